@@ -1,0 +1,34 @@
+# vessik_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [QT])
+#
+# Builds one GoogleTest binary and registers its tests with CTest. QT marks a
+# test that needs a QApplication: it links the shared Qt test main and runs
+# on the offscreen platform. Labels default to "unit".
+if(VESSIK_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+
+function(vessik_add_test name)
+  if(NOT VESSIK_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(T_QT)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} vk_qt_test_main GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    VESSIK_PROGRAM_FOLDER="${VESSIK_PROGRAM_FOLDER}"
+    VESSIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Tests load libraries from the program folder, as the programs do.
+  set_target_properties(${name} PROPERTIES BUILD_RPATH "${VESSIK_PROGRAM_FOLDER}")
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${T_LABELS}"
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

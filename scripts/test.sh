@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs the dependencies, builds everything and runs every test.
+#   scripts/test.sh             normal build in build/
+#   scripts/test.sh --sanitize  AddressSanitizer + UBSan build in build-sanitize/
+set -eu
+cd "$(dirname "$0")/.."
+
+build_dir=build
+cmake_args=""
+if [ "${1:-}" = "--sanitize" ]; then
+  build_dir=build-sanitize
+  # Benchmarks are not run by the suite; the sanitized build skips them.
+  cmake_args="-DVESSIK_SANITIZE=ON -DVESSIK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+fi
+
+scripts/install-deps.sh
+# shellcheck disable=SC2086
+cmake -S . -B "$build_dir" -G Ninja $cmake_args
+cmake --build "$build_dir" --parallel
+cd "$build_dir"
+ctest --output-on-failure --parallel "$(nproc)"
