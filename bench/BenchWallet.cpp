@@ -1,0 +1,117 @@
+#include "BenchWallet.h"
+
+#include "brennic/DataLayer.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bench {
+namespace {
+
+std::u16string Text(const std::string& ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+std::filesystem::path MakeFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "vessik-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create the benchmark folder");
+    }
+    return pattern;
+}
+
+std::string FirstTemplateId(CDataLayer& wallet)
+{
+    CTemplateList templates;
+    if (!wallet.Load(&templates) || templates.GetCount() == 0) {
+        throw std::runtime_error("Default.ENU holds no template");
+    }
+    const char16_t* id = templates.GetTemplate(0)->GetTemplateId();
+    return std::string(id, id + std::char_traits<char16_t>::length(id));
+}
+
+void Fill(CDataLayer& wallet, const std::string& templateId)
+{
+    CTransaction transaction(wallet);
+    std::vector<long> categoryIds;
+    for (int c = 0; c < kCategoryCount; ++c) {
+        CCategory category;
+        category.SetName(Text("Category " + std::to_string(c)).c_str());
+        category.SetCategoryId(c < 20 ? 0 : static_cast<int>(categoryIds[c % 20]));
+        if (!wallet.Save(&category)) {
+            throw std::runtime_error("category save failed");
+        }
+        categoryIds.push_back(category.GetId());
+    }
+    const std::u16string templ = Text(templateId);
+    for (int n = 0; n < kCardCount; ++n) {
+        CCard card;
+        card.SetCategoryId(static_cast<int>(categoryIds[n % kCategoryCount]));
+        card.SetTemplateId(templ.c_str());
+        card.SetName(Text("Card number " + std::to_string(n)).c_str());
+        card.SetNotes(Text("Notes of card " + std::to_string(n) +
+                           ": opened at the branch on the high street, ask for the manager.")
+                          .c_str());
+        for (int f = 1; f <= kValuesPerCard; ++f) {
+            card.GetFields()->GetFieldById(f, 1)->SetValue(
+                Text("value " + std::to_string(f) + " of " + std::to_string(n)).c_str());
+        }
+        if (!wallet.Save(&card)) {
+            throw std::runtime_error("card save failed");
+        }
+    }
+    if (!transaction.Commit()) {
+        throw std::runtime_error("commit failed");
+    }
+}
+
+BenchWallet Build()
+{
+    BenchWallet result;
+    result.folder = MakeFolder();
+    result.path = result.folder / "bench.vk2";
+    std::filesystem::copy_file(std::filesystem::path(VESSIK_PROGRAM_FOLDER) / "Default.ENU",
+                               result.path);
+    CDataLayer wallet;
+    if (wallet.Connect(PathText(result.path).c_str()) != CDataLayer::ConnectNoPassword ||
+        !wallet.SetPassword(CDataLayer::PasswordAlphanumeric, kPassword)) {
+        throw std::runtime_error("cannot prepare the benchmark wallet");
+    }
+    result.templateId = FirstTemplateId(wallet);
+    Fill(wallet, result.templateId);
+    return result;
+}
+
+struct Owner
+{
+    BenchWallet wallet = Build();
+    ~Owner() { std::filesystem::remove_all(wallet.folder); }
+};
+
+} // namespace
+
+const BenchWallet& TheBenchWallet()
+{
+    static const Owner owner;
+    return owner.wallet;
+}
+
+std::filesystem::path CopyOfBenchWallet(const std::string& name)
+{
+    const BenchWallet& wallet = TheBenchWallet();
+    const std::filesystem::path copy = wallet.folder / (name + ".vk2");
+    std::filesystem::copy_file(wallet.path, copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    return copy;
+}
+
+std::u16string PathText(const std::filesystem::path& path)
+{
+    return path.u16string();
+}
+
+} // namespace bench

@@ -1,0 +1,219 @@
+#pragma once
+
+// CDataLayer, the open wallet: one object stands for one wallet file. It checks a file
+// before opening it, upgrades a wallet of an earlier version of the format, keeps the
+// wallet's path, password verifier, value key and store identifier, and loads and saves
+// the wallet objects, encrypting names, notes and values under the value key.
+//
+// Operations return 1 for success and 0 for failure; nothing is raised and nothing is
+// shown. Texts are zero-terminated UTF-16; null and empty texts are distinct.
+// Every write that takes several statements runs in one transaction: it takes effect
+// whole or not at all. One thread at a time may use an object.
+
+#include "brennic/ObjectLists.h"
+#include "brennic/Objects.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brennic::detail {
+class SqlDatabase;
+class SqlStatement;
+} // namespace brennic::detail
+
+class CDataLayer
+{
+public:
+    enum ConnectStatus
+    {
+        ConnectOk = 0,           // open, with a password: authenticate next
+        ConnectFileNotFound = 1, // empty path, no file, a path too long, or not readable
+        ConnectReadOnly = 2,     // the file may not be written
+        ConnectInvalidFile = 3,  // not a wallet, or its check or upgrade failed
+        ConnectNoPassword = 4,   // open, without a password yet: set one next
+        ConnectNeedsUpgrade = 5, // a wallet of the older storage generation (SQLite 2.1)
+        ConnectOpenFailed = 6,   // the engine could not open the file
+    };
+
+    enum PasswordType
+    {
+        PasswordAlphanumeric = 0,
+        PasswordNumeric = 1,
+    };
+
+    // Room of the path buffer, terminator included; longer paths are refused.
+    static constexpr int kMaxPath = 260;
+    static constexpr int kValueKeySize = 16;
+
+    // A snapshot of the value key and the password verifier, so that a caller whose
+    // password change fails after SetPassword can return to the old password.
+    class KeyState
+    {
+    public:
+        KeyState() = default;
+        KeyState(const KeyState& other) = default;
+        KeyState& operator=(const KeyState& other) = default;
+        ~KeyState();
+
+    private:
+        friend class CDataLayer;
+
+        unsigned char m_valueKey[kValueKeySize] = {};
+        std::optional<std::string> m_verifier;
+    };
+
+    CDataLayer();
+    ~CDataLayer();
+    CDataLayer(const CDataLayer&) = delete;
+    CDataLayer& operator=(const CDataLayer&) = delete;
+
+    // Connection and meta data.
+
+    // Opens the wallet file at path. Every call starts from a reset (the value key stays).
+    ConnectStatus Connect(const char16_t* path);
+    // Closes an open wallet. The path, verifier, value key and store identifier stay.
+    void Disconnect();
+    int IsConnected() const;
+    // The path of the last successful connection; empty when none.
+    const char16_t* GetDbPath() const;
+    // The wallet's store identifier; 0 when no connection succeeded.
+    std::uint32_t GetStoreId() const;
+    // The engine's version text.
+    const char* GetDBLibVersion() const;
+    // Compacts the wallet file; not possible inside a transaction. Non-zero on success.
+    int Compress();
+    // Rows of one of the wallet's tables (Card, CardData, Category, Template,
+    // TemplateData, MetaData; letter case ignored); -1 for any other name, when not
+    // connected or when the count fails.
+    int CountRows(const char* tableName);
+
+    // Password.
+
+    // Makes password the wallet's password of the given type and switches the value key
+    // to it. Stored names, notes and values are not re-encrypted: a caller changing the
+    // password saves every object again (in one transaction with this call). 0 when not
+    // connected, for a password whose digest is empty, or when a write fails; the wallet,
+    // key and verifier are then as before.
+    int SetPassword(PasswordType type, const char16_t* password);
+    // 1, and the value key set, when password is the wallet's password.
+    int Authenticate(const char16_t* password);
+    PasswordType GetPasswordType() const;
+
+    KeyState SaveKeyState() const;
+    void RestoreKeyState(const KeyState& state);
+
+    // Transactions. They nest: an inner level is undone alone by its rollback; the
+    // outermost commit writes everything. Prefer CTransaction.
+    int BeginTransaction();
+    int CommitTransaction();
+    int RollbackTransaction();
+
+    // Loading. Loads append to the lists they are given, which own the new objects.
+
+    // A card by its id: in full (template, notes, colours, values) or headerOnly (id,
+    // category, name, icon, icon path, favourite). 1 when its row exists.
+    int Load(CCard* card, int headerOnly);
+    // The cards of a category, or every card for categoryId 0; categoryId < 0 fails.
+    int Load(CCardList* cards, int headerOnly, int categoryId);
+    // Header-only cards marked as favourites.
+    int LoadFavoriteCards(CCardList* cards);
+    // A category by its id; 1 when its row exists.
+    int Load(CCategory* category);
+    // Every category for parentId 0, the children of parentId > 0, the top level for < 0.
+    int Load(CCategoryList* categories, int parentId);
+    // A template by its identifier, with its field definitions appended unless headerOnly.
+    int Load(CTemplate* templ, int headerOnly);
+    // Every template, header-only.
+    int Load(CTemplateList* templates);
+    // 1 when some card was made from the template.
+    int IsTemplateInUse(const char16_t* templateId);
+
+    // Saving, deleting and moving.
+
+    // Inserts a new card (id 0) or updates a stored one, with its notes and values;
+    // refuses category id 0. On success the card has its id and is clean; on failure
+    // nothing is written and the card is as before.
+    int Save(CCard* card);
+    // Inserts or updates a category. The category is clean afterwards, also on failure.
+    int Save(CCategory* category);
+    // Inserts a template without identifier (it gets a new one) or updates a stored one,
+    // replacing its field definitions and dropping the card values of fields it no
+    // longer has. The dirty flag is untouched.
+    int Save(CTemplate* templ);
+    // Inserts a template that already carries its identifier (an imported one), with its
+    // field definitions; 0 when the wallet already holds that identifier.
+    int InsertTemplate(CTemplate* templ);
+    // Deletes a card and its values; id 0 deletes every card.
+    int DeleteCard(int cardId);
+    // Deletes a category with its own cards and their values (not its sub-categories,
+    // which callers delete first); id 0 deletes every category and card.
+    int DeleteCategory(int categoryId);
+    // Deletes a template; callers check IsTemplateInUse first where that matters.
+    int DeleteTemplate(const char16_t* templateId);
+    // Moves the stored card to the card object's category id (not 0).
+    int UpdateCategoryId(CCard* card);
+    // Moves the stored category under the object's parent id (0 = top level).
+    int UpdateCategoryId(CCategory* category);
+    // Sets the stored card's favourite flag.
+    int MakeFavorite(int cardId, int isFavorite);
+
+private:
+    friend class CTransaction;
+
+    void reset();
+    ConnectStatus checkDatabaseFormat(const std::string& path) const;
+    int verifyDatabase();
+    bool generateRefId(std::uint32_t& storeId) const;
+    int getMetaData(const char* name, std::string& value) const;
+    int setMetaData(const char* name, std::string_view value);
+    int transactionDepth() const;
+
+    void load(CCard* card, const brennic::detail::SqlStatement& row, bool headerOnly) const;
+    void load(CCategory* category, const brennic::detail::SqlStatement& row) const;
+    void load(CTemplate* templ, const brennic::detail::SqlStatement& row) const;
+    int loadCardData(CCard* card) const;
+    int loadCardList(CCardList* cards, brennic::detail::SqlStatement& rows, bool headerOnly) const;
+    int loadFieldDefinitions(CTemplate* templ, const std::string& templateId) const;
+    // Runs an insert and reads the row identifier it made into id.
+    bool insertRow(brennic::detail::SqlStatement& insert, long& id);
+    // Inserts or updates the template row under templateId and replaces its field rows.
+    int storeTemplate(const CTemplate* templ, const std::string& templateId, bool insert);
+    // Deletes every row for id 0, else the rows keyed by id.
+    int runDeleteQuery(const char* allRowsSql, const char* keyedSql, int id);
+    int updateCategoryId(const char* sql, long id, int categoryId);
+
+    // Encrypted column text of text: "(NULL)" for no text; false when encryption failed.
+    bool encryptColumn(const char16_t* text, std::string& stored) const;
+    std::optional<std::u16string> decryptColumn(std::string_view stored) const;
+
+    int m_connected = 0;
+    char16_t m_path[kMaxPath] = {};
+    std::optional<std::string> m_verifier;
+    unsigned char m_valueKey[kValueKeySize] = {};
+    std::unique_ptr<brennic::detail::SqlDatabase> m_database;
+    std::uint32_t m_storeId = 0;
+};
+
+// Runs the writes made during its life as one transaction of a CDataLayer: rolled back on
+// destruction unless committed. Inside another transaction it is a nested level.
+class CTransaction
+{
+public:
+    explicit CTransaction(CDataLayer& layer);
+    ~CTransaction();
+    CTransaction(const CTransaction&) = delete;
+    CTransaction& operator=(const CTransaction&) = delete;
+
+    // 1 while the transaction is open: begun, and neither committed nor rolled back.
+    int IsActive() const;
+    int Commit();
+    int Rollback();
+
+private:
+    CDataLayer& m_layer;
+    // The nesting level this transaction opened; 0 when it is not open.
+    int m_level;
+};

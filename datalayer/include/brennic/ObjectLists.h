@@ -1,0 +1,183 @@
+#pragma once
+
+// Lists that own the wallet objects they hold, and the factories through which callers
+// create and destroy single objects, so that every object is allocated and released
+// inside the library. Include brennic/Objects.h for the complete object classes.
+
+#include "brennic/Field.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+class CCard;
+class CCategory;
+class CTemplate;
+
+// Raised by a list accessor given an index outside 0 to count - 1.
+class ArrayBoundsError : public std::out_of_range
+{
+public:
+    static constexpr std::uint32_t kCode = 0xC000008C;
+
+    ArrayBoundsError();
+    ~ArrayBoundsError() override;
+
+    std::uint32_t code() const noexcept { return kCode; }
+};
+
+namespace brennic::detail {
+
+// The growable array behind every list: element pointers in insertion order, owned by
+// the array. The capacity starts at one and doubles; growth beyond 2^29 - 1 slots or a
+// failed reallocation refuses the element.
+template <typename T>
+class OwningPointerArray
+{
+public:
+    static constexpr int kCapacityLimit = (1 << 29) - 1;
+
+    OwningPointerArray() = default;
+    ~OwningPointerArray();
+
+    OwningPointerArray(const OwningPointerArray&) = delete;
+    OwningPointerArray& operator=(const OwningPointerArray&) = delete;
+
+    // Takes ownership of item and returns true; false when the array cannot grow,
+    // and the item then stays the caller's.
+    bool Append(T* item);
+    // Throws ArrayBoundsError for an index outside 0 to Count() - 1.
+    T* At(int index) const;
+    // Destroys the element at index and closes the gap; the capacity stays.
+    void DestroyAt(int index);
+    // Destroys every element and releases the array.
+    void Clear();
+
+    int Count() const { return m_count; }
+    int Capacity() const { return m_capacity; }
+
+private:
+    T** m_items = nullptr;
+    int m_count = 0;
+    int m_capacity = 0;
+};
+
+} // namespace brennic::detail
+
+class CCardList
+{
+public:
+    CCardList();
+    ~CCardList();
+
+    CCardList(const CCardList&) = delete;
+    CCardList& operator=(const CCardList&) = delete;
+
+    // The list owns card from now on; returns 0, leaving card the caller's, when the
+    // list cannot grow.
+    int AddCard(CCard* card);
+    // Throws ArrayBoundsError for an index outside 0 to GetCount() - 1.
+    CCard* GetCard(int index) const;
+    int GetCount() const;
+
+    // A new card with default values; null when memory runs out.
+    static CCard* NewCard();
+    // Destroys a card made by NewCard and not given to a list; null is ignored.
+    static void DeleteCard(CCard* card);
+
+private:
+    brennic::detail::OwningPointerArray<CCard> m_cards;
+};
+
+class CCategoryList
+{
+public:
+    CCategoryList();
+    ~CCategoryList();
+
+    CCategoryList(const CCategoryList&) = delete;
+    CCategoryList& operator=(const CCategoryList&) = delete;
+
+    // The list owns category from now on; returns 0, leaving category the caller's,
+    // when the list cannot grow.
+    int AddCategory(CCategory* category);
+    // Throws ArrayBoundsError for an index outside 0 to GetCount() - 1.
+    CCategory* GetCategory(int index) const;
+    int GetCount() const;
+
+    // A new category with default values; null when memory runs out.
+    static CCategory* NewCategory();
+    // Destroys a category made by NewCategory and not given to a list; null is ignored.
+    static void DeleteCategory(CCategory* category);
+
+private:
+    brennic::detail::OwningPointerArray<CCategory> m_categories;
+};
+
+class CTemplateList
+{
+public:
+    CTemplateList();
+    ~CTemplateList();
+
+    CTemplateList(const CTemplateList&) = delete;
+    CTemplateList& operator=(const CTemplateList&) = delete;
+
+    // The list owns templ from now on; returns 0, leaving templ the caller's, when the
+    // list cannot grow.
+    int AddTemplate(CTemplate* templ);
+    // Throws ArrayBoundsError for an index outside 0 to GetCount() - 1.
+    CTemplate* GetTemplate(int index) const;
+    int GetCount() const;
+
+    // A new template with default values; null when memory runs out.
+    static CTemplate* NewTemplate();
+    // Destroys a template made by NewTemplate and not given to a list; null is ignored.
+    static void DeleteTemplate(CTemplate* templ);
+
+private:
+    brennic::detail::OwningPointerArray<CTemplate> m_templates;
+};
+
+// The field definitions of a template or the field values of a card.
+class CFieldList
+{
+public:
+    CFieldList();
+    ~CFieldList();
+
+    CFieldList(const CFieldList&) = delete;
+    CFieldList& operator=(const CFieldList&) = delete;
+
+    // The list owns field from now on; returns 0, leaving field the caller's, when the
+    // list cannot grow.
+    int AddField(CField* field);
+    // Throws ArrayBoundsError for an index outside 0 to GetCount() - 1.
+    CField* GetFieldByIndex(int index) const;
+    int GetCount() const;
+
+    // The first field with identifier id. When there is none and create is non-zero, a new
+    // field (order 0, no name, no value, FieldTypeDefault) is appended and returned;
+    // null when there is none and none could be made.
+    CField* GetFieldById(int id, int create);
+    // The first field whose order equals order, or null.
+    CField* GetFieldByOrder(int order) const;
+    // The smallest identifier above every held identifier, at least 1.
+    int GetNextId() const;
+    // GetCount() + 1: a new field goes last.
+    int GetNextOrder() const;
+    // Destroys the first field with identifier id and moves the orders above its order
+    // down by one. Returns 1 when the removed field had a non-zero order, else 0.
+    int DeleteField(int id);
+    // Replaces the content of destination by copies of these fields' identifiers and
+    // values, and unless valuesOnly also their names, orders and types. Fields that share
+    // an identifier end as one copy carrying the last one's data. A null destination or
+    // this list itself is left as it is.
+    void CopyTo(CFieldList* destination, int valuesOnly) const;
+    // 1 when the value of any field contains text (the wallet search's substring test).
+    int Search(const char16_t* text, int ignoreCase) const;
+    // Destroys every field and releases the array.
+    void Reset();
+
+private:
+    brennic::detail::OwningPointerArray<CField> m_fields;
+};

@@ -1,0 +1,186 @@
+#include "brennic/Base64Coder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::uint8_t kNotInAlphabet = 254;
+constexpr std::uint8_t kPadValue = 255;
+constexpr std::uint32_t kBufferGranularity = 4096;
+
+// Every character maps to its alphabet index, "=" to kPadValue and anything else to
+// kNotInAlphabet; a character with its high bit set maps like the same one without it.
+constexpr std::array<std::uint8_t, 256> MakeDecodeTable()
+{
+    std::array<std::uint8_t, 256> table{};
+    table.fill(kNotInAlphabet);
+    for (std::uint8_t index = 0; index < 64; ++index) {
+        const auto character = static_cast<unsigned char>(kAlphabet[index]);
+        table[character] = index;
+        table[character + 128] = index;
+    }
+    table['='] = kPadValue;
+    table['=' + 128] = kPadValue;
+    return table;
+}
+
+constexpr std::array<std::uint8_t, 256> kDecodeTable = MakeDecodeTable();
+
+bool IsSkippedChar(char character)
+{
+    const auto code = static_cast<unsigned char>(character);
+    return (code >= 7 && code <= 13) || code == 32;
+}
+
+void SplitGroup(const unsigned char bytes[3], std::uint8_t values[4])
+{
+    values[0] = bytes[0] >> 2;
+    values[1] = ((bytes[0] << 4) & 63) | (bytes[1] >> 4);
+    values[2] = ((bytes[1] << 2) & 63) | (bytes[2] >> 6);
+    values[3] = bytes[2] & 63;
+}
+
+void JoinGroup(const std::uint8_t values[4], unsigned char bytes[3])
+{
+    bytes[0] = static_cast<unsigned char>((values[0] << 2) | ((values[1] >> 4) & 3));
+    bytes[1] = static_cast<unsigned char>((values[1] << 4) | ((values[2] >> 2) & 15));
+    bytes[2] = static_cast<unsigned char>((values[2] << 6) | (values[3] & 63));
+}
+
+// Makes buffer hold at least size + 1 zero bytes, so that its content stays
+// zero-terminated; a buffer that is large enough is reused.
+template <typename Byte>
+void Reserve(std::unique_ptr<Byte[]>& buffer, std::uint32_t& capacity, std::uint64_t size)
+{
+    if (capacity <= size) {
+        const std::uint64_t newCapacity = (size / kBufferGranularity + 1) * kBufferGranularity;
+        if (newCapacity > std::numeric_limits<std::uint32_t>::max()) {
+            throw std::bad_alloc();
+        }
+        buffer.reset();
+        buffer.reset(new Byte[newCapacity]);
+        capacity = static_cast<std::uint32_t>(newCapacity);
+    }
+    std::fill_n(buffer.get(), capacity, Byte(0));
+}
+
+} // namespace
+
+CBase64Coder::CBase64Coder() = default;
+CBase64Coder::~CBase64Coder() = default;
+
+void CBase64Coder::EncodeText(const char* text)
+{
+    if (text) {
+        EncodeBytes(reinterpret_cast<const unsigned char*>(text),
+                    static_cast<std::uint32_t>(std::strlen(text)));
+    }
+}
+
+void CBase64Coder::EncodeBytes(const unsigned char* bytes, std::uint32_t count)
+{
+    LoadBytes(bytes, count);
+    ReserveText(2 * std::uint64_t(count));
+    const std::uint32_t fullGroups = count / 3;
+    for (std::uint32_t group = 0; group < fullGroups; ++group) {
+        EncodeGroup(m_bytes.get() + 3 * group, 3, m_textLength);
+        m_textLength += 4;
+    }
+    if (const std::uint32_t remaining = count % 3; remaining != 0) {
+        EncodeGroup(m_bytes.get() + 3 * fullGroups, remaining, m_textLength);
+        m_textLength += 4;
+    }
+}
+
+void CBase64Coder::DecodeText(const char* text)
+{
+    if (text) {
+        DecodeBytes(text, static_cast<std::uint32_t>(std::strlen(text)));
+    }
+}
+
+void CBase64Coder::DecodeBytes(const char* characters, std::uint32_t count)
+{
+    LoadText(characters, count);
+    ReserveBytes(count);
+    std::uint8_t values[4];
+    std::uint32_t position = 0;
+    for (; position + 4 <= m_textLength; position += 4) {
+        for (int i = 0; i < 4; ++i) {
+            values[i] = kDecodeTable[static_cast<unsigned char>(m_text[position + i])];
+        }
+        // "=" stands for zero bits only in the last two places of a group.
+        for (int i = 2; i < 4; ++i) {
+            if (values[i] == kPadValue) {
+                values[i] = 0;
+            }
+        }
+        DecodeGroup(values, m_byteCount);
+        m_byteCount += 3;
+    }
+    if (const std::uint32_t remaining = m_textLength - position; remaining != 0) {
+        std::fill_n(values, 4, std::uint8_t(0));
+        for (std::uint32_t i = 0; i < remaining; ++i) {
+            const std::uint8_t value =
+                kDecodeTable[static_cast<unsigned char>(m_text[position + i])];
+            values[i] = value == kPadValue ? 0 : value;
+        }
+        DecodeGroup(values, m_byteCount);
+        m_byteCount += remaining;
+    }
+}
+
+void CBase64Coder::ReserveText(std::uint64_t size)
+{
+    Reserve(m_text, m_textCapacity, size);
+    m_textLength = 0;
+}
+
+void CBase64Coder::ReserveBytes(std::uint64_t size)
+{
+    Reserve(m_bytes, m_byteCapacity, size);
+    m_byteCount = 0;
+}
+
+void CBase64Coder::LoadText(const char* characters, std::uint32_t count)
+{
+    ReserveText(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!IsSkippedChar(characters[i])) {
+            m_text[m_textLength++] = characters[i];
+        }
+    }
+}
+
+void CBase64Coder::LoadBytes(const unsigned char* bytes, std::uint32_t count)
+{
+    ReserveBytes(count);
+    std::copy_n(bytes, count, m_bytes.get());
+    m_byteCount = count;
+}
+
+void CBase64Coder::EncodeGroup(const unsigned char* group, std::uint32_t count,
+                               std::uint32_t position)
+{
+    unsigned char bytes[3] = {};
+    std::copy_n(group, count, bytes);
+    std::uint8_t values[4];
+    SplitGroup(bytes, values);
+    for (int i = 0; i < 4; ++i) {
+        m_text[position + i] = kAlphabet[values[i]];
+    }
+    // One remaining byte leaves two padding characters, two bytes leave one.
+    for (std::uint32_t i = count + 1; i < 4; ++i) {
+        m_text[position + i] = '=';
+    }
+}
+
+void CBase64Coder::DecodeGroup(const std::uint8_t values[4], std::uint32_t position)
+{
+    JoinGroup(values, m_bytes.get() + position);
+}

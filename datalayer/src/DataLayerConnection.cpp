@@ -1,0 +1,278 @@
+// CDataLayer: connection, file checks, schema upgrade, meta data and wallet information.
+
+#include "FileRecognition.h"
+#include "SqlDatabase.h"
+#include "SqlStatement.h"
+#include "Utf.h"
+#include "ValueCipher.h"
+#include "brennic/DataLayer.h"
+#include "platform/DebugTrace.h"
+
+#include <algorithm>
+#include <climits>
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+#include <sqlite3.h>
+
+using brennic::detail::FileAttributes;
+using brennic::detail::SqlDatabase;
+using brennic::detail::SqlStatement;
+using brennic::detail::ValueCipher;
+using brennic::detail::WalletFileKind;
+
+namespace {
+
+constexpr char kStoreIdKey[] = "StoreId";
+constexpr char kPasswordKey[] = "pwd";
+
+// The wallet's tables that CountRows counts, each with its own statement, so that no
+// caller's text ever becomes part of SQL.
+struct CountStatement
+{
+    std::string_view table;
+    const char* sql;
+};
+
+constexpr CountStatement kCountStatements[] = {
+    {"Card", "SELECT count(*) FROM Card"},
+    {"CardData", "SELECT count(*) FROM CardData"},
+    {"Category", "SELECT count(*) FROM Category"},
+    {"Template", "SELECT count(*) FROM Template"},
+    {"TemplateData", "SELECT count(*) FROM TemplateData"},
+    {"MetaData", "SELECT count(*) FROM MetaData"},
+};
+
+// Table names in SQL ignore ASCII letter case.
+bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return left.size() == right.size() &&
+           std::equal(left.begin(), left.end(), right.begin(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+}
+
+} // namespace
+
+CDataLayer::CDataLayer()
+{
+    reset();
+}
+
+CDataLayer::~CDataLayer()
+{
+    Disconnect();
+    OPENSSL_cleanse(m_valueKey, sizeof m_valueKey);
+    if (m_verifier) {
+        OPENSSL_cleanse(m_verifier->data(), m_verifier->size());
+    }
+}
+
+void CDataLayer::reset()
+{
+    Disconnect();
+    m_connected = 0;
+    m_database.reset();
+    m_storeId = 0;
+    m_verifier.reset();
+    m_path[0] = u'\0';
+    // The value key stays: a reconnection of the same wallet goes on without a new login.
+}
+
+CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
+{
+    reset();
+    const std::u16string_view pathText = brennic::detail::Utf16View(path);
+    if (pathText.empty() || pathText.size() >= std::size_t(kMaxPath)) {
+        return ConnectFileNotFound;
+    }
+    const std::string utf8Path = brennic::detail::Utf16ToUtf8(pathText);
+    // A path with an unpaired surrogate names no file: its conversion would name another.
+    const bool representable = brennic::detail::Utf8ToUtf16(utf8Path) == pathText;
+
+    const FileAttributes attributes =
+        representable ? brennic::detail::ReadFileAttributes(utf8Path) : FileAttributes::Missing;
+    if (attributes == FileAttributes::Missing) {
+        platform::DebugTrace(u"\nDatabase file not found\n");
+        return ConnectFileNotFound;
+    }
+    if (attributes == FileAttributes::ReadOnly) {
+        platform::DebugTrace(u"\nDatabase is marked read-only\n");
+        return ConnectReadOnly;
+    }
+    if (const ConnectStatus format = checkDatabaseFormat(utf8Path); format != ConnectOk) {
+        return format;
+    }
+
+    m_database = SqlDatabase::Open(utf8Path);
+    if (!m_database) {
+        return ConnectOpenFailed;
+    }
+    if (!verifyDatabase()) {
+        m_database.reset();
+        m_storeId = 0;
+        return ConnectInvalidFile;
+    }
+
+    m_connected = 1;
+    std::copy(pathText.begin(), pathText.end(), m_path);
+    m_path[pathText.size()] = u'\0';
+    platform::DebugTrace(u"\nDatabase Connected\n");
+    platform::DebugTrace(pathText);
+
+    std::string encodedVerifier;
+    if (!getMetaData(kPasswordKey, encodedVerifier) || encodedVerifier.empty()) {
+        return ConnectNoPassword;
+    }
+    m_verifier = ValueCipher::decodeBase64(encodedVerifier);
+    return ConnectOk;
+}
+
+void CDataLayer::Disconnect()
+{
+    if (!m_connected) {
+        return;
+    }
+    m_database.reset();
+    m_connected = 0;
+    platform::DebugTrace(u"\nDatabase Disconnected\n");
+}
+
+int CDataLayer::IsConnected() const
+{
+    return m_connected;
+}
+
+const char16_t* CDataLayer::GetDbPath() const
+{
+    return m_path;
+}
+
+std::uint32_t CDataLayer::GetStoreId() const
+{
+    return m_storeId;
+}
+
+const char* CDataLayer::GetDBLibVersion() const
+{
+    return sqlite3_libversion();
+}
+
+int CDataLayer::Compress()
+{
+    if (!m_connected) {
+        return 0;
+    }
+    return m_database->execute("VACUUM") ? 1 : 0;
+}
+
+int CDataLayer::CountRows(const char* tableName)
+{
+    if (!m_connected || tableName == nullptr) {
+        return -1;
+    }
+    const auto known = std::find_if(std::begin(kCountStatements), std::end(kCountStatements),
+                                    [&](const CountStatement& entry) {
+                                        return equalsIgnoringAsciiCase(entry.table, tableName);
+                                    });
+    if (known == std::end(kCountStatements)) {
+        return -1;
+    }
+    SqlStatement count(*m_database, known->sql);
+    if (count.step() != SqlStatement::Step::Row) {
+        return -1;
+    }
+    return static_cast<int>(std::min<std::int64_t>(count.columnInt64(0), INT_MAX));
+}
+
+CDataLayer::ConnectStatus CDataLayer::checkDatabaseFormat(const std::string& path) const
+{
+    switch (brennic::detail::RecogniseWalletFile(path)) {
+    case WalletFileKind::Unopenable:
+        return ConnectFileNotFound;
+    case WalletFileKind::NotWallet:
+        return ConnectInvalidFile;
+    case WalletFileKind::OlderGeneration:
+        return ConnectNeedsUpgrade;
+    case WalletFileKind::Sqlite3:
+        break;
+    }
+    // The file goes on to be opened.
+    return ConnectOk;
+}
+
+int CDataLayer::verifyDatabase()
+{
+    {
+        SqlStatement read(*m_database, "SELECT Value FROM MetaData WHERE Name = ?", kStoreIdKey);
+        if (!read.isPrepared()) {
+            return 0;
+        }
+        if (read.step() == SqlStatement::Step::Row) {
+            m_storeId = static_cast<std::uint32_t>(read.columnInt64(0));
+            if (m_storeId != 0) {
+                return 1;
+            }
+        }
+    }
+
+    // A wallet of an earlier version of the format: it gets its store identifier and the
+    // favourite column.
+    bool inserted = false;
+    if (generateRefId(m_storeId)) {
+        inserted = SqlStatement(*m_database, "INSERT INTO MetaData (Name, Value) VALUES (?, ?)",
+                                kStoreIdKey, static_cast<std::int64_t>(m_storeId))
+                       .execute();
+    }
+    // Fails harmlessly when the column is already there.
+    m_database->execute("ALTER TABLE 'Card' ADD COLUMN 'IsFavorite' INTEGER NOT NULL DEFAULT 0");
+    if (inserted) {
+        m_database->execute("VACUUM");
+    }
+    return inserted ? 1 : 0;
+}
+
+bool CDataLayer::generateRefId(std::uint32_t& storeId) const
+{
+    // 0 means "no store identifier", so it is never handed out.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::uint32_t candidate = 0;
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(&candidate), sizeof candidate) != 1) {
+            return false;
+        }
+        if (candidate != 0) {
+            storeId = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+int CDataLayer::getMetaData(const char* name, std::string& value) const
+{
+    if (!m_connected) {
+        return 0;
+    }
+    SqlStatement read(*m_database, "SELECT Value FROM MetaData WHERE Name = ?", name);
+    if (read.step() != SqlStatement::Step::Row) {
+        return 0;
+    }
+    // Read whole: a value longer than any key allows can never overrun anything.
+    value.assign(read.columnText(0));
+    return 1;
+}
+
+int CDataLayer::setMetaData(const char* name, std::string_view value)
+{
+    if (!m_connected) {
+        return 0;
+    }
+    if (SqlStatement(*m_database, "INSERT INTO MetaData (Name, Value) VALUES (?, ?)", name, value)
+            .execute()) {
+        return 1;
+    }
+    // The key exists already (MetaData.Name is unique).
+    return SqlStatement(*m_database, "UPDATE MetaData SET Value = ? WHERE Name = ?", value, name)
+                   .execute()
+               ? 1
+               : 0;
+}

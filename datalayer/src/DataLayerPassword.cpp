@@ -1,0 +1,128 @@
+// CDataLayer: the wallet password, its verifier and the value key.
+
+#include "ValueCipher.h"
+#include "brennic/DataLayer.h"
+
+#include <algorithm>
+#include <openssl/crypto.h>
+#include <string>
+
+using brennic::detail::ValueCipher;
+
+namespace {
+
+constexpr char kPasswordKey[] = "pwd";
+constexpr char kPasswordTypeKey[] = "pwdType";
+
+// Wipes a secret copy when it goes out of scope.
+class SecretGuard
+{
+public:
+    explicit SecretGuard(std::string& secret) : m_secret(secret) {}
+    ~SecretGuard() { OPENSSL_cleanse(m_secret.data(), m_secret.size()); }
+    SecretGuard(const SecretGuard&) = delete;
+    SecretGuard& operator=(const SecretGuard&) = delete;
+
+private:
+    std::string& m_secret;
+};
+
+} // namespace
+
+CDataLayer::KeyState::~KeyState()
+{
+    OPENSSL_cleanse(m_valueKey, sizeof m_valueKey);
+    if (m_verifier) {
+        OPENSSL_cleanse(m_verifier->data(), m_verifier->size());
+    }
+}
+
+int CDataLayer::SetPassword(PasswordType type, const char16_t* password)
+{
+    if (!m_connected) {
+        return 0;
+    }
+    std::string digest = ValueCipher::hashPassword(password);
+    const SecretGuard digestGuard(digest);
+    // An empty digest could never be told apart from a damaged verifier.
+    if (digest.empty()) {
+        return 0;
+    }
+    const std::string encodedVerifier = ValueCipher::encodeBase64(digest);
+
+    // Type and verifier change together, or neither does.
+    CTransaction transaction(*this);
+    if (!transaction.IsActive() || !setMetaData(kPasswordTypeKey, std::to_string(int(type))) ||
+        !setMetaData(kPasswordKey, encodedVerifier) || !transaction.Commit()) {
+        return 0;
+    }
+    const brennic::detail::ValueKey key = ValueCipher::valueKeyFromDigest(digest);
+    std::copy(key.begin(), key.end(), m_valueKey);
+    m_verifier = ValueCipher::decodeBase64(encodedVerifier);
+    return 1;
+}
+
+int CDataLayer::Authenticate(const char16_t* password)
+{
+    if (!m_connected || !m_verifier) {
+        return 0;
+    }
+    std::string digest = ValueCipher::hashPassword(password);
+    const SecretGuard digestGuard(digest);
+    const bool matches = !digest.empty() && digest.size() == m_verifier->size() &&
+                         CRYPTO_memcmp(digest.data(), m_verifier->data(), digest.size()) == 0;
+    if (!matches) {
+        return 0;
+    }
+    const brennic::detail::ValueKey key = ValueCipher::valueKeyFromDigest(digest);
+    std::copy(key.begin(), key.end(), m_valueKey);
+    return 1;
+}
+
+CDataLayer::PasswordType CDataLayer::GetPasswordType() const
+{
+    std::string type;
+    return getMetaData(kPasswordTypeKey, type) && type == "1" ? PasswordNumeric
+                                                              : PasswordAlphanumeric;
+}
+
+CDataLayer::KeyState CDataLayer::SaveKeyState() const
+{
+    KeyState state;
+    std::copy(std::begin(m_valueKey), std::end(m_valueKey), state.m_valueKey);
+    state.m_verifier = m_verifier;
+    return state;
+}
+
+void CDataLayer::RestoreKeyState(const KeyState& state)
+{
+    std::copy(std::begin(state.m_valueKey), std::end(state.m_valueKey), m_valueKey);
+    m_verifier = state.m_verifier;
+}
+
+bool CDataLayer::encryptColumn(const char16_t* text, std::string& stored) const
+{
+    if (text == nullptr || text[0] == u'\0') {
+        // What the wallet file has always held for an absent encrypted text.
+        stored = "(NULL)";
+        return true;
+    }
+    brennic::detail::ValueKey key;
+    std::copy(std::begin(m_valueKey), std::end(m_valueKey), key.begin());
+    std::optional<std::string> encrypted = ValueCipher::encryptValue(key, text);
+    OPENSSL_cleanse(key.data(), key.size());
+    if (!encrypted) {
+        return false;
+    }
+    stored = std::move(*encrypted);
+    return true;
+}
+
+std::optional<std::u16string> CDataLayer::decryptColumn(std::string_view stored) const
+{
+    brennic::detail::ValueKey key;
+    std::copy(std::begin(m_valueKey), std::end(m_valueKey), key.begin());
+    std::optional<std::u16string> text = ValueCipher::decryptValue(key, stored);
+    OPENSSL_cleanse(key.data(), key.size());
+    return text;
+}

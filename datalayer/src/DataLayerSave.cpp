@@ -1,0 +1,317 @@
+// CDataLayer: saving, deleting and moving cards, categories and templates.
+
+#include "SqlDatabase.h"
+#include "SqlStatement.h"
+#include "Utf.h"
+#include "brennic/DataLayer.h"
+
+#include <climits>
+
+using brennic::detail::SqlStatement;
+using brennic::detail::Utf16ToUtf8;
+
+namespace {
+
+constexpr char kInsertCard[] = "INSERT INTO Card (Cat_Id, Template, Name, Icon, IconPath, "
+                               "TextColor, BackColor, IsFavorite) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr char kUpdateCard[] = "UPDATE Card SET Cat_Id = ?, Template = ?, Name = ?, Icon = ?, "
+                               "IconPath = ?, TextColor = ?, BackColor = ?, IsFavorite = ? "
+                               "WHERE id = ?";
+constexpr char kUpdateCardNotes[] = "UPDATE Card SET Notes = ? WHERE id = ?";
+constexpr char kInsertCardValue[] =
+    "INSERT INTO CardData (Card_Id, Field_Id, Value) VALUES (?, ?, ?)";
+
+constexpr char kInsertCategory[] =
+    "INSERT INTO Category (Cat_Id, Template, Name, Icon, IconPath) VALUES (?, ?, ?, ?, ?)";
+constexpr char kUpdateCategory[] = "UPDATE Category SET Cat_Id = ?, Template = ?, Name = ?, "
+                                   "Icon = ?, IconPath = ? WHERE id = ?";
+
+constexpr char kTemplateExists[] = "SELECT Id FROM Template WHERE Id = ? LIMIT 1";
+constexpr char kInsertTemplate[] =
+    "INSERT INTO Template (Id, Name, Icon, IconPath) VALUES (?, ?, ?, ?)";
+constexpr char kUpdateTemplate[] =
+    "UPDATE Template SET Name = ?, Icon = ?, IconPath = ? WHERE Id = ?";
+constexpr char kDeleteFieldDefinitions[] = "DELETE FROM TemplateData WHERE Template_Id = ?";
+constexpr char kInsertFieldDefinition[] =
+    "INSERT INTO TemplateData (id, Template_Id, FieldOrder, Name, Type) VALUES (?, ?, ?, ?, ?)";
+// Field identifiers are reused, so values of removed fields must not outlive them.
+constexpr char kDeleteValuesOfRemovedFields[] =
+    "DELETE FROM CardData WHERE Card_Id IN (SELECT id FROM Card WHERE Template = ?) "
+    "AND Field_Id NOT IN (SELECT id FROM TemplateData WHERE Template_Id = ?)";
+
+bool isEmpty(const char16_t* text)
+{
+    return text == nullptr || text[0] == u'\0';
+}
+
+} // namespace
+
+int CDataLayer::Save(CCard* card)
+{
+    if (!m_connected || card == nullptr || card->GetCategoryId() == 0) {
+        return 0;
+    }
+    std::string name;
+    std::string notes;
+    if (!encryptColumn(card->GetName(), name) || !encryptColumn(card->GetNotes(), notes)) {
+        return 0;
+    }
+    const std::string templateId = Utf16ToUtf8(card->GetTemplateId());
+    const std::string iconPath = Utf16ToUtf8(card->GetIconPath());
+    const std::string textColor = Utf16ToUtf8(card->GetTextColor());
+    const std::string backColor = Utf16ToUtf8(card->GetBackColor());
+
+    CTransaction transaction(*this);
+    if (!transaction.IsActive()) {
+        return 0;
+    }
+    long id = card->GetId();
+    if (id == 0) {
+        SqlStatement insert(*m_database, kInsertCard, card->GetCategoryId(), templateId, name,
+                            card->GetIconId(), iconPath, textColor, backColor, card->IsFavorite());
+        if (!insertRow(insert, id)) {
+            return 0;
+        }
+    } else if (!SqlStatement(*m_database, kUpdateCard, card->GetCategoryId(), templateId, name,
+                             card->GetIconId(), iconPath, textColor, backColor, card->IsFavorite(),
+                             static_cast<std::int64_t>(id))
+                    .execute()) {
+        return 0;
+    }
+    const auto cardId = static_cast<std::int64_t>(id);
+    if (!SqlStatement(*m_database, kUpdateCardNotes, notes, cardId).execute() ||
+        !SqlStatement(*m_database, "DELETE FROM CardData WHERE Card_Id = ?", cardId).execute()) {
+        return 0;
+    }
+    const CFieldList* fields = card->GetFields();
+    for (int index = 0; index < fields->GetCount(); ++index) {
+        const CField* field = fields->GetFieldByIndex(index);
+        if (isEmpty(field->GetValue())) {
+            continue;
+        }
+        std::string value;
+        if (!encryptColumn(field->GetValue(), value) ||
+            !SqlStatement(*m_database, kInsertCardValue, cardId, field->GetId(), value).execute()) {
+            return 0;
+        }
+    }
+    if (!transaction.Commit()) {
+        return 0;
+    }
+    card->SetId(id);
+    card->SetDirty(0);
+    return 1;
+}
+
+int CDataLayer::Save(CCategory* category)
+{
+    if (!m_connected || category == nullptr) {
+        return 0;
+    }
+    std::string name;
+    bool saved = encryptColumn(category->GetName(), name);
+    if (saved) {
+        const std::string templateId = Utf16ToUtf8(category->GetTemplateId());
+        const std::string iconPath = Utf16ToUtf8(category->GetIconPath());
+        if (category->GetId() == 0) {
+            CTransaction transaction(*this);
+            long id = 0;
+            SqlStatement insert(*m_database, kInsertCategory, category->GetCategoryId(), templateId,
+                                name, category->GetIconId(), iconPath);
+            saved = transaction.IsActive() && insertRow(insert, id) && transaction.Commit();
+            if (saved) {
+                category->SetId(id);
+            }
+        } else {
+            saved = SqlStatement(*m_database, kUpdateCategory, category->GetCategoryId(),
+                                 templateId, name, category->GetIconId(), iconPath,
+                                 static_cast<std::int64_t>(category->GetId()))
+                        .execute();
+        }
+    }
+    // A category is left clean whatever the outcome; callers rely on it.
+    category->SetDirty(0);
+    return saved ? 1 : 0;
+}
+
+int CDataLayer::Save(CTemplate* templ)
+{
+    if (!m_connected || templ == nullptr) {
+        return 0;
+    }
+    if (!isEmpty(templ->GetTemplateId())) {
+        return storeTemplate(templ, Utf16ToUtf8(templ->GetTemplateId()), false);
+    }
+    // The new identifier is given to the template only once it is stored, so that a
+    // failed save leaves a template that the next save inserts again.
+    CTemplate identifierSource;
+    identifierSource.GenerateIdentifier();
+    const char16_t* newId = identifierSource.GetTemplateId();
+    if (isEmpty(newId) || !storeTemplate(templ, Utf16ToUtf8(newId), true)) {
+        return 0;
+    }
+    const int dirty = templ->IsDirty();
+    templ->SetTemplateId(newId);
+    templ->SetDirty(dirty);
+    return 1;
+}
+
+int CDataLayer::InsertTemplate(CTemplate* templ)
+{
+    if (!m_connected || templ == nullptr || isEmpty(templ->GetTemplateId())) {
+        return 0;
+    }
+    const std::string templateId = Utf16ToUtf8(templ->GetTemplateId());
+    CTransaction transaction(*this);
+    if (!transaction.IsActive()) {
+        return 0;
+    }
+    if (SqlStatement(*m_database, kTemplateExists, templateId).step() != SqlStatement::Step::Done) {
+        return 0;
+    }
+    return storeTemplate(templ, templateId, true) && transaction.Commit() ? 1 : 0;
+}
+
+int CDataLayer::DeleteCard(int cardId)
+{
+    if (!m_connected || cardId < 0) {
+        return 0;
+    }
+    CTransaction transaction(*this);
+    return transaction.IsActive() &&
+                   runDeleteQuery("DELETE FROM CardData", "DELETE FROM CardData WHERE Card_Id = ?",
+                                  cardId) &&
+                   runDeleteQuery("DELETE FROM Card", "DELETE FROM Card WHERE id = ?", cardId) &&
+                   transaction.Commit()
+               ? 1
+               : 0;
+}
+
+int CDataLayer::DeleteCategory(int categoryId)
+{
+    if (!m_connected || categoryId < 0) {
+        return 0;
+    }
+    CTransaction transaction(*this);
+    return transaction.IsActive() &&
+                   runDeleteQuery("DELETE FROM Category", "DELETE FROM Category WHERE id = ?",
+                                  categoryId) &&
+                   runDeleteQuery("DELETE FROM CardData",
+                                  "DELETE FROM CardData WHERE Card_Id IN "
+                                  "(SELECT id FROM Card WHERE Cat_Id = ?)",
+                                  categoryId) &&
+                   runDeleteQuery("DELETE FROM Card", "DELETE FROM Card WHERE Cat_Id = ?",
+                                  categoryId) &&
+                   transaction.Commit()
+               ? 1
+               : 0;
+}
+
+int CDataLayer::DeleteTemplate(const char16_t* templateId)
+{
+    if (!m_connected) {
+        return 0;
+    }
+    return SqlStatement(*m_database, "DELETE FROM Template WHERE id = ?", Utf16ToUtf8(templateId))
+                   .execute()
+               ? 1
+               : 0;
+}
+
+int CDataLayer::UpdateCategoryId(CCard* card)
+{
+    if (card == nullptr || card->GetCategoryId() == 0) {
+        return 0;
+    }
+    return updateCategoryId("UPDATE Card SET Cat_Id = ? WHERE id = ?", card->GetId(),
+                            card->GetCategoryId());
+}
+
+int CDataLayer::UpdateCategoryId(CCategory* category)
+{
+    if (category == nullptr) {
+        return 0;
+    }
+    return updateCategoryId("UPDATE Category SET Cat_Id = ? WHERE id = ?", category->GetId(),
+                            category->GetCategoryId());
+}
+
+int CDataLayer::MakeFavorite(int cardId, int isFavorite)
+{
+    if (!m_connected || cardId == 0) {
+        return 0;
+    }
+    return SqlStatement(*m_database, "UPDATE Card SET IsFavorite = ? WHERE id = ?", isFavorite,
+                        cardId)
+                   .execute()
+               ? 1
+               : 0;
+}
+
+bool CDataLayer::insertRow(SqlStatement& insert, long& id)
+{
+    if (!insert.execute()) {
+        return false;
+    }
+    // Identifiers are 32-bit: a row identifier beyond that (a damaged file) is refused.
+    const std::int64_t rowId = m_database->lastInsertRowId();
+    if (rowId <= 0 || rowId > INT_MAX) {
+        return false;
+    }
+    id = static_cast<long>(rowId);
+    return true;
+}
+
+int CDataLayer::storeTemplate(const CTemplate* templ, const std::string& templateId, bool insert)
+{
+    const std::string name = Utf16ToUtf8(templ->GetName());
+    const std::string iconPath = Utf16ToUtf8(templ->GetIconPath());
+    CTransaction transaction(*this);
+    if (!transaction.IsActive()) {
+        return 0;
+    }
+    const bool rowWritten = insert ? SqlStatement(*m_database, kInsertTemplate, templateId, name,
+                                                  templ->GetIconId(), iconPath)
+                                         .execute()
+                                   : SqlStatement(*m_database, kUpdateTemplate, name,
+                                                  templ->GetIconId(), iconPath, templateId)
+                                         .execute();
+    if (!rowWritten || !SqlStatement(*m_database, kDeleteFieldDefinitions, templateId).execute()) {
+        return 0;
+    }
+    const CFieldList* fields = templ->GetFields();
+    for (int index = 0; index < fields->GetCount(); ++index) {
+        const CField* field = fields->GetFieldByIndex(index);
+        if (!SqlStatement(*m_database, kInsertFieldDefinition, field->GetId(), templateId,
+                          field->GetOrder(), Utf16ToUtf8(field->GetName()),
+                          static_cast<int>(field->GetFieldType()))
+                 .execute()) {
+            return 0;
+        }
+    }
+    return SqlStatement(*m_database, kDeleteValuesOfRemovedFields, templateId, templateId)
+                       .execute() &&
+                   transaction.Commit()
+               ? 1
+               : 0;
+}
+
+int CDataLayer::runDeleteQuery(const char* allRowsSql, const char* keyedSql, int id)
+{
+    if (!m_connected || id < 0) {
+        return 0;
+    }
+    if (id == 0) {
+        return m_database->execute(allRowsSql) ? 1 : 0;
+    }
+    return SqlStatement(*m_database, keyedSql, id).execute() ? 1 : 0;
+}
+
+int CDataLayer::updateCategoryId(const char* sql, long id, int categoryId)
+{
+    if (!m_connected || id == 0) {
+        return 0;
+    }
+    return SqlStatement(*m_database, sql, categoryId, static_cast<std::int64_t>(id)).execute() ? 1
+                                                                                               : 0;
+}

@@ -1,0 +1,79 @@
+#include "SqlDatabase.h"
+
+#include <sqlite3.h>
+
+namespace brennic::detail {
+
+std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(utf8Path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK || db == nullptr) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return std::unique_ptr<SqlDatabase>(new SqlDatabase(db));
+}
+
+SqlDatabase::~SqlDatabase()
+{
+    // An open transaction is rolled back by the engine when the connection closes.
+    sqlite3_close_v2(m_db);
+}
+
+bool SqlDatabase::execute(const char* sql)
+{
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::int64_t SqlDatabase::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool SqlDatabase::beginTransaction()
+{
+    const char* sql = m_depth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested";
+    if (!execute(sql)) {
+        return false;
+    }
+    ++m_depth;
+    return true;
+}
+
+bool SqlDatabase::commitTransaction()
+{
+    if (m_depth == 0) {
+        return false;
+    }
+    if (sqlite3_get_autocommit(m_db) != 0) {
+        // The engine already rolled the whole transaction back (for instance on a full disk).
+        m_depth = 0;
+        return false;
+    }
+    const char* sql = m_depth == 1 ? "COMMIT" : "RELEASE nested";
+    if (!execute(sql)) {
+        return false;
+    }
+    --m_depth;
+    return true;
+}
+
+bool SqlDatabase::rollbackTransaction()
+{
+    if (m_depth == 0) {
+        return false;
+    }
+    if (sqlite3_get_autocommit(m_db) != 0) {
+        m_depth = 0;
+        return true;
+    }
+    const char* sql = m_depth == 1 ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested";
+    if (!execute(sql)) {
+        return false;
+    }
+    --m_depth;
+    return true;
+}
+
+} // namespace brennic::detail

@@ -1,0 +1,85 @@
+#include "SqlStatement.h"
+
+#include "SqlDatabase.h"
+
+#include <sqlite3.h>
+
+namespace brennic::detail {
+
+SqlStatement::SqlStatement(const SqlDatabase& db, const char* sql)
+{
+    if (sqlite3_prepare_v2(db.handle(), sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+}
+
+SqlStatement::~SqlStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void SqlStatement::bind(int index, std::int64_t value)
+{
+    if (m_statement == nullptr || sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK) {
+        m_bindFailed = true;
+    }
+}
+
+void SqlStatement::bind(int index, std::string_view utf8Text)
+{
+    // A zero-length text is still a text, never SQL null.
+    const char* data = utf8Text.data() != nullptr ? utf8Text.data() : "";
+    if (m_statement == nullptr || sqlite3_bind_text64(m_statement, index, data, utf8Text.size(),
+                                                      SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
+        m_bindFailed = true;
+    }
+}
+
+SqlStatement::Step SqlStatement::step()
+{
+    if (m_statement == nullptr || m_bindFailed) {
+        return Step::Failed;
+    }
+    switch (sqlite3_step(m_statement)) {
+    case SQLITE_ROW:
+        return Step::Row;
+    case SQLITE_DONE:
+        return Step::Done;
+    default:
+        return Step::Failed;
+    }
+}
+
+bool SqlStatement::execute()
+{
+    Step result = step();
+    while (result == Step::Row) {
+        result = step();
+    }
+    return result == Step::Done;
+}
+
+std::int64_t SqlStatement::columnInt64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+int SqlStatement::columnInt(int column) const
+{
+    // Keeps the low 32 bits, as a 32-bit column read does.
+    return static_cast<int>(static_cast<std::uint32_t>(columnInt64(column)));
+}
+
+bool SqlStatement::columnIsNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+std::string_view SqlStatement::columnText(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
+} // namespace brennic::detail

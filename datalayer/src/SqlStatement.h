@@ -1,0 +1,65 @@
+#pragma once
+
+// A prepared statement with bound parameters; finalised when it goes out of scope.
+
+#include <cstdint>
+#include <string_view>
+
+struct sqlite3_stmt;
+
+namespace brennic::detail {
+
+class SqlDatabase;
+
+class SqlStatement
+{
+public:
+    enum class Step
+    {
+        Row,
+        Done,
+        Failed
+    };
+
+    // Prepares sql and binds args to its parameters in order: integers as integers,
+    // texts as UTF-8 texts. A statement that cannot be prepared or bound fails every step.
+    template <typename... Args>
+    SqlStatement(const SqlDatabase& db, const char* sql, const Args&... args)
+        : SqlStatement(db, sql)
+    {
+        int index = 0;
+        (bind(++index, args), ...);
+    }
+    SqlStatement(const SqlDatabase& db, const char* sql);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    bool isPrepared() const { return m_statement != nullptr; }
+
+    Step step();
+    // Steps to the end; true when the statement ran without error.
+    bool execute();
+
+    // Column values of the current row. Integers are read as 64-bit values by the
+    // engine's own conversion (text that is no number reads as 0).
+    std::int64_t columnInt64(int column) const;
+    int columnInt(int column) const;
+    bool columnIsNull(int column) const;
+    // The UTF-8 text up to its first zero byte; empty for SQL null.
+    std::string_view columnText(int column) const;
+
+private:
+    void bind(int index, std::int64_t value);
+    void bind(int index, int value) { bind(index, static_cast<std::int64_t>(value)); }
+    void bind(int index, std::string_view utf8Text);
+    void bind(int index, const char* utf8Text)
+    {
+        bind(index, std::string_view(utf8Text ? utf8Text : ""));
+    }
+
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_bindFailed = false;
+};
+
+} // namespace brennic::detail

@@ -1,0 +1,227 @@
+#include "Utf.h"
+
+#include "OwnedText.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+namespace brennic::detail {
+
+namespace {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+bool IsHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+bool IsSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+char32_t JoinSurrogates(char16_t high, char16_t low)
+{
+    return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
+}
+
+void AppendUtf8(std::string& out, char32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        out += char(codePoint);
+    } else if (codePoint < 0x800) {
+        out += char(0xC0 | (codePoint >> 6));
+        out += char(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += char(0xE0 | (codePoint >> 12));
+        out += char(0x80 | ((codePoint >> 6) & 0x3F));
+        out += char(0x80 | (codePoint & 0x3F));
+    } else {
+        out += char(0xF0 | (codePoint >> 18));
+        out += char(0x80 | ((codePoint >> 12) & 0x3F));
+        out += char(0x80 | ((codePoint >> 6) & 0x3F));
+        out += char(0x80 | (codePoint & 0x3F));
+    }
+}
+
+void AppendUtf16(std::u16string& out, char32_t codePoint)
+{
+    if (codePoint < 0x10000) {
+        out += char16_t(codePoint);
+    } else {
+        codePoint -= 0x10000;
+        out += char16_t(0xD800 + (codePoint >> 10));
+        out += char16_t(0xDC00 + (codePoint & 0x3FF));
+    }
+}
+
+// The range of the second byte of a UTF-8 sequence, which rules out overlong forms,
+// surrogates and values above U+10FFFF (Unicode table 3-7).
+struct LeadByte
+{
+    int continuationBytes;
+    unsigned char secondMin;
+    unsigned char secondMax;
+    char32_t bits;
+};
+
+bool ClassifyLead(unsigned char lead, LeadByte& info)
+{
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        info = {1, 0x80, 0xBF, char32_t(lead & 0x1F)};
+    } else if (lead == 0xE0) {
+        info = {2, 0xA0, 0xBF, char32_t(lead & 0x0F)};
+    } else if (lead == 0xED) {
+        info = {2, 0x80, 0x9F, char32_t(lead & 0x0F)};
+    } else if (lead >= 0xE1 && lead <= 0xEF) {
+        info = {2, 0x80, 0xBF, char32_t(lead & 0x0F)};
+    } else if (lead == 0xF0) {
+        info = {3, 0x90, 0xBF, char32_t(lead & 0x07)};
+    } else if (lead >= 0xF1 && lead <= 0xF3) {
+        info = {3, 0x80, 0xBF, char32_t(lead & 0x07)};
+    } else if (lead == 0xF4) {
+        info = {3, 0x80, 0x8F, char32_t(lead & 0x07)};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+locale_t Utf8CaseLocale()
+{
+    static const locale_t locale = [] {
+        locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+        return made ? made : duplocale(LC_GLOBAL_LOCALE);
+    }();
+    return locale;
+}
+
+char32_t FoldCodePoint(char32_t codePoint)
+{
+    return char32_t(towupper_l(wint_t(codePoint), Utf8CaseLocale()));
+}
+
+} // namespace
+
+std::size_t Utf16Length(const char16_t* text)
+{
+    return text ? std::char_traits<char16_t>::length(text) : 0;
+}
+
+std::u16string_view Utf16View(const char16_t* text)
+{
+    return text ? std::u16string_view(text) : std::u16string_view();
+}
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            AppendUtf8(out, JoinSurrogates(unit, text[i + 1]));
+            ++i;
+        } else if (IsSurrogate(unit)) {
+            AppendUtf8(out, kReplacementCharacter);
+        } else {
+            AppendUtf8(out, unit);
+        }
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(const char16_t* text)
+{
+    return Utf16ToUtf8(Utf16View(text));
+}
+
+std::u16string Utf8ToUtf16(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i++]);
+        if (lead < 0x80) {
+            out += char16_t(lead);
+            continue;
+        }
+        LeadByte info;
+        if (!ClassifyLead(lead, info)) {
+            AppendUtf16(out, kReplacementCharacter);
+            continue;
+        }
+        char32_t codePoint = info.bits;
+        bool complete = true;
+        for (int n = 0; n < info.continuationBytes; ++n) {
+            const unsigned char min = n == 0 ? info.secondMin : 0x80;
+            const unsigned char max = n == 0 ? info.secondMax : 0xBF;
+            if (i >= text.size()) {
+                complete = false;
+                break;
+            }
+            const auto next = static_cast<unsigned char>(text[i]);
+            if (next < min || next > max) {
+                complete = false;
+                break;
+            }
+            codePoint = (codePoint << 6) | (next & 0x3F);
+            ++i;
+        }
+        AppendUtf16(out, complete ? codePoint : kReplacementCharacter);
+    }
+    return out;
+}
+
+void FoldCaseInPlace(char16_t* text, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        const char16_t unit = text[i];
+        if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
+            const char32_t folded = FoldCodePoint(JoinSurrogates(unit, text[i + 1]));
+            if (folded >= 0x10000 && folded <= 0x10FFFF) {
+                std::u16string pair;
+                AppendUtf16(pair, folded);
+                text[i] = pair[0];
+                text[i + 1] = pair[1];
+            }
+            ++i;
+        } else if (!IsSurrogate(unit)) {
+            const char32_t folded = FoldCodePoint(unit);
+            if (folded < 0x10000 && !IsSurrogate(folded)) {
+                text[i] = char16_t(folded);
+            }
+        }
+    }
+}
+
+bool TextContains(const char16_t* text, const char16_t* searchText, bool ignoreCase)
+{
+    const std::size_t textLength = Utf16Length(text);
+    const std::size_t searchLength = Utf16Length(searchText);
+    if (textLength == 0 || searchLength == 0) {
+        return false;
+    }
+    if (!ignoreCase) {
+        return Utf16View(text).find(Utf16View(searchText)) != std::u16string_view::npos;
+    }
+    OwnedText foldedText = CopyText(text);
+    OwnedText foldedSearch = CopyText(searchText);
+    if (!foldedText || !foldedSearch) {
+        return false;
+    }
+    FoldCaseInPlace(foldedText.get(), textLength);
+    FoldCaseInPlace(foldedSearch.get(), searchLength);
+    const std::u16string_view haystack(foldedText.get(), textLength);
+    return haystack.find(std::u16string_view(foldedSearch.get(), searchLength)) !=
+           std::u16string_view::npos;
+}
+
+} // namespace brennic::detail

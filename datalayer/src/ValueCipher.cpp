@@ -1,0 +1,153 @@
+#include "ValueCipher.h"
+
+#include "Utf.h"
+#include "brennic/AesCipher.h"
+#include "brennic/Base64Coder.h"
+#include "brennic/Md5Digest.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <openssl/crypto.h>
+
+namespace brennic::detail {
+
+namespace {
+
+// Beyond this an input would overflow the cipher's int lengths.
+constexpr int kMaxCipherInput = INT_MAX - 2 * CAesCipher::kBlockSize;
+
+std::string_view upToFirstZero(std::string_view bytes)
+{
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+// The byte count of a decoded encrypted value text: the decoder counts 3 bytes for every
+// group of 4 characters, including those that "=" padding stands for.
+std::int64_t cipherLength(std::string_view text, std::uint32_t decodedCount)
+{
+    std::int64_t count = decodedCount;
+    if (text.find("==") != std::string_view::npos) {
+        count -= 2;
+    } else if (text.find('=') != std::string_view::npos) {
+        count -= 1;
+    }
+    return count;
+}
+
+} // namespace
+
+std::string ValueCipher::hashPassword(const char16_t* password)
+{
+    std::string utf8 = Utf16ToUtf8(password);
+    CMd5Digest md5;
+    // The terminating zero byte is part of the digested bytes.
+    md5.Update(reinterpret_cast<const unsigned char*>(utf8.c_str()),
+               static_cast<int>(std::min<std::size_t>(utf8.size() + 1, INT_MAX)));
+    OPENSSL_cleanse(utf8.data(), utf8.size());
+
+    unsigned char digest[CMd5Digest::kDigestSize] = {};
+    md5.Final(digest);
+    std::string result(
+        upToFirstZero(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest)));
+    OPENSSL_cleanse(digest, sizeof digest);
+    return result;
+}
+
+ValueKey ValueCipher::valueKeyFromDigest(std::string_view digest)
+{
+    ValueKey key{};
+    const std::string_view bytes = upToFirstZero(digest).substr(0, key.size());
+    std::copy(bytes.begin(), bytes.end(), key.begin());
+    return key;
+}
+
+std::string ValueCipher::encodeBase64(std::string_view bytes)
+{
+    const std::string_view input = upToFirstZero(bytes);
+    if (input.empty()) {
+        return std::string();
+    }
+    CBase64Coder coder;
+    coder.EncodeBytes(reinterpret_cast<const unsigned char*>(input.data()),
+                      static_cast<std::uint32_t>(input.size()));
+    const char* text = coder.GetText();
+    return text != nullptr ? std::string(text, coder.GetTextLength()) : std::string();
+}
+
+std::string ValueCipher::decodeBase64(std::string_view text)
+{
+    if (text.empty()) {
+        return std::string();
+    }
+    CBase64Coder coder;
+    coder.DecodeBytes(text.data(), static_cast<std::uint32_t>(text.size()));
+    const auto* bytes = reinterpret_cast<const char*>(coder.GetBytes());
+    if (bytes == nullptr) {
+        return std::string();
+    }
+    return std::string(upToFirstZero(std::string_view(bytes, coder.GetByteCount())));
+}
+
+std::vector<unsigned char> ValueCipher::cryptData(const ValueKey& key, const unsigned char* data,
+                                                  int& length, Direction direction)
+{
+    if (length < 0 || length > kMaxCipherInput) {
+        length = 0;
+        return std::vector<unsigned char>(CAesCipher::kBlockSize, 0);
+    }
+    // Room for the input rounded up to whole blocks plus one block, as the cipher asks.
+    const int blocks = length / CAesCipher::kBlockSize + 2;
+    std::vector<unsigned char> output(static_cast<std::size_t>(blocks) * CAesCipher::kBlockSize, 0);
+    CAesCipher cipher;
+    const int cipherDirection = direction == Direction::Encrypt ? CAesCipher::DirectionEncrypt
+                                                                : CAesCipher::DirectionDecrypt;
+    cipher.Init(CAesCipher::ModeCbc, cipherDirection, key.data(), CAesCipher::KeyLength128,
+                nullptr);
+    const int result = direction == Direction::Encrypt
+                           ? cipher.EncryptPadded(data, length, output.data())
+                           : cipher.DecryptPadded(data, length, output.data());
+    length = std::max(result, 0);
+    return output;
+}
+
+std::optional<std::string> ValueCipher::encryptValue(const ValueKey& key, const char16_t* text)
+{
+    if (text == nullptr || text[0] == u'\0') {
+        return std::nullopt;
+    }
+    std::string utf8 = Utf16ToUtf8(text);
+    int length = static_cast<int>(std::min<std::size_t>(utf8.size(), INT_MAX));
+    std::vector<unsigned char> cipherBytes = cryptData(
+        key, reinterpret_cast<const unsigned char*>(utf8.data()), length, Direction::Encrypt);
+    OPENSSL_cleanse(utf8.data(), utf8.size());
+    if (length == 0) {
+        return std::nullopt;
+    }
+    CBase64Coder coder;
+    coder.EncodeBytes(cipherBytes.data(), static_cast<std::uint32_t>(length));
+    return std::string(coder.GetText(), coder.GetTextLength());
+}
+
+std::optional<std::u16string> ValueCipher::decryptValue(const ValueKey& key, std::string_view text)
+{
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    CBase64Coder coder;
+    coder.DecodeBytes(text.data(), static_cast<std::uint32_t>(text.size()));
+    const std::int64_t count = cipherLength(text, coder.GetByteCount());
+    std::u16string plain;
+    // A count below 1 or beyond the cipher's range decrypts nothing.
+    if (count >= 1 && count <= kMaxCipherInput) {
+        int length = static_cast<int>(count);
+        std::vector<unsigned char> plainBytes =
+            cryptData(key, coder.GetBytes(), length, Direction::Decrypt);
+        // The zero-filled buffer leaves what was decrypted zero-terminated.
+        plain = Utf8ToUtf16(reinterpret_cast<const char*>(plainBytes.data()));
+        OPENSSL_cleanse(plainBytes.data(), plainBytes.size());
+    }
+    return plain;
+}
+
+} // namespace brennic::detail

@@ -1,0 +1,390 @@
+#include "WalletFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace brennic::testing {
+namespace {
+
+constexpr const char16_t* kBankTemplate = u"{8E4C4CEA-3C9E-453B-9986-2CB5C541748D}";
+
+class CardTest : public WalletTest
+{
+protected:
+    void SetUp() override
+    {
+        WalletTest::SetUp();
+        m_category = addCategory(u"Business");
+    }
+
+    // A card with every stored property set.
+    void fill(CCard& card)
+    {
+        card.SetCategoryId(int(m_category));
+        card.SetTemplateId(kBankTemplate);
+        card.SetName(u"Bob's \"main\" account");
+        card.SetIconId(110);
+        card.SetIconPath(u"piggy's.ico");
+        card.SetNotes(u"line one\r\nline two \u00e9\u4e2d");
+        card.SetTextColor(u"#FF0000");
+        card.SetBackColor(u"#00FF00");
+        card.SetFavorite(1);
+        card.GetFields()->GetFieldById(3, 1)->SetValue(u"12-34-56");
+        card.GetFields()->GetFieldById(7, 1)->SetValue(u"0000");
+        card.GetFields()->GetFieldById(9, 1)->SetValue(u"");
+    }
+
+    long m_category = 0;
+};
+
+TEST_F(CardTest, SaveAndFullLoadRoundTripEveryProperty)
+{
+    CCard card;
+    fill(card);
+    ASSERT_EQ(m_layer.Save(&card), 1);
+    EXPECT_NE(card.GetId(), 0);
+    EXPECT_EQ(card.IsDirty(), 0);
+
+    CCard loaded;
+    loaded.SetId(card.GetId());
+    ASSERT_EQ(m_layer.Load(&loaded, 0), 1);
+    EXPECT_EQ(loaded.GetCategoryId(), m_category);
+    EXPECT_EQ(std::u16string(loaded.GetTemplateId()), kBankTemplate);
+    EXPECT_EQ(std::u16string(loaded.GetName()), u"Bob's \"main\" account");
+    EXPECT_EQ(loaded.GetIconId(), 110);
+    EXPECT_EQ(std::u16string(loaded.GetIconPath()), u"piggy's.ico");
+    EXPECT_EQ(std::u16string(loaded.GetNotes()), u"line one\r\nline two \u00e9\u4e2d");
+    EXPECT_EQ(std::u16string(loaded.GetTextColor()), u"#FF0000");
+    EXPECT_EQ(std::u16string(loaded.GetBackColor()), u"#00FF00");
+    EXPECT_EQ(loaded.IsFavorite(), 1);
+    ASSERT_EQ(loaded.GetFields()->GetCount(), 2);
+    EXPECT_EQ(std::u16string(loaded.GetFields()->GetFieldById(3, 0)->GetValue()), u"12-34-56");
+    EXPECT_EQ(std::u16string(loaded.GetFields()->GetFieldById(7, 0)->GetValue()), u"0000");
+    EXPECT_EQ(loaded.IsDirty(), 0);
+}
+
+TEST_F(CardTest, StoresAbsentTextsAsTheFileFormatHoldsThem)
+{
+    CCard card;
+    card.SetCategoryId(int(m_category));
+    card.SetName(u"");
+    ASSERT_EQ(m_layer.Save(&card), 1);
+    RawWallet wallet = raw();
+    const std::string row = "FROM Card WHERE id = " + std::to_string(card.GetId());
+    EXPECT_EQ(wallet.text("SELECT Name " + row), "(NULL)");
+    EXPECT_EQ(wallet.text("SELECT Notes " + row), "(NULL)");
+    EXPECT_EQ(wallet.text("SELECT Template " + row), "");
+    EXPECT_EQ(wallet.text("SELECT IconPath " + row), "");
+    EXPECT_EQ(wallet.text("SELECT TextColor " + row), "");
+    EXPECT_EQ(wallet.text("SELECT typeof(Icon) || typeof(IsFavorite) " + row), "integerinteger");
+
+    CCard loaded;
+    loaded.SetId(card.GetId());
+    ASSERT_EQ(m_layer.Load(&loaded, 0), 1);
+    ASSERT_NE(loaded.GetName(), nullptr);
+    EXPECT_EQ(std::u16string(loaded.GetName()), u"");
+    EXPECT_EQ(std::u16string(loaded.GetNotes()), u"");
+    EXPECT_EQ(std::u16string(loaded.GetTemplateId() ? loaded.GetTemplateId() : u"<null>"), u"");
+}
+
+TEST_F(CardTest, SecondSaveUpdatesTheSameRowAndReplacesValues)
+{
+    CCard card;
+    fill(card);
+    ASSERT_EQ(m_layer.Save(&card), 1);
+    const long id = card.GetId();
+    card.SetName(u"Renamed");
+    card.GetFields()->GetFieldById(3, 0)->SetValue(u"");
+    ASSERT_EQ(m_layer.Save(&card), 1);
+    EXPECT_EQ(card.GetId(), id);
+    EXPECT_EQ(m_layer.CountRows("Card"), 1);
+    EXPECT_EQ(raw().integer("SELECT count(*) FROM CardData"), 1);
+    EXPECT_EQ(raw().integer("SELECT Field_Id FROM CardData"), 7);
+}
+
+TEST_F(CardTest, SaveRefusesCategoryZero)
+{
+    CCard card;
+    card.SetName(u"Loose");
+    EXPECT_EQ(m_layer.Save(&card), 0);
+    EXPECT_EQ(card.GetId(), 0);
+    EXPECT_EQ(card.IsDirty(), 1);
+    EXPECT_EQ(m_layer.CountRows("Card"), 0);
+}
+
+// Each statement of a card save in turn is made to fail: nothing of the save may remain.
+class CardSaveFailureTest : public CardTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void failStatementsOf(const char* trigger)
+    {
+        raw().exec(std::string("CREATE TRIGGER fail ") + trigger +
+                   " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    }
+};
+
+using NewCardSaveFailureTest = CardSaveFailureTest;
+using StoredCardSaveFailureTest = CardSaveFailureTest;
+
+TEST_P(NewCardSaveFailureTest, NewCardIsNotStored)
+{
+    failStatementsOf(GetParam());
+    CCard card;
+    fill(card);
+    EXPECT_EQ(m_layer.Save(&card), 0);
+    EXPECT_EQ(card.GetId(), 0);
+    EXPECT_EQ(card.IsDirty(), 1);
+    EXPECT_EQ(m_layer.CountRows("Card"), 0);
+    EXPECT_EQ(m_layer.CountRows("CardData"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, NewCardSaveFailureTest,
+                         ::testing::Values("BEFORE INSERT ON Card",
+                                           "BEFORE UPDATE OF Notes ON Card",
+                                           "BEFORE INSERT ON CardData"));
+
+TEST_P(StoredCardSaveFailureTest, StoredCardKeepsItsRowAndValues)
+{
+    CCard card;
+    fill(card);
+    ASSERT_EQ(m_layer.Save(&card), 1);
+    const auto storedContent = [this] {
+        return raw().text("SELECT group_concat(Name || Notes || Cat_Id) FROM Card") +
+               raw().text("SELECT group_concat(Field_Id || Value) FROM CardData");
+    };
+    const std::string before = storedContent();
+    failStatementsOf(GetParam());
+    card.SetName(u"Changed");
+    card.SetNotes(u"Changed notes");
+    card.GetFields()->GetFieldById(7, 0)->SetValue(u"1111");
+    EXPECT_EQ(m_layer.Save(&card), 0);
+    EXPECT_EQ(card.IsDirty(), 1);
+    EXPECT_EQ(storedContent(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, StoredCardSaveFailureTest,
+                         ::testing::Values("BEFORE UPDATE OF Name ON Card",
+                                           "BEFORE UPDATE OF Notes ON Card",
+                                           "BEFORE DELETE ON CardData",
+                                           "BEFORE INSERT ON CardData"));
+
+TEST_F(CardTest, LoadOfIdZeroOrDeletedCard)
+{
+    CCard card;
+    card.SetName(u"unsaved");
+    EXPECT_EQ(m_layer.Load(&card, 0), 0);
+    EXPECT_EQ(std::u16string(card.GetName()), u"unsaved");
+
+    CCard stored;
+    fill(stored);
+    ASSERT_EQ(m_layer.Save(&stored), 1);
+    ASSERT_EQ(m_layer.DeleteCard(int(stored.GetId())), 1);
+    stored.SetName(u"changed");
+    EXPECT_EQ(m_layer.Load(&stored, 0), 0);
+    EXPECT_EQ(stored.IsDirty(), 0);
+    EXPECT_EQ(stored.GetName(), nullptr);
+    EXPECT_EQ(stored.GetNotes(), nullptr);
+    EXPECT_EQ(stored.GetTemplateId(), nullptr);
+}
+
+TEST_F(CardTest, LoadReplacesEarlierContentButKeepsUnstoredValues)
+{
+    const long id = addCard(u"Stored", m_category, {u"one", u"two"});
+    CCard card;
+    fill(card);
+    card.SetId(id);
+    card.GetFields()->GetFieldById(1, 1)->SetValue(u"old one");
+    ASSERT_EQ(m_layer.Load(&card, 0), 1);
+    EXPECT_EQ(std::u16string(card.GetName()), u"Stored");
+    EXPECT_EQ(card.GetNotes() ? std::u16string(card.GetNotes()) : u"<null>", u"");
+    EXPECT_EQ(std::u16string(card.GetTemplateId()), u"");
+    EXPECT_EQ(card.IsFavorite(), 0);
+    EXPECT_EQ(std::u16string(card.GetFields()->GetFieldById(1, 0)->GetValue()), u"one");
+    EXPECT_EQ(std::u16string(card.GetFields()->GetFieldById(2, 0)->GetValue()), u"two");
+    // Field 3 has no stored row: it keeps what the object held.
+    EXPECT_EQ(std::u16string(card.GetFields()->GetFieldById(3, 0)->GetValue()), u"12-34-56");
+}
+
+TEST_F(CardTest, HeaderLoadLeavesDetailsOut)
+{
+    CCard stored;
+    fill(stored);
+    ASSERT_EQ(m_layer.Save(&stored), 1);
+    CCard card;
+    card.SetId(stored.GetId());
+    card.GetFields()->GetFieldById(5, 1)->SetValue(u"mine");
+    ASSERT_EQ(m_layer.Load(&card, 1), 1);
+    EXPECT_EQ(std::u16string(card.GetName()), u"Bob's \"main\" account");
+    EXPECT_EQ(std::u16string(card.GetIconPath()), u"piggy's.ico");
+    EXPECT_EQ(card.IsFavorite(), 1);
+    EXPECT_EQ(card.GetTemplateId(), nullptr);
+    EXPECT_EQ(card.GetNotes(), nullptr);
+    EXPECT_EQ(card.GetTextColor(), nullptr);
+    EXPECT_EQ(card.GetBackColor(), nullptr);
+    ASSERT_EQ(card.GetFields()->GetCount(), 1);
+    EXPECT_EQ(std::u16string(card.GetFields()->GetFieldById(5, 0)->GetValue()), u"mine");
+}
+
+TEST_F(CardTest, ListLoadsSelectByCategoryAndAppend)
+{
+    const long other = addCategory(u"Personal");
+    addCard(u"a", m_category, {u"va"});
+    addCard(u"b", m_category);
+    addCard(u"c", other);
+
+    CCardList cards;
+    EXPECT_EQ(m_layer.Load(&cards, 0, -1), 0);
+    EXPECT_EQ(cards.GetCount(), 0);
+    ASSERT_EQ(m_layer.Load(&cards, 0, int(m_category)), 1);
+    ASSERT_EQ(cards.GetCount(), 2);
+    EXPECT_EQ(std::u16string(cards.GetCard(0)->GetFields()->GetFieldById(1, 0)->GetValue()), u"va");
+    EXPECT_EQ(cards.GetCard(0)->IsDirty(), 0);
+    ASSERT_EQ(m_layer.Load(&cards, 1, 0), 1);
+    EXPECT_EQ(cards.GetCount(), 5);
+    EXPECT_EQ(cards.GetCard(2)->GetNotes(), nullptr);
+    EXPECT_EQ(m_layer.Load(&cards, 1, 999), 1);
+    EXPECT_EQ(cards.GetCount(), 5);
+}
+
+TEST_F(CardTest, FavoritesListExactlyTheMarkedCards)
+{
+    const long a = addCard(u"a", m_category);
+    const long b = addCard(u"b", m_category);
+    addCard(u"c", m_category);
+    EXPECT_EQ(m_layer.MakeFavorite(0, 1), 0);
+    ASSERT_EQ(m_layer.MakeFavorite(int(a), 1), 1);
+    ASSERT_EQ(m_layer.MakeFavorite(int(b), 1), 1);
+    ASSERT_EQ(m_layer.MakeFavorite(int(b), 0), 1);
+    CCardList favorites;
+    ASSERT_EQ(m_layer.LoadFavoriteCards(&favorites), 1);
+    ASSERT_EQ(favorites.GetCount(), 1);
+    EXPECT_EQ(favorites.GetCard(0)->GetId(), a);
+    EXPECT_EQ(std::u16string(favorites.GetCard(0)->GetName()), u"a");
+}
+
+TEST_F(CardTest, MoveNeedsACategory)
+{
+    const long other = addCategory(u"Personal");
+    CCard card;
+    card.SetId(addCard(u"mover", m_category));
+    card.SetCategoryId(0);
+    EXPECT_EQ(m_layer.UpdateCategoryId(&card), 0);
+    EXPECT_EQ(raw().integer("SELECT Cat_Id FROM Card"), m_category);
+    card.SetCategoryId(int(other));
+    ASSERT_EQ(m_layer.UpdateCategoryId(&card), 1);
+    EXPECT_EQ(raw().integer("SELECT Cat_Id FROM Card"), other);
+    CCard unsaved;
+    unsaved.SetCategoryId(int(other));
+    EXPECT_EQ(m_layer.UpdateCategoryId(&unsaved), 0);
+}
+
+TEST_F(CardTest, DeleteTakesTheValuesAlong)
+{
+    const long a = addCard(u"a", m_category, {u"1", u"2"});
+    const long b = addCard(u"b", m_category, {u"3"});
+    EXPECT_EQ(m_layer.DeleteCard(-1), 0);
+    ASSERT_EQ(m_layer.DeleteCard(int(a)), 1);
+    EXPECT_EQ(raw().integer("SELECT count(*) FROM CardData"), 1);
+    EXPECT_EQ(raw().integer("SELECT Card_Id FROM CardData"), b);
+
+    // A new card that gets the freed identifier starts without values.
+    const long c = addCard(u"c", m_category);
+    CCard reused;
+    reused.SetId(c);
+    ASSERT_EQ(m_layer.Load(&reused, 0), 1);
+    EXPECT_EQ(reused.GetFields()->GetCount(), 0);
+
+    ASSERT_EQ(m_layer.DeleteCard(0), 1);
+    EXPECT_EQ(m_layer.CountRows("Card"), 0);
+    EXPECT_EQ(m_layer.CountRows("CardData"), 0);
+}
+
+TEST_F(CardTest, FailedDeleteKeepsCardAndValues)
+{
+    const long a = addCard(u"a", m_category, {u"1"});
+    raw().exec("CREATE TRIGGER fail BEFORE DELETE ON Card BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    EXPECT_EQ(m_layer.DeleteCard(int(a)), 0);
+    EXPECT_EQ(m_layer.CountRows("Card"), 1);
+    EXPECT_EQ(m_layer.CountRows("CardData"), 1);
+}
+
+TEST_F(CardTest, TemplateInUse)
+{
+    EXPECT_EQ(m_layer.IsTemplateInUse(nullptr), 0);
+    EXPECT_EQ(m_layer.IsTemplateInUse(kBankTemplate), 0);
+    addCard(u"account", m_category, {}, kBankTemplate);
+    EXPECT_EQ(m_layer.IsTemplateInUse(kBankTemplate), 1);
+    EXPECT_EQ(m_layer.IsTemplateInUse(u"{00000000-0000-0000-0000-000000000000}"), 0);
+}
+
+TEST_F(CardTest, DamagedRowsLoadWithoutHarm)
+{
+    const long id = addCard(u"fine", m_category, {u"v"});
+    raw().exec("INSERT INTO Card VALUES (100, " + std::to_string(m_category) +
+               ", NULL, 'not base64 at all!', 'abc', NULL, 'QUJD', NULL, NULL, 'x');"
+               "INSERT INTO Card VALUES (101, " +
+               std::to_string(m_category) +
+               ", x'00ff', x'0041', 99999999999, x'ff00', NULL, 1.5, 'red', 2);"
+               "INSERT INTO Card VALUES (8589934593, 'seven', 'a', '', 2, '', '', '', '', 0);"
+               "INSERT INTO CardData VALUES (100, 'one', 'garbage');"
+               "INSERT INTO CardData VALUES (100, 2, NULL);"
+               "INSERT INTO CardData VALUES (" +
+               std::to_string(id) + ", -5, '');");
+    CCardList cards;
+    ASSERT_EQ(m_layer.Load(&cards, 0, 0), 1);
+    EXPECT_EQ(cards.GetCount(), 4);
+    CCard damaged;
+    damaged.SetId(100);
+    ASSERT_EQ(m_layer.Load(&damaged, 0), 1);
+    EXPECT_EQ(damaged.GetIconId(), 0);
+    EXPECT_EQ(damaged.GetTemplateId(), nullptr);
+    EXPECT_EQ(damaged.IsFavorite(), 0);
+    EXPECT_EQ(std::u16string(damaged.GetName()), u"");
+    CCard next;
+    next.SetId(101);
+    ASSERT_EQ(m_layer.Load(&next, 0), 1);
+    // An identifier beyond 32 bits is refused for new rows: the next insert fails cleanly.
+    EXPECT_EQ(m_layer.Save(&damaged), 1);
+    CCard fresh;
+    fresh.SetCategoryId(int(m_category));
+    EXPECT_EQ(m_layer.Save(&fresh), 0);
+    EXPECT_EQ(fresh.GetId(), 0);
+}
+
+TEST_F(CardTest, EveryOperationNeedsAConnection)
+{
+    const long id = addCard(u"a", m_category);
+    m_layer.Disconnect();
+    CCard card;
+    card.SetId(id);
+    card.SetCategoryId(int(m_category));
+    CCardList cards;
+    CCategory category;
+    category.SetId(m_category);
+    CCategoryList categories;
+    CTemplate templ;
+    templ.SetTemplateId(kBankTemplate);
+    CTemplateList templates;
+    EXPECT_EQ(m_layer.Load(&card, 0), 0);
+    EXPECT_EQ(m_layer.Load(&cards, 0, 0), 0);
+    EXPECT_EQ(m_layer.LoadFavoriteCards(&cards), 0);
+    EXPECT_EQ(m_layer.Load(&category), 0);
+    EXPECT_EQ(m_layer.Load(&categories, 0), 0);
+    EXPECT_EQ(m_layer.Load(&templ, 0), 0);
+    EXPECT_EQ(m_layer.Load(&templates), 0);
+    EXPECT_EQ(m_layer.IsTemplateInUse(kBankTemplate), 0);
+    EXPECT_EQ(m_layer.Save(&card), 0);
+    EXPECT_EQ(m_layer.Save(&category), 0);
+    EXPECT_EQ(m_layer.Save(&templ), 0);
+    EXPECT_EQ(m_layer.InsertTemplate(&templ), 0);
+    EXPECT_EQ(m_layer.DeleteCard(int(id)), 0);
+    EXPECT_EQ(m_layer.DeleteCategory(int(m_category)), 0);
+    EXPECT_EQ(m_layer.DeleteTemplate(kBankTemplate), 0);
+    EXPECT_EQ(m_layer.UpdateCategoryId(&card), 0);
+    EXPECT_EQ(m_layer.UpdateCategoryId(&category), 0);
+    EXPECT_EQ(m_layer.MakeFavorite(int(id), 1), 0);
+    EXPECT_EQ(cards.GetCount() + categories.GetCount() + templates.GetCount(), 0);
+    EXPECT_EQ(m_layer.BeginTransaction(), 0);
+}
+
+} // namespace
+} // namespace brennic::testing

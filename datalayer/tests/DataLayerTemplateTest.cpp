@@ -1,0 +1,227 @@
+#include "WalletFixture.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace brennic::testing {
+namespace {
+
+constexpr const char16_t* kImportedId = u"{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
+
+class TemplateTest : public WalletTest
+{
+protected:
+    static void addField(CTemplate& templ, int id, const char16_t* name, CField::FieldType type)
+    {
+        templ.GetFields()->AddField(new CField(id, templ.GetFields()->GetNextOrder(), name, type));
+    }
+
+    static std::string utf8(const char16_t* text)
+    {
+        return std::string(text, text + std::char_traits<char16_t>::length(text));
+    }
+};
+
+TEST_F(TemplateTest, NewTemplateGetsAnIdentifierAndItsFieldRows)
+{
+    CTemplate templ;
+    templ.SetName(u"Locker's code");
+    templ.SetIconId(120);
+    addField(templ, 1, u"Locker", CField::FieldTypeDefault);
+    addField(templ, 2, u"Code", CField::FieldTypePassword);
+    templ.SetDirty(1);
+    ASSERT_EQ(m_layer.Save(&templ), 1);
+    ASSERT_NE(templ.GetTemplateId(), nullptr);
+    const std::string id = utf8(templ.GetTemplateId());
+    EXPECT_TRUE(
+        std::regex_match(id, std::regex(R"(\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\})")))
+        << id;
+    EXPECT_EQ(templ.IsDirty(), 1);
+
+    RawWallet wallet = raw();
+    EXPECT_EQ(wallet.text("SELECT Name FROM Template WHERE Id = '" + id + "'"), "Locker's code");
+    EXPECT_EQ(wallet.text("SELECT IconPath FROM Template WHERE Id = '" + id + "'"), "");
+    EXPECT_EQ(
+        wallet.text("SELECT group_concat(id || ':' || FieldOrder || ':' || Name || ':' || Type) "
+                    "FROM TemplateData WHERE Template_Id = '" +
+                    id + "'"),
+        "1:1:Locker:0,2:2:Code:3");
+
+    // Saved again, the same row is updated and the field rows replaced.
+    templ.SetName(u"Renamed");
+    templ.GetFields()->DeleteField(1);
+    ASSERT_EQ(m_layer.Save(&templ), 1);
+    EXPECT_EQ(utf8(templ.GetTemplateId()), id);
+    EXPECT_EQ(wallet.integer("SELECT count(*) FROM Template WHERE Id = '" + id + "'"), 1);
+    EXPECT_EQ(wallet.text("SELECT group_concat(id || ':' || FieldOrder || ':' || Name) "
+                          "FROM TemplateData WHERE Template_Id = '" +
+                          id + "'"),
+              "2:1:Code");
+}
+
+TEST_F(TemplateTest, LoadFillsHeaderAndAppendsFields)
+{
+    CTemplate templ;
+    templ.SetTemplateId(u"{E351EDB7-95CD-4AB9-889C-25222494640A}");
+    templ.SetDirty(1);
+    ASSERT_EQ(m_layer.Load(&templ, 1), 1);
+    EXPECT_EQ(std::u16string(templ.GetName()), u"Credit Card");
+    EXPECT_EQ(templ.GetFields()->GetCount(), 0);
+    EXPECT_EQ(templ.IsDirty(), 1);
+
+    ASSERT_EQ(m_layer.Load(&templ, 0), 1);
+    EXPECT_EQ(templ.IsDirty(), 0);
+    ASSERT_EQ(templ.GetFields()->GetCount(), 10);
+    const CField* code = templ.GetFields()->GetFieldById(5, 0);
+    EXPECT_EQ(std::u16string(code->GetName()), u"Security Code");
+    EXPECT_EQ(code->GetOrder(), 5);
+    EXPECT_EQ(code->GetFieldType(), CField::FieldTypePassword);
+    ASSERT_EQ(m_layer.Load(&templ, 0), 1);
+    EXPECT_EQ(templ.GetFields()->GetCount(), 20);
+
+    CTemplate none;
+    EXPECT_EQ(m_layer.Load(&none, 0), 0);
+    none.SetTemplateId(u"");
+    EXPECT_EQ(m_layer.Load(&none, 0), 0);
+    none.SetTemplateId(kImportedId);
+    EXPECT_EQ(m_layer.Load(&none, 0), 0);
+}
+
+TEST_F(TemplateTest, ListLoadsEveryTemplateHeader)
+{
+    CTemplateList templates;
+    ASSERT_EQ(m_layer.Load(&templates), 1);
+    ASSERT_EQ(templates.GetCount(), 15);
+    for (int i = 0; i < templates.GetCount(); ++i) {
+        EXPECT_EQ(templates.GetTemplate(i)->GetFields()->GetCount(), 0);
+        EXPECT_EQ(templates.GetTemplate(i)->IsDirty(), 0);
+    }
+}
+
+TEST_F(TemplateTest, RemovedFieldsTakeTheirCardValuesAlong)
+{
+    CTemplate templ;
+    templ.SetName(u"Two fields");
+    addField(templ, 1, u"Kept", CField::FieldTypeDefault);
+    addField(templ, 2, u"Dropped", CField::FieldTypeDefault);
+    ASSERT_EQ(m_layer.Save(&templ), 1);
+    const long category = addCategory(u"Cards");
+    const long card =
+        addCard(u"uses it", category, {u"kept value", u"dropped value"}, templ.GetTemplateId());
+    const long otherCard = addCard(u"other template", category, {u"a", u"b"},
+                                   u"{E351EDB7-95CD-4AB9-889C-25222494640A}");
+
+    templ.GetFields()->DeleteField(2);
+    ASSERT_EQ(m_layer.Save(&templ), 1);
+    // A field added later under the freed identifier starts without the old value.
+    addField(templ, templ.GetFields()->GetNextId(), u"New", CField::FieldTypeDefault);
+    ASSERT_EQ(m_layer.Save(&templ), 1);
+
+    CCard loaded;
+    loaded.SetId(card);
+    ASSERT_EQ(m_layer.Load(&loaded, 0), 1);
+    EXPECT_EQ(loaded.GetFields()->GetCount(), 1);
+    EXPECT_EQ(std::u16string(loaded.GetFields()->GetFieldById(1, 0)->GetValue()), u"kept value");
+    CCard other;
+    other.SetId(otherCard);
+    ASSERT_EQ(m_layer.Load(&other, 0), 1);
+    EXPECT_EQ(other.GetFields()->GetCount(), 2);
+}
+
+TEST_F(TemplateTest, FailedSaveLeavesNothingAndNoIdentifier)
+{
+    raw().exec("CREATE TRIGGER fail BEFORE INSERT ON TemplateData "
+               "BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    CTemplate templ;
+    templ.SetName(u"Refused");
+    addField(templ, 1, u"Field", CField::FieldTypeDefault);
+    EXPECT_EQ(m_layer.Save(&templ), 0);
+    EXPECT_EQ(templ.GetTemplateId(), nullptr);
+    EXPECT_EQ(m_layer.CountRows("Template"), 15);
+
+    raw().exec("DROP TRIGGER fail");
+    ASSERT_EQ(m_layer.Save(&templ), 1);
+    EXPECT_EQ(m_layer.CountRows("Template"), 16);
+}
+
+TEST_F(TemplateTest, FailedUpdateKeepsTheStoredFields)
+{
+    CTemplate templ;
+    templ.SetTemplateId(u"{2D0988CD-088B-4E1C-ABA9-75C5F3DD7C48}");
+    ASSERT_EQ(m_layer.Load(&templ, 0), 1);
+    raw().exec("CREATE TRIGGER fail BEFORE INSERT ON TemplateData "
+               "BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    templ.SetName(u"Changed");
+    EXPECT_EQ(m_layer.Save(&templ), 0);
+    EXPECT_EQ(
+        raw().text("SELECT Name FROM Template WHERE Id = '{2D0988CD-088B-4E1C-ABA9-75C5F3DD7C48}'"),
+        "Combination Lock");
+    EXPECT_EQ(raw().integer("SELECT count(*) FROM TemplateData "
+                            "WHERE Template_Id = '{2D0988CD-088B-4E1C-ABA9-75C5F3DD7C48}'"),
+              3);
+}
+
+TEST_F(TemplateTest, ImportedTemplateKeepsItsIdentifierOnce)
+{
+    CTemplate imported;
+    imported.SetTemplateId(kImportedId);
+    imported.SetName(u"Imported");
+    addField(imported, 4, u"Only field", CField::FieldTypeWebAddress);
+    // Rows left behind by an earlier template with this identifier do not come back.
+    raw().exec("INSERT INTO TemplateData VALUES (9, '" + utf8(kImportedId) + "', 1, 'stale', 0)");
+    ASSERT_EQ(m_layer.InsertTemplate(&imported), 1);
+    EXPECT_EQ(std::u16string(imported.GetTemplateId()), kImportedId);
+
+    CTemplate loaded;
+    loaded.SetTemplateId(kImportedId);
+    ASSERT_EQ(m_layer.Load(&loaded, 0), 1);
+    EXPECT_EQ(std::u16string(loaded.GetName()), u"Imported");
+    ASSERT_EQ(loaded.GetFields()->GetCount(), 1);
+    EXPECT_EQ(loaded.GetFields()->GetFieldByIndex(0)->GetFieldType(), CField::FieldTypeWebAddress);
+
+    imported.SetName(u"Second copy");
+    EXPECT_EQ(m_layer.InsertTemplate(&imported), 0);
+    EXPECT_EQ(raw().integer("SELECT count(*) FROM Template WHERE Id = '" + utf8(kImportedId) + "'"),
+              1);
+    EXPECT_EQ(raw().text("SELECT Name FROM Template WHERE Id = '" + utf8(kImportedId) + "'"),
+              "Imported");
+
+    CTemplate withoutId;
+    EXPECT_EQ(m_layer.InsertTemplate(&withoutId), 0);
+    EXPECT_EQ(m_layer.InsertTemplate(nullptr), 0);
+}
+
+TEST_F(TemplateTest, DeleteRemovesTheTemplateRow)
+{
+    ASSERT_EQ(m_layer.DeleteTemplate(u"{2D0988CD-088B-4E1C-ABA9-75C5F3DD7C48}"), 1);
+    EXPECT_EQ(m_layer.CountRows("Template"), 14);
+    EXPECT_EQ(m_layer.DeleteTemplate(nullptr), 1);
+    EXPECT_EQ(m_layer.CountRows("Template"), 14);
+}
+
+TEST_F(TemplateTest, UnknownStoredFieldTypesReadAsDefault)
+{
+    raw().exec("INSERT INTO Template VALUES ('" + utf8(kImportedId) +
+               "', 'Odd', 'x', NULL);"
+               "INSERT INTO TemplateData VALUES (1, '" +
+               utf8(kImportedId) +
+               "', 1, NULL, 99);"
+               "INSERT INTO TemplateData VALUES (2, '" +
+               utf8(kImportedId) +
+               "', 'two', 'n', -3);"
+               "INSERT INTO TemplateData VALUES (3, '" +
+               utf8(kImportedId) + "', 3, 'ok', 7);");
+    CTemplate templ;
+    templ.SetTemplateId(kImportedId);
+    ASSERT_EQ(m_layer.Load(&templ, 0), 1);
+    EXPECT_EQ(templ.GetIconId(), 0);
+    ASSERT_EQ(templ.GetFields()->GetCount(), 3);
+    EXPECT_EQ(templ.GetFields()->GetFieldById(1, 0)->GetFieldType(), CField::FieldTypeDefault);
+    EXPECT_EQ(templ.GetFields()->GetFieldById(1, 0)->GetName(), nullptr);
+    EXPECT_EQ(templ.GetFields()->GetFieldById(2, 0)->GetFieldType(), CField::FieldTypeDefault);
+    EXPECT_EQ(templ.GetFields()->GetFieldById(2, 0)->GetOrder(), 0);
+    EXPECT_EQ(templ.GetFields()->GetFieldById(3, 0)->GetFieldType(), CField::FieldTypeCurrency);
+}
+
+} // namespace
+} // namespace brennic::testing

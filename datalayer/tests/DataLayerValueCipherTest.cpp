@@ -1,0 +1,174 @@
+#include "Utf.h"
+#include "ValueCipher.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace brennic::testing {
+namespace {
+
+using detail::ValueCipher;
+using detail::ValueKey;
+
+const ValueKey kKey = {0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6,
+                       0xab, 0xf7, 0x15, 0x88, 0x09, 0xcf, 0x4f, 0x3c};
+
+// The stored form computed independently: AES-128-CBC, zero IV, PKCS#7, standard Base64.
+std::string referenceEncryption(const ValueKey& key, const std::string& utf8)
+{
+    const unsigned char iv[16] = {};
+    std::vector<unsigned char> cipher(utf8.size() + 32);
+    int written = 0;
+    int finalWritten = 0;
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key.data(), iv);
+    EVP_EncryptUpdate(context, cipher.data(), &written,
+                      reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size()));
+    EVP_EncryptFinal_ex(context, cipher.data() + written, &finalWritten);
+    EVP_CIPHER_CTX_free(context);
+    std::string text(4 * ((written + finalWritten + 2) / 3) + 1, '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), cipher.data(),
+                                       written + finalWritten);
+    text.resize(length);
+    return text;
+}
+
+std::string md5(const std::string& bytes)
+{
+    unsigned char digest[16];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
+struct EncryptionCase
+{
+    const char* label;
+    std::u16string text;
+    std::size_t storedLength;
+};
+
+void PrintTo(const EncryptionCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
+
+class EncryptionTest : public ::testing::TestWithParam<EncryptionCase>
+{
+};
+
+TEST_P(EncryptionTest, MatchesTheStoredFormAndReadsBack)
+{
+    const std::u16string& text = GetParam().text;
+    const std::optional<std::string> stored = ValueCipher::encryptValue(kKey, text.c_str());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->size(), GetParam().storedLength);
+    EXPECT_EQ(*stored, referenceEncryption(kKey, detail::Utf16ToUtf8(text)));
+    EXPECT_EQ(ValueCipher::decryptValue(kKey, *stored), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ValueCipher, EncryptionTest,
+    ::testing::Values(EncryptionCase{"oneByte", u"a", 24},
+                      EncryptionCase{"fifteenBytes", u"123456789012345", 24},
+                      EncryptionCase{"sixteenBytes", u"1234567890123456", 44},
+                      EncryptionCase{"seventeenBytes", u"12345678901234567", 44},
+                      // Eight two-byte characters are sixteen UTF-8 bytes.
+                      EncryptionCase{"sixteenUtf8Bytes",
+                                     u"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 44},
+                      EncryptionCase{"quotes", u"it's \"quoted\"", 24},
+                      EncryptionCase{"surrogatePair", u"key \U0001F511", 24}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ValueCipher, AbsentAndEmptyTexts)
+{
+    EXPECT_FALSE(ValueCipher::encryptValue(kKey, nullptr).has_value());
+    EXPECT_FALSE(ValueCipher::encryptValue(kKey, u"").has_value());
+    EXPECT_FALSE(ValueCipher::decryptValue(kKey, "").has_value());
+    // The marker of an absent text is no valid encrypted text and reads as empty.
+    EXPECT_EQ(ValueCipher::decryptValue(kKey, "(NULL)"), u"");
+}
+
+TEST(ValueCipher, EqualTextsGiveEqualStoredTexts)
+{
+    EXPECT_EQ(ValueCipher::encryptValue(kKey, u"same"), ValueCipher::encryptValue(kKey, u"same"));
+    ValueKey otherKey = kKey;
+    otherKey[0] ^= 1;
+    EXPECT_NE(ValueCipher::encryptValue(kKey, u"same"),
+              ValueCipher::encryptValue(otherKey, u"same"));
+}
+
+TEST(ValueCipher, DamagedStoredTextsReadAsEmptyOrPartialText)
+{
+    // Decoded length not a multiple of 16.
+    EXPECT_EQ(ValueCipher::decryptValue(kKey, "YWJj"), u"");
+    EXPECT_EQ(ValueCipher::decryptValue(kKey, "!!!!****"), u"");
+    // Bad padding: every block but the last.
+    const std::u16string text(32, u'A');
+    std::string stored = *ValueCipher::encryptValue(kKey, text.c_str());
+    ASSERT_EQ(stored.size(), 64u);
+    stored[60] = stored[60] == 'B' ? 'C' : 'B';
+    EXPECT_EQ(ValueCipher::decryptValue(kKey, stored), text);
+    // Another key never fails; it gives some other text.
+    ValueKey otherKey = kKey;
+    otherKey[15] ^= 0x80;
+    const auto wrong = ValueCipher::decryptValue(otherKey, *ValueCipher::encryptValue(kKey, u"x"));
+    ASSERT_TRUE(wrong.has_value());
+    EXPECT_NE(*wrong, u"x");
+}
+
+TEST(ValueCipher, LineBreaksInsideStoredTextAreIgnored)
+{
+    std::string stored = *ValueCipher::encryptValue(kKey, u"wrapped value");
+    stored.insert(10, "\r\n");
+    stored.insert(4, " ");
+    EXPECT_EQ(ValueCipher::decryptValue(kKey, stored), u"wrapped value");
+}
+
+TEST(ValueCipher, PasswordDigestIsMd5OfTheTerminatedUtf8Text)
+{
+    const std::string digest = ValueCipher::hashPassword(u"p\u00e4ss");
+    const std::string expected = md5(std::string("p\xC3\xA4ss", 5) + '\0');
+    EXPECT_EQ(digest, expected.substr(0, expected.find('\0')));
+    EXPECT_EQ(ValueCipher::hashPassword(nullptr), ValueCipher::hashPassword(u""));
+
+    const ValueKey key = ValueCipher::valueKeyFromDigest("\x01\x02\x03");
+    EXPECT_EQ(key, (ValueKey{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(ValueCipher, VerifierCodingStopsAtTheFirstZeroByte)
+{
+    EXPECT_EQ(ValueCipher::encodeBase64("abc"), "YWJj");
+    EXPECT_EQ(ValueCipher::encodeBase64(std::string("ab\0cd", 5)), "YWI=");
+    EXPECT_EQ(ValueCipher::decodeBase64("YWI="), "ab");
+    EXPECT_EQ(ValueCipher::decodeBase64(""), "");
+    const std::string digest = ValueCipher::hashPassword(u"secret");
+    EXPECT_EQ(ValueCipher::decodeBase64(ValueCipher::encodeBase64(digest)), digest);
+}
+
+TEST(ValueCipher, CryptDataReportsThePaddedLength)
+{
+    const std::string input(17, 'z');
+    int length = int(input.size());
+    const std::vector<unsigned char> output =
+        ValueCipher::cryptData(kKey, reinterpret_cast<const unsigned char*>(input.data()), length,
+                               ValueCipher::Direction::Encrypt);
+    EXPECT_EQ(length, 32);
+    EXPECT_GE(output.size(), 32u + 16u);
+
+    int back = length;
+    const std::vector<unsigned char> plain =
+        ValueCipher::cryptData(kKey, output.data(), back, ValueCipher::Direction::Decrypt);
+    EXPECT_EQ(back, 17);
+    EXPECT_EQ(std::string(plain.begin(), plain.begin() + 17), input);
+
+    int negative = -1;
+    ValueCipher::cryptData(kKey, output.data(), negative, ValueCipher::Direction::Decrypt);
+    EXPECT_EQ(negative, 0);
+}
+
+} // namespace
+} // namespace brennic::testing

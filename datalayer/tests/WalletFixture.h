@@ -1,0 +1,79 @@
+#pragma once
+
+// Test wallets: fresh copies of Default.ENU in a temporary folder, and a second,
+// independent engine connection to look at or damage what the data layer wrote.
+
+#include "brennic/DataLayer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+struct sqlite3;
+
+namespace brennic::testing {
+
+// A fresh folder under the system's temporary folder, removed with its content.
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::filesystem::path DefaultEnuPath();
+std::u16string ToUtf16(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// A direct engine connection to a wallet file, beside the data layer's own.
+class RawWallet
+{
+public:
+    explicit RawWallet(const std::filesystem::path& path);
+    ~RawWallet();
+    RawWallet(const RawWallet&) = delete;
+    RawWallet& operator=(const RawWallet&) = delete;
+
+    // Runs statements; fails the test when they fail.
+    void exec(const std::string& sql);
+    // The first column of the first row as text ("<null>" for SQL null, "<none>" without row).
+    std::string text(const std::string& sql);
+    std::int64_t integer(const std::string& sql);
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// A copy of Default.ENU, connected and given its first password.
+class WalletTest : public ::testing::Test
+{
+protected:
+    static constexpr const char16_t* kPassword = u"correct horse";
+
+    void SetUp() override;
+
+    // A new copy of Default.ENU in the test's folder.
+    std::filesystem::path copyDefaultEnu(const std::string& name) const;
+    RawWallet raw() const { return RawWallet(m_walletPath); }
+
+    // Saves a top-level category and returns its id.
+    long addCategory(const char16_t* name, int parentId = 0);
+    // Saves a card in the category with the given values (field id 1, 2, ...).
+    long addCard(const char16_t* name, long categoryId,
+                 std::initializer_list<const char16_t*> values = {},
+                 const char16_t* templateId = nullptr);
+
+    TempFolder m_folder;
+    std::filesystem::path m_walletPath;
+    CDataLayer m_layer;
+};
+
+} // namespace brennic::testing
