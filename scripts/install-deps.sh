@@ -9,7 +9,7 @@ packages="
   libsqlite3-dev sqlite3 libssl-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
-  libgsf-1-dev libglib2.0-dev
+  libgsf-1-dev libglib2.0-dev libxml2-dev
   libsecret-1-dev gnome-keyring dbus dbus-x11
   tango-icon-theme librsvg2-bin
   xvfb xauth

@@ -1,0 +1,147 @@
+#include "ArchiveReader.h"
+
+#include "LegacyWalletWriter.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using quistor::testing::ArchiveBuilder;
+using quistor::testing::MemoryInput;
+
+Bytes Concat(Bytes head, std::size_t count, std::initializer_list<std::uint8_t> unit)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        head.insert(head.end(), unit);
+    }
+    return head;
+}
+
+struct StringForm
+{
+    const char* name;
+    Bytes bytes;
+    std::u16string expected;
+};
+
+void PrintTo(const StringForm& form, std::ostream* out)
+{
+    *out << form.name;
+}
+
+class ArchiveStringForm : public testing::TestWithParam<StringForm>
+{
+};
+
+TEST_P(ArchiveStringForm, ReadsTheWholeString)
+{
+    const StringForm& form = GetParam();
+    const auto input = MemoryInput(form.bytes);
+    CArchiveReader archive(input.get());
+    EXPECT_EQ(archive.ReadString(), form.expected);
+    EXPECT_EQ(archive.Remaining(), 0u);
+}
+
+TEST_P(ArchiveStringForm, FailsWhenCutAtAnyByte)
+{
+    const StringForm& form = GetParam();
+    for (std::size_t size = 0; size < form.bytes.size(); ++size) {
+        const auto input = MemoryInput({form.bytes.data(), size});
+        CArchiveReader archive(input.get());
+        EXPECT_THROW(archive.ReadString(), CArchiveError) << "cut after " << size << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ArchiveStringForm,
+    testing::Values(
+        StringForm{"EightBitEmpty", {0x00}, u""},
+        StringForm{"EightBitByteLength", {0x03, 'a', 'b', 'c'}, u"abc"},
+        StringForm{
+            "EightBitWindows1252", {0x04, 0x80, 0xE9, 0x81, 0x9F}, u"\u20AC\u00E9\u0081\u0178"},
+        StringForm{"EightBitWordLength", Concat({0xFF, 0xFF, 0x00}, 255, {'x'}),
+                   std::u16string(255, u'x')},
+        StringForm{"EightBitDoubleWordLength",
+                   Concat({0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}, 65536, {'y'}),
+                   std::u16string(65536, u'y')},
+        StringForm{"UnicodeEmpty", {0xFF, 0xFE, 0xFF, 0x00}, u""},
+        StringForm{
+            "UnicodeByteLength", {0xFF, 0xFE, 0xFF, 0x02, 'h', 0x00, 0x04, 0x22}, u"h\u2204"},
+        StringForm{"UnicodeKeepsPairsAndZeroUnits",
+                   {0xFF, 0xFE, 0xFF, 0x03, 0x3D, 0xD8, 0x00, 0xDE, 0x00, 0x00},
+                   std::u16string(u"\U0001F600") + u'\0'},
+        StringForm{"UnicodeWordLength", Concat({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}, 255, {'z', 0}),
+                   std::u16string(255, u'z')},
+        StringForm{"UnicodeWordLengthOfTheMarkerValue",
+                   Concat({0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}, 0xFFFE, {'m', 0}),
+                   std::u16string(0xFFFE, u'm')},
+        StringForm{"UnicodeDoubleWordLength",
+                   Concat({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}, 0x10000,
+                          {0xAC, 0x20}),
+                   std::u16string(0x10000, u'\u20AC')}),
+    [](const testing::TestParamInfo<StringForm>& info) { return info.param.name; });
+
+TEST(CArchiveReader, ReadsTheStoringFormAtItsLengthBoundaries)
+{
+    for (const std::size_t length : {0u, 254u, 255u, 0xFFFDu, 0xFFFEu, 0x10000u}) {
+        const std::u16string text(length, u'q');
+        ArchiveBuilder builder;
+        builder.UnicodeString(text);
+        const auto input = MemoryInput(builder.Bytes());
+        CArchiveReader archive(input.get());
+        EXPECT_EQ(archive.ReadString(), text) << length;
+        EXPECT_EQ(archive.Remaining(), 0u);
+    }
+}
+
+TEST(CArchiveReader, RefusesLengthsBeyondTheStreamWithoutAllocating)
+{
+    const Bytes claims[] = {
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'},
+        {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80, 'a', 0},
+        {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+    };
+    for (const Bytes& claim : claims) {
+        const auto input = MemoryInput(claim);
+        CArchiveReader archive(input.get());
+        EXPECT_THROW(archive.ReadString(), CArchiveError);
+    }
+}
+
+TEST(CArchiveReader, ReadsLittleEndianNumbers)
+{
+    ArchiveBuilder builder;
+    builder.Int32(-2).UInt32(0x00C08040).Float(1.0f).Int32(0x12345678);
+    const auto input = MemoryInput(builder.Bytes());
+    CArchiveReader archive(input.get());
+    EXPECT_EQ(archive.Remaining(), 16u);
+    EXPECT_EQ(archive.ReadInt32(), -2);
+    EXPECT_EQ(archive.ReadUInt32(), 0x00C08040u);
+    EXPECT_EQ(archive.ReadFloat(), 1.0f);
+    EXPECT_EQ(archive.Remaining(), 4u);
+    EXPECT_EQ(archive.ReadInt32(), 0x12345678);
+    EXPECT_THROW(archive.ReadInt32(), CArchiveError);
+}
+
+TEST(CArchiveReader, ReadsValuesAcrossItsBufferBoundary)
+{
+    ArchiveBuilder builder;
+    for (int i = 0; i < 1023; ++i) {
+        builder.Int32(i);
+    }
+    builder.Byte(0x00).Int32(-7).AnsiString("boundary");
+    const auto input = MemoryInput(builder.Bytes());
+    CArchiveReader archive(input.get());
+    for (int i = 0; i < 1023; ++i) {
+        ASSERT_EQ(archive.ReadInt32(), i);
+    }
+    EXPECT_EQ(archive.ReadString(), u"");
+    EXPECT_EQ(archive.ReadInt32(), -7);
+    EXPECT_EQ(archive.ReadString(), u"boundary");
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+#include "XmlDoc.h"
+
+#include "LegacyWalletWriter.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using quistor::testing::TemporaryFolder;
+
+class CXmlDocTest : public testing::Test
+{
+protected:
+    // The document as saved: UTF-8 bytes.
+    std::string Saved(CXmlDoc& doc)
+    {
+        const auto file = m_folder.Path() / "doc.xml";
+        EXPECT_TRUE(doc.SaveToFile(file));
+        std::ifstream stream(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(stream), {}};
+    }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(CXmlDocTest, EmptyDocumentSavesAnEmptyFile)
+{
+    CXmlDoc doc;
+    EXPECT_EQ(doc.GetResult(), u"Empty document");
+    EXPECT_EQ(Saved(doc), "");
+    EXPECT_EQ(doc.GetResult(), u"0 wide chars to 0 bytes");
+}
+
+TEST_F(CXmlDocTest, SingleElementWithoutValueIsOneTag)
+{
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.AppendElement(u"vkdata"));
+    EXPECT_EQ(Saved(doc), "<vkdata/>\r\n");
+}
+
+TEST_F(CXmlDocTest, ChildOpensItsParentOnItsOwnLines)
+{
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.AppendElement(u"a"));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.AppendElement(u"b", u"x"));
+    EXPECT_EQ(Saved(doc), "<a>\r\n<b>x</b>\r\n</a>\r\n");
+}
+
+TEST_F(CXmlDocTest, AppendsAfterTheLastChildAndAfterLeaving)
+{
+    CXmlDoc doc;
+    doc.AppendElement(u"root");
+    doc.EnterElement();
+    doc.AppendElement(u"first", u"1");
+    doc.AppendElement(u"group");
+    doc.EnterElement();
+    doc.AppendElement(u"inner");
+    ASSERT_TRUE(doc.LeaveElement());
+    doc.AppendElement(u"last", u"2");
+    ASSERT_TRUE(doc.LeaveElement());
+    doc.AppendElement(u"second-root");
+    EXPECT_EQ(Saved(doc), "<root>\r\n<first>1</first>\r\n<group>\r\n<inner/>\r\n</group>\r\n"
+                          "<last>2</last>\r\n</root>\r\n<second-root/>\r\n");
+}
+
+TEST_F(CXmlDocTest, AppendsAfterTheCurrentElementWhenReenteringAParent)
+{
+    CXmlDoc doc;
+    doc.AppendElement(u"p");
+    doc.EnterElement();
+    doc.AppendElement(u"a");
+    doc.AppendElement(u"c");
+    doc.LeaveElement();
+    doc.EnterElement(); // the child position is "c" again
+    doc.AppendElement(u"d");
+    EXPECT_EQ(Saved(doc), "<p>\r\n<a/>\r\n<c/>\r\n<d/>\r\n</p>\r\n");
+}
+
+TEST_F(CXmlDocTest, EnterAndLeaveNeedAnElement)
+{
+    CXmlDoc doc;
+    EXPECT_FALSE(doc.EnterElement());
+    EXPECT_FALSE(doc.LeaveElement());
+    doc.AppendElement(u"a");
+    EXPECT_FALSE(doc.LeaveElement());
+    EXPECT_TRUE(doc.EnterElement());
+    EXPECT_FALSE(doc.EnterElement());
+    EXPECT_TRUE(doc.LeaveElement());
+}
+
+struct ValueCase
+{
+    const char* name;
+    std::u16string value;
+    unsigned flags;
+    std::string saved;
+};
+
+void PrintTo(const ValueCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class CXmlDocValue : public CXmlDocTest, public testing::WithParamInterface<ValueCase>
+{
+};
+
+TEST_P(CXmlDocValue, IsWrittenAsGiven)
+{
+    const ValueCase& value = GetParam();
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.AppendElement(u"v", value.value, value.flags));
+    EXPECT_EQ(Saved(doc), value.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CXmlDocValue,
+    testing::Values(
+        ValueCase{"Markup", u"a<b & c>d", 0, "<v>a&lt;b &amp; c&gt;d</v>\r\n"},
+        ValueCase{"QuotesStay", u"it's \"x\"", 0, "<v>it's \"x\"</v>\r\n"},
+        ValueCase{"QuotesEscaped", u"it's \"x\"", CXmlDoc::EscapeQuotes,
+                  "<v>it&apos;s &quot;x&quot;</v>\r\n"},
+        ValueCase{"EmptyValueIsSingleTag", u"", 0, "<v/>\r\n"},
+        ValueCase{"SpaceBeforeSlash", u"", CXmlDoc::SpaceBeforeSlash, "<v />\r\n"},
+        ValueCase{"BeyondAscii", u"Caf\u00E9 \u20AC \U0001F600", 0,
+                  "<v>Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80</v>\r\n"},
+        ValueCase{"LineBreaksStay", u"one\r\ntwo\tthree", 0, "<v>one\r\ntwo\tthree</v>\r\n"},
+        ValueCase{"ReferencesEscapedByDefault", u"&amp;", 0, "<v>&amp;amp;</v>\r\n"},
+        ValueCase{"ReferencesKept", u"&amp; &#38; &_x.y-1:z; &\u00E9; & &; &1; &a b; &a",
+                  CXmlDoc::KeepReferences,
+                  "<v>&amp; &#38; &_x.y-1:z; &\xC3\xA9; &amp; &amp;; &amp;1; &amp;a b; "
+                  "&amp;a</v>\r\n"},
+        ValueCase{"Cdata", u"a]]>b<c", CXmlDoc::Cdata,
+                  "<v><![CDATA[a]]]]><![CDATA[>b<c]]></v>\r\n"},
+        ValueCase{"NoLineBreak", u"x", CXmlDoc::NoLineBreak, "<v>x</v>"},
+        ValueCase{"StartTagOnly", u"", CXmlDoc::StartTagOnly, "<v>\r\n"},
+        // XML 1.0 cannot hold these at all.
+        ValueCase{"ControlCharacters",
+                  u"a\x01"
+                  u"b\x1F"
+                  u"c\x7F",
+                  0,
+                  "<v>a\xEF\xBF\xBD"
+                  "b\xEF\xBF\xBD"
+                  "c\x7F</v>\r\n"},
+        ValueCase{"NonCharacters", u"\xFFFE\xFFFF\xFFFD", 0,
+                  "<v>\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD</v>\r\n"},
+        ValueCase{"UnpairedSurrogates", u"\xD800x\xDC00\xDE00\xD83D", 0,
+                  "<v>\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD</v>\r\n"},
+        ValueCase{"ReplacedInCdataToo", u"\x01", CXmlDoc::Cdata,
+                  "<v><![CDATA[\xEF\xBF\xBD]]></v>\r\n"}),
+    [](const testing::TestParamInfo<ValueCase>& info) { return info.param.name; });
+
+TEST_F(CXmlDocTest, StartTagOnlyRefusesAValue)
+{
+    CXmlDoc doc;
+    EXPECT_FALSE(doc.AppendElement(u"v", u"x", CXmlDoc::StartTagOnly));
+    EXPECT_EQ(Saved(doc), "");
+}
+
+TEST_F(CXmlDocTest, OpenStartTagIsClosedByItsFirstChild)
+{
+    CXmlDoc doc;
+    doc.AppendElement(u"list", u"", CXmlDoc::StartTagOnly);
+    doc.EnterElement();
+    doc.AppendElement(u"item", u"1");
+    doc.AppendElement(u"item", u"2");
+    EXPECT_EQ(Saved(doc), "<list>\r\n<item>1</item>\r\n<item>2</item>\r\n</list>\r\n");
+}
+
+TEST_F(CXmlDocTest, SingleTagWithSpaceIsOpenedByItsFirstChild)
+{
+    CXmlDoc doc;
+    doc.AppendElement(u"p", u"", CXmlDoc::SpaceBeforeSlash);
+    doc.EnterElement();
+    doc.AppendElement(u"c");
+    doc.AppendElement(u"d");
+    EXPECT_EQ(Saved(doc), "<p >\r\n<c/>\r\n<d/>\r\n</p>\r\n");
+}
+
+TEST_F(CXmlDocTest, NoLineBreakAlsoInsideTheParentItOpens)
+{
+    CXmlDoc doc;
+    doc.AppendElement(u"p", u"", CXmlDoc::NoLineBreak);
+    doc.EnterElement();
+    doc.AppendElement(u"c", u"1", CXmlDoc::NoLineBreak);
+    doc.AppendElement(u"d", u"2", CXmlDoc::NoLineBreak);
+    doc.LeaveElement();
+    doc.AppendElement(u"q");
+    EXPECT_EQ(Saved(doc), "<p><c>1</c><d>2</d></p><q/>\r\n");
+}
+
+TEST_F(CXmlDocTest, InsertBeforeGoesInFrontOfTheCurrentElement)
+{
+    CXmlDoc doc;
+    doc.AppendElement(u"p");
+    doc.EnterElement();
+    doc.AppendElement(u"b");
+    doc.AppendElement(u"a", u"", CXmlDoc::InsertBefore);
+    doc.AppendElement(u"c"); // after the current "a"
+    doc.LeaveElement();
+    doc.EnterElement();
+    doc.LeaveElement();
+    doc.AppendElement(u"top", u"", CXmlDoc::InsertBefore);
+    EXPECT_EQ(Saved(doc), "<top/>\r\n<p>\r\n<a/>\r\n<c/>\r\n<b/>\r\n</p>\r\n");
+}
+
+TEST_F(CXmlDocTest, AsChildAddsInsideTheCurrentElementAndKeepsIt)
+{
+    CXmlDoc doc;
+    EXPECT_FALSE(doc.AppendElement(u"x", u"", CXmlDoc::AsChild));
+    doc.AppendElement(u"p");
+    ASSERT_TRUE(doc.AppendElement(u"c1", u"", CXmlDoc::AsChild));
+    ASSERT_TRUE(doc.AppendElement(u"c2", u"", CXmlDoc::AsChild));
+    doc.AppendElement(u"q"); // a sibling of the still current "p"
+    EXPECT_EQ(Saved(doc), "<p>\r\n<c1/>\r\n<c2/>\r\n</p>\r\n<q/>\r\n");
+}
+
+TEST_F(CXmlDocTest, ReplaceContentDropsThePreviousChildren)
+{
+    CXmlDoc doc;
+    doc.AppendElement(u"p");
+    doc.EnterElement();
+    doc.AppendElement(u"old1", u"x");
+    doc.AppendElement(u"old2");
+    doc.AppendElement(u"new", u"y", CXmlDoc::ReplaceContent);
+    doc.AppendElement(u"after");
+    doc.LeaveElement();
+    doc.AppendElement(u"sibling");
+    EXPECT_EQ(Saved(doc), "<p>\r\n<new>y</new>\r\n<after/>\r\n</p>\r\n<sibling/>\r\n");
+}
+
+TEST_F(CXmlDocTest, SavedFileIsOwnerOnlyAndReportsItsSize)
+{
+    CXmlDoc doc;
+    doc.AppendElement(u"v", u"\u00E9");
+    const auto file = m_folder.Path() / "new.xml";
+    ASSERT_TRUE(doc.SaveToFile(file));
+    EXPECT_EQ(doc.GetResult(), u"10 wide chars to 11 bytes");
+    struct stat status = {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(CXmlDocTest, SaveReportsTheSystemErrorWhenTheFileCannotBeCreated)
+{
+    CXmlDoc doc;
+    doc.AppendElement(u"v");
+    EXPECT_FALSE(doc.SaveToFile(m_folder.Path() / "missing" / "doc.xml"));
+    EXPECT_EQ(doc.GetResult(), u"No such file or directory");
+}
+
+TEST_F(CXmlDocTest, SaveRefusesNamesThatAreNotText)
+{
+    CXmlDoc doc;
+    doc.AppendElement(u"v\xD800");
+    EXPECT_FALSE(doc.SaveToFile(m_folder.Path() / "doc.xml"));
+}
+
+} // namespace
