@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QtGlobal>
+#include <memory>
+
+namespace platform {
+
+class RegistryStore;
+class RegKey;
+
+// Value types, numbered as the Windows registry numbers them.
+enum class RegType : quint32
+{
+    Sz = 1,       // UTF-16LE text with its terminating zero
+    ExpandSz = 2, // the same, holding %VARIABLE% references that are never expanded here
+    Binary = 3,
+    Dword = 4, // 32-bit little-endian number
+};
+
+enum class RegResult
+{
+    Ok,
+    NotFound,     // no such key or value, or the open key has been deleted meanwhile
+    WrongType,    // the value exists with another type (or a number of the wrong size)
+    AccessDenied, // the key was not opened for this kind of access
+    HasSubkeys,   // deleteSubkey of a key that still has subkeys
+    InvalidName,  // an empty or over-long key name, or a path with an empty part
+    NotOpen,      // the key object is not open
+    StoreFailed,  // the registry file could not be opened, read or written
+};
+
+enum class RegRoot
+{
+    CurrentUser,
+    LocalMachine,
+};
+
+enum class RegAccess : unsigned
+{
+    Read = 1,  // query values, enumerate values and subkeys
+    Write = 2, // set and delete values
+    ReadWrite = 3,
+};
+
+// Each machine keeps its own registry: the desktop this program runs on, and the simulated
+// Pocket PC device.
+enum class Machine
+{
+    Desktop,
+    Device,
+};
+
+struct RegValue
+{
+    RegType type = RegType::Binary;
+    QByteArray data;
+};
+
+// One machine's registry, kept in an SQLite file. The desktop's file is $VESSIK_REGISTRY,
+// else $XDG_CONFIG_HOME/delcora/registry.db (XDG default ~/.config); the device's is
+// $VESSIK_DEVICE_REGISTRY, else the same folder's device-registry.db. Every change is one
+// transaction, and several processes and threads may use one file at once.
+class Registry
+{
+public:
+    // The machine's registry file as the environment names it at this moment.
+    static Registry forMachine(Machine machine);
+    static Registry atPath(const QString& filePath);
+    static QString storePath(Machine machine);
+
+    // False when the file could not be opened; every key operation then gives StoreFailed.
+    bool isAvailable() const { return m_store != nullptr; }
+    QString filePath() const { return m_filePath; }
+
+    // A predefined root key (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE), open for reading and writing.
+    RegKey root(RegRoot root) const;
+
+private:
+    Registry(std::shared_ptr<RegistryStore> store, QString filePath);
+
+    std::shared_ptr<RegistryStore> m_store;
+    QString m_filePath;
+};
+
+// An open registry key. Key and value names compare without regard to case; a key keeps the
+// spelling it was created with. Paths are backslash-separated ("Software\Delcora\Vessik3"),
+// relative to the parent key; one trailing backslash is allowed. The empty value name is the
+// key's default value. Operations report their outcome as a RegResult and never throw.
+class RegKey
+{
+public:
+    RegKey() = default;
+
+    bool isOpen() const { return m_id != 0; }
+    void close();
+
+    // Opens an existing key; NotFound when any part of the path is missing.
+    RegResult open(const RegKey& parent, QStringView path, RegAccess access = RegAccess::Read);
+    // Opens the key, first creating it and every missing key above it.
+    RegResult create(const RegKey& parent, QStringView path,
+                     RegAccess access = RegAccess::ReadWrite);
+
+    RegResult queryValue(QStringView name, RegValue& value) const;
+    // REG_SZ or REG_EXPAND_SZ: the text up to its first zero character.
+    RegResult queryString(QStringView name, QString& text) const;
+    // REG_DWORD of four bytes.
+    RegResult queryDword(QStringView name, quint32& number) const;
+    // REG_BINARY.
+    RegResult queryBinary(QStringView name, QByteArray& bytes) const;
+
+    // Replaces a value of any type; a new value goes to the end of the enumeration order.
+    RegResult setValue(QStringView name, const RegValue& value);
+    // Stores the text with its terminating zero. type must be Sz or ExpandSz.
+    RegResult setString(QStringView name, QStringView text, RegType type = RegType::Sz);
+    RegResult setDword(QStringView name, quint32 number);
+    RegResult setBinary(QStringView name, const QByteArray& bytes);
+    RegResult deleteValue(QStringView name);
+
+    // Values in the order they were first written; subkeys in case-insensitive name order.
+    RegResult valueNames(QStringList& names) const;
+    RegResult subkeyNames(QStringList& names) const;
+
+    // Deletes a key that has no subkeys, with its values.
+    RegResult deleteSubkey(QStringView path);
+    // Deletes a key with its values and everything beneath it.
+    RegResult deleteTree(QStringView path);
+
+private:
+    friend class Registry;
+    RegKey(std::shared_ptr<RegistryStore> store, qint64 id, RegAccess access);
+
+    enum class KeyLookup
+    {
+        Existing,
+        CreateMissing,
+    };
+    enum class KeyRemoval
+    {
+        WithoutSubkeys,
+        WithSubkeys,
+    };
+
+    RegResult attach(const RegKey& parent, QStringView path, RegAccess access, KeyLookup lookup);
+    RegResult removeKey(QStringView path, KeyRemoval removal);
+    RegResult checkOpen() const;
+    RegResult checkAccess(RegAccess needed) const;
+
+    std::shared_ptr<RegistryStore> m_store;
+    qint64 m_id = 0;
+    RegAccess m_access = RegAccess::Read;
+};
+
+} // namespace platform

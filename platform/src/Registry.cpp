@@ -1,0 +1,270 @@
+#include "platform/Registry.h"
+
+#include "RegistryStore.h"
+
+#include <QDir>
+#include <QtEndian>
+
+namespace platform {
+namespace {
+
+constexpr qsizetype MaxValueNameLength = 16383;
+
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+QString configFolder()
+{
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!configHome.isEmpty() && QDir::isAbsolutePath(configHome)) {
+        return configHome;
+    }
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+QByteArray encodeText(QStringView text)
+{
+    QByteArray bytes((text.size() + 1) * 2, '\0');
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
+    return bytes;
+}
+
+QString decodeText(const QByteArray& bytes)
+{
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    qFromLittleEndian<char16_t>(bytes.constData(), text.size(), text.data());
+    const qsizetype end = text.indexOf(QChar(u'\0'));
+    if (end >= 0) {
+        text.truncate(end);
+    }
+    return text;
+}
+
+bool isValidValueName(QStringView name)
+{
+    return name.size() <= MaxValueNameLength;
+}
+
+} // namespace
+
+Registry::Registry(std::shared_ptr<RegistryStore> store, QString filePath)
+    : m_store(std::move(store)), m_filePath(std::move(filePath))
+{
+}
+
+QString Registry::storePath(Machine machine)
+{
+    const bool device = machine == Machine::Device;
+    const QString chosen =
+        qEnvironmentVariable(device ? "VESSIK_DEVICE_REGISTRY" : "VESSIK_REGISTRY");
+    if (!chosen.isEmpty()) {
+        return chosen;
+    }
+    return configFolder() + (device ? QStringLiteral("/delcora/device-registry.db")
+                                    : QStringLiteral("/delcora/registry.db"));
+}
+
+Registry Registry::forMachine(Machine machine)
+{
+    return atPath(storePath(machine));
+}
+
+Registry Registry::atPath(const QString& filePath)
+{
+    return Registry(RegistryStore::open(filePath), filePath);
+}
+
+RegKey Registry::root(RegRoot root) const
+{
+    const qint64 id =
+        root == RegRoot::CurrentUser ? RegistryStore::CurrentUserId : RegistryStore::LocalMachineId;
+    return RegKey(m_store, id, RegAccess::ReadWrite);
+}
+
+RegKey::RegKey(std::shared_ptr<RegistryStore> store, qint64 id, RegAccess access)
+    : m_store(std::move(store)), m_id(id), m_access(access)
+{
+}
+
+void RegKey::close()
+{
+    *this = RegKey();
+}
+
+RegResult RegKey::checkOpen() const
+{
+    if (!isOpen()) {
+        return RegResult::NotOpen;
+    }
+    return m_store ? RegResult::Ok : RegResult::StoreFailed;
+}
+
+RegResult RegKey::checkAccess(RegAccess needed) const
+{
+    if (const RegResult usable = checkOpen(); usable != RegResult::Ok) {
+        return usable;
+    }
+    const auto granted = static_cast<unsigned>(m_access) & static_cast<unsigned>(needed);
+    return granted == static_cast<unsigned>(needed) ? RegResult::Ok : RegResult::AccessDenied;
+}
+
+RegResult RegKey::open(const RegKey& parent, QStringView path, RegAccess access)
+{
+    return attach(parent, path, access, KeyLookup::Existing);
+}
+
+RegResult RegKey::create(const RegKey& parent, QStringView path, RegAccess access)
+{
+    return attach(parent, path, access, KeyLookup::CreateMissing);
+}
+
+RegResult RegKey::attach(const RegKey& parent, QStringView path, RegAccess access, KeyLookup lookup)
+{
+    if (const RegResult usable = parent.checkOpen(); usable != RegResult::Ok) {
+        return usable;
+    }
+    KeyPath keyPath;
+    if (const RegResult parsed = KeyPath::parse(path, keyPath); parsed != RegResult::Ok) {
+        return parsed;
+    }
+    qint64 id = 0;
+    const RegResult found = lookup == KeyLookup::Existing
+                                ? parent.m_store->findKey(parent.m_id, keyPath, id)
+                                : parent.m_store->createKey(parent.m_id, keyPath, id);
+    if (found == RegResult::Ok) {
+        *this = RegKey(parent.m_store, id, access);
+    }
+    return found;
+}
+
+RegResult RegKey::queryValue(QStringView name, RegValue& value) const
+{
+    if (const RegResult allowed = checkAccess(RegAccess::Read); allowed != RegResult::Ok) {
+        return allowed;
+    }
+    if (!isValidValueName(name)) {
+        return RegResult::InvalidName;
+    }
+    return m_store->readValue(m_id, foldName(name), value);
+}
+
+RegResult RegKey::queryString(QStringView name, QString& text) const
+{
+    RegValue value;
+    if (const RegResult read = queryValue(name, value); read != RegResult::Ok) {
+        return read;
+    }
+    if (value.type != RegType::Sz && value.type != RegType::ExpandSz) {
+        return RegResult::WrongType;
+    }
+    text = decodeText(value.data);
+    return RegResult::Ok;
+}
+
+RegResult RegKey::queryDword(QStringView name, quint32& number) const
+{
+    RegValue value;
+    if (const RegResult read = queryValue(name, value); read != RegResult::Ok) {
+        return read;
+    }
+    if (value.type != RegType::Dword || value.data.size() != sizeof(quint32)) {
+        return RegResult::WrongType;
+    }
+    number = qFromLittleEndian<quint32>(value.data.constData());
+    return RegResult::Ok;
+}
+
+RegResult RegKey::queryBinary(QStringView name, QByteArray& bytes) const
+{
+    RegValue value;
+    if (const RegResult read = queryValue(name, value); read != RegResult::Ok) {
+        return read;
+    }
+    if (value.type != RegType::Binary) {
+        return RegResult::WrongType;
+    }
+    bytes = value.data;
+    return RegResult::Ok;
+}
+
+RegResult RegKey::setValue(QStringView name, const RegValue& value)
+{
+    if (const RegResult allowed = checkAccess(RegAccess::Write); allowed != RegResult::Ok) {
+        return allowed;
+    }
+    if (!isValidValueName(name)) {
+        return RegResult::InvalidName;
+    }
+    return m_store->writeValue(m_id, name, value);
+}
+
+RegResult RegKey::setString(QStringView name, QStringView text, RegType type)
+{
+    if (type != RegType::Sz && type != RegType::ExpandSz) {
+        return RegResult::WrongType;
+    }
+    return setValue(name, {type, encodeText(text)});
+}
+
+RegResult RegKey::setDword(QStringView name, quint32 number)
+{
+    QByteArray bytes(sizeof(quint32), '\0');
+    qToLittleEndian(number, bytes.data());
+    return setValue(name, {RegType::Dword, bytes});
+}
+
+RegResult RegKey::setBinary(QStringView name, const QByteArray& bytes)
+{
+    return setValue(name, {RegType::Binary, bytes});
+}
+
+RegResult RegKey::deleteValue(QStringView name)
+{
+    if (const RegResult allowed = checkAccess(RegAccess::Write); allowed != RegResult::Ok) {
+        return allowed;
+    }
+    if (!isValidValueName(name)) {
+        return RegResult::InvalidName;
+    }
+    return m_store->removeValue(m_id, foldName(name));
+}
+
+RegResult RegKey::valueNames(QStringList& names) const
+{
+    if (const RegResult allowed = checkAccess(RegAccess::Read); allowed != RegResult::Ok) {
+        return allowed;
+    }
+    return m_store->listValueNames(m_id, names);
+}
+
+RegResult RegKey::subkeyNames(QStringList& names) const
+{
+    if (const RegResult allowed = checkAccess(RegAccess::Read); allowed != RegResult::Ok) {
+        return allowed;
+    }
+    return m_store->listSubkeyNames(m_id, names);
+}
+
+RegResult RegKey::deleteSubkey(QStringView path)
+{
+    return removeKey(path, KeyRemoval::WithoutSubkeys);
+}
+
+RegResult RegKey::deleteTree(QStringView path)
+{
+    return removeKey(path, KeyRemoval::WithSubkeys);
+}
+
+// Deleting needs no access on this key: as on Windows, the right to delete belongs to the key
+// deleted, and callers delete through keys they opened for reading.
+RegResult RegKey::removeKey(QStringView path, KeyRemoval removal)
+{
+    if (const RegResult usable = checkOpen(); usable != RegResult::Ok) {
+        return usable;
+    }
+    KeyPath keyPath;
+    if (const RegResult parsed = KeyPath::parse(path, keyPath); parsed != RegResult::Ok) {
+        return parsed;
+    }
+    return m_store->removeKey(m_id, keyPath, removal == KeyRemoval::WithSubkeys);
+}
+
+} // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QUrl>
+
+namespace platform {
+namespace {
+
+constexpr int ConnectTimeoutMs = 2000;
+constexpr qsizetype MaxStemLength = 64;
+
+// A file name made from the instance name: readable where it can be, never a path, and short
+// enough for a socket path.
+QString fileStemFor(const QString& instanceName)
+{
+    QString stem = QString::fromLatin1(QUrl::toPercentEncoding(instanceName, "{}"));
+    if (stem.size() > MaxStemLength) {
+        const QByteArray digest =
+            QCryptographicHash::hash(instanceName.toUtf8(), QCryptographicHash::Sha256).toHex();
+        stem = stem.left(MaxStemLength / 2) + u'-' + QString::fromLatin1(digest.left(16));
+    }
+    return stem;
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& instanceName, const QString& activationMessage,
+                               QObject* parent)
+    : QObject(parent), m_fileStem(fileStemFor(instanceName)),
+      m_activationMessage(activationMessage.toUtf8() + '\n')
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::runtimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QDir::isAbsolutePath(runtime) ? runtime : QDir::tempPath();
+}
+
+QString SingleInstance::lockFilePath() const
+{
+    return runtimeFolder() + u'/' + m_fileStem + QStringLiteral(".lock");
+}
+
+QString SingleInstance::serverPath() const
+{
+    return runtimeFolder() + u'/' + m_fileStem + QStringLiteral(".socket");
+}
+
+bool SingleInstance::isAnotherInstanceRunning()
+{
+    if (m_lock) {
+        return false;
+    }
+    QDir().mkpath(runtimeFolder());
+    auto lock = std::make_unique<QLockFile>(lockFilePath());
+    // Only a dead owner makes a lock stale, however long the first copy has been running.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        listen();
+        return false;
+    }
+    switch (lock->error()) {
+    case QLockFile::LockFailedError:
+        return true;
+    case QLockFile::PermissionError:
+        // Another user's copy holds a lock file this user may not open.
+        return QFileInfo::exists(lockFilePath());
+    default:
+        return false;
+    }
+}
+
+void SingleInstance::listen()
+{
+    // Holding the lock means any socket file left here belongs to a copy that is gone.
+    QLocalServer::removeServer(serverPath());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this,
+                    [this, socket] { receiveFrom(socket); });
+            receiveFrom(socket);
+        }
+    });
+    m_server->listen(serverPath());
+}
+
+void SingleInstance::receiveFrom(QLocalSocket* socket)
+{
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > m_activationMessage.size()) {
+            socket->abort();
+        }
+        return;
+    }
+    const bool isActivation =
+        socket->readLine(m_activationMessage.size() + 1) == m_activationMessage;
+    socket->disconnectFromServer();
+    if (isActivation) {
+        emit activationRequested();
+    }
+}
+
+bool SingleInstance::activateRunningInstance() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverPath());
+    if (!socket.waitForConnected(ConnectTimeoutMs)) {
+        return false;
+    }
+    socket.write(m_activationMessage);
+    const bool sent = socket.waitForBytesWritten(ConnectTimeoutMs) || socket.bytesToWrite() == 0;
+    socket.disconnectFromServer();
+    return sent;
+}
+
+QString currentDesktopName()
+{
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    return wayland.isEmpty() ? qEnvironmentVariable("DISPLAY") : wayland;
+}
+
+} // namespace platform

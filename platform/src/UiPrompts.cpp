@@ -1,0 +1,204 @@
+#include "platform/UiPrompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+namespace {
+
+const std::vector<PromptAnswer>& answersOf(PromptButtons buttons)
+{
+    using A = PromptAnswer;
+    static const std::vector<A> ok{A::Ok};
+    static const std::vector<A> okCancel{A::Ok, A::Cancel};
+    static const std::vector<A> yesNo{A::Yes, A::No};
+    static const std::vector<A> yesNoCancel{A::Yes, A::No, A::Cancel};
+    static const std::vector<A> retryCancel{A::Retry, A::Cancel};
+    static const std::vector<A> abortRetryIgnore{A::Abort, A::Retry, A::Ignore};
+    switch (buttons) {
+    case PromptButtons::Ok:
+        return ok;
+    case PromptButtons::OkCancel:
+        return okCancel;
+    case PromptButtons::YesNo:
+        return yesNo;
+    case PromptButtons::YesNoCancel:
+        return yesNoCancel;
+    case PromptButtons::RetryCancel:
+        return retryCancel;
+    case PromptButtons::AbortRetryIgnore:
+        return abortRetryIgnore;
+    }
+    return ok;
+}
+
+QMessageBox::StandardButton standardButton(PromptAnswer answer)
+{
+    switch (answer) {
+    case PromptAnswer::Ok:
+        return QMessageBox::Ok;
+    case PromptAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case PromptAnswer::Yes:
+        return QMessageBox::Yes;
+    case PromptAnswer::No:
+        return QMessageBox::No;
+    case PromptAnswer::Retry:
+        return QMessageBox::Retry;
+    case PromptAnswer::Abort:
+        return QMessageBox::Abort;
+    case PromptAnswer::Ignore:
+        return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon messageIcon(PromptIcon icon)
+{
+    switch (icon) {
+    case PromptIcon::None:
+        return QMessageBox::NoIcon;
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::Warning:
+        return QMessageBox::Warning;
+    case PromptIcon::Stop:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString captionOrApplicationName(const QString& caption)
+{
+    return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+}
+
+// Widgets live on the user-interface thread; a worker that asks waits for the answer.
+template <typename Show>
+auto onUserInterfaceThread(Show show) -> decltype(show())
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr || QThread::currentThread() == application->thread()) {
+        return show();
+    }
+    decltype(show()) result{};
+    QMetaObject::invokeMethod(
+        application, [&] { result = show(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+class QtUiPrompts final : public UiPrompts
+{
+public:
+    PromptAnswer message(const MessagePrompt& prompt) override
+    {
+        return onUserInterfaceThread([&] { return showMessage(prompt); });
+    }
+
+    std::optional<QString> openFile(const FilePrompt& prompt) override
+    {
+        return onUserInterfaceThread(
+            [&] { return showFileDialog(prompt, QFileDialog::AcceptOpen); });
+    }
+
+    std::optional<QString> saveFile(const FilePrompt& prompt) override
+    {
+        return onUserInterfaceThread(
+            [&] { return showFileDialog(prompt, QFileDialog::AcceptSave); });
+    }
+
+    std::optional<QString> browseFolder(const FolderPrompt& prompt) override
+    {
+        return onUserInterfaceThread([&]() -> std::optional<QString> {
+            const QString folder = QFileDialog::getExistingDirectory(
+                prompt.owner, prompt.caption, prompt.folder, QFileDialog::ShowDirsOnly);
+            if (folder.isEmpty()) {
+                return std::nullopt;
+            }
+            return folder;
+        });
+    }
+
+    std::optional<QColor> chooseColor(const ColorPrompt& prompt) override
+    {
+        return onUserInterfaceThread([&]() -> std::optional<QColor> {
+            const QColor color = QColorDialog::getColor(
+                prompt.initial.isValid() ? prompt.initial : QColor(Qt::white), prompt.owner,
+                prompt.caption);
+            if (!color.isValid()) {
+                return std::nullopt;
+            }
+            return color;
+        });
+    }
+
+private:
+    static PromptAnswer showMessage(const MessagePrompt& prompt)
+    {
+        QMessageBox box(messageIcon(prompt.icon), captionOrApplicationName(prompt.caption),
+                        prompt.text, QMessageBox::NoButton, prompt.owner);
+        // The text is shown as given: a file name must never be taken for markup.
+        box.setTextFormat(Qt::PlainText);
+        if (prompt.topmost) {
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        }
+        const std::vector<PromptAnswer>& answers = answersOf(prompt.buttons);
+        for (PromptAnswer answer : answers) {
+            box.addButton(standardButton(answer));
+        }
+        const PromptAnswer defaultAnswer = prompt.defaultAnswer.value_or(answers.front());
+        box.setDefaultButton(standardButton(defaultAnswer));
+        if (offersAnswer(prompt.buttons, PromptAnswer::Cancel)) {
+            box.setEscapeButton(QMessageBox::Cancel);
+        }
+        box.exec();
+        const auto clicked = box.standardButton(box.clickedButton());
+        const auto chosen = std::find_if(answers.begin(), answers.end(), [&](PromptAnswer a) {
+            return standardButton(a) == clicked;
+        });
+        // Closed without a button: the last button (Cancel, No, Ignore or the lone OK).
+        return chosen != answers.end() ? *chosen : answers.back();
+    }
+
+    static std::optional<QString> showFileDialog(const FilePrompt& prompt,
+                                                 QFileDialog::AcceptMode mode)
+    {
+        const QString start = prompt.fileName.isEmpty()
+                                  ? prompt.folder
+                                  : QDir(prompt.folder).filePath(prompt.fileName);
+        QFileDialog dialog(prompt.owner, prompt.caption, start, prompt.filter);
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                           : QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(prompt.defaultSuffix);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !prompt.confirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return std::nullopt;
+        }
+        return dialog.selectedFiles().constFirst();
+    }
+};
+
+} // namespace
+
+bool offersAnswer(PromptButtons buttons, PromptAnswer answer)
+{
+    const std::vector<PromptAnswer>& answers = answersOf(buttons);
+    return std::find(answers.begin(), answers.end(), answer) != answers.end();
+}
+
+UiPrompts& UiPrompts::defaultInstance()
+{
+    static QtUiPrompts qtPrompts;
+    return qtPrompts;
+}
+
+} // namespace platform

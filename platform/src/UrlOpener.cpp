@@ -1,0 +1,41 @@
+#include "platform/UrlOpener.h"
+
+#include <QDesktopServices>
+
+namespace platform {
+namespace {
+
+class DesktopServicesOpener final : public UrlOpener
+{
+public:
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+} // namespace
+
+UrlOpener& UrlOpener::defaultInstance()
+{
+    static DesktopServicesOpener desktopServices;
+    return desktopServices;
+}
+
+bool RecordingUrlOpener::openUrl(const QUrl& url)
+{
+    std::lock_guard lock(m_mutex);
+    m_opened.append(url);
+    return m_accepts;
+}
+
+void RecordingUrlOpener::setAccepts(bool accepts)
+{
+    std::lock_guard lock(m_mutex);
+    m_accepts = accepts;
+}
+
+QList<QUrl> RecordingUrlOpener::opened() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_opened;
+}
+
+} // namespace platform

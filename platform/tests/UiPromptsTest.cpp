@@ -1,0 +1,276 @@
+#include "platform/ScriptedUiPrompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <gmock/gmock.h>
+#include <thread>
+
+using namespace platform;
+
+namespace {
+
+// Acts on the next modal dialog of type Dialog as soon as it is shown.
+template <typename Dialog>
+void whenShown(std::function<void(Dialog*)> act)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            act(dialog);
+        }
+    });
+    poll->start(5);
+}
+
+class ScriptedUiPromptsTest : public ::testing::Test
+{
+protected:
+    ScriptedUiPrompts prompts;
+};
+
+TEST_F(ScriptedUiPromptsTest, RecordsEveryPromptInOrderAndAnswersFromTheScript)
+{
+    prompts.answerMessage(PromptAnswer::No);
+    prompts.answerSaveFile("/home/tavish/My Wallet.vk2");
+    prompts.answerOpenFile(std::nullopt);
+    prompts.answerFolder("/home/tavish/icons");
+    prompts.answerColor(QColor(0x12, 0xAB, 0x05));
+
+    EXPECT_EQ(prompts.message({.text = "Delete this card?",
+                               .caption = "Vessik",
+                               .icon = PromptIcon::Warning,
+                               .buttons = PromptButtons::YesNo,
+                               .defaultAnswer = PromptAnswer::No}),
+              PromptAnswer::No);
+    EXPECT_EQ(prompts.saveFile({.caption = "New Wallet",
+                                .fileName = "My Wallet.vk2",
+                                .filter = "Wallet Files (*.vk2)",
+                                .defaultSuffix = "vk2"}),
+              QString("/home/tavish/My Wallet.vk2"));
+    EXPECT_EQ(prompts.openFile({.filter = "Wallet Files (*.vk2)"}), std::nullopt);
+    EXPECT_EQ(prompts.browseFolder({.folder = "/home"}), QString("/home/tavish/icons"));
+    EXPECT_EQ(prompts.chooseColor({.initial = Qt::black}), QColor(0x12, 0xAB, 0x05));
+
+    const std::vector<PromptRecord> records = prompts.records();
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0].kind, PromptKind::Message);
+    EXPECT_EQ(records[0].text, "Delete this card?");
+    EXPECT_EQ(records[0].caption, "Vessik");
+    EXPECT_EQ(records[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(records[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(records[0].defaultAnswer, PromptAnswer::No);
+    EXPECT_EQ(records[1].kind, PromptKind::SaveFile);
+    EXPECT_EQ(records[1].fileName, "My Wallet.vk2");
+    EXPECT_EQ(records[1].defaultSuffix, "vk2");
+    EXPECT_TRUE(records[1].confirmOverwrite);
+    EXPECT_EQ(records[2].kind, PromptKind::OpenFile);
+    EXPECT_EQ(records[2].filter, "Wallet Files (*.vk2)");
+    EXPECT_EQ(records[3].kind, PromptKind::Folder);
+    EXPECT_EQ(records[3].folder, "/home");
+    EXPECT_EQ(records[4].kind, PromptKind::Color);
+    EXPECT_EQ(records[4].initialColor, QColor(Qt::black));
+    EXPECT_EQ(prompts.unusedAnswers(), 0u);
+}
+
+TEST_F(ScriptedUiPromptsTest, InstalledPromptsAreCurrentOnlyWhileInstalled)
+{
+    prompts.answerMessage(PromptAnswer::Ok);
+    {
+        ScopedService<UiPrompts> useScript(prompts);
+        EXPECT_EQ(&UiPrompts::current(), &prompts);
+        UiPrompts::current().message({.text = "Done"});
+    }
+    EXPECT_EQ(&UiPrompts::current(), &UiPrompts::defaultInstance());
+    EXPECT_EQ(prompts.records().size(), 1u);
+}
+
+TEST_F(ScriptedUiPromptsTest, PromptsFromSeveralThreadsAreAllRecordedAndAnswered)
+{
+    constexpr int PerThread = 50;
+    for (int i = 0; i < 2 * PerThread; ++i) {
+        prompts.answerMessage(PromptAnswer::Ok);
+    }
+    std::atomic<int> answered = 0;
+    auto ask = [&] {
+        for (int i = 0; i < PerThread; ++i) {
+            answered += prompts.message({.text = "Copy failed"}) == PromptAnswer::Ok;
+        }
+    };
+    std::thread first(ask);
+    std::thread second(ask);
+    first.join();
+    second.join();
+
+    EXPECT_EQ(answered, 2 * PerThread);
+    EXPECT_EQ(prompts.records().size(), 2u * PerThread);
+    EXPECT_EQ(prompts.unusedAnswers(), 0u);
+}
+
+using ScriptedUiPromptsDeathTest = ScriptedUiPromptsTest;
+
+TEST_F(ScriptedUiPromptsDeathTest, FailsLoudlyWhenTheScriptDoesNotFitThePrompt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(prompts.message({.text = "Unscripted question"}),
+                 "no answer scripted for the message box \"Unscripted question\"");
+    EXPECT_DEATH(
+        {
+            prompts.answerOpenFile("/tmp/a.vk2");
+            prompts.message({.text = "Replace the file?"});
+        },
+        "message box \"Replace the file\\?\".*next scripted answer is for the open-file dialog");
+    EXPECT_DEATH(
+        {
+            prompts.answerMessage(PromptAnswer::Cancel);
+            prompts.message({.text = "Dial 555?", .buttons = PromptButtons::YesNo});
+        },
+        "has no button for the scripted answer");
+}
+
+class QtUiPromptsTest : public ::testing::Test
+{
+protected:
+    UiPrompts& prompts = UiPrompts::defaultInstance();
+};
+
+TEST_F(QtUiPromptsTest, MessageBoxShowsThePromptAndReturnsTheClickedButton)
+{
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    Qt::TextFormat format = Qt::AutoText;
+    bool topmost = false;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        title = box->windowTitle();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        defaultButton = box->standardButton(box->defaultButton());
+        format = box->textFormat();
+        topmost = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box->button(QMessageBox::Yes)->click();
+    });
+
+    const PromptAnswer answer = prompts.message({.text = "<b>Old.vk2</b> exists. Overwrite?",
+                                                 .caption = "Sync Pair Wizard",
+                                                 .icon = PromptIcon::Warning,
+                                                 .buttons = PromptButtons::YesNo,
+                                                 .defaultAnswer = PromptAnswer::No,
+                                                 .topmost = true});
+
+    EXPECT_EQ(answer, PromptAnswer::Yes);
+    EXPECT_EQ(text, "<b>Old.vk2</b> exists. Overwrite?");
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(title, "Sync Pair Wizard");
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(defaultButton, QMessageBox::No);
+    EXPECT_TRUE(topmost);
+}
+
+TEST_F(QtUiPromptsTest, ClosingTheBoxAnswersWithItsLastButton)
+{
+    struct Case
+    {
+        PromptButtons buttons;
+        PromptAnswer expected;
+    };
+    for (const Case& c : {Case{PromptButtons::OkCancel, PromptAnswer::Cancel},
+                          Case{PromptButtons::YesNo, PromptAnswer::No},
+                          Case{PromptButtons::Ok, PromptAnswer::Ok}}) {
+        whenShown<QMessageBox>([](QMessageBox* box) { box->reject(); });
+        EXPECT_EQ(prompts.message({.text = "Closed", .buttons = c.buttons}), c.expected);
+    }
+}
+
+TEST_F(QtUiPromptsTest, AWorkerThreadsPromptIsShownOnTheUserInterfaceThread)
+{
+    QThread* boxThread = nullptr;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        boxThread = box->thread();
+        box->button(QMessageBox::Ok)->click();
+    });
+    std::atomic<bool> done = false;
+    PromptAnswer answer = PromptAnswer::Cancel;
+    std::thread worker([&] {
+        answer = prompts.message({.text = "There was an error copying the selected file."});
+        done = true;
+    });
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    worker.join();
+
+    EXPECT_EQ(answer, PromptAnswer::Ok);
+    EXPECT_EQ(boxThread, qApp->thread());
+}
+
+TEST_F(QtUiPromptsTest, SaveDialogAddsTheDefaultSuffixAndCancelGivesNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    bool confirmsOverwrite = true;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        mode = dialog->acceptMode();
+        confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText("Travel");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::optional<QString> chosen = prompts.saveFile({.folder = folder.path(),
+                                                            .fileName = "My Wallet.vk2",
+                                                            .filter = "Wallet Files (*.vk2)",
+                                                            .defaultSuffix = "vk2",
+                                                            .confirmOverwrite = false});
+    EXPECT_EQ(chosen, folder.filePath("Travel.vk2"));
+    EXPECT_EQ(mode, QFileDialog::AcceptSave);
+    EXPECT_FALSE(confirmsOverwrite);
+
+    whenShown<QFileDialog>([](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(prompts.openFile({.folder = folder.path()}), std::nullopt);
+}
+
+TEST_F(QtUiPromptsTest, FolderBrowserReturnsTheChosenFolderOrNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir("icons"));
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(folder.filePath("icons"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(prompts.browseFolder({.folder = folder.path()}), folder.filePath("icons"));
+
+    whenShown<QFileDialog>([](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(prompts.browseFolder({.folder = folder.path()}), std::nullopt);
+}
+
+TEST_F(QtUiPromptsTest, ColourDialogReturnsTheChosenColourOrNothing)
+{
+    QColor shown;
+    whenShown<QColorDialog>([&](QColorDialog* dialog) {
+        shown = dialog->currentColor();
+        dialog->setCurrentColor(QColor(0x12, 0xAB, 0x05));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(prompts.chooseColor({.initial = QColor(Qt::red)}), QColor(0x12, 0xAB, 0x05));
+    EXPECT_EQ(shown, QColor(Qt::red));
+
+    whenShown<QColorDialog>([](QColorDialog* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(prompts.chooseColor({}), std::nullopt);
+}
+
+} // namespace
