@@ -61,19 +61,22 @@ int appendRows(SqlStatement& rows, Object* (*make)(), void (*destroy)(Object*), 
     if (!rows.isPrepared()) {
         return 0;
     }
-    while (rows.step() == SqlStatement::Step::Row) {
+    // A list cut short (a failed step, no memory) must not pass for the whole list:
+    // callers such as the password change rewrite exactly what they loaded.
+    SqlStatement::Step step;
+    while ((step = rows.step()) == SqlStatement::Step::Row) {
         Object* object = make();
         if (object == nullptr) {
-            break;
+            return 0;
         }
         fill(object);
         object->SetDirty(0);
         if (!append(object)) {
             destroy(object);
-            break;
+            return 0;
         }
     }
-    return 1;
+    return step == SqlStatement::Step::Done ? 1 : 0;
 }
 
 // A stored type outside the known ones (a damaged row) reads as the default type.

@@ -245,6 +245,26 @@ TEST_F(CardTest, ListLoadsSelectByCategoryAndAppend)
     EXPECT_EQ(cards.GetCount(), 5);
 }
 
+// A read that fails part way (here a row whose column cannot be computed) must not pass
+// for the whole list: the password change rewrites exactly what it loaded.
+TEST_F(CardTest, ListCutShortByAFailedReadReportsFailure)
+{
+    addCard(u"a", m_category);
+    const long broken = addCard(u"b", m_category);
+    addCard(u"c", m_category);
+    raw().exec("ALTER TABLE Card RENAME TO CardRows;"
+               "CREATE VIEW Card AS SELECT id, Cat_Id, Template, Name, Icon, IconPath, Notes, "
+               "TextColor, BackColor, CASE WHEN id = " +
+               std::to_string(broken) +
+               " THEN abs(-9223372036854775807 - 1) ELSE IsFavorite END AS IsFavorite "
+               "FROM CardRows;");
+
+    for (const int headerOnly : {0, 1}) {
+        CCardList cards;
+        EXPECT_EQ(m_layer.Load(&cards, headerOnly, 0), 0) << "headerOnly " << headerOnly;
+    }
+}
+
 TEST_F(CardTest, FavoritesListExactlyTheMarkedCards)
 {
     const long a = addCard(u"a", m_category);

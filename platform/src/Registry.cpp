@@ -23,14 +23,19 @@ QString configFolder()
 QByteArray encodeText(QStringView text)
 {
     QByteArray bytes((text.size() + 1) * 2, '\0');
-    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
+    // An empty view may have no data pointer at all.
+    if (!text.isEmpty()) {
+        qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
+    }
     return bytes;
 }
 
 QString decodeText(const QByteArray& bytes)
 {
     QString text(bytes.size() / 2, Qt::Uninitialized);
-    qFromLittleEndian<char16_t>(bytes.constData(), text.size(), text.data());
+    if (!text.isEmpty()) {
+        qFromLittleEndian<char16_t>(bytes.constData(), text.size(), text.data());
+    }
     const qsizetype end = text.indexOf(QChar(u'\0'));
     if (end >= 0) {
         text.truncate(end);

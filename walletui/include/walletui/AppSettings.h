@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/Registry.h"
+#include "walletui/Edition.h"
+#include "walletui/ScopedOverride.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// The registry of the machine an edition runs on: the simulated device's for the Pocket PC
+// edition, the desktop's for the desktop edition.
+platform::Registry EditionRegistry(Edition edition = CurrentEdition());
+
+// Every per-user option of a wallet program. The values are kept under
+// "Software\Delcora\Vessik3" of the current user in the registry of the machine the edition
+// runs on; each edition stores its own set of them. Construction sets the defaults (some
+// from the screen), Load reads the stored values over them, Save writes every stored value
+// of the edition and the destructor saves. Callers read and assign the fields directly.
+//
+// A stored count that makes no sense (a negative MaxIdleMinutes, MaxRecentCards or
+// NavigatorExpandedCount) reads back as the default.
+class CAppSettings
+{
+public:
+    explicit CAppSettings(Edition edition = CurrentEdition());
+    ~CAppSettings();
+    CAppSettings(const CAppSettings&) = delete;
+    CAppSettings& operator=(const CAppSettings&) = delete;
+
+    // Reads the stored values. A first start after the former maker's edition takes its
+    // values (all but IconsPath) once: they are saved under the current key and the former
+    // key is deleted.
+    void Load();
+    // Writes every stored value of the edition; failures are silent.
+    void Save() const;
+    // Sets DbPath and writes that value alone.
+    void SetDbPath(const QString& path);
+
+    // The screen's small icons are wider than 16 pixels.
+    bool IsHighResolution() const;
+    Edition GetEdition() const { return m_edition; }
+
+    bool AutoAcceptPassword = true;
+    bool AutoUnmaskPasswords = false;
+    bool AutoShutdown = true;
+    bool CardsViewSmallIcons = false;
+    // Icon sizes in pixels and the layout scale of the screen; computed, never stored.
+    qint16 SmallIconWidth = 16;
+    qint16 LargeIconWidth = 32;
+    qint16 SmallIconHeight = 16;
+    qint16 LargeIconHeight = 32;
+    qint16 MaxIdleMinutes = 10;
+    qint16 MaxRecentCards = 10;
+    qint16 ScreenScaleX = 1;
+    qint16 ScreenScaleY = 1;
+    QString DbPath;
+    QString IconsPath;
+    // The view shown after a wallet is opened: 0 the categories, 1 the recently viewed
+    // cards, 2 the favourite cards.
+    qint32 StartupType = 1;
+
+    // Pocket PC edition only.
+
+    // The device system is newer than version 4 (never stored). The simulated device
+    // reports no system version: it is taken as a newer system.
+    bool IsCE5 = true;
+    // The form shown last: 1 the tree form, 2 the list form.
+    qint32 LastView = 1;
+    // Font size: 0 the system's, 1 small, 2 medium, 3 large.
+    quint32 TextSize = 2;
+
+    // Desktop edition only. Pane sizes in pixels.
+
+    quint32 NavigatorWidth = 230;
+    quint32 CardsViewWidth = 350;
+    quint32 DetailsViewHeight = 400;
+    qint16 NavigatorExpandedCount = 2;
+    bool TemplatesViewSmallIcons = false;
+
+private:
+    bool WriteAll() const;
+
+    Edition m_edition;
+};
+
+// The application's settings, which the shared interface reads; null until the application
+// object installs them.
+CAppSettings* InstalledAppSettings();
+void InstallAppSettings(CAppSettings* settings);
+
+using ScopedAppSettings = ScopedOverride<CAppSettings*, &InstalledAppSettings, &InstallAppSettings>;

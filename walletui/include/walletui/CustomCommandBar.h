@@ -1,0 +1,100 @@
+#pragma once
+
+#include "walletui/ScopedOverride.h"
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QHBoxLayout;
+
+// What the device system offers the command bar: newer systems (major version above 4)
+// show a soft-key menu bar, older ones a command bar of buttons with small icons. The
+// application object sets them from its settings; CreateBar reads them.
+struct CommandBarSettings
+{
+    bool isCE5 = true;
+    int smallIconSize = 16;
+};
+
+CommandBarSettings CurrentCommandBarSettings();
+void SetCommandBarSettings(CommandBarSettings settings);
+
+using ScopedCommandBarSettings =
+    ScopedOverride<CommandBarSettings, &CurrentCommandBarSettings, &SetCommandBarSettings>;
+
+// One entry of a menu resource: a command, a separator (no command and no text) or a popup
+// (its items).
+struct MenuItem
+{
+    int commandId = 0;
+    QString text;
+    std::vector<MenuItem> items;
+};
+
+// A menu resource of the program as a bar shows it: each top-level item is a soft key.
+struct MenuResource
+{
+    int id = 0;
+    std::vector<MenuItem> items;
+};
+
+// Menu 146: the soft keys "Done" (IDOK) and "Cancel" (IDCANCEL).
+MenuResource DoneCancelMenu();
+
+// The bar at the bottom of every Pocket PC dialog and page. Its commands are actions whose
+// data() holds the command identifier; a triggered command is reported by
+// commandTriggered, and IDOK and IDCANCEL also accept or reject a dialog parent.
+class CCustomCommandBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CCustomCommandBar();
+
+    // Makes the bar a visible child at the bottom of parent. With standard: on a newer
+    // system the Done and Cancel menu bar, on an older one a single Cancel button
+    // ScaleX(65) wide. Without standard: the given menu (none for an empty bar).
+    bool CreateBar(QWidget* parent, bool standard, const MenuResource* menu = nullptr);
+
+    // Inserts an enabled button for the command at index (past the end appends) with the
+    // text of string stringId (none for 0) and, on an older system, the icon at the small
+    // icon size. textOut, when given, receives a copy of the text.
+    void AddButton(int commandId, QString* textOut, int stringId, const QIcon& icon, int index);
+
+    // Enables the command's button or soft key, or greys it.
+    void EnableButton(int commandId, bool enable);
+
+    // The command's action; null when the bar has none.
+    QAction* CommandAction(int commandId) const;
+    // The button or soft key that shows the command (a top-level one); null when none.
+    QAbstractButton* CommandButton(int commandId) const;
+    // The buttons and soft keys, left to right.
+    QList<QAbstractButton*> Buttons() const;
+
+    // Whether the bar is a soft-key menu bar (a newer system).
+    bool IsMenuBar() const { return m_settings.isCE5; }
+
+signals:
+    void commandTriggered(int commandId);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* MakeCommandAction(int commandId, const QString& text);
+    void AddTopLevelItem(const MenuItem& item);
+    void InsertButton(QAbstractButton* button, int index);
+    void SetButtonWidth(int width);
+    void PlaceAtBottom();
+    void OnCommand(int commandId);
+
+    CommandBarSettings m_settings;
+    QHBoxLayout* m_layout;
+    std::vector<QAction*> m_actions;
+    int m_buttonWidth = 0;
+};

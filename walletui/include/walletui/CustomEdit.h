@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class CCardInspector;
+class CField;
+class QMenu;
+
+// The single-line edit of one card value inside the card inspector: the card's name or the
+// value of one template field. Its field's type decides how it behaves:
+// - UPPER CASE and Phone Number: typed letters become capitals;
+// - Password/PIN: shown as '*' while masked (ToggleMask switches);
+// - Web Address and Currency: an empty field offers "http://www." or the currency prefix when
+//   it gains the focus, and an offer left unchanged is removed again when it loses it;
+// - Proper Case and Phone Number: the value is reformatted when the edit loses the focus;
+// - in view mode, links (IsLinkFieldType) open on a click on their text.
+// Up and Down move to the previous and next field edit of the inspector, cycling; on a
+// landscape Pocket PC screen Left and Right do the same. The Pocket PC edition adds an edit
+// menu on tap-and-hold (or right-click) and the Zoom Field dialog; the desktop edition puts a
+// copy button (an edition hook) beside a view-mode edit and shows a hand over link text.
+//
+// A typing limit refuses typing that would make the text longer than the limit; a longer text
+// set by the program is kept whole.
+class CCustomEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    // The commands of the Pocket PC edit menu, by their menu identifiers.
+    enum Command
+    {
+        CommandUndo = 57643,
+        CommandCut = 57635,
+        CommandCopy = 57634,
+        CommandPaste = 57637,
+        CommandClear = 57632,
+        CommandSelectAll = 57642,
+        CommandZoomField = 32805,
+    };
+
+    explicit CCustomEdit(QWidget* parent = nullptr);
+    ~CCustomEdit() override;
+
+    // The edit becomes a visible child of parent with the dialog identifier; in the desktop
+    // edition it then gets its copy button when one is wanted.
+    void Create(QWidget* parent, int controlId);
+    int GetControlId() const { return m_controlId; }
+
+    // Whether the owning inspector is in edit mode (the read-only flag is QLineEdit's).
+    bool IsEditMode() const { return m_editMode; }
+    void SetEditMode(bool editMode) { m_editMode = editMode; }
+    // Desktop: whether Create makes a copy button beside the edit.
+    bool IsCopyButtonWanted() const { return m_copyButtonWanted; }
+    void SetCopyButtonWanted(bool wanted) { m_copyButtonWanted = wanted; }
+    // The longest text typing may make; 0 or less: no limit.
+    void SetTypingLimit(int limit);
+    int GetTypingLimit() const { return m_typingLimit; }
+
+    // The colours the inspector paints the edit with. The desktop copy button takes the
+    // background colour too.
+    void SetTextColor(const QColor& color) { m_textColor = color; }
+    QColor GetTextColor() const { return m_textColor; }
+    void SetBackColor(const QColor& color);
+    QColor GetBackColor() const { return m_backColor; }
+
+    // Applies the field's type; a null field changes nothing. The field is not owned and must
+    // outlive the edit.
+    void SetFieldType(const CField* field);
+    const CField* GetField() const { return m_field; }
+    int GetFieldType() const { return m_fieldType; }
+    const QString& GetDefaultText() const { return m_defaultText; }
+
+    // Password/PIN only: whether the value shows as '*'. Starts masked unless the setting
+    // AutoUnmaskPasswords is on.
+    bool IsMasked() const { return m_masked; }
+    // Password/PIN only: shows a masked value or masks a shown one; other types ignore it.
+    void ToggleMask();
+
+    // Whether a point of the edit lies over its text (the whole height, from the left edge to
+    // the end of the text).
+    bool IsPointOnText(const QPoint& point) const;
+    // View mode, link types, non-empty text only: opens the web or mail address, or on the
+    // Pocket PC offers to dial the phone number.
+    void OpenLink();
+    // What leaving the field does to an editable value: Proper Case and Phone Number values
+    // are reformatted; an offered default text the user did not extend is removed.
+    void FormatOnLeave();
+
+    // Pocket PC: the value in the Zoom Field dialog; an editable edit takes the dialog's text
+    // when it ends with Done. The focus returns to the edit.
+    void ZoomField();
+    // Pocket PC: the edit menu's items, greyed as the edit's state allows.
+    void UpdateContextMenu(QMenu& menu) const;
+    // Carries out a command of the edit menu.
+    void OnCommand(int commandId);
+
+    // Desktop: the copy button beside the edit; null when it has none.
+    QWidget* GetCopyButton() const { return m_copyButton; }
+    // The side of the desktop copy button: 1.5 small icons.
+    static int CopyButtonSize();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class InputRules;
+
+    CCardInspector* OwningInspector() const;
+    // The edit to move to for a key, or null when the key does not move between fields.
+    CCustomEdit* FieldEditForKey(int key) const;
+    void ShowEditMenu(const QPoint& position);
+    void CreateCopyButton();
+    void PositionCopyButton();
+    void ApplyMask();
+    bool HasHandCursor() const;
+
+    bool m_editMode = false;
+    bool m_copyButtonWanted = true;
+    int m_controlId = 0;
+    int m_typingLimit = 0;
+    QColor m_textColor{Qt::black};
+    QColor m_backColor{Qt::white};
+    bool m_masked = true;
+    const CField* m_field = nullptr;
+    int m_fieldType = 0;
+    QString m_defaultText;
+    InputRules* m_inputRules;
+    QPointer<QWidget> m_copyButton;
+    // Pocket PC tap-and-hold: running from a press until its release, a move or the menu.
+    QTimer m_holdTimer;
+    QPoint m_pressPosition;
+};

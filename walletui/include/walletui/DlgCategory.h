@@ -1,0 +1,52 @@
+#pragma once
+
+#include "walletui/CustomCommandBar.h"
+
+#include <QDialog>
+#include <memory>
+
+class CCategory;
+class PendingIcon;
+class QComboBox;
+class QLineEdit;
+
+// Edits a category: its name, its default card template and its icon. OK is offered only
+// while the name holds more than white space; on OK the category takes the name without its
+// trailing white space, the chosen template's identifier (empty for "-- Please Select --")
+// and the icon chosen meanwhile. Cancel leaves the category untouched, its icon included.
+// The caller saves a category that the dialog made dirty.
+//
+// Pocket PC (dialog 209): "Name:" 1017, edit 1002, "Default card template (optional):" 1016,
+// combo 1054, picture 1006, "&Icon..." 1009, a title header and a Done/Cancel bar.
+// Desktop (dialog 154): edit 1011, combo 1054, picture 1028, "&Icon..." 1040, OK 1, Cancel 2.
+class CDlgCategory : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The category must outlive the dialog. The templates offered are the current wallet's.
+    explicit CDlgCategory(CCategory& category, QWidget* parent = nullptr);
+    ~CDlgCategory() override;
+
+    // OK: validates the name and writes name, default template and icon into the category.
+    void accept() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildDevice();
+    void BuildDesktop();
+    void FillTemplateCombo();
+    void OnNameChanged();
+    // The icon button: the icon picker on the icon shown, default number 3.
+    void OnIcon();
+
+    CCategory& m_category;
+    QLineEdit* m_nameEdit;
+    // Item data: the template identifier; none for the placeholder.
+    QComboBox* m_templateCombo;
+    std::unique_ptr<PendingIcon> m_icon;
+    CCustomCommandBar m_commandBar;
+};

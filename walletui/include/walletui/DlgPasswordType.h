@@ -1,0 +1,39 @@
+#pragma once
+
+#include "walletui/CustomCommandBar.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QRadioButton;
+
+// Asks which type of password a wallet gets: an alphanumeric password or a numeric PIN
+// (device dialog 142, desktop 157, caption "Password Type"). The caller presets the type;
+// every run opens with its radio checked (none for a value other than 0 and 1), and OK
+// yields 0 when the alphanumeric radio is checked, else 1.
+class CDlgPasswordType : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgPasswordType(QWidget* parent = nullptr);
+
+    void SetType(int type) { m_type = type; }
+    int Type() const { return m_type; }
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildDevice();
+    void BuildDesktop();
+
+    int m_type = 0;
+    QRadioButton* m_alphanumeric = nullptr;
+    QRadioButton* m_numeric = nullptr;
+    QButtonGroup* m_choices;
+    CCustomCommandBar m_commandBar;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "brennic/ObjectLists.h"
+#include "walletui/CustomCommandBar.h"
+
+#include <QDialog>
+#include <memory>
+
+class CTemplate;
+class PendingIcon;
+class QLineEdit;
+class QTreeWidget;
+
+// The template editor: the template's name (at most 80 characters), its icon and its fields,
+// listed by their order with name and type. Fields are added, edited (CDlgField), deleted and
+// moved in a working copy; OK writes name, icon and fields into the template, Cancel leaves
+// the template as it was. Saving is the caller's (EditTemplate).
+//
+// Pocket PC (dialog 144): edit 1002, list 1001, "Icon..." 1009, picture 1006, a title header
+// and menu 405 (Done, and a Menu with the field commands and Cancel). Desktop (dialog 171):
+// edit 1011, list 1001, "&New..." 1007, "&Edit..." 1079, "&Delete" 1081, "Move &Up" 1089,
+// "Move D&own" 1090, "&Icon..." 1040, picture 1028, OK 1 and Cancel 2.
+class CDlgTemplate : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Commands of the Pocket PC menu 405.
+    enum Command
+    {
+        CommandNewField = 32840,
+        CommandEditField = 32861,
+        CommandDeleteField = 32860,
+        CommandMoveUp = 32859,
+        CommandMoveDown = 32858,
+    };
+
+    static constexpr int kMaxNameLength = 80;
+
+    // The template must outlive the dialog; it is loaded with its fields.
+    explicit CDlgTemplate(CTemplate& templ, QWidget* parent = nullptr);
+    ~CDlgTemplate() override;
+
+    // OK: refuses an empty name; otherwise name, icon and the working fields go into the
+    // template.
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildDevice();
+    void BuildDesktop();
+    void OnCommand(int commandId);
+    // A new field (the next free identifier, placed last) edited in CDlgField.
+    void OnNewField();
+    void OnEditField();
+    // Asks first; deleting a field loses the values cards keep for it once saved.
+    void OnDeleteField();
+    // Swaps the selected field's order with its neighbour's.
+    void MoveField(bool up);
+    // The icon picker, default number 2; the template takes the icon on OK.
+    void OnIcon();
+    // Lists the working fields by order and selects the field with that identifier, or the
+    // first row for 0.
+    void FillFieldList(int selectFieldId);
+    // The identifier of the selected field; 0 when no row is selected.
+    int SelectedFieldId() const;
+    void UpdateCommands();
+    void EnableCommand(int deviceCommand, int desktopButton, bool enable);
+    void OnNameChanged(const QString& name);
+
+    CTemplate& m_template;
+    QTreeWidget* m_fieldList;
+    QLineEdit* m_nameEdit;
+    CFieldList m_fields;
+    std::unique_ptr<PendingIcon> m_icon;
+    CCustomCommandBar m_commandBar;
+};

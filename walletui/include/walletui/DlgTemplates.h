@@ -1,0 +1,43 @@
+#pragma once
+
+#include "walletui/CustomCommandBar.h"
+
+#include <QDialog>
+
+class CTemplate;
+class CTemplateList;
+class CTemplatesListCtrl;
+
+// "Select Template": the templates of a list, sorted by name, one to choose. OK (Done) is
+// offered while a row is selected; a double click (on the Pocket PC a tap) chooses the row.
+//
+// Pocket PC (dialog 143): list 1001 under a title header, a Done/Cancel bar. Desktop
+// (dialog 161): "&Available templates:", list 1001, OK 1 and Cancel 2.
+class CDlgTemplates : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The templates (owned by the caller) must outlive the dialog; preselected, when given,
+    // is selected at the start.
+    CDlgTemplates(CTemplateList& templates, CTemplate* preselected, QWidget* parent = nullptr);
+
+    // OK: the selected template becomes the result; without a selection the dialog stays.
+    void accept() override;
+
+    // The chosen template after OK; before, the preselected one.
+    CTemplate* GetResult() const;
+    CTemplatesListCtrl& GetList() const { return *m_list; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildDevice();
+    void BuildDesktop();
+    void OnSelectionChanged();
+
+    CTemplatesListCtrl* m_list;
+    CCustomCommandBar m_commandBar;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/ServiceInstance.h"
+
+#include <QColor>
+#include <QString>
+
+class CCard;
+class CDataLayer;
+class QWidget;
+
+// What the idle timer's shutdown warning answered.
+enum class IdleWarningAnswer
+{
+    NotShown,         // the edition has no warning; the countdown goes on
+    ShutDownNow,      // the user (or the countdown) chose to shut down at once
+    RestartCountdown, // the user cancelled; the idle countdown starts again
+};
+
+// The only calls the shared interface makes into an edition's shell. Each edition's main
+// frame implements the operations it has and installs itself; an operation an edition
+// lacks keeps its default, which leaves that step out.
+class EditionHooks
+{
+public:
+    virtual ~EditionHooks() = default;
+
+    // The shell's hooks (installed with ScopedEditionHooks for as long as the shell lives),
+    // else the defaults.
+    static EditionHooks& current() { return platform::ServiceInstance<EditionHooks>::current(); }
+    static EditionHooks& defaultInstance();
+
+    // Pocket PC edition.
+
+    // The list form's title: a string of the string table, or a category's name.
+    virtual void ListFormSetTitleById(int stringId);
+    virtual void ListFormSetTitle(const QString& title);
+    // Enter in the list form's list: open the selected item as a tap would.
+    virtual void ListFormOnClickList();
+    // Enter on a card in the tree form's tree: open that card.
+    virtual void TreeFormOpenSelectedItem();
+    // Runs the card property sheet on the card; true when the card was changed and saved.
+    virtual bool OpenCardProperties(CCard& card, bool editMode);
+    // After a wallet was installed: show the first view the settings ask for.
+    virtual void ShowInitialView();
+
+    // Desktop edition.
+
+    // After a wallet was installed: every pane shows the new wallet.
+    virtual void RefreshAfterOpen();
+    // Whether a wallet just created from the template should be set up for synchronization.
+    virtual bool IsSyncRecommended(const QString& walletPath);
+    // Runs the synchronization wizard on the current wallet; the result becomes the open
+    // flow's result. Without a wizard the wallet is left as it is: true.
+    virtual bool LaunchSyncFlow();
+    // The password remembered for this wallet; empty when none.
+    virtual QString LoadRememberedPassword(CDataLayer& layer);
+    // Stores the accepted password when remember is set, forgets it when not.
+    virtual void SaveRememberedPassword(CDataLayer& layer, const QString& password, bool remember);
+    // Upgrades a wallet of the older database format in place; true when it can be opened now.
+    virtual bool Sqlite3Upgrade(const QString& walletPath);
+    // Runs the card dialog on the card; true when the card was changed and saved.
+    virtual bool EditCard(CCard& card);
+    // The idle shutdown warning with the seconds that remain.
+    virtual IdleWarningAnswer ShowIdleWarning(int remainingSeconds);
+    // Creates the copy button of a read-only field edit beside it (a child of the edit's
+    // parent, paired with the edit); null when the edition has none.
+    virtual QWidget* CreateCopyButton(QWidget& edit);
+    // Gives a copy button the background colour of its edit.
+    virtual void SetCopyButtonBackColor(QWidget& button, const QColor& color);
+    // Tab in the card list: the focus moves on (to the details, or back to the tree).
+    virtual void MoveFocusFromCardList(bool shift);
+    // Tab in the category tree: the focus moves on (to the card list, or the Easy Find tree).
+    virtual void MoveFocusFromCategoryTree(bool shift);
+    // The web address of a link number; empty when the edition has none.
+    virtual QString GetWebLink(int linkNumber);
+};
+
+inline EditionHooks& CurrentEditionHooks()
+{
+    return EditionHooks::current();
+}
+
+// Installs a shell's hooks for as long as it lives (a null shell installs the defaults).
+class ScopedEditionHooks : public platform::ScopedService<EditionHooks>
+{
+public:
+    explicit ScopedEditionHooks(EditionHooks& hooks) : ScopedService(hooks) {}
+    explicit ScopedEditionHooks(EditionHooks* hooks)
+        : ScopedService(hooks != nullptr ? *hooks : EditionHooks::defaultInstance())
+    {
+    }
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "walletui/Edition.h"
+
+#include <QString>
+#include <vector>
+
+// The item context menu of the card list and the category tree: the first submenu of the
+// context menu resource (Pocket PC menu 141 "__TREECTRL__", desktop menu 155 "_TREECTRL_").
+// The controls never act on its commands; they send the chosen command identifier to the
+// main window, whose handlers run. Which items show, greyed or not, is decided here by pure
+// rules over what the control shows and holds selected.
+
+// The command identifiers of the menu's items in one edition.
+struct ItemCommandIds
+{
+    int newCard = 0;
+    int newCategory = 0;
+    int cut = 0;
+    int copy = 0;
+    int paste = 0;
+    int deleteItem = 0;
+    int editSelected = 0;
+    int favorite = 0;
+};
+
+ItemCommandIds ItemCommands(Edition edition = CurrentEdition());
+
+// One item of a menu as it is shown: a command, enabled or greyed, or a separator.
+struct ContextMenuEntry
+{
+    int commandId = 0; // 0: a separator
+    QString text;
+    bool enabled = true;
+
+    bool IsSeparator() const { return commandId == 0; }
+    bool operator==(const ContextMenuEntry&) const = default;
+};
+
+using ContextMenuLayout = std::vector<ContextMenuEntry>;
+
+// The menu as the resource holds it: New Card..., New Category..., separator, Cut, Copy,
+// Paste, Delete, separator, Edit Selected..., Add to Favorites; everything enabled.
+ContextMenuLayout ItemContextMenuResource(Edition edition = CurrentEdition());
+
+// What the card list's menu depends on.
+struct ListMenuState
+{
+    int selectedType = 0;  // the kind in the selected item's record; 0 when none
+    int categoryShown = 0; // the category the list shows; below 1 the top level
+    bool canPaste = false; // the item clipboard can paste into the category shown
+};
+
+// What the category tree's menu depends on.
+struct TreeMenuState
+{
+    int selectedType = 0;  // 0 for the wallet's root item or no selection
+    bool canPaste = false; // the item clipboard can paste into the tree's paste target
+};
+
+ContextMenuLayout ListContextMenu(const ListMenuState& state, Edition edition = CurrentEdition());
+ContextMenuLayout TreeContextMenu(const TreeMenuState& state, Edition edition = CurrentEdition());
+
+// The category a paste into the tree goes to: the selected category, the parent category of
+// a selected card, or the top level (0) for the root or no selection.
+int TreePasteTarget(int selectedType, int selectedId, int selectedParentId);

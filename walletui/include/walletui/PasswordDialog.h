@@ -1,0 +1,89 @@
+#pragma once
+
+#include "walletui/CustomCommandBar.h"
+
+#include <QDialog>
+#include <QString>
+
+class CDataLayer;
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// What the two password dialogs share: the prompt (1027), the wallet path (device 1002,
+// desktop 1011), the masked password edit (1010, at most 30 characters), the Clear button
+// (1012) and the Done or OK command, which are enabled only while a password is typed, and
+// auto-accept. The desktop adds the "Remember password" check box (1096) and a picture
+// (1028); the device a Done and Cancel command bar.
+//
+// The caller fills the members, runs the dialog modally (every run starts from them) and
+// reads the password and remember after it was accepted. With a data layer handed in and
+// the AutoAcceptPassword setting on, every change of the text is tried on the wallet and a
+// password that authenticates closes the dialog as if Done was pressed.
+class CPasswordDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxPasswordLength = 30;
+
+    void SetPrompt(const QString& prompt) { m_promptText = prompt; }
+    void SetWalletPath(const QString& path) { m_walletPathText = path; }
+    void SetPassword(const QString& password) { m_password = password; }
+    const QString& Password() const { return m_password; }
+    // The "Remember password" check box (desktop).
+    void SetRemember(bool remember) { m_remember = remember; }
+    bool Remember() const { return m_remember; }
+    void SetShowRemember(bool show) { m_showRemember = show; }
+    // The wallet on which auto-accept tries the text; null turns auto-accept off.
+    void SetDataLayer(CDataLayer* layer) { m_layer = layer; }
+
+    // Takes the typed password (and remember) before the dialog closes.
+    void accept() override;
+
+protected:
+    explicit CPasswordDialog(QWidget* parent);
+
+    QLabel* PromptLabel() const { return m_prompt; }
+    QLabel* WalletPathLabel() const { return m_walletPath; }
+    QLineEdit* PasswordEdit() const { return m_edit; }
+    // Desktop only; null on the device.
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QCheckBox* RememberBox() const { return m_rememberBox; }
+    QLabel* Picture() const { return m_picture; }
+
+    // The subclass's Clear button, enabled with Done.
+    void SetClearButton(QAbstractButton* button);
+    // Puts the prompt and the wallet path into their controls.
+    virtual void UpdatePromptTexts();
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnChangePassword();
+    void EnableCommands(bool enable);
+    void TryAutoAccept();
+
+    QString m_promptText;
+    QString m_walletPathText;
+    QString m_password;
+    bool m_remember = false;
+    bool m_showRemember = true;
+    CDataLayer* m_layer = nullptr;
+
+    QLabel* m_prompt;
+    QLabel* m_walletPath;
+    QLineEdit* m_edit;
+    QAbstractButton* m_clear = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QCheckBox* m_rememberBox = nullptr;
+    QLabel* m_picture = nullptr;
+    CCustomCommandBar m_commandBar;
+    // Counts the runs, so that a check queued by one run never acts on the next.
+    int m_run = 0;
+};

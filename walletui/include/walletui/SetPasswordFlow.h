@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+class CDataLayer;
+
+// Writes that belong with a new password: they run inside the password's transaction, after
+// CDataLayer::SetPassword, and false undoes the password with them.
+using WritesWithPassword = std::function<bool(CDataLayer&)>;
+
+// Gives a connected wallet a new password: the user chooses its type (preset with the
+// wallet's type), types the password and types it again. Entries that differ (letter case
+// counts) are reported and asked again. The password and the writes that belong with it are
+// stored in one transaction: when any of them fails, nothing of them is kept, the wallet's
+// key stays as it was, "Please choose a different password." is shown and the password is
+// asked again. True once stored; false on Cancel. Inside a caller's transaction it is a
+// nested one.
+bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPassword = {});

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class CTemplate;
+class QWidget;
+
+// The template operations both editions' template commands call, on the current wallet.
+
+// Runs the template editor on a template loaded with its fields. After OK the template is
+// saved (under the wait cursor) and the result is whether the save succeeded; after Cancel
+// false, and nothing is saved. Without a current wallet nothing can be saved: false.
+bool EditTemplate(CTemplate& templ, QWidget* parent = nullptr);
+
+// Lets the user choose one of the wallet's templates. templateId, when given, preselects
+// the template with exactly that identifier (letter case counts) and receives the chosen
+// one's identifier; the result is true when a template was chosen into it. False, without
+// a dialog, when the templates cannot be loaded (also without a current wallet).
+bool ChooseTemplate(QString* templateId, QWidget* parent = nullptr);
+
+// Fills target as a copy of source: the source's name, or "Copy of" followed by it unless
+// sameName is set; the source's icon number and icon path; copies of its fields. The target
+// keeps its own template identifier (none for a new one) and is saved by the caller.
+void CopyTemplate(const CTemplate& source, CTemplate& target, bool sameName);

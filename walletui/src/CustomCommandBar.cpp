@@ -1,0 +1,252 @@
+#include "walletui/CustomCommandBar.h"
+
+#include "walletui/ControlIds.h"
+#include "walletui/DpiScaling.h"
+#include "walletui/StringTable.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+CommandBarSettings g_settings;
+
+constexpr int kMenuDoneCancel = 146;
+constexpr int kStringCancel = 133;
+constexpr int kOlderBarButtonWidth = 65;
+
+int CommandIdOf(const QAction* action)
+{
+    return action != nullptr ? action->data().toInt() : 0;
+}
+
+bool IsSeparator(const MenuItem& item)
+{
+    return item.commandId == 0 && item.text.isEmpty() && item.items.empty();
+}
+
+} // namespace
+
+CommandBarSettings CurrentCommandBarSettings()
+{
+    return g_settings;
+}
+
+void SetCommandBarSettings(CommandBarSettings settings)
+{
+    g_settings = settings;
+}
+
+MenuResource DoneCancelMenu()
+{
+    return MenuResource{kMenuDoneCancel,
+                        {MenuItem{IDOK, QStringLiteral("Done"), {}},
+                         MenuItem{IDCANCEL, QStringLiteral("Cancel"), {}}}};
+}
+
+CCustomCommandBar::CCustomCommandBar() : m_layout(new QHBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    hide();
+}
+
+bool CCustomCommandBar::CreateBar(QWidget* parent, bool standard, const MenuResource* menu)
+{
+    if (parent == nullptr) {
+        return false;
+    }
+    m_settings = CurrentCommandBarSettings();
+    setParent(parent);
+    parent->installEventFilter(this);
+    if (!m_settings.isCE5) {
+        // Buttons pack to the left of an older command bar.
+        m_layout->addStretch();
+    }
+
+    if (standard && m_settings.isCE5) {
+        const MenuResource doneCancel = DoneCancelMenu();
+        for (const MenuItem& item : doneCancel.items) {
+            AddTopLevelItem(item);
+        }
+    } else if (standard) {
+        AddButton(IDCANCEL, nullptr, kStringCancel,
+                  style()->standardIcon(QStyle::SP_DialogCancelButton), 0);
+        SetButtonWidth(ScaleX(kOlderBarButtonWidth));
+    } else if (menu != nullptr) {
+        for (const MenuItem& item : menu->items) {
+            AddTopLevelItem(item);
+        }
+    }
+
+    PlaceAtBottom();
+    show();
+    return true;
+}
+
+void CCustomCommandBar::AddButton(int commandId, QString* textOut, int stringId, const QIcon& icon,
+                                  int index)
+{
+    const QString text = stringId != 0 ? LoadResString(stringId) : QString();
+    if (textOut != nullptr) {
+        *textOut = text;
+    }
+    QAction* action = MakeCommandAction(commandId, text);
+    auto* button = new QToolButton(this);
+    button->setDefaultAction(action);
+    // Only the command bar of an older system carries images.
+    if (!m_settings.isCE5 && !icon.isNull()) {
+        action->setIcon(icon);
+        button->setIconSize(QSize(m_settings.smallIconSize, m_settings.smallIconSize));
+        button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly
+                                                  : Qt::ToolButtonTextBesideIcon);
+    } else {
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    InsertButton(button, index);
+}
+
+void CCustomCommandBar::EnableButton(int commandId, bool enable)
+{
+    for (QAction* action : m_actions) {
+        if (CommandIdOf(action) == commandId) {
+            action->setEnabled(enable);
+        }
+    }
+}
+
+QAction* CCustomCommandBar::CommandAction(int commandId) const
+{
+    for (QAction* action : m_actions) {
+        if (CommandIdOf(action) == commandId) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+QAbstractButton* CCustomCommandBar::CommandButton(int commandId) const
+{
+    for (QAbstractButton* button : Buttons()) {
+        const auto* toolButton = qobject_cast<QToolButton*>(button);
+        if (toolButton != nullptr && toolButton->defaultAction() != nullptr &&
+            CommandIdOf(toolButton->defaultAction()) == commandId) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QList<QAbstractButton*> CCustomCommandBar::Buttons() const
+{
+    QList<QAbstractButton*> buttons;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        if (auto* button = qobject_cast<QAbstractButton*>(m_layout->itemAt(i)->widget())) {
+            buttons.append(button);
+        }
+    }
+    return buttons;
+}
+
+bool CCustomCommandBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        PlaceAtBottom();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QAction* CCustomCommandBar::MakeCommandAction(int commandId, const QString& text)
+{
+    auto* action = new QAction(text, this);
+    action->setData(commandId);
+    connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
+    m_actions.push_back(action);
+    return action;
+}
+
+void CCustomCommandBar::AddTopLevelItem(const MenuItem& item)
+{
+    if (IsSeparator(item)) {
+        return;
+    }
+    auto* button = new QToolButton(this);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (item.items.empty()) {
+        button->setDefaultAction(MakeCommandAction(item.commandId, item.text));
+    } else {
+        auto* popup = new QMenu(button);
+        const auto fill = [this](auto& self, QMenu* menu,
+                                 const std::vector<MenuItem>& items) -> void {
+            for (const MenuItem& entry : items) {
+                if (IsSeparator(entry)) {
+                    menu->addSeparator();
+                } else if (entry.items.empty()) {
+                    menu->addAction(MakeCommandAction(entry.commandId, entry.text));
+                } else {
+                    self(self, menu->addMenu(entry.text), entry.items);
+                }
+            }
+        };
+        fill(fill, popup, item.items);
+        button->setText(item.text);
+        button->setMenu(popup);
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+    InsertButton(button, -1);
+}
+
+void CCustomCommandBar::InsertButton(QAbstractButton* button, int index)
+{
+    const int end = m_layout->count() - (m_settings.isCE5 ? 0 : 1);
+    const int position = index < 0 || index > end ? end : index;
+    if (m_settings.isCE5) {
+        // Soft keys share the bar's width.
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    if (m_buttonWidth > 0) {
+        button->setFixedWidth(m_buttonWidth);
+    }
+    m_layout->insertWidget(position, button);
+    if (parentWidget() != nullptr) {
+        PlaceAtBottom();
+    }
+}
+
+void CCustomCommandBar::SetButtonWidth(int width)
+{
+    m_buttonWidth = width;
+    for (QAbstractButton* button : Buttons()) {
+        button->setFixedWidth(width);
+    }
+}
+
+void CCustomCommandBar::PlaceAtBottom()
+{
+    const QWidget* parent = parentWidget();
+    if (parent == nullptr) {
+        return;
+    }
+    const int height = sizeHint().height();
+    setGeometry(0, parent->height() - height, parent->width(), height);
+    raise();
+}
+
+void CCustomCommandBar::OnCommand(int commandId)
+{
+    emit commandTriggered(commandId);
+    auto* dialog = qobject_cast<QDialog*>(parentWidget());
+    if (dialog == nullptr) {
+        return;
+    }
+    if (commandId == IDOK) {
+        dialog->accept();
+    } else if (commandId == IDCANCEL) {
+        dialog->reject();
+    }
+}

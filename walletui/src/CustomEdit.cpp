@@ -1,0 +1,530 @@
+#include "walletui/CustomEdit.h"
+
+#include "brennic/Field.h"
+#include "walletui/AppSettings.h"
+#include "walletui/CardInspector.h"
+#include "walletui/ControlIds.h"
+#include "walletui/CustomCommandBar.h"
+#include "walletui/DlgZoomEdit.h"
+#include "walletui/Edition.h"
+#include "walletui/EditionHooks.h"
+#include "walletui/FieldFormatting.h"
+#include "walletui/IdleTimer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <QValidator>
+#include <limits>
+
+namespace {
+
+constexpr int kHoldMilliseconds = 500;
+// Qt draws a line edit's text this far inside its text margins.
+constexpr int kLineEditTextInset = 2;
+constexpr int kSystemBorderWidth = 1;
+constexpr int kDefaultSmallIconSize = 16;
+
+// The second submenu of menu 141, "__EDITCTRL__".
+std::vector<MenuItem> EditMenuItems()
+{
+    return {
+        {CCustomEdit::CommandUndo, QStringLiteral("Undo"), {}},
+        {},
+        {CCustomEdit::CommandCut, QStringLiteral("Cut"), {}},
+        {CCustomEdit::CommandCopy, QStringLiteral("Copy"), {}},
+        {CCustomEdit::CommandPaste, QStringLiteral("Paste"), {}},
+        {CCustomEdit::CommandClear, QStringLiteral("Clear"), {}},
+        {},
+        {CCustomEdit::CommandSelectAll, QStringLiteral("Select All"), {}},
+        {},
+        {CCustomEdit::CommandZoomField, QStringLiteral("Zoom Field"), {}},
+    };
+}
+
+// Shows password characters as '*', whatever the widget style's own mask character.
+class AsteriskMaskStyle final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter) {
+            return u'*';
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One style for every masked edit, living as long as the application.
+QStyle* AsteriskMask()
+{
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new AsteriskMaskStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+bool AutoUnmaskPasswords()
+{
+    const CAppSettings* settings = InstalledAppSettings();
+    return settings != nullptr && settings->AutoUnmaskPasswords;
+}
+
+bool IsLandscapeScreen(const QWidget& widget)
+{
+    const QWidget* screen = widget.window();
+    return screen->height() < screen->width();
+}
+
+} // namespace
+
+// What typing may do to the text: letters become capitals for upper-case types, and no
+// change may make the text longer than the typing limit. Text the program sets is kept as it
+// is given, however long. A change by the program is told from one by the user by the undo
+// history, which setting the text clears and every user change adds to.
+class CCustomEdit::InputRules final : public QValidator
+{
+public:
+    explicit InputRules(CCustomEdit& edit)
+        : QValidator(&edit), m_edit(edit), m_previousLength(edit.text().size())
+    {
+        connect(&edit, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_previousLength = text.size(); });
+    }
+
+    void SetUpperCase(bool upperCase) { m_upperCase = upperCase; }
+    void SetLimit(int limit) { m_limit = limit; }
+
+    State validate(QString& input, int&) const override
+    {
+        if (!m_edit.isUndoAvailable()) {
+            return Acceptable;
+        }
+        const bool overLimit = m_limit > 0 && input.size() > m_limit;
+        if (overLimit && input.size() > m_previousLength) {
+            return Invalid;
+        }
+        if (m_upperCase) {
+            // Letter by letter, so that no character is added or removed.
+            for (QChar& c : input) {
+                c = c.toUpper();
+            }
+        }
+        return Acceptable;
+    }
+
+private:
+    const CCustomEdit& m_edit;
+    bool m_upperCase = false;
+    int m_limit = 0;
+    qsizetype m_previousLength;
+};
+
+CCustomEdit::CCustomEdit(QWidget* parent)
+    : QLineEdit(parent), m_masked(!AutoUnmaskPasswords()), m_inputRules(new InputRules(*this))
+{
+    // Stored values are never cut: only typing is limited, by the input rules.
+    setMaxLength(std::numeric_limits<int>::max());
+    setValidator(m_inputRules);
+    m_holdTimer.setSingleShot(true);
+    m_holdTimer.setInterval(kHoldMilliseconds);
+    connect(&m_holdTimer, &QTimer::timeout, this, [this] { ShowEditMenu(m_pressPosition); });
+}
+
+CCustomEdit::~CCustomEdit()
+{
+    delete m_copyButton;
+}
+
+void CCustomEdit::Create(QWidget* parent, int controlId)
+{
+    setParent(parent);
+    m_controlId = controlId;
+    SetControlId(this, controlId);
+    show();
+    if (!IsDeviceEdition() && m_copyButtonWanted) {
+        CreateCopyButton();
+    }
+}
+
+void CCustomEdit::SetTypingLimit(int limit)
+{
+    m_typingLimit = limit;
+    m_inputRules->SetLimit(limit);
+}
+
+void CCustomEdit::SetBackColor(const QColor& color)
+{
+    m_backColor = color;
+    if (m_copyButton) {
+        CurrentEditionHooks().SetCopyButtonBackColor(*m_copyButton, color);
+    }
+}
+
+void CCustomEdit::SetFieldType(const CField* field)
+{
+    if (field == nullptr) {
+        return;
+    }
+    m_field = field;
+    m_fieldType = field->GetFieldType();
+    switch (m_fieldType) {
+    case CField::FieldTypeUpperCase:
+    case CField::FieldTypePhoneNumber:
+        m_inputRules->SetUpperCase(true);
+        break;
+    case CField::FieldTypePassword:
+        setStyle(AsteriskMask());
+        ApplyMask();
+        break;
+    case CField::FieldTypeWebAddress:
+    case CField::FieldTypeCurrency:
+        m_defaultText = GetDefaultFieldText(m_fieldType);
+        break;
+    default:
+        break;
+    }
+    if (HasHandCursor()) {
+        setMouseTracking(true);
+    }
+}
+
+void CCustomEdit::ToggleMask()
+{
+    if (m_fieldType != CField::FieldTypePassword) {
+        return;
+    }
+    m_masked = !m_masked;
+    ApplyMask();
+    update();
+}
+
+void CCustomEdit::ApplyMask()
+{
+    setEchoMode(m_masked ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+bool CCustomEdit::IsPointOnText(const QPoint& point) const
+{
+    int textLeft = textMargins().left() + kLineEditTextInset;
+    if (hasFrame()) {
+        textLeft += style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    }
+    const int textWidth = fontMetrics().horizontalAdvance(displayText());
+    return QRect(0, 0, textLeft + textWidth, height()).contains(point);
+}
+
+void CCustomEdit::OpenLink()
+{
+    const QString value = text();
+    if (m_editMode || !IsLinkFieldType(m_fieldType) || value.isEmpty()) {
+        return;
+    }
+    switch (m_fieldType) {
+    case CField::FieldTypeWebAddress:
+        ShellOpen(WebAddressLink(value));
+        break;
+    case CField::FieldTypeEmailAddress:
+        ShellOpen(EmailAddressLink(value));
+        break;
+    case CField::FieldTypePhoneNumber:
+        DialPhoneNumber(value);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCustomEdit::FormatOnLeave()
+{
+    if (isReadOnly()) {
+        return;
+    }
+    const QString value = text();
+    QString formatted = value;
+    switch (m_fieldType) {
+    case CField::FieldTypeProperCase:
+        formatted = FormatProperCase(value);
+        break;
+    case CField::FieldTypePhoneNumber:
+        formatted = FormatPhoneNumber(value);
+        break;
+    default:
+        if (!m_defaultText.isEmpty() && value == m_defaultText) {
+            formatted.clear();
+        }
+        break;
+    }
+    if (formatted != value) {
+        setText(formatted);
+    }
+}
+
+void CCustomEdit::ZoomField()
+{
+    RestartIdleCountdown();
+    CDlgZoomEdit dialog;
+    dialog.SetText(text());
+    dialog.SetReadOnly(isReadOnly());
+    if (dialog.exec() == QDialog::Accepted && !isReadOnly()) {
+        setText(dialog.GetText());
+        selectAll();
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CCustomEdit::UpdateContextMenu(QMenu& menu) const
+{
+    const bool selection = hasSelectedText();
+    const bool readOnly = isReadOnly();
+    const bool maskedPassword = m_fieldType == CField::FieldTypePassword && m_masked;
+    for (QAction* action : menu.actions()) {
+        switch (action->data().toInt()) {
+        case CommandUndo:
+            action->setEnabled(isUndoAvailable() && !readOnly);
+            break;
+        case CommandCut:
+            action->setEnabled(selection && !readOnly && !maskedPassword);
+            break;
+        case CommandCopy:
+            action->setEnabled(selection && !maskedPassword);
+            break;
+        case CommandPaste:
+            action->setEnabled(!readOnly && !maskedPassword);
+            break;
+        case CommandClear:
+            action->setEnabled(selection && !readOnly);
+            break;
+        case CommandSelectAll:
+            action->setEnabled(!text().isEmpty());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CCustomEdit::OnCommand(int commandId)
+{
+    const bool editable = !isReadOnly();
+    switch (commandId) {
+    case CommandUndo:
+        if (editable) {
+            undo();
+        }
+        break;
+    case CommandCut:
+        if (editable) {
+            cut();
+        }
+        break;
+    case CommandCopy:
+        copy();
+        break;
+    case CommandPaste:
+        if (editable) {
+            paste();
+        }
+        break;
+    case CommandClear:
+        if (editable && hasSelectedText()) {
+            del();
+        }
+        break;
+    case CommandSelectAll:
+        selectAll();
+        break;
+    case CommandZoomField:
+        ZoomField();
+        break;
+    default:
+        break;
+    }
+}
+
+int CCustomEdit::CopyButtonSize()
+{
+    const CAppSettings* settings = InstalledAppSettings();
+    const int smallIcon = settings != nullptr ? settings->SmallIconWidth : kDefaultSmallIconSize;
+    return smallIcon * 3 / 2;
+}
+
+void CCustomEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (IsDeviceEdition() && !isReadOnly()) {
+        QGuiApplication::inputMethod()->show();
+    }
+    if (!m_defaultText.isEmpty() && text().isEmpty()) {
+        setText(m_defaultText);
+        setCursorPosition(static_cast<int>(m_defaultText.size()));
+        deselect();
+    }
+    if (CCardInspector* inspector = OwningInspector()) {
+        inspector->EnsureEditVisible(m_controlId);
+    }
+}
+
+void CCustomEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A menu opened over the edit leaves the user in the field.
+    if (event->reason() != Qt::PopupFocusReason) {
+        FormatOnLeave();
+    }
+}
+
+void CCustomEdit::keyPressEvent(QKeyEvent* event)
+{
+    RestartIdleCountdown();
+    if (CCustomEdit* target = FieldEditForKey(event->key())) {
+        target->setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+CCustomEdit* CCustomEdit::FieldEditForKey(int key) const
+{
+    bool previous = false;
+    switch (key) {
+    case Qt::Key_Up:
+        previous = true;
+        break;
+    case Qt::Key_Down:
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!IsDeviceEdition() || !IsLandscapeScreen(*this)) {
+            return nullptr;
+        }
+        previous = key == Qt::Key_Left;
+        break;
+    default:
+        return nullptr;
+    }
+    const CCardInspector* inspector = OwningInspector();
+    return inspector != nullptr ? inspector->GetNextFieldEdit(this, previous) : nullptr;
+}
+
+void CCustomEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (IsDeviceEdition()) {
+            // A tap or a tap-and-hold: the release or the hold timer decides.
+            m_pressPosition = event->position().toPoint();
+            m_holdTimer.start();
+        } else if (IsPointOnText(event->position().toPoint())) {
+            OpenLink();
+        }
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void CCustomEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (m_holdTimer.isActive() &&
+        (position - m_pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
+        m_holdTimer.stop();
+    }
+    if (HasHandCursor() && isReadOnly()) {
+        setCursor(IsPointOnText(position) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void CCustomEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_holdTimer.isActive()) {
+        m_holdTimer.stop();
+        if (IsPointOnText(m_pressPosition)) {
+            OpenLink();
+        }
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void CCustomEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (IsDeviceEdition()) {
+        m_holdTimer.stop();
+        ShowEditMenu(event->pos());
+        return;
+    }
+    QLineEdit::contextMenuEvent(event);
+}
+
+void CCustomEdit::ShowEditMenu(const QPoint& position)
+{
+    setFocus(Qt::OtherFocusReason);
+    QMenu menu(this);
+    for (const MenuItem& item : EditMenuItems()) {
+        if (item.commandId == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        menu.addAction(item.text)->setData(item.commandId);
+    }
+    UpdateContextMenu(menu);
+    if (const QAction* chosen = menu.exec(mapToGlobal(position))) {
+        OnCommand(chosen->data().toInt());
+    }
+}
+
+void CCustomEdit::moveEvent(QMoveEvent* event)
+{
+    QLineEdit::moveEvent(event);
+    PositionCopyButton();
+}
+
+void CCustomEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    PositionCopyButton();
+}
+
+void CCustomEdit::CreateCopyButton()
+{
+    if (m_copyButton) {
+        return;
+    }
+    m_copyButton = CurrentEditionHooks().CreateCopyButton(*this);
+}
+
+void CCustomEdit::PositionCopyButton()
+{
+    if (!m_copyButtonWanted || !m_copyButton) {
+        return;
+    }
+    const QRect place = geometry();
+    const int size = CopyButtonSize();
+    m_copyButton->setGeometry(place.x() + place.width() + kSystemBorderWidth, place.y(), size,
+                              size);
+}
+
+bool CCustomEdit::HasHandCursor() const
+{
+    return !IsDeviceEdition() && IsLinkFieldType(m_fieldType);
+}
+
+CCardInspector* CCustomEdit::OwningInspector() const
+{
+    for (QWidget* ancestor = parentWidget(); ancestor != nullptr;
+         ancestor = ancestor->parentWidget()) {
+        if (auto* inspector = qobject_cast<CCardInspector*>(ancestor)) {
+            return inspector;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,145 @@
+#include "walletui/CustomImageList.h"
+
+#include "brennic/Objects.h"
+#include "walletui/AppSettings.h"
+#include "walletui/Edition.h"
+#include "walletui/IcoReader.h"
+#include "walletui/ProgramFolder.h"
+
+#include <QFile>
+#include <QPainter>
+
+namespace {
+
+constexpr qint16 kDefaultSmallIconSize = 16;
+constexpr qint16 kDefaultLargeIconSize = 32;
+
+const QString kIconFileExtension = QStringLiteral(".ico");
+
+// The custom icons folder's file for a custom icon name; empty when the name is no plain
+// file name, there is no folder, or the path would not fit a path buffer.
+QString CustomIconPath(const QString& name)
+{
+    const CAppSettings* settings = InstalledAppSettings();
+    if (settings == nullptr || settings->IconsPath.isEmpty() || !IsCustomIconName(name)) {
+        return {};
+    }
+    QString path = settings->IconsPath;
+    if (!path.endsWith(QLatin1Char('/'))) {
+        path += QLatin1Char('/');
+    }
+    path += name + kIconFileExtension;
+    return path.size() < kMaxPath ? path : QString();
+}
+
+// The image at exactly size: a picture of another size is scaled to fit, keeping its
+// proportions, and centred.
+QImage FitToSize(const QImage& image, QSize size)
+{
+    if (image.size() == size) {
+        return image;
+    }
+    const QImage scaled = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage fitted(size, QImage::Format_ARGB32_Premultiplied);
+    fitted.fill(Qt::transparent);
+    QPainter painter(&fitted);
+    painter.drawImage((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2,
+                      scaled);
+    return fitted;
+}
+
+} // namespace
+
+bool IsCustomIconName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(u'\0'));
+}
+
+QString BuiltInIconResource(int number)
+{
+    return QStringLiteral(":/tolvane/%1.ico").arg(number);
+}
+
+void CCustomImageList::CreateList(bool large, int initialCount)
+{
+    const CAppSettings* settings = InstalledAppSettings();
+    const bool highResolution = settings != nullptr && settings->IsHighResolution();
+    m_smallSize = !large || highResolution;
+    if (m_smallSize) {
+        m_width = settings != nullptr ? settings->SmallIconWidth : kDefaultSmallIconSize;
+        m_height = settings != nullptr ? settings->SmallIconHeight : kDefaultSmallIconSize;
+    } else {
+        m_width = settings != nullptr ? settings->LargeIconWidth : kDefaultLargeIconSize;
+        m_height = settings != nullptr ? settings->LargeIconHeight : kDefaultLargeIconSize;
+    }
+    m_images.clear();
+    m_images.reserve(std::max(initialCount, 0));
+    m_created = true;
+}
+
+int CCustomImageList::AddBuiltInIcon(int number)
+{
+    const QString resource = BuiltInIconResource(number);
+    if (number == 0 || !m_created || !QFile::exists(resource)) {
+        return -1;
+    }
+    const QIcon icon(resource);
+    return Append(icon.pixmap(GetIconSize(), 1.0).toImage());
+}
+
+int CCustomImageList::AddCustomIcon(const QString& name, int fallbackNumber)
+{
+    if (name.isEmpty()) {
+        return AddBuiltInIcon(fallbackNumber);
+    }
+    const QString path = CustomIconPath(name);
+    if (m_created && !path.isEmpty()) {
+        const int index = Append(LoadCustomIconFile(path));
+        if (index >= 0) {
+            return index;
+        }
+    }
+    return AddBuiltInIcon(fallbackNumber);
+}
+
+int CCustomImageList::AddObjectIcon(const CBaseObject* object, int defaultNumber)
+{
+    if (object == nullptr) {
+        return AddBuiltInIcon(defaultNumber);
+    }
+    const QString path = QString::fromUtf16(object->GetIconPath());
+    if (!path.isEmpty()) {
+        return AddCustomIcon(path, object->GetIconId());
+    }
+    return AddBuiltInIcon(object->GetIconId());
+}
+
+QPixmap CCustomImageList::GetImage(int index) const
+{
+    return index >= 0 && index < m_images.size() ? m_images.at(index) : QPixmap();
+}
+
+QIcon CCustomImageList::GetIcon(int index) const
+{
+    const QPixmap image = GetImage(index);
+    return image.isNull() ? QIcon() : QIcon(image);
+}
+
+int CCustomImageList::Append(const QImage& image)
+{
+    if (image.isNull()) {
+        return -1;
+    }
+    m_images.append(QPixmap::fromImage(FitToSize(image, GetIconSize())));
+    return static_cast<int>(m_images.size() - 1);
+}
+
+QImage CCustomImageList::LoadCustomIconFile(const QString& path) const
+{
+    if (IsDeviceEdition()) {
+        return LoadIconFromFile(path, m_width, m_height, kCustomIconColors);
+    }
+    return LoadDeepestIconFromFile(path, m_width, m_height);
+}

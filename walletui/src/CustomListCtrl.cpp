@@ -1,0 +1,380 @@
+#include "walletui/CustomListCtrl.h"
+
+#include "DialogSupport.h"
+#include "ItemViewSupport.h"
+#include "brennic/DataLayer.h"
+#include "walletui/AppFonts.h"
+#include "walletui/AppSettings.h"
+#include "walletui/EditionHooks.h"
+#include "walletui/ItemClipboard.h"
+#include "walletui/WalletHolder.h"
+#include "walletui/WindowHelpers.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <algorithm>
+
+namespace {
+
+constexpr int kCategoriesAndCardsString = 183;
+constexpr int kTopLevelCategories = -1;
+
+// A list item that owns its item record and sorts by its text, letter case ignored first.
+class RecordListItem : public QListWidgetItem
+{
+public:
+    static constexpr int kItemType = QListWidgetItem::UserType + 1;
+
+    RecordListItem(int type, int id, bool favorite) : QListWidgetItem(nullptr, kItemType)
+    {
+        m_record.SetType(type);
+        m_record.SetId(id);
+        m_record.SetFavorite(favorite);
+    }
+
+    CItemData& Record() { return m_record; }
+
+    bool operator<(const QListWidgetItem& other) const override
+    {
+        return SortsBefore(text(), other.text());
+    }
+
+private:
+    CItemData m_record;
+};
+
+bool SmallIconsChosen()
+{
+    const CAppSettings* settings = InstalledAppSettings();
+    return settings != nullptr && settings->CardsViewSmallIcons;
+}
+
+} // namespace
+
+// A fill of many items: redrawing off, no item selected one by one, icons reused and the
+// items sorted once at the end. Fills nest; the outermost one finishes the work.
+class CCustomListCtrl::BulkFill
+{
+public:
+    explicit BulkFill(CCustomListCtrl& list)
+        : m_list(list), m_redraw(list), m_outermost(!list.m_bulkFill)
+    {
+        if (m_outermost) {
+            m_list.m_bulkFill = true;
+            m_list.setSortingEnabled(false);
+            m_list.m_icons->BeginReuse();
+        }
+    }
+
+    ~BulkFill()
+    {
+        if (m_outermost) {
+            m_list.m_icons->EndReuse();
+            m_list.setSortingEnabled(true);
+            m_list.sortItems(Qt::AscendingOrder);
+            m_list.m_bulkFill = false;
+        }
+    }
+
+    BulkFill(const BulkFill&) = delete;
+    BulkFill& operator=(const BulkFill&) = delete;
+
+private:
+    CCustomListCtrl& m_list;
+    RedrawSuspended m_redraw;
+    bool m_outermost;
+};
+
+CCustomListCtrl::CCustomListCtrl(QWidget* parent)
+    : QListWidget(parent), m_showsCategories(IsDeviceEdition()),
+      m_icons(std::make_unique<ItemIcons>())
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(true);
+    new TapAndHold(*viewport(), [this](QPoint position) { OnTapAndHold(position); });
+}
+
+CCustomListCtrl::~CCustomListCtrl() = default;
+
+void CCustomListCtrl::ShowCategory(int categoryId)
+{
+    ResetList();
+    CDataLayer* wallet = CurrentWallet();
+    const bool topLevel = categoryId < 1;
+    {
+        const BulkFill fill(*this);
+        m_categoryShown = categoryId;
+        CCategoryList categories;
+        if (wallet != nullptr && m_showsCategories &&
+            wallet->Load(&categories, topLevel ? kTopLevelCategories : categoryId)) {
+            for (int i = 0; i < categories.GetCount(); ++i) {
+                AddCategoryItem(*categories.GetCategory(i));
+            }
+        }
+        // The top level holds no cards; asking the wallet for category 0 would give them all.
+        CCardList cards;
+        if (wallet != nullptr && !topLevel) {
+            wallet->Load(&cards, 1, categoryId);
+        }
+        ShowCards(cards);
+    }
+    if (!IsDeviceEdition()) {
+        return;
+    }
+    if (topLevel) {
+        CurrentEditionHooks().ListFormSetTitleById(kCategoriesAndCardsString);
+    } else {
+        CCategory category;
+        category.SetId(categoryId);
+        if (wallet != nullptr && wallet->Load(&category)) {
+            CurrentEditionHooks().ListFormSetTitle(FromText(category.GetName()));
+        }
+    }
+    m_cardSet = CardSetCategory;
+}
+
+void CCustomListCtrl::ShowCards(const CCardList& cards)
+{
+    const WaitCursor waitCursor;
+    {
+        const BulkFill fill(*this);
+        for (int i = 0; i < cards.GetCount(); ++i) {
+            AddCardItem(*cards.GetCard(i));
+        }
+    }
+    clearSelection();
+    viewport()->update();
+}
+
+void CCustomListCtrl::ResetList()
+{
+    clear();
+    const bool smallIcons = SmallIconsChosen();
+    m_icons->Create(!smallIcons);
+    setIconSize(m_icons->IconSize());
+    if (smallIcons) {
+        SetListViewStyle(this, ListViewStyle::List);
+    }
+}
+
+bool CCustomListCtrl::AddCategoryItem(const CCategory& category)
+{
+    if (!m_showsCategories || category.GetId() == 0) {
+        return false;
+    }
+    auto* item =
+        new RecordListItem(CItemData::TypeCategory, static_cast<int>(category.GetId()), false);
+    item->setText(FromText(category.GetName()));
+    item->setIcon(m_icons->ObjectIcon(category, kCategoryIcon));
+    item->setFont(CurrentAppFonts().bold);
+    InsertItemWithData(item);
+    return true;
+}
+
+bool CCustomListCtrl::AddCardItem(const CCard& card)
+{
+    if (card.GetId() == 0) {
+        return false;
+    }
+    auto* item = new RecordListItem(CItemData::TypeCard, static_cast<int>(card.GetId()),
+                                    card.IsFavorite() != 0);
+    item->setText(FromText(card.GetName()));
+    item->setIcon(m_icons->ObjectIcon(card, kCardIcon));
+    item->setFont(CurrentAppFonts().normal);
+    InsertItemWithData(item);
+    return true;
+}
+
+void CCustomListCtrl::InsertItemWithData(QListWidgetItem* item)
+{
+    addItem(item);
+    if (!m_bulkFill) {
+        SelectItem(row(item));
+    }
+}
+
+void CCustomListCtrl::SelectItem(int index)
+{
+    QListWidgetItem* selected = item(index);
+    if (selected == nullptr) {
+        return;
+    }
+    setCurrentItem(selected, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(selected, QAbstractItemView::EnsureVisible);
+}
+
+int CCustomListCtrl::FindItem(int type, int id) const
+{
+    for (int index = 0; index < count(); ++index) {
+        const CItemData* record = ItemData(item(index));
+        if (record != nullptr && record->GetType() == type && record->GetId() == id) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+bool CCustomListCtrl::UpdateCardItem(const CCard& card)
+{
+    QListWidgetItem* found = item(FindItem(CItemData::TypeCard, static_cast<int>(card.GetId())));
+    if (found == nullptr) {
+        return false;
+    }
+    ItemData(found)->SetFavorite(card.IsFavorite() != 0);
+    found->setText(FromText(card.GetName()));
+    found->setIcon(m_icons->ObjectIcon(card, kCardIcon));
+    return true;
+}
+
+bool CCustomListCtrl::UpdateCardItem(const CCategory& category)
+{
+    QListWidgetItem* found =
+        item(FindItem(CItemData::TypeCategory, static_cast<int>(category.GetId())));
+    if (found == nullptr) {
+        return false;
+    }
+    found->setText(FromText(category.GetName()));
+    found->setIcon(m_icons->ObjectIcon(category, kCategoryIcon));
+    return true;
+}
+
+void CCustomListCtrl::RemoveItem(int type, int id)
+{
+    const int index = FindItem(type, id);
+    if (index >= 0) {
+        delete takeItem(index);
+    }
+}
+
+int CCustomListCtrl::SelectedRow() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        return -1;
+    }
+    const auto first = std::min_element(
+        selected.begin(), selected.end(),
+        [](const QModelIndex& left, const QModelIndex& right) { return left.row() < right.row(); });
+    return first->row();
+}
+
+CItemData* CCustomListCtrl::GetSelectedItemData() const
+{
+    return ItemData(item(SelectedRow()));
+}
+
+int CCustomListCtrl::GetSelectedType() const
+{
+    const CItemData* record = GetSelectedItemData();
+    return record != nullptr ? record->GetType() : CItemData::TypeNone;
+}
+
+int CCustomListCtrl::GetSelectedId() const
+{
+    const CItemData* record = GetSelectedItemData();
+    return record != nullptr ? record->GetId() : 0;
+}
+
+bool CCustomListCtrl::IsCardSelected() const
+{
+    return GetSelectedType() == CItemData::TypeCard;
+}
+
+int CCustomListCtrl::GetCategoryId() const
+{
+    return m_categoryShown < 1 ? 0 : m_categoryShown;
+}
+
+bool CCustomListCtrl::CutSelected()
+{
+    return HoldInItemClipboard(GetSelectedType(), GetSelectedId(), GetCategoryId(),
+                               CItemClipboard::ModeCut);
+}
+
+bool CCustomListCtrl::CopySelected()
+{
+    return HoldInItemClipboard(GetSelectedType(), GetSelectedId(), GetCategoryId(),
+                               CItemClipboard::ModeCopy);
+}
+
+void CCustomListCtrl::UpdateContextMenu(QMenu& menu) const
+{
+    FillContextMenu(menu, ContextMenuForSelection());
+}
+
+ContextMenuLayout CCustomListCtrl::ContextMenuForSelection() const
+{
+    const int selectedType = GetSelectedType();
+    const bool canPaste = ItemClipboardCanPaste(GetCategoryId(), selectedType);
+    return ListContextMenu(
+        {.selectedType = selectedType, .categoryShown = m_categoryShown, .canPaste = canPaste});
+}
+
+CItemData* CCustomListCtrl::ItemData(QListWidgetItem* item)
+{
+    if (item == nullptr || item->type() != RecordListItem::kItemType) {
+        return nullptr;
+    }
+    return &static_cast<RecordListItem*>(item)->Record();
+}
+
+bool CCustomListCtrl::event(QEvent* event)
+{
+    if (!IsDeviceEdition()) {
+        if (const std::optional<bool> shift = TabKeyShift(*event)) {
+            CurrentEditionHooks().MoveFocusFromCardList(*shift);
+            return true;
+        }
+    }
+    return QListWidget::event(event);
+}
+
+void CCustomListCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if (IsDeviceEdition() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        CurrentEditionHooks().ListFormOnClickList();
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void CCustomListCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (IsDeviceEdition()) {
+        // A right click stands for the stylus held down.
+        if (event->reason() == QContextMenuEvent::Mouse) {
+            OnTapAndHold(viewport()->mapFromGlobal(event->globalPos()));
+        }
+        return;
+    }
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        ShowContextMenu(event->globalPos());
+        return;
+    }
+    const QListWidgetItem* selected = item(SelectedRow());
+    const QPoint corner =
+        selected != nullptr ? visualItemRect(selected).bottomLeft() : QPoint(0, 0);
+    ShowContextMenu(viewport()->mapToGlobal(corner));
+}
+
+void CCustomListCtrl::OnTapAndHold(QPoint position)
+{
+    QListWidgetItem* touched = itemAt(position);
+    if (touched != nullptr) {
+        SelectItem(row(touched));
+    } else {
+        clearSelection();
+    }
+    ShowContextMenu(viewport()->mapToGlobal(position));
+}
+
+void CCustomListCtrl::ShowContextMenu(QPoint globalPosition)
+{
+    const int command = RunContextMenu(*this, ContextMenuForSelection(), globalPosition);
+    if (command != 0) {
+        emit commandTriggered(command);
+    }
+}

@@ -1,0 +1,91 @@
+// The string table of the desktop edition.
+
+#include "StringTableData.h"
+
+namespace {
+
+constexpr StringTableEntry kDesktopStrings[] = {
+    {11, u"Select Icon"},
+    {100, u"OLE initialization failed.  Make sure that the OLE libraries are the correct "
+          u"version."},
+    {101, u"Categories"},
+    {102, u"Cards"},
+    {103, u"%s is not a valid data file for this version of Vessik. If you are upgrading from a "
+          u"previous version, please see the online upgrade instructions at "
+          u"https://www.delcora.example/vessik/upgrade or contact customer support."},
+    {104, u"%s is a read-only file. Remove the read-only attribute of this file before opening "
+          u"it using Vessik."},
+    {105, u"My Wallet.vk2"},
+    {106, u"Default.ENU"},
+    {107, u"Cannot create new file %s. Please try again."},
+    {108, u"Vessik Files (*.vk2)|*.vk2|All Files (*.*)|*.*||"},
+    {109, u"<Default>"},
+    {110, u"UPPER CASE"},
+    {111, u"Proper Case"},
+    {112, u"Password/PIN"},
+    {113, u"Web Address"},
+    {114, u"Email Address"},
+    {115, u"Phone Number"},
+    {116, u"Currency"},
+    {117, u"Recently Viewed Cards"},
+    {118, u"Name:"},
+    {120, u"Vessik will automatically shut down in %d seconds..."},
+    {121, u"Please choose a different password."},
+    {123, u"Found cards:"},
+    {124, u"A name is required."},
+    {125, u"The database was successfully compressed.\nCompressing clears wasted space that may "
+          u"be used by deleted or temporary items."},
+    {126, u"There was an error compressing the database."},
+    {127, u"This wallet is not properly set up for automatic synchronization with a Windows "
+          u"Mobile device. Do you want to use the Wallet Synchronization Wizard to assist you "
+          u"in setting it up?"},
+    {128, u"Vessik 2006\n\nVessik\nWallet Files (*.vk2)\n.vk2\nVessik2.Document\nVessik "
+          u"Document"},
+    {129, u"Are you sure that you want to permanently delete this template?"},
+    {130, u"This template cannot be deleted because one or more cards are using it."},
+    {131, u"   -- Please Select --"},
+    {132, u"Enter the password to access this wallet:"},
+    {133, u"Enter the new password you wish to set for this wallet:"},
+    {134, u"Please re-enter your new password to confirm it."},
+    {135, u"The new passwords you have entered do not match. Please try again."},
+    {136, u"Encrypting data with new password..."},
+    {137, u"Decrypting existing data..."},
+    {138, u"Password changed successfully."},
+    {140, u"Business"},
+    {141, u"Personal"},
+    {142, u"Are you sure that you want to permanently delete this card?"},
+    {143, u"Are you sure that you want to permanently delete this category?\nAll sub-categories "
+          u"and cards will also be deleted."},
+    {144, u"Cannot find any cards containing \"%s\"."},
+    {145, u"Copy of %s"},
+    {146, u"Templates"},
+    {147, u"Template Tasks"},
+    {149, u"Current View"},
+    {150, u"Field Name"},
+    {151, u"Field Type"},
+    {152, u"Do you want to create a duplicate copy of the selected template?"},
+    {153, u"A \"Name\" field is automatically added to all templates. Please use a different "
+          u"field name."},
+    {154, u"Favorite Cards"},
+    {155, u"Add to &Favorites"},
+    {156, u"Remove from &Favorites"},
+    {157, u"The template you want to import already exists in this wallet."},
+    {167, u"All Categories"},
+    {168, u"Easy Find"},
+    {173, u"Deleting a field may cause loss of data if you have cards based upon this "
+          u"template.\nAre you sure that you want to delete this field?"},
+    {175, u"\"%s\" was successfully imported into this wallet."},
+    {57344, u"Vessik"},
+    {59137, u"CAP"},
+    {59138, u"NUM"},
+    {59139, u"SCRL"},
+};
+
+static_assert(IdsStrictlyAscending(kDesktopStrings));
+
+} // namespace
+
+std::span<const StringTableEntry> DesktopStringTable()
+{
+    return kDesktopStrings;
+}

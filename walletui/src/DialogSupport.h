@@ -1,0 +1,99 @@
+#pragma once
+
+// Pieces the shared dialogs use: the wait cursor, their messages and buttons, the order of
+// sorted lists, texts to and from the data layer, a pending icon choice and the Pocket PC
+// arrangement of their controls.
+
+#include "brennic/Objects.h"
+#include "platform/UiPrompts.h"
+
+#include <QString>
+#include <initializer_list>
+
+class QBoxLayout;
+class QDialog;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Shows the wait cursor for as long as it lives.
+class WaitCursor
+{
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_shown;
+};
+
+// An icon reference chosen in a dialog and not yet given to the object the dialog edits, so
+// that a dialog that is cancelled leaves its object as it was.
+class PendingIcon
+{
+public:
+    explicit PendingIcon(const CBaseObject& object);
+
+    // Runs the icon picker on the pending reference; true when the user chose an icon.
+    bool Choose(int defaultId, QWidget* parent);
+    // Shows the pending icon in the dialog's picture: 1006 on the Pocket PC, 1028 on the
+    // desktop.
+    void Show(QDialog& dialog) const;
+    // Gives the chosen icon to the object; nothing when none was chosen.
+    void ApplyTo(CBaseObject& object) const;
+
+private:
+    // Holds the icon number and icon path alone.
+    CCategory m_reference;
+    bool m_chosen = false;
+};
+
+// The string of the current edition with its "%s" replaced by argument. The argument is
+// inserted as it is, so text the user typed is never read as a format.
+QString FormatResString(int stringId, const QString& argument);
+
+// Shows a message with an OK button and the icon, owned by owner.
+void ShowMessage(QWidget* owner, const QString& text, platform::PromptIcon icon);
+
+// "A name is required.", with the information icon: a dialog refuses an empty name.
+void ShowNameRequired(QWidget* owner);
+
+// The order of the sorted lists and combo boxes: letter case is ignored first and decides
+// only between texts that are otherwise equal.
+bool SortsBefore(const QString& left, const QString& right);
+
+// The text the user typed or the program set, as a zero-terminated UTF-16 text for the data
+// layer; valid as long as the QString lives unchanged.
+inline const char16_t* ToText(const QString& text)
+{
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+// The data layer's text as a QString; null gives an empty text.
+inline QString FromText(const char16_t* text)
+{
+    return text != nullptr ? QString::fromUtf16(text) : QString();
+}
+
+// Desktop dialogs: a push button with a dialog identifier; IDOK accepts the dialog and
+// IDCANCEL rejects it.
+QPushButton* MakeDialogButton(QDialog& dialog, int id, const QString& text);
+
+// Desktop dialogs: the row of the OK button (with its text) and Cancel at the right; returns
+// the OK button.
+QPushButton* AddOkCancelRow(QDialog& dialog, QBoxLayout& layout, const QString& okText);
+
+// Enables or greys the dialog's OK command: the Done soft key of its Pocket PC command bar or
+// its desktop button IDOK.
+void EnableOkCommand(QDialog& dialog, bool enable);
+
+// Pocket PC name edits capitalise the first letter the user types, as the device's
+// capitalising edit does.
+void CapitaliseFirstLetter(QLineEdit& edit);
+
+// Pocket PC dialogs: places the controls one under another from top, each one gap below
+// the one before it, at the left margin and in their preferred sizes; returns the bottom
+// of the last one. Null controls are skipped.
+int StackDeviceControls(std::initializer_list<QWidget*> controls, int top);

@@ -1,0 +1,191 @@
+#include "walletui/DlgCategory.h"
+
+#include "DeviceDialogPlacement.h"
+#include "DialogSupport.h"
+#include "brennic/DataLayer.h"
+#include "walletui/AppFonts.h"
+#include "walletui/ControlIds.h"
+#include "walletui/DeviceLayout.h"
+#include "walletui/DialogHeader.h"
+#include "walletui/Edition.h"
+#include "walletui/StringTable.h"
+#include "walletui/WalletHolder.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDefaultCategoryIcon = 3;
+
+int PlaceholderString()
+{
+    return IsDeviceEdition() ? 175 : 131;
+}
+
+QString WithoutTrailingSpace(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace()) {
+        --end;
+    }
+    return text.left(end);
+}
+
+// Inserts the item where a sorted combo box keeps it.
+void InsertSorted(QComboBox& combo, const QString& text, const QVariant& data)
+{
+    int index = 0;
+    while (index < combo.count() && !SortsBefore(text, combo.itemText(index))) {
+        ++index;
+    }
+    combo.insertItem(index, text, data);
+}
+
+} // namespace
+
+CDlgCategory::CDlgCategory(CCategory& category, QWidget* parent)
+    : QDialog(parent), m_category(category), m_nameEdit(new QLineEdit(this)),
+      m_templateCombo(new QComboBox(this)), m_icon(std::make_unique<PendingIcon>(category))
+{
+    setWindowTitle(QStringLiteral("Category"));
+    SetControlId(m_templateCombo, 1054);
+    if (IsDeviceEdition()) {
+        BuildDevice();
+    } else {
+        BuildDesktop();
+    }
+    connect(m_nameEdit, &QLineEdit::textChanged, this, &CDlgCategory::OnNameChanged);
+
+    m_nameEdit->setText(FromText(m_category.GetName()));
+    OnNameChanged();
+    m_icon->Show(*this);
+    FillTemplateCombo();
+}
+
+CDlgCategory::~CDlgCategory() = default;
+
+void CDlgCategory::BuildDevice()
+{
+    SetControlId(m_nameEdit, 1002);
+    CapitaliseFirstLetter(*m_nameEdit);
+    m_commandBar.CreateBar(this, true);
+    const QFont bold = CurrentAppFonts().bold;
+    auto* nameLabel = new QLabel(QStringLiteral("Name:"), this);
+    SetControlId(nameLabel, 1017);
+    nameLabel->setFont(bold);
+    auto* templateLabel = new QLabel(QStringLiteral("Default card template (optional):"), this);
+    SetControlId(templateLabel, 1016);
+    templateLabel->setFont(bold);
+    auto* picture = new QLabel(this);
+    SetControlId(picture, 1006);
+    auto* iconButton = new QPushButton(QStringLiteral("&Icon..."), this);
+    SetControlId(iconButton, 1009);
+    connect(iconButton, &QPushButton::clicked, this, &CDlgCategory::OnIcon);
+    StackDeviceControls({nameLabel, m_nameEdit, templateLabel, m_templateCombo, iconButton},
+                        DialogHeaderHeight(*this));
+    picture->move(iconButton->x() + iconButton->width() + DeviceLayoutGap(), iconButton->y());
+    CoverOwnerWindow(*this);
+}
+
+void CDlgCategory::BuildDesktop()
+{
+    SetControlId(m_nameEdit, 1011);
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
+    nameLabel->setBuddy(m_nameEdit);
+    auto* templateLabel = new QLabel(QStringLiteral("Default card &template (optional):"), this);
+    templateLabel->setBuddy(m_templateCombo);
+    grid->addWidget(nameLabel, 0, 0);
+    grid->addWidget(m_nameEdit, 0, 1);
+    grid->addWidget(templateLabel, 1, 0);
+    grid->addWidget(m_templateCombo, 1, 1);
+    layout->addLayout(grid);
+
+    auto* iconRow = new QHBoxLayout;
+    auto* picture = new QLabel(this);
+    SetControlId(picture, 1028);
+    auto* iconButton = new QPushButton(QStringLiteral("&Icon..."), this);
+    SetControlId(iconButton, 1040);
+    iconButton->setAutoDefault(false);
+    connect(iconButton, &QPushButton::clicked, this, &CDlgCategory::OnIcon);
+    iconRow->addWidget(picture);
+    iconRow->addWidget(iconButton);
+    iconRow->addStretch();
+    layout->addLayout(iconRow);
+    AddOkCancelRow(*this, *layout, QStringLiteral("OK"))->setEnabled(false);
+}
+
+void CDlgCategory::FillTemplateCombo()
+{
+    m_templateCombo->addItem(LoadResString(PlaceholderString()));
+    m_templateCombo->setCurrentIndex(0);
+
+    CDataLayer* wallet = CurrentWallet();
+    CTemplateList templates;
+    if (wallet == nullptr || wallet->Load(&templates) != 1) {
+        return;
+    }
+    const QString current = FromText(m_category.GetTemplateId());
+    for (int index = 0; index < templates.GetCount(); ++index) {
+        const CTemplate* templ = templates.GetTemplate(index);
+        const QString templateId = FromText(templ->GetTemplateId());
+        InsertSorted(*m_templateCombo, FromText(templ->GetName()), templateId);
+    }
+    if (!current.isEmpty()) {
+        const int match = m_templateCombo->findData(current, Qt::UserRole,
+                                                    Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (match >= 0) {
+            m_templateCombo->setCurrentIndex(match);
+        }
+    }
+}
+
+void CDlgCategory::OnNameChanged()
+{
+    EnableOkCommand(*this, !WithoutTrailingSpace(m_nameEdit->text()).isEmpty());
+}
+
+void CDlgCategory::OnIcon()
+{
+    m_icon->Choose(kDefaultCategoryIcon, this);
+    m_icon->Show(*this);
+}
+
+void CDlgCategory::accept()
+{
+    const QString name = WithoutTrailingSpace(m_nameEdit->text());
+    if (name.isEmpty()) {
+        ShowNameRequired(this);
+        m_nameEdit->setFocus();
+        return;
+    }
+    m_category.SetName(ToText(name));
+    // The placeholder carries no identifier: the category then has no default template.
+    const QString templateId = m_templateCombo->currentData().toString();
+    m_category.SetTemplateId(ToText(templateId));
+    m_icon->ApplyTo(m_category);
+    QDialog::accept();
+}
+
+void CDlgCategory::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (IsDeviceEdition()) {
+        DrawDialogHeader(*this, HeaderStyle::Window, 0);
+    }
+}
+
+void CDlgCategory::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (IsDeviceEdition()) {
+        StretchControlsToWidth(*this, {1002, 1054});
+    }
+}

@@ -1,0 +1,258 @@
+#include "walletui/DlgFind.h"
+
+#include "DeviceDialogPlacement.h"
+#include "DialogSupport.h"
+#include "brennic/DataLayer.h"
+#include "walletui/AppFonts.h"
+#include "walletui/ControlIds.h"
+#include "walletui/DeviceLayout.h"
+#include "walletui/DialogHeader.h"
+#include "walletui/Edition.h"
+#include "walletui/EditionHooks.h"
+#include "walletui/StringTable.h"
+#include "walletui/WalletHolder.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDefaultCardIcon = 2;
+constexpr int kFindMenuId = 400;
+
+int FoundCardsString()
+{
+    return IsDeviceEdition() ? 182 : 123;
+}
+
+int NotFoundString()
+{
+    return IsDeviceEdition() ? 181 : 144;
+}
+
+// A row of the result list: a found card, sorted by its name.
+class ResultItem : public QTreeWidgetItem
+{
+public:
+    explicit ResultItem(CCard* card) : m_card(card) {}
+
+    CCard* Card() const { return m_card; }
+
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        return SortsBefore(text(0), other.text(0));
+    }
+
+private:
+    CCard* m_card;
+};
+
+// The card of a result row; null for no row.
+CCard* CardOf(const QTreeWidgetItem* item)
+{
+    const auto* result = dynamic_cast<const ResultItem*>(item);
+    return result != nullptr ? result->Card() : nullptr;
+}
+
+MenuResource FindMenu()
+{
+    return MenuResource{kFindMenuId,
+                        {MenuItem{IDOK, QStringLiteral("Find"), {}},
+                         MenuItem{IDCANCEL, QStringLiteral("Close"), {}}}};
+}
+
+} // namespace
+
+CDlgFind::CDlgFind(QWidget* parent)
+    : QDialog(parent), m_textEdit(new QLineEdit(this)),
+      m_matchCase(new QCheckBox(QStringLiteral("Match case"), this)),
+      m_resultList(new QTreeWidget(this))
+{
+    setWindowTitle(QStringLiteral("Find"));
+    SetControlId(m_resultList, 1001);
+    m_resultList->setColumnCount(1);
+    m_resultList->setHeaderLabels({LoadResString(FoundCardsString())});
+    m_resultList->setRootIsDecorated(false);
+    m_resultList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_resultList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_resultList->setSortingEnabled(true);
+    m_resultList->sortByColumn(0, Qt::AscendingOrder);
+    // Sorted, but the header does not re-sort.
+    m_resultList->header()->setSectionsClickable(false);
+    m_resultList->header()->setSortIndicatorShown(false);
+    m_resultList->header()->setStretchLastSection(false);
+    m_resultList->header()->resizeSection(0, 0);
+    m_resultList->setEnabled(false);
+    m_resultList->installEventFilter(this);
+    m_resultList->viewport()->installEventFilter(this);
+    connect(m_resultList, &QTreeWidget::itemDoubleClicked, this, &CDlgFind::OpenSelectedResult);
+
+    if (IsDeviceEdition()) {
+        BuildDevice();
+    } else {
+        BuildDesktop();
+    }
+    connect(m_textEdit, &QLineEdit::textChanged, this, &CDlgFind::OnTextChanged);
+}
+
+CDlgFind::~CDlgFind()
+{
+    // The rows point into the card list: they go first.
+    m_resultList->clear();
+}
+
+void CDlgFind::BuildDevice()
+{
+    SetControlId(m_textEdit, 1002);
+    SetControlId(m_matchCase, 1027);
+    const MenuResource menu = FindMenu();
+    m_commandBar.CreateBar(this, false, &menu);
+    m_commandBar.EnableButton(IDOK, false);
+    m_resultList->setFont(CurrentAppFonts().normal);
+    // A tap opens a found card.
+    connect(m_resultList, &QTreeWidget::itemClicked, this, &CDlgFind::OpenSelectedResult);
+    // Enter in the search edit is the Find command.
+    connect(m_textEdit, &QLineEdit::returnPressed, this, &CDlgFind::accept);
+    StackDeviceControls({m_textEdit, m_matchCase, m_resultList}, DialogHeaderHeight(*this));
+    CoverOwnerWindow(*this);
+}
+
+void CDlgFind::BuildDesktop()
+{
+    SetControlId(m_textEdit, 1011);
+    SetControlId(m_matchCase, 1037);
+    auto* layout = new QVBoxLayout(this);
+    auto* textRow = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    label->setBuddy(m_textEdit);
+    textRow->addWidget(label);
+    textRow->addWidget(m_textEdit);
+    layout->addLayout(textRow);
+    layout->addWidget(m_matchCase);
+    layout->addWidget(m_resultList);
+    AddOkCancelRow(*this, *layout, QStringLiteral("&Find"))->setEnabled(false);
+}
+
+void CDlgFind::OnTextChanged(const QString& text)
+{
+    EnableOkCommand(*this, !text.isEmpty());
+}
+
+void CDlgFind::accept()
+{
+    if (m_resultList->hasFocus()) {
+        OpenSelectedResult();
+        return;
+    }
+    Search();
+}
+
+void CDlgFind::Search()
+{
+    const QString text = m_textEdit->text();
+    if (text.isEmpty()) {
+        return;
+    }
+    m_resultList->clear();
+    m_images.CreateList(false, 1);
+    m_resultList->setIconSize(m_images.GetIconSize());
+    if (!m_cardsLoaded && !LoadCards()) {
+        return;
+    }
+
+    const int ignoreCase = m_matchCase->isChecked() ? 0 : 1;
+    for (int index = 0; index < m_cards->GetCount(); ++index) {
+        CCard* card = m_cards->GetCard(index);
+        if (card->Search(ToText(text), ignoreCase) == 0) {
+            continue;
+        }
+        auto* item = new ResultItem(card);
+        item->setText(0, FromText(card->GetName()));
+        item->setIcon(0, m_images.GetIcon(m_images.AddObjectIcon(card, kDefaultCardIcon)));
+        m_resultList->addTopLevelItem(item);
+    }
+
+    const bool found = m_resultList->topLevelItemCount() > 0;
+    m_resultList->setEnabled(found);
+    if (!found) {
+        ShowMessage(this, FormatResString(NotFoundString(), text),
+                    platform::PromptIcon::Information);
+        return;
+    }
+    m_resultList->resizeColumnToContents(0);
+    m_resultList->setCurrentItem(m_resultList->topLevelItem(0));
+    m_resultList->setFocus();
+}
+
+bool CDlgFind::LoadCards()
+{
+    const WaitCursor waitCursor;
+    // A failed load may have added some cards: only a complete load is kept, so no card is
+    // ever listed twice.
+    CDataLayer* wallet = CurrentWallet();
+    auto cards = std::make_unique<CCardList>();
+    if (wallet == nullptr || wallet->Load(cards.get(), 0, 0) != 1) {
+        return false;
+    }
+    m_cards = std::move(cards);
+    m_cardsLoaded = true;
+    return true;
+}
+
+void CDlgFind::OpenSelectedResult()
+{
+    const QList<QTreeWidgetItem*> selected = m_resultList->selectedItems();
+    QTreeWidgetItem* item = selected.isEmpty() ? nullptr : selected.front();
+    CCard* card = CardOf(item);
+    if (card == nullptr) {
+        return;
+    }
+    EditionHooks& hooks = CurrentEditionHooks();
+    const bool saved =
+        IsDeviceEdition() ? hooks.OpenCardProperties(*card, true) : hooks.EditCard(*card);
+    if (saved) {
+        item->setText(0, FromText(card->GetName()));
+        item->setIcon(0, m_images.GetIcon(m_images.AddObjectIcon(card, kDefaultCardIcon)));
+    }
+    m_resultList->setFocus();
+}
+
+bool CDlgFind::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_resultList->viewport() && event->type() == QEvent::Resize) {
+        m_resultList->header()->resizeSection(0, m_resultList->viewport()->width());
+    }
+    if (watched == m_resultList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OpenSelectedResult();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDlgFind::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (IsDeviceEdition()) {
+        DrawDialogHeader(*this, HeaderStyle::Window, 0);
+    }
+}
+
+void CDlgFind::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The result column follows the list's width (see eventFilter).
+    if (IsDeviceEdition()) {
+        StretchControlsToWidth(*this, {1001, 1002});
+        StretchControlToBottom(*this, 1001);
+    }
+}

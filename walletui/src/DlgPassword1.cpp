@@ -1,0 +1,69 @@
+#include "walletui/DlgPassword1.h"
+
+#include "walletui/AppFonts.h"
+#include "walletui/DeviceLayout.h"
+#include "walletui/DialogUnits.h"
+#include "walletui/Edition.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CDlgPassword1::CDlgPassword1(QWidget* parent)
+    : CPasswordDialog(parent),
+      m_clearButton(new QPushButton(
+          IsDeviceEdition() ? QStringLiteral("Clear") : QStringLiteral("&Clear"), this))
+{
+    SetClearButton(m_clearButton);
+    m_clearButton->setAutoDefault(false);
+    connect(m_clearButton, &QPushButton::clicked, PasswordEdit(), &QLineEdit::clear);
+    if (IsDeviceEdition()) {
+        LayOutDevice();
+    } else {
+        LayOutDesktop();
+    }
+}
+
+void CDlgPassword1::resizeEvent(QResizeEvent* event)
+{
+    CPasswordDialog::resizeEvent(event);
+    if (IsDeviceEdition()) {
+        StretchControlsToWidth(*this, {1027, 1002});
+    }
+}
+
+void CDlgPassword1::LayOutDevice()
+{
+    PromptLabel()->setFont(CurrentAppFonts().header);
+    PromptLabel()->setGeometry(DialogUnitsToPixels({6, 6, 142, 17}));
+    WalletPathLabel()->setGeometry(DialogUnitsToPixels({6, 26, 142, 17}));
+    PasswordEdit()->setGeometry(DialogUnitsToPixels({5, 48, 89, 14}));
+    m_clearButton->setGeometry(DialogUnitsToPixels({98, 48, 50, 14}));
+    resize(DialogUnitsToPixels({0, 0, 156, 98}).size());
+}
+
+void CDlgPassword1::LayOutDesktop()
+{
+    m_clearButton->hide();
+    auto* fields = new QVBoxLayout;
+    fields->addWidget(PromptLabel());
+    fields->addWidget(WalletPathLabel());
+    fields->addWidget(PasswordEdit());
+    fields->addWidget(RememberBox());
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Picture(), 0, Qt::AlignTop);
+    top->addLayout(fields, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkButton());
+    buttons->addWidget(CancelButton());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+}

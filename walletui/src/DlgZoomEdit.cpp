@@ -1,0 +1,40 @@
+#include "walletui/DlgZoomEdit.h"
+
+#include "walletui/AppFonts.h"
+#include "walletui/ControlIds.h"
+#include "walletui/DeviceLayout.h"
+
+CDlgZoomEdit::CDlgZoomEdit(QWidget* parent) : QDialog(parent), m_edit(this)
+{
+    setWindowTitle(QStringLiteral("Zoom"));
+    SetControlId(&m_edit, kEditId);
+    m_edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_edit.setFont(CurrentAppFonts().normal);
+    m_commandBar.CreateBar(this, true);
+}
+
+void CDlgZoomEdit::SetText(const QString& text)
+{
+    m_text = text;
+    m_edit.setPlainText(text);
+}
+
+void CDlgZoomEdit::SetReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    m_edit.setReadOnly(readOnly);
+}
+
+void CDlgZoomEdit::done(int result)
+{
+    if (result == Accepted) {
+        m_text = m_edit.toPlainText();
+    }
+    QDialog::done(result);
+}
+
+void CDlgZoomEdit::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FitControlToClient(*this, kEditId, 0);
+}

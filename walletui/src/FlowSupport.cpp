@@ -1,0 +1,30 @@
+#include "FlowSupport.h"
+
+#include "brennic/DataLayer.h"
+#include "walletui/DlgPassword1.h"
+#include "walletui/DlgPassword2.h"
+#include "walletui/Edition.h"
+
+#include <QApplication>
+
+int EditionStringId(int deviceId, int desktopId)
+{
+    return IsDeviceEdition() ? deviceId : desktopId;
+}
+
+QWidget* FlowOwner()
+{
+    return QApplication::activeWindow();
+}
+
+std::unique_ptr<CPasswordDialog> MakePasswordDialog(int passwordType, QWidget* owner)
+{
+    switch (passwordType) {
+    case CDataLayer::PasswordAlphanumeric:
+        return std::make_unique<CDlgPassword1>(owner);
+    case CDataLayer::PasswordNumeric:
+        return std::make_unique<CDlgPassword2>(owner);
+    default:
+        return nullptr;
+    }
+}

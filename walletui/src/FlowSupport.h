@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+class CPasswordDialog;
+class QWidget;
+
+// Helpers of the open, login and set-password flows.
+
+// The string identifier of the current edition: the device's on the Pocket PC, the
+// desktop's on the desktop.
+int EditionStringId(int deviceId, int desktopId);
+
+// The window that owns the flows' dialogs and messages: the active window, if any.
+QWidget* FlowOwner();
+
+// The password dialog of a password type: CDlgPassword1 for the alphanumeric type,
+// CDlgPassword2 for the numeric one; none for any other value.
+std::unique_ptr<CPasswordDialog> MakePasswordDialog(int passwordType, QWidget* owner);

@@ -1,0 +1,157 @@
+#include "walletui/IdleTimer.h"
+
+#include "platform/DebugTrace.h"
+#include "walletui/AppSettings.h"
+#include "walletui/Edition.h"
+#include "walletui/EditionHooks.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kWarningFrom = 60s;
+constexpr auto kWarningUntil = 4s;
+
+CIdleTimer* g_installed = nullptr;
+
+// Keeps a window above all others for as long as the scope lasts.
+class ScopedTopmost
+{
+public:
+    explicit ScopedTopmost(QWidget* window) : m_window(window) { Apply(true); }
+    ~ScopedTopmost() { Apply(false); }
+    ScopedTopmost(const ScopedTopmost&) = delete;
+    ScopedTopmost& operator=(const ScopedTopmost&) = delete;
+
+private:
+    void Apply(bool topmost)
+    {
+        if (m_window.isNull()) {
+            return;
+        }
+        // Changing a window's flags hides it.
+        const bool visible = m_window->isVisible();
+        m_window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        if (visible) {
+            m_window->show();
+        }
+    }
+
+    QPointer<QWidget> m_window;
+};
+
+// Ends the modal dialogs that are open, innermost first, as their Cancel would; their own
+// event loops return once control gets back to them.
+void CloseModalDialogs()
+{
+    QSet<QWidget*> asked;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (asked.contains(modal)) {
+            break; // it refused to close
+        }
+        asked.insert(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+    }
+}
+
+} // namespace
+
+CIdleTimer::CIdleTimer(const CAppSettings& settings, IdleShutdownTarget& target)
+    : m_settings(settings), m_target(target)
+{
+    Reset();
+}
+
+void CIdleTimer::Reset()
+{
+    m_lastActivity = platform::Clock::current().monotonicNow();
+    m_warned = false;
+    m_suspended = false;
+    platform::DebugTrace(u"\nReset idle timer\n");
+}
+
+void CIdleTimer::Suspend()
+{
+    m_suspended = true;
+}
+
+void CIdleTimer::Check()
+{
+    if (m_warningShown || !m_settings.AutoShutdown || m_settings.MaxIdleMinutes <= 0) {
+        return;
+    }
+    const auto now = platform::Clock::current().monotonicNow();
+    if (m_suspended) {
+        m_lastActivity = now;
+        return;
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - m_lastActivity);
+    const std::chrono::seconds limit = std::chrono::minutes(m_settings.MaxIdleMinutes);
+
+    const auto remaining = limit - elapsed;
+    if (!IsDeviceEdition() && !m_warned && remaining >= kWarningUntil &&
+        remaining <= kWarningFrom) {
+        m_warned = true;
+        if (RunWarning(static_cast<int>(remaining.count()))) {
+            Shutdown();
+            return;
+        }
+    }
+    if (elapsed >= limit) {
+        Shutdown();
+    }
+}
+
+bool CIdleTimer::RunWarning(int remainingSeconds)
+{
+    m_warningShown = true;
+    IdleWarningAnswer answer;
+    {
+        const ScopedTopmost topmost(m_target.MainWindow());
+        answer = CurrentEditionHooks().ShowIdleWarning(remainingSeconds);
+    }
+    m_warningShown = false;
+    if (answer == IdleWarningAnswer::RestartCountdown) {
+        Reset();
+    }
+    return answer == IdleWarningAnswer::ShutDownNow;
+}
+
+void CIdleTimer::Shutdown()
+{
+    m_suspended = true;
+    // A dialog left open would go on using the wallet after the disconnect.
+    CloseModalDialogs();
+    m_target.DisconnectWallet();
+    if (QWidget* mainWindow = m_target.MainWindow()) {
+        QMetaObject::invokeMethod(mainWindow, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+CIdleTimer* InstalledIdleTimer()
+{
+    return g_installed;
+}
+
+void InstallIdleTimer(CIdleTimer* timer)
+{
+    g_installed = timer;
+}
+
+void RestartIdleCountdown()
+{
+    if (g_installed != nullptr) {
+        g_installed->Reset();
+    }
+}

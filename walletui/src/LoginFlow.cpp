@@ -1,0 +1,49 @@
+#include "walletui/LoginFlow.h"
+
+#include "DialogSupport.h"
+#include "FlowSupport.h"
+#include "brennic/DataLayer.h"
+#include "walletui/Edition.h"
+#include "walletui/EditionHooks.h"
+#include "walletui/PasswordDialog.h"
+#include "walletui/StringTable.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kMaxAttempts = 3;
+
+} // namespace
+
+bool LoginFlow(CDataLayer& layer)
+{
+    const std::unique_ptr<CPasswordDialog> dialog =
+        MakePasswordDialog(layer.GetPasswordType(), FlowOwner());
+    if (!dialog) {
+        return false;
+    }
+    dialog->SetWalletPath(QString::fromUtf16(layer.GetDbPath()));
+    dialog->SetPrompt(LoadResString(EditionStringId(155, 132)));
+    dialog->SetDataLayer(&layer);
+
+    const bool desktop = !IsDeviceEdition();
+    EditionHooks& hooks = CurrentEditionHooks();
+    const QString remembered = desktop ? hooks.LoadRememberedPassword(layer) : QString();
+    dialog->SetRemember(!remembered.isEmpty());
+
+    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        dialog->SetPassword(remembered);
+        if (dialog->exec() != QDialog::Accepted) {
+            return false;
+        }
+        const QString password = dialog->Password();
+        if (layer.Authenticate(ToText(password)) == 1) {
+            if (desktop) {
+                hooks.SaveRememberedPassword(layer, password, dialog->Remember());
+            }
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,6 @@
+#include "walletui/NotesEdit.h"
+
+CNotesEdit::CNotesEdit(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+}

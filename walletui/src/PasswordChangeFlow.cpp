@@ -1,0 +1,113 @@
+#include "platform/UiPrompts.h"
+#include "walletui/Edition.h"
+#include "walletui/IdleTimer.h"
+#include "walletui/PasswordChange.h"
+#include "walletui/StringTable.h"
+
+namespace {
+
+constexpr int kDeviceChanged = 172;
+constexpr int kDesktopChanged = 138;
+// The string tables have no text for a change that did not happen.
+constexpr char16_t kNotChanged[] =
+    u"The password was not changed. The wallet still opens with its old password.";
+
+// The new password and the objects saved under it as one unit: unless committed, the
+// transaction is rolled back and the old value key and verifier are put back.
+class PendingPasswordChange
+{
+public:
+    explicit PendingPasswordChange(CDataLayer& layer)
+        : m_layer(layer), m_oldKey(layer.SaveKeyState()), m_transaction(layer)
+    {
+    }
+
+    ~PendingPasswordChange()
+    {
+        if (!m_committed) {
+            m_transaction.Rollback();
+            m_layer.RestoreKeyState(m_oldKey);
+        }
+    }
+
+    PendingPasswordChange(const PendingPasswordChange&) = delete;
+    PendingPasswordChange& operator=(const PendingPasswordChange&) = delete;
+
+    bool IsActive() const { return m_transaction.IsActive() == 1; }
+    bool Commit()
+    {
+        m_committed = m_transaction.Commit() == 1;
+        return m_committed;
+    }
+
+private:
+    CDataLayer& m_layer;
+    const CDataLayer::KeyState m_oldKey;
+    CTransaction m_transaction;
+    bool m_committed = false;
+};
+
+// Runs a pass with the idle shutdown held off, which would otherwise disconnect the wallet
+// under the worker; true when the pass completed.
+bool RunPass(CDlgPasswordChangeStatus& dialog, CDlgPasswordChangeStatus::Mode mode)
+{
+    if (CIdleTimer* timer = InstalledIdleTimer()) {
+        timer->Suspend();
+    }
+    dialog.SetMode(mode);
+    const bool completed = dialog.exec() == QDialog::Accepted;
+    RestartIdleCountdown();
+    return completed;
+}
+
+PasswordChangeResult SetPasswordAndReencrypt(CDataLayer& layer, CDlgPasswordChangeStatus& dialog,
+                                             const SetNewPasswordStep& setPassword)
+{
+    PendingPasswordChange change(layer);
+    if (!change.IsActive()) {
+        return PasswordChangeResult::Failed;
+    }
+    if (!setPassword(layer)) {
+        return PasswordChangeResult::NoNewPassword;
+    }
+    if (!RunPass(dialog, CDlgPasswordChangeStatus::EncryptPass) || !change.Commit()) {
+        return PasswordChangeResult::Failed;
+    }
+    return PasswordChangeResult::Changed;
+}
+
+void Tell(const QString& text, platform::PromptIcon icon, QWidget* parent)
+{
+    platform::UiPrompts::current().message(platform::MessagePrompt{
+        .text = text, .icon = icon, .buttons = platform::PromptButtons::Ok, .owner = parent});
+}
+
+} // namespace
+
+PasswordChangeResult ChangePasswordFlow(CDataLayer& layer, const SetNewPasswordStep& setPassword,
+                                        QWidget* parent)
+{
+    CDlgPasswordChangeStatus dialog(layer, parent);
+    const PasswordChangeResult result = RunPass(dialog, CDlgPasswordChangeStatus::DecryptPass)
+                                            ? SetPasswordAndReencrypt(layer, dialog, setPassword)
+                                            : PasswordChangeResult::Failed;
+    if (result == PasswordChangeResult::Changed) {
+        Tell(LoadResString(IsDeviceEdition() ? kDeviceChanged : kDesktopChanged),
+             platform::PromptIcon::Information, parent);
+    } else if (result == PasswordChangeResult::Failed) {
+        Tell(QString::fromUtf16(kNotChanged), platform::PromptIcon::Warning, parent);
+    }
+    return result;
+}
+
+PasswordChangeResult ChangePasswordFlow(CDataLayer& layer, CDataLayer::PasswordType type,
+                                        const QString& password, QWidget* parent)
+{
+    return ChangePasswordFlow(
+        layer,
+        [type, &password](CDataLayer& target) {
+            return target.SetPassword(type, reinterpret_cast<const char16_t*>(password.utf16())) ==
+                   1;
+        },
+        parent);
+}

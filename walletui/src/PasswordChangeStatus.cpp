@@ -1,0 +1,264 @@
+#include "DeviceDialogPlacement.h"
+#include "walletui/AppFonts.h"
+#include "walletui/ControlIds.h"
+#include "walletui/DeviceLayout.h"
+#include "walletui/DpiScaling.h"
+#include "walletui/Edition.h"
+#include "walletui/PasswordChange.h"
+#include "walletui/StringTable.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+
+namespace {
+
+constexpr int kPassCaption = 1027;
+constexpr char16_t kPleaseWait[] = u"Please wait a few moments.";
+constexpr int kDesktopWidth = 320;
+constexpr int kDeviceWidth = 240;
+
+// The controls and caption strings that differ between the editions.
+struct StatusControls
+{
+    int name;
+    int progress;
+    int decryptCaption;
+    int encryptCaption;
+};
+
+constexpr StatusControls kDeviceControls{1002, 32848, 174, 173};
+constexpr StatusControls kDesktopControls{1011, 1059, 137, 136};
+
+const StatusControls& EditionControls()
+{
+    return IsDeviceEdition() ? kDeviceControls : kDesktopControls;
+}
+
+// What a pass shows while it runs. Called on the worker thread; every change is queued to
+// the widget's own thread.
+class PassProgress
+{
+public:
+    PassProgress(QLabel& name, QProgressBar& bar, bool elideName)
+        : m_name(&name), m_bar(&bar), m_elideName(elideName)
+    {
+    }
+
+    void SetRange(int total) const
+    {
+        QMetaObject::invokeMethod(
+            m_bar, [bar = m_bar, total] { bar->setRange(0, total); }, Qt::QueuedConnection);
+    }
+
+    void ShowName(const char16_t* name) const
+    {
+        QMetaObject::invokeMethod(
+            m_name,
+            [label = m_name, text = QString::fromUtf16(name), elide = m_elideName] {
+                label->setText(elide ? label->fontMetrics().elidedText(
+                                           text, Qt::ElideRight, label->contentsRect().width())
+                                     : text);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void Step() const
+    {
+        QMetaObject::invokeMethod(
+            m_bar, [bar = m_bar] { bar->setValue(bar->value() + 1); }, Qt::QueuedConnection);
+    }
+
+private:
+    QLabel* m_name;
+    QProgressBar* m_bar;
+    bool m_elideName;
+};
+
+// Shows each object's name, processes it and steps the bar; stops at the first failure.
+template <typename ObjectAt, typename Process>
+bool ProcessEach(int count, ObjectAt objectAt, Process process, const PassProgress& progress)
+{
+    for (int index = 0; index < count; ++index) {
+        auto* object = objectAt(index);
+        progress.ShowName(object->GetName());
+        if (process(object) != 1) {
+            return false;
+        }
+        progress.Step();
+    }
+    return true;
+}
+
+// Fills the lists with every category and the header of every card. A list shorter than its
+// table (a read that stopped early) is a failure: an object left out would stay encrypted
+// under the old password.
+bool LoadAllHeaders(CDataLayer& layer, CCategoryList& categories, CCardList& cards)
+{
+    return layer.Load(&categories, 0) == 1 && layer.Load(&cards, 1, 0) == 1 &&
+           categories.GetCount() == layer.CountRows("Category") &&
+           cards.GetCount() == layer.CountRows("Card");
+}
+
+// One pass over every category, then every card. The decrypt pass first loads the lists,
+// then each object completely; the encrypt pass saves each. True when every object was
+// processed.
+bool RunPass(CDataLayer& layer, CDlgPasswordChangeStatus::Mode mode, CCategoryList& categories,
+             CCardList& cards, const PassProgress& progress)
+{
+    const bool decrypt = mode == CDlgPasswordChangeStatus::DecryptPass;
+    if (decrypt && !LoadAllHeaders(layer, categories, cards)) {
+        return false;
+    }
+    progress.SetRange(categories.GetCount() + cards.GetCount());
+    return ProcessEach(
+               categories.GetCount(), [&](int index) { return categories.GetCategory(index); },
+               [&](CCategory* category) {
+                   return decrypt ? layer.Load(category) : layer.Save(category);
+               },
+               progress) &&
+           ProcessEach(
+               cards.GetCount(), [&](int index) { return cards.GetCard(index); },
+               [&](CCard* card) { return decrypt ? layer.Load(card, 0) : layer.Save(card); },
+               progress);
+}
+
+QLabel* MakeLabel(int id, const QString& text, QWidget* dialog)
+{
+    auto* label = new QLabel(text, dialog);
+    if (id != 0) {
+        SetControlId(label, id);
+    }
+    label->setWordWrap(false);
+    return label;
+}
+
+} // namespace
+
+CDlgPasswordChangeStatus::CDlgPasswordChangeStatus(CDataLayer& layer, QWidget* parent)
+    : QDialog(parent), m_layer(layer), m_categories(std::make_unique<CCategoryList>()),
+      m_cards(std::make_unique<CCardList>())
+{
+    setWindowTitle(QStringLiteral("Change Password"));
+    // Only the end of the pass closes the dialog.
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    const StatusControls& ids = EditionControls();
+    m_caption = MakeLabel(kPassCaption, QString(), this);
+    m_name = MakeLabel(ids.name, QString(), this);
+    m_progress = new QProgressBar(this);
+    SetControlId(m_progress, ids.progress);
+    m_progress->setTextVisible(false);
+    if (IsDeviceEdition()) {
+        BuildDevice();
+    } else {
+        BuildDesktop();
+    }
+}
+
+CDlgPasswordChangeStatus::~CDlgPasswordChangeStatus()
+{
+    // The worker reports to the dialog's widgets: it ends before they do.
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}
+
+void CDlgPasswordChangeStatus::BuildDevice()
+{
+    m_caption->setFont(CurrentAppFonts().header);
+    QLabel* pleaseWait = MakeLabel(0, QString::fromUtf16(kPleaseWait), this);
+    // Placed once from the top; resizing stretches the named controls to the width.
+    const int gap = DeviceLayoutGap();
+    int top = gap;
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_caption, pleaseWait, m_name, m_progress}) {
+        const int height = std::max(control->sizeHint().height(), control->fontMetrics().height());
+        control->setGeometry(gap, top, control->sizeHint().width(), height);
+        top += height + gap;
+    }
+    resize(ScaleX(kDeviceWidth), top);
+    CoverOwnerWindow(*this);
+}
+
+void CDlgPasswordChangeStatus::BuildDesktop()
+{
+    m_caption->setFont(CurrentAppFonts().bold);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_caption);
+    layout->addWidget(MakeLabel(0, QString::fromUtf16(kPleaseWait), this));
+    layout->addWidget(m_name);
+    layout->addWidget(m_progress);
+    // The name is cut with an ellipsis, so a long one must not widen the dialog.
+    m_name->setMinimumWidth(1);
+    setFixedWidth(kDesktopWidth);
+}
+
+int CDlgPasswordChangeStatus::exec()
+{
+    if (m_passRunning) {
+        return Rejected;
+    }
+    StartPass();
+    return QDialog::exec();
+}
+
+void CDlgPasswordChangeStatus::StartPass()
+{
+    const StatusControls& ids = EditionControls();
+    m_caption->setText(
+        LoadResString(m_mode == DecryptPass ? ids.decryptCaption : ids.encryptCaption));
+    m_name->clear();
+    m_progress->setValue(0);
+    if (m_mode == DecryptPass) {
+        m_categories = std::make_unique<CCategoryList>();
+        m_cards = std::make_unique<CCardList>();
+    }
+    m_passRunning = true;
+    // Started from the modal loop, so that the end of the pass always finds the loop running.
+    QMetaObject::invokeMethod(
+        this,
+        [this, progress = PassProgress(*m_name, *m_progress, !IsDeviceEdition())] {
+            m_worker = std::jthread([this, progress] {
+                const bool completed = RunPass(m_layer, m_mode, *m_categories, *m_cards, progress);
+                QMetaObject::invokeMethod(
+                    this, [this, completed] { EndPass(completed); }, Qt::QueuedConnection);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void CDlgPasswordChangeStatus::EndPass(bool completed)
+{
+    m_worker.join();
+    m_passRunning = false;
+    done(completed ? Accepted : Rejected);
+}
+
+void CDlgPasswordChangeStatus::reject()
+{
+    if (!m_passRunning) {
+        QDialog::reject();
+    }
+}
+
+void CDlgPasswordChangeStatus::closeEvent(QCloseEvent* event)
+{
+    if (m_passRunning) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CDlgPasswordChangeStatus::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (IsDeviceEdition()) {
+        StretchControlsToWidth(*this,
+                               {EditionControls().progress, EditionControls().name, kPassCaption});
+    }
+}

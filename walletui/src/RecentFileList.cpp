@@ -1,0 +1,9 @@
+#include "walletui/RecentFileList.h"
+
+void RecentFileList::Add(const QString&) {}
+
+RecentFileList& RecentFileList::defaultInstance()
+{
+    static RecentFileList none;
+    return none;
+}

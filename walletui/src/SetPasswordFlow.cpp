@@ -1,0 +1,81 @@
+#include "walletui/SetPasswordFlow.h"
+
+#include "DialogSupport.h"
+#include "FlowSupport.h"
+#include "brennic/DataLayer.h"
+#include "walletui/DlgPasswordType.h"
+#include "walletui/Edition.h"
+#include "walletui/PasswordDialog.h"
+#include "walletui/StringTable.h"
+
+#include <optional>
+
+namespace {
+
+// One entry of the new password; none when the dialog was cancelled.
+std::optional<QString> AskPassword(CPasswordDialog& dialog, int promptId)
+{
+    dialog.SetPassword(QString());
+    dialog.SetPrompt(LoadResString(promptId));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.Password();
+}
+
+bool StorePassword(CDataLayer& layer, CDataLayer::PasswordType type, const QString& password,
+                   const WritesWithPassword& writesWithPassword)
+{
+    const CDataLayer::KeyState keyBefore = layer.SaveKeyState();
+    CTransaction transaction(layer);
+    if (transaction.IsActive() == 1 && layer.SetPassword(type, ToText(password)) == 1 &&
+        (!writesWithPassword || writesWithPassword(layer)) && transaction.Commit() == 1) {
+        return true;
+    }
+    transaction.Rollback();
+    layer.RestoreKeyState(keyBefore);
+    return false;
+}
+
+} // namespace
+
+bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPassword)
+{
+    QWidget* owner = FlowOwner();
+    CDlgPasswordType typeDialog(owner);
+    typeDialog.SetType(layer.GetPasswordType());
+    if (typeDialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    const int type = typeDialog.Type();
+    const std::unique_ptr<CPasswordDialog> dialog = MakePasswordDialog(type, owner);
+    if (!dialog) {
+        return false;
+    }
+    dialog->SetWalletPath(QString::fromUtf16(layer.GetDbPath()));
+    // A new password is never remembered, and never tried on the wallet while typed.
+    dialog->SetShowRemember(false);
+    dialog->SetDataLayer(nullptr);
+
+    for (;;) {
+        const std::optional<QString> first = AskPassword(*dialog, EditionStringId(153, 133));
+        if (!first) {
+            return false;
+        }
+        const std::optional<QString> second = AskPassword(*dialog, EditionStringId(154, 134));
+        if (!second) {
+            return false;
+        }
+        if (*first != *second) {
+            ShowMessage(owner, LoadResString(EditionStringId(159, 135)),
+                        platform::PromptIcon::Warning);
+            continue;
+        }
+        if (StorePassword(layer, static_cast<CDataLayer::PasswordType>(type), *first,
+                          writesWithPassword)) {
+            return true;
+        }
+        ShowMessage(owner, LoadResString(EditionStringId(134, 121)),
+                    platform::PromptIcon::Information);
+    }
+}

@@ -1,0 +1,124 @@
+#include "walletui/testing/RecordingEditionHooks.h"
+
+#include <QWidget>
+
+namespace {
+
+QString Flag(bool set, const char* name)
+{
+    return set ? QString::fromLatin1(name) : QStringLiteral("no ") + QString::fromLatin1(name);
+}
+
+} // namespace
+
+void RecordingEditionHooks::ListFormSetTitleById(int stringId)
+{
+    calls << QStringLiteral("ListFormSetTitleById(%1)").arg(stringId);
+}
+
+void RecordingEditionHooks::ListFormSetTitle(const QString& title)
+{
+    calls << QStringLiteral("ListFormSetTitle(%1)").arg(title);
+}
+
+void RecordingEditionHooks::ListFormOnClickList()
+{
+    calls << QStringLiteral("ListFormOnClickList()");
+}
+
+void RecordingEditionHooks::TreeFormOpenSelectedItem()
+{
+    calls << QStringLiteral("TreeFormOpenSelectedItem()");
+}
+
+bool RecordingEditionHooks::OpenCardProperties(CCard& card, bool editMode)
+{
+    calls << QStringLiteral("OpenCardProperties(%1)").arg(editMode ? "edit" : "view");
+    if (cardEditor) {
+        cardEditor(card);
+    }
+    return openCardPropertiesResult;
+}
+
+void RecordingEditionHooks::ShowInitialView()
+{
+    calls << QStringLiteral("ShowInitialView()");
+}
+
+void RecordingEditionHooks::RefreshAfterOpen()
+{
+    calls << QStringLiteral("RefreshAfterOpen()");
+}
+
+bool RecordingEditionHooks::IsSyncRecommended(const QString& walletPath)
+{
+    calls << QStringLiteral("IsSyncRecommended(%1)").arg(walletPath);
+    return syncRecommended;
+}
+
+bool RecordingEditionHooks::LaunchSyncFlow()
+{
+    calls << QStringLiteral("LaunchSyncFlow()");
+    return launchSyncResult;
+}
+
+QString RecordingEditionHooks::LoadRememberedPassword(CDataLayer&)
+{
+    calls << QStringLiteral("LoadRememberedPassword()");
+    return rememberedPassword;
+}
+
+void RecordingEditionHooks::SaveRememberedPassword(CDataLayer&, const QString& password,
+                                                   bool remember)
+{
+    calls << QStringLiteral("SaveRememberedPassword(%1, %2)")
+                 .arg(password, Flag(remember, "remember"));
+}
+
+bool RecordingEditionHooks::Sqlite3Upgrade(const QString& walletPath)
+{
+    calls << QStringLiteral("Sqlite3Upgrade(%1)").arg(walletPath);
+    return upgradeResult;
+}
+
+bool RecordingEditionHooks::EditCard(CCard& card)
+{
+    calls << QStringLiteral("EditCard()");
+    if (cardEditor) {
+        cardEditor(card);
+    }
+    return editCardResult;
+}
+
+IdleWarningAnswer RecordingEditionHooks::ShowIdleWarning(int remainingSeconds)
+{
+    calls << QStringLiteral("ShowIdleWarning(%1)").arg(remainingSeconds);
+    return idleWarningAnswer;
+}
+
+QWidget* RecordingEditionHooks::CreateCopyButton(QWidget& edit)
+{
+    calls << QStringLiteral("CreateCopyButton(%1)").arg(edit.objectName());
+    return copyButtonFactory ? copyButtonFactory(edit) : nullptr;
+}
+
+void RecordingEditionHooks::SetCopyButtonBackColor(QWidget&, const QColor& color)
+{
+    calls << QStringLiteral("SetCopyButtonBackColor(%1)").arg(color.name().toUpper());
+}
+
+void RecordingEditionHooks::MoveFocusFromCardList(bool shift)
+{
+    calls << QStringLiteral("MoveFocusFromCardList(%1)").arg(Flag(shift, "shift"));
+}
+
+void RecordingEditionHooks::MoveFocusFromCategoryTree(bool shift)
+{
+    calls << QStringLiteral("MoveFocusFromCategoryTree(%1)").arg(Flag(shift, "shift"));
+}
+
+QString RecordingEditionHooks::GetWebLink(int linkNumber)
+{
+    calls << QStringLiteral("GetWebLink(%1)").arg(linkNumber);
+    return webLinks.value(linkNumber);
+}

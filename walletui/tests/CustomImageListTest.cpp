@@ -1,0 +1,201 @@
+#include "walletui/CustomImageList.h"
+
+#include "IconTestSupport.h"
+#include "brennic/Objects.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace icontest;
+
+namespace {
+
+class ImageListTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { LoadIconLibrary(); }
+};
+
+TEST_F(ImageListTest, ListsHoldIconsOfTheScreensSizes)
+{
+    struct Case
+    {
+        int smallIconWidth;
+        bool large;
+        QSize size;
+        bool smallSize;
+    };
+    const Case cases[] = {
+        {16, false, {16, 16}, true},
+        {16, true, {32, 32}, false},
+        // A high-resolution screen makes large lists at the small size, 32 pixels there.
+        {32, false, {32, 32}, true},
+        {32, true, {32, 32}, true},
+    };
+    for (const Case& c : cases) {
+        for (const Edition edition : {Edition::Device, Edition::Desktop}) {
+            IconSettings settings(edition, c.smallIconWidth);
+            CCustomImageList list;
+            list.CreateList(c.large, 4);
+            EXPECT_EQ(list.GetIconSize(), c.size) << c.smallIconWidth << c.large;
+            EXPECT_EQ(list.IsSmallSize(), c.smallSize) << c.smallIconWidth << c.large;
+            const int index = list.AddBuiltInIcon(150);
+            ASSERT_EQ(index, 0);
+            EXPECT_EQ(list.GetImage(index).size(), c.size);
+        }
+    }
+}
+
+TEST_F(ImageListTest, WithoutSettingsListsUseSixteenAndThirtyTwoPixels)
+{
+    CCustomImageList list;
+    list.CreateList(false, 0);
+    EXPECT_EQ(list.GetIconSize(), QSize(16, 16));
+    list.CreateList(true, 0);
+    EXPECT_EQ(list.GetIconSize(), QSize(32, 32));
+    EXPECT_FALSE(list.IsSmallSize());
+    EXPECT_EQ(list.AddCustomIcon(QStringLiteral("anything"), 0), -1);
+}
+
+TEST_F(ImageListTest, BuiltInIconsAreAppendedByNumber)
+{
+    IconSettings settings(Edition::Desktop);
+    CCustomImageList list;
+    EXPECT_EQ(list.AddBuiltInIcon(150), -1) << "before the list is made";
+    list.CreateList(true, 0);
+    EXPECT_EQ(list.AddBuiltInIcon(1), 0);
+    EXPECT_EQ(list.AddBuiltInIcon(0), -1);
+    EXPECT_EQ(list.AddBuiltInIcon(4), -1);
+    EXPECT_EQ(list.AddBuiltInIcon(294), -1);
+    EXPECT_EQ(list.AddBuiltInIcon(-150), -1);
+    EXPECT_EQ(list.AddBuiltInIcon(293), 1);
+    // 32 x 29 pixels in the library: fitted into the list's size.
+    EXPECT_EQ(list.AddBuiltInIcon(208), 2);
+    EXPECT_EQ(list.GetImageCount(), 3);
+    EXPECT_EQ(list.GetImage(2).size(), QSize(32, 32));
+    EXPECT_TRUE(list.GetImage(3).isNull());
+    EXPECT_TRUE(list.GetIcon(-1).isNull());
+
+    list.CreateList(false, 0);
+    EXPECT_EQ(list.GetImageCount(), 0) << "a new list starts empty";
+}
+
+QRgb ImagePixel(const CCustomImageList& list, int index)
+{
+    return list.GetImage(index).toImage().pixel(8, 8);
+}
+
+QRgb BuiltInPixel(int number)
+{
+    CCustomImageList list;
+    list.CreateList(true, 0);
+    return ImagePixel(list, list.AddBuiltInIcon(number));
+}
+
+class CustomIconTest : public ImageListTest, public testing::WithParamInterface<Edition>
+{
+protected:
+    void WriteIcon(const QString& name, std::vector<ImageSpec> images)
+    {
+        ASSERT_TRUE(WriteFile(settings.FilePath(name), IconFile(images)));
+    }
+
+    static ImageSpec Solid(int width, int bits, QRgb color)
+    {
+        ImageSpec spec;
+        spec.width = spec.height = width;
+        spec.bitsPerPixel = bits;
+        spec.color = [color](int, int) { return color; };
+        return spec;
+    }
+
+    IconSettings settings{GetParam()};
+    CCustomImageList list;
+    const QRgb red = qRgb(255, 0, 0);
+};
+
+TEST_P(CustomIconTest, ACustomIconIsReadFromTheCustomIconsFolder)
+{
+    WriteIcon("Red.ico", {Solid(16, 8, qRgb(0, 0, 255)), Solid(32, 8, red)});
+    list.CreateList(true, 0);
+    const int index = list.AddCustomIcon(QStringLiteral("Red"), 150);
+    ASSERT_EQ(index, 0);
+    EXPECT_EQ(ImagePixel(list, index), red);
+
+    settings.Settings().IconsPath = settings.Folder() + QLatin1Char('/');
+    EXPECT_EQ(ImagePixel(list, list.AddCustomIcon(QStringLiteral("Red"), 150)), red)
+        << "a folder ending in a separator";
+}
+
+TEST_P(CustomIconTest, WhatGivesNoCustomIconFallsBackToTheBuiltInNumber)
+{
+    WriteIcon("Large.ico", {Solid(48, 8, red)});
+    ASSERT_TRUE(WriteFile(settings.FilePath("Broken.ico"), QByteArray("\0\0\1\0\xff\xff", 6)));
+    ASSERT_TRUE(QDir(settings.Folder()).mkdir("sub"));
+    WriteIcon("sub/Inside.ico", {Solid(32, 8, red)});
+    WriteIcon("Plain.ico", {Solid(32, 8, red)});
+    list.CreateList(true, 0);
+    const QRgb fallback = BuiltInPixel(150);
+    ASSERT_NE(fallback, red);
+    for (const QString name : {"Missing", "Large", "Broken", "sub/Inside", "sub\\Inside", "..", ".",
+                               "../Plain", "Plain.ico/..", ""}) {
+        const int index = list.AddCustomIcon(name, 150);
+        ASSERT_GE(index, 0) << name.toStdString();
+        EXPECT_EQ(ImagePixel(list, index), fallback) << name.toStdString();
+    }
+    EXPECT_EQ(list.AddCustomIcon(QStringLiteral("Missing"), 0), -1);
+    EXPECT_EQ(list.AddCustomIcon(QStringLiteral("Missing"), 4), -1);
+}
+
+TEST_P(CustomIconTest, APathThatWouldNotFitAPathBufferIsNotRead)
+{
+    QDir folder(settings.Folder());
+    QString deep = settings.Folder();
+    while (deep.size() < 255) {
+        ASSERT_TRUE(folder.mkdir(QStringLiteral("abcdefghij")));
+        ASSERT_TRUE(folder.cd(QStringLiteral("abcdefghij")));
+        deep = folder.path();
+    }
+    ASSERT_TRUE(WriteFile(deep + QStringLiteral("/Red.ico"), IconFile({Solid(32, 8, red)})));
+    settings.Settings().IconsPath = deep;
+    list.CreateList(true, 0);
+    EXPECT_EQ(ImagePixel(list, list.AddCustomIcon(QStringLiteral("Red"), 150)), BuiltInPixel(150));
+}
+
+TEST_P(CustomIconTest, AnObjectsCustomIconWinsOverItsNumber)
+{
+    WriteIcon("Red.ico", {Solid(32, 8, red)});
+    list.CreateList(true, 0);
+    CCard card;
+    card.SetIconId(150);
+    card.SetIconPath(u"Red");
+    EXPECT_EQ(ImagePixel(list, list.AddObjectIcon(&card, 3)), red);
+    card.SetIconPath(u"Missing");
+    EXPECT_EQ(ImagePixel(list, list.AddObjectIcon(&card, 3)), BuiltInPixel(150));
+    card.SetIconPath(u"");
+    EXPECT_EQ(ImagePixel(list, list.AddObjectIcon(&card, 3)), BuiltInPixel(150));
+    card.SetIconId(0);
+    EXPECT_EQ(list.AddObjectIcon(&card, 3), -1) << "no number, no path: no image";
+    CCategory category;
+    category.SetIconId(101);
+    EXPECT_EQ(ImagePixel(list, list.AddObjectIcon(&category, 3)), BuiltInPixel(101));
+    EXPECT_EQ(list.AddObjectIcon(nullptr, 0), -1);
+    EXPECT_EQ(ImagePixel(list, list.AddObjectIcon(nullptr, 3)), BuiltInPixel(3));
+}
+
+TEST_P(CustomIconTest, OnlyThePocketPcRefusesIconsOfOtherThan256Colours)
+{
+    WriteIcon("Sixteen.ico", {Solid(32, 4, red)});
+    WriteIcon("Deep.ico", {Solid(32, 32, red)});
+    list.CreateList(true, 0);
+    const bool device = GetParam() == Edition::Device;
+    for (const QString name : {"Sixteen", "Deep"}) {
+        const QRgb expected = device ? BuiltInPixel(150) : red;
+        EXPECT_EQ(ImagePixel(list, list.AddCustomIcon(name, 150)), expected) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, CustomIconTest,
+                         testing::Values(Edition::Device, Edition::Desktop));
+
+} // namespace

@@ -1,0 +1,393 @@
+#include "walletui/CustomListCtrl.h"
+
+#include "IconTestSupport.h"
+#include "ItemViewTestWallet.h"
+#include "walletui/Edition.h"
+#include "walletui/WindowHelpers.h"
+#include "walletui/testing/RecordingEditionHooks.h"
+
+#include <QContextMenuEvent>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+const int kCut = 57635;
+
+QStringList Texts(const QListWidget& list)
+{
+    QStringList texts;
+    for (int row = 0; row < list.count(); ++row) {
+        texts << list.item(row)->text();
+    }
+    return texts;
+}
+
+QStringList BoldTexts(const QListWidget& list)
+{
+    QStringList texts;
+    for (int row = 0; row < list.count(); ++row) {
+        if (list.item(row)->font().bold()) {
+            texts << list.item(row)->text();
+        }
+    }
+    return texts;
+}
+
+class CustomListCtrlTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { icontest::LoadIconLibrary(); }
+
+    // A shown list of the edition, with its context menu's commands recorded.
+    std::unique_ptr<CCustomListCtrl> MakeList()
+    {
+        auto list = std::make_unique<CCustomListCtrl>();
+        list->resize(240, 320);
+        list->show();
+        QObject::connect(list.get(), &CCustomListCtrl::commandTriggered,
+                         [this](int command) { commands.push_back(command); });
+        return list;
+    }
+
+    void SelectText(CCustomListCtrl& list, const QString& text)
+    {
+        const auto found = list.findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        list.SelectItem(list.row(found.first()));
+    }
+
+    void RightClick(CCustomListCtrl& list, QPoint viewportPosition)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, viewportPosition,
+                                list.viewport()->mapToGlobal(viewportPosition));
+        QApplication::sendEvent(list.viewport(), &event);
+    }
+
+    RecordingEditionHooks hooks;
+    ScopedEditionHooks installedHooks{hooks};
+    ItemViewTestWallet wallet;
+    std::vector<int> commands;
+};
+
+TEST_F(CustomListCtrlTest, DeviceTopLevelListsTheTopLevelCategoriesBoldAndNoCards)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    wallet.AddCategory(QStringLiteral("work"));
+    wallet.AddCategory(QStringLiteral("Bank"), home);
+    wallet.AddCard(QStringLiteral("Loose card"), home);
+    auto list = MakeList();
+    list->SetCardSet(CCustomListCtrl::CardSetFavorites);
+
+    list->ShowCategory(-1);
+
+    EXPECT_EQ(Texts(*list), (QStringList{"Home", "work"}));
+    EXPECT_EQ(BoldTexts(*list), (QStringList{"Home", "work"}));
+    EXPECT_EQ(CCustomListCtrl::ItemData(list->item(0))->GetType(), CItemData::TypeCategory);
+    EXPECT_EQ(CCustomListCtrl::ItemData(list->item(0))->GetId(), home);
+    EXPECT_EQ(hooks.calls, QStringList{"ListFormSetTitleById(183)"});
+    EXPECT_EQ(list->GetCategoryId(), 0);
+    EXPECT_EQ(list->GetCardSet(), CCustomListCtrl::CardSetCategory);
+    EXPECT_EQ(list->GetSelectedItemData(), nullptr);
+}
+
+TEST_F(CustomListCtrlTest, CategoryZeroIsTheTopLevelNotEveryCardOfTheWallet)
+{
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int bank = wallet.AddCategory(QStringLiteral("Bank"), home);
+    wallet.AddCard(QStringLiteral("Savings"), bank);
+    wallet.AddCard(QStringLiteral("Checking"), home);
+    {
+        ScopedEdition device(Edition::Device);
+        auto list = MakeList();
+        list->ShowCategory(0);
+        EXPECT_EQ(Texts(*list), QStringList{"Home"});
+    }
+    ScopedEdition desktop(Edition::Desktop);
+    auto list = MakeList();
+    list->ShowCategory(0);
+    EXPECT_EQ(list->count(), 0);
+}
+
+TEST_F(CustomListCtrlTest, DeviceCategoryListsSubCategoriesAndCardsTogetherInTextOrder)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    wallet.AddCategory(QStringLiteral("zeta"), home);
+    wallet.AddCategory(QStringLiteral("Alpha"), home);
+    const int gamma = wallet.AddCard(QStringLiteral("Gamma"), home, true);
+    wallet.AddCard(QStringLiteral("beta"), home);
+    wallet.AddCard(QStringLiteral("Other category"), wallet.AddCategory(QStringLiteral("Work")));
+    auto list = MakeList();
+
+    list->ShowCategory(home);
+
+    EXPECT_EQ(Texts(*list), (QStringList{"Alpha", "beta", "Gamma", "zeta"}));
+    EXPECT_EQ(BoldTexts(*list), (QStringList{"Alpha", "zeta"}));
+    const CItemData* card = CCustomListCtrl::ItemData(list->item(2));
+    EXPECT_EQ(card->GetType(), CItemData::TypeCard);
+    EXPECT_EQ(card->GetId(), gamma);
+    EXPECT_TRUE(card->IsFavorite());
+    EXPECT_EQ(hooks.calls, QStringList{"ListFormSetTitle(Home)"});
+    EXPECT_EQ(list->GetCategoryId(), home);
+    EXPECT_EQ(list->GetSelectedItemData(), nullptr);
+}
+
+TEST_F(CustomListCtrlTest, DeviceTitleStaysWhenTheCategoryCannotBeLoaded)
+{
+    ScopedEdition device(Edition::Device);
+    auto list = MakeList();
+    list->ShowCategory(4711);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(hooks.calls.isEmpty());
+}
+
+TEST_F(CustomListCtrlTest, DesktopCategoryListsOnlyItsCardsAndSetsNoTitle)
+{
+    ScopedEdition desktop(Edition::Desktop);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    wallet.AddCategory(QStringLiteral("Bank"), home);
+    wallet.AddCard(QStringLiteral("Checking"), home);
+    auto list = MakeList();
+    EXPECT_FALSE(list->ShowsCategories());
+
+    list->ShowCategory(home);
+
+    EXPECT_EQ(Texts(*list), QStringList{"Checking"});
+    EXPECT_TRUE(BoldTexts(*list).isEmpty());
+    EXPECT_TRUE(hooks.calls.isEmpty());
+    CCategory pasted;
+    pasted.SetId(99);
+    EXPECT_FALSE(list->AddCategoryItem(pasted));
+}
+
+TEST_F(CustomListCtrlTest, ItemsAddedOneByOneAreSortedSelectedFoundRefreshedAndRemoved)
+{
+    ScopedEdition desktop(Edition::Desktop);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    wallet.AddCard(QStringLiteral("Bravo"), home);
+    wallet.AddCard(QStringLiteral("Delta"), home);
+    auto list = MakeList();
+    list->ShowCategory(home);
+
+    CCard card;
+    card.SetId(wallet.AddCard(QStringLiteral("charlie"), home));
+    card.SetName(u"charlie");
+    EXPECT_TRUE(list->AddCardItem(card));
+    EXPECT_EQ(Texts(*list), (QStringList{"Bravo", "charlie", "Delta"}));
+    EXPECT_EQ(list->GetSelectedId(), card.GetId());
+    EXPECT_TRUE(list->IsCardSelected());
+    EXPECT_EQ(list->FindItem(CItemData::TypeCard, static_cast<int>(card.GetId())), 1);
+    EXPECT_EQ(list->FindItem(CItemData::TypeCategory, static_cast<int>(card.GetId())), -1);
+
+    card.SetName(u"Echo");
+    card.SetFavorite(1);
+    EXPECT_TRUE(list->UpdateCardItem(card));
+    EXPECT_EQ(Texts(*list), (QStringList{"Bravo", "Delta", "Echo"}));
+    EXPECT_TRUE(CCustomListCtrl::ItemData(list->item(2))->IsFavorite());
+
+    list->RemoveItem(CItemData::TypeCard, static_cast<int>(card.GetId()));
+    EXPECT_EQ(Texts(*list), (QStringList{"Bravo", "Delta"}));
+    list->RemoveItem(CItemData::TypeCard, 4711);
+    EXPECT_EQ(list->count(), 2);
+
+    CCard unsaved;
+    EXPECT_FALSE(list->AddCardItem(unsaved));
+    EXPECT_FALSE(list->UpdateCardItem(unsaved));
+}
+
+TEST_F(CustomListCtrlTest, CardSetsAreShownInOneFillWithoutSelection)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    wallet.AddCard(QStringLiteral("b"), home);
+    wallet.AddCard(QStringLiteral("A"), home);
+    auto list = MakeList();
+    list->ResetList();
+    list->SetCategoryShown(0);
+    list->SetCardSet(CCustomListCtrl::CardSetRecent);
+    CCardList cards;
+    ASSERT_EQ(wallet.Layer().Load(&cards, 1, home), 1);
+
+    list->ShowCards(cards);
+
+    EXPECT_EQ(Texts(*list), (QStringList{"A", "b"}));
+    EXPECT_EQ(list->GetSelectedItemData(), nullptr);
+    EXPECT_EQ(list->GetCardSet(), CCustomListCtrl::CardSetRecent);
+    EXPECT_TRUE(hooks.calls.isEmpty());
+}
+
+TEST_F(CustomListCtrlTest, CutAndCopyFillTheItemClipboardWithTheCategoryShownAsSource)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int bank = wallet.AddCategory(QStringLiteral("Bank"), home);
+    const int card = wallet.AddCard(QStringLiteral("Checking"), home);
+    auto list = MakeList();
+    list->ShowCategory(home);
+    ASSERT_TRUE(wallet.clipboard.SetItem(CItemData::TypeCard, 4711, 3, CItemClipboard::ModeCopy));
+
+    EXPECT_FALSE(list->CutSelected());
+    EXPECT_EQ(wallet.clipboard.GetItem().GetId(), 4711);
+
+    SelectText(*list, QStringLiteral("Bank"));
+    EXPECT_FALSE(list->CopySelected());
+    EXPECT_EQ(wallet.clipboard.GetItem().GetId(), 4711);
+    EXPECT_TRUE(list->CutSelected());
+    EXPECT_EQ(wallet.clipboard.GetItem().GetId(), bank);
+    EXPECT_EQ(wallet.clipboard.GetMode(), CItemClipboard::ModeCut);
+    EXPECT_EQ(wallet.clipboard.GetSourceCategoryId(), home);
+
+    SelectText(*list, QStringLiteral("Checking"));
+    EXPECT_TRUE(list->CopySelected());
+    EXPECT_EQ(wallet.clipboard.GetItem().GetType(), CItemData::TypeCard);
+    EXPECT_EQ(wallet.clipboard.GetItem().GetId(), card);
+    EXPECT_EQ(wallet.clipboard.GetMode(), CItemClipboard::ModeCopy);
+}
+
+TEST_F(CustomListCtrlTest, ContextMenuFollowsTheSelectionAndTheItemClipboard)
+{
+    ScopedEdition device(Edition::Device);
+    const ItemCommandIds ids = ItemCommands();
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int work = wallet.AddCategory(QStringLiteral("Work"));
+    const int bank = wallet.AddCategory(QStringLiteral("Bank"), work);
+    wallet.AddCard(QStringLiteral("Checking"), home);
+    auto list = MakeList();
+    QMenu menu;
+    const auto shown = [&menu] {
+        std::vector<std::pair<int, bool>> items;
+        for (const QAction* action : menu.actions()) {
+            items.emplace_back(action->isSeparator() ? 0 : action->data().toInt(),
+                               action->isEnabled());
+        }
+        return items;
+    };
+
+    list->ShowCategory(-1);
+    list->UpdateContextMenu(menu);
+    EXPECT_EQ(shown(), (std::vector<std::pair<int, bool>>{
+                           {ids.newCategory, true}, {0, true}, {ids.paste, false}}));
+
+    // A category cut from elsewhere may come to the top level.
+    ASSERT_TRUE(
+        wallet.clipboard.SetItem(CItemData::TypeCategory, bank, work, CItemClipboard::ModeCut));
+    list->UpdateContextMenu(menu);
+    EXPECT_EQ(shown(), (std::vector<std::pair<int, bool>>{
+                           {ids.newCategory, true}, {0, true}, {ids.paste, true}}));
+
+    list->ShowCategory(home);
+    SelectText(*list, QStringLiteral("Checking"));
+    list->UpdateContextMenu(menu);
+    EXPECT_EQ(shown().size(), 10u);
+    EXPECT_EQ(shown().back(), std::make_pair(ids.favorite, true));
+}
+
+TEST_F(CustomListCtrlTest, DeviceEnterOpensTheSelectedItemThroughTheListForm)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    auto list = MakeList();
+    list->ShowCategory(-1);
+    hooks.calls.clear();
+    list->SelectItem(list->FindItem(CItemData::TypeCategory, home));
+
+    QTest::keyClick(list.get(), Qt::Key_Return);
+    QTest::keyClick(list.get(), Qt::Key_Tab);
+
+    EXPECT_EQ(hooks.calls, QStringList{"ListFormOnClickList()"});
+}
+
+TEST_F(CustomListCtrlTest, DesktopTabMovesTheFocusOnThroughTheShell)
+{
+    ScopedEdition desktop(Edition::Desktop);
+    auto list = MakeList();
+    QTest::keyClick(list.get(), Qt::Key_Tab);
+    QTest::keyClick(list.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(list.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(list.get(), Qt::Key_Return);
+    EXPECT_EQ(hooks.calls,
+              (QStringList{"MoveFocusFromCardList(no shift)", "MoveFocusFromCardList(shift)",
+                           "MoveFocusFromCardList(shift)"}));
+}
+
+TEST_F(CustomListCtrlTest, DesktopRightClickSendsTheChosenCommandToTheMainWindow)
+{
+    ScopedEdition desktop(Edition::Desktop);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    wallet.AddCard(QStringLiteral("Checking"), home);
+    auto list = MakeList();
+    list->ShowCategory(home);
+    SelectText(*list, QStringLiteral("Checking"));
+
+    ContextMenuScript script(kCut);
+    RightClick(*list, list->visualItemRect(list->item(0)).center());
+
+    ASSERT_TRUE(script.Shown());
+    EXPECT_EQ(script.Items(), ListContextMenu({CItemData::TypeCard, home, false}));
+    EXPECT_EQ(commands, std::vector<int>{kCut});
+    EXPECT_EQ(wallet.clipboard.GetMode(), CItemClipboard::ModeEmpty);
+}
+
+TEST_F(CustomListCtrlTest, DeviceHoldOnEmptySpaceClearsTheSelectionAndOffersTheTopLevelMenu)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    auto list = MakeList();
+    list->ShowCategory(-1);
+    list->SelectItem(list->FindItem(CItemData::TypeCategory, home));
+
+    ContextMenuScript script;
+    RightClick(*list, QPoint(200, 300));
+
+    ASSERT_TRUE(script.Shown());
+    EXPECT_EQ(list->GetSelectedItemData(), nullptr);
+    EXPECT_EQ(script.Commands(),
+              (std::vector<int>{ItemCommands().newCategory, 0, ItemCommands().paste}));
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(CustomListCtrlTest, DeviceTapAndHoldSelectsTheItemAndIsNoTap)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int card = wallet.AddCard(QStringLiteral("Checking"), home);
+    auto list = MakeList();
+    list->ShowCategory(home);
+    QSignalSpy taps(list.get(), &QListWidget::itemClicked);
+    const QPoint onCard = list->visualItemRect(list->item(0)).center();
+
+    ContextMenuScript script(ItemCommands().editSelected);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, onCard);
+    ASSERT_TRUE(script.Wait());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, onCard);
+
+    EXPECT_EQ(list->GetSelectedId(), card);
+    EXPECT_EQ(commands, std::vector<int>{ItemCommands().editSelected});
+    EXPECT_EQ(taps.count(), 0);
+
+    // A short tap is a tap.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onCard);
+    EXPECT_EQ(taps.count(), 1);
+}
+
+TEST_F(CustomListCtrlTest, IconsFollowTheSmallIconsSetting)
+{
+    icontest::IconSettings settings(Edition::Desktop);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    wallet.AddCard(QStringLiteral("Checking"), home);
+    auto list = MakeList();
+
+    list->ShowCategory(home);
+    EXPECT_EQ(list->iconSize(), QSize(32, 32));
+    EXPECT_FALSE(list->item(0)->icon().isNull());
+
+    settings.Settings().CardsViewSmallIcons = true;
+    list->ShowCategory(home);
+    EXPECT_EQ(list->iconSize(), QSize(16, 16));
+    EXPECT_EQ(GetListViewStyle(*list), ListViewStyle::List);
+    EXPECT_FALSE(list->item(0)->icon().isNull());
+}
+
+} // namespace

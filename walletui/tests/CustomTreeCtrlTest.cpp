@@ -1,0 +1,455 @@
+#include "walletui/CustomTreeCtrl.h"
+
+#include "IconTestSupport.h"
+#include "ItemViewTestWallet.h"
+#include "platform/ScriptedUiPrompts.h"
+#include "walletui/Edition.h"
+#include "walletui/testing/RecordingEditionHooks.h"
+
+#include <QContextMenuEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The subtree under item as "name(child, child)", children in their order in the tree.
+QString Outline(const QTreeWidgetItem* item)
+{
+    QStringList children;
+    for (int child = 0; child < item->childCount(); ++child) {
+        children << Outline(item->child(child));
+    }
+    return children.isEmpty() ? item->text(0)
+                              : item->text(0) + "(" + children.join(QStringLiteral(", ")) + ")";
+}
+
+class CustomTreeCtrlTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { icontest::LoadIconLibrary(); }
+
+    std::unique_ptr<CCustomTreeCtrl> MakeTree()
+    {
+        auto tree = std::make_unique<CCustomTreeCtrl>();
+        tree->resize(240, 320);
+        tree->show();
+        QObject::connect(tree.get(), &CCustomTreeCtrl::commandTriggered,
+                         [this](int command) { commands.push_back(command); });
+        return tree;
+    }
+
+    QTreeWidgetItem* Category(const CCustomTreeCtrl& tree, int id)
+    {
+        return tree.FindItem(CItemData::TypeCategory, id);
+    }
+
+    void SendContextMenu(CCustomTreeCtrl& tree, QContextMenuEvent::Reason reason,
+                         QPoint viewportPosition = {})
+    {
+        QContextMenuEvent event(reason, viewportPosition,
+                                tree.viewport()->mapToGlobal(viewportPosition));
+        QApplication::sendEvent(reason == QContextMenuEvent::Mouse ? tree.viewport() : &tree,
+                                &event);
+    }
+
+    RecordingEditionHooks hooks;
+    ScopedEditionHooks installedHooks{hooks};
+    ItemViewTestWallet wallet;
+    std::vector<int> commands;
+};
+
+TEST_F(CustomTreeCtrlTest, AWalletWithoutCategoriesShowsTheBoldRootAlone)
+{
+    ScopedEdition device(Edition::Device);
+    auto tree = MakeTree();
+    tree->Reload();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->RootItem();
+    EXPECT_EQ(root->text(0), QStringLiteral("My Wallet"));
+    EXPECT_TRUE(root->font(0).bold());
+    EXPECT_EQ(root->childCount(), 0);
+    EXPECT_EQ(CCustomTreeCtrl::ItemData(root), nullptr);
+    EXPECT_FALSE(root->icon(0).isNull());
+    EXPECT_TRUE(root->isSelected());
+}
+
+TEST_F(CustomTreeCtrlTest, DeviceShowsCategoriesBoldWithTheirCardsInTextOrder)
+{
+    ScopedEdition device(Edition::Device);
+    const int work = wallet.AddCategory(QStringLiteral("work"));
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int zoo = wallet.AddCategory(QStringLiteral("Zoo"), home);
+    wallet.AddCategory(QStringLiteral("bank"), home);
+    wallet.AddCard(QStringLiteral("Tickets"), zoo);
+    const int favourite = wallet.AddCard(QStringLiteral("alarm"), home, true);
+    wallet.AddCard(QStringLiteral("Desk"), work);
+    // A category whose parent is gone, and two whose parents run in a circle, never show.
+    const int orphan = wallet.AddCategory(QStringLiteral("Orphan"), 4711);
+    wallet.AddCard(QStringLiteral("Lost"), orphan);
+    const int first = wallet.AddCategory(QStringLiteral("First"));
+    const int second = wallet.AddCategory(QStringLiteral("Second"), first);
+    wallet.ExecuteSql(
+        QStringLiteral("UPDATE Category SET Cat_Id = %1 WHERE id = %2").arg(second).arg(first));
+    auto tree = MakeTree();
+
+    tree->Reload();
+
+    EXPECT_EQ(Outline(tree->RootItem()),
+              QStringLiteral("My Wallet(Home(alarm, bank, Zoo(Tickets)), work(Desk))"));
+    EXPECT_TRUE(Category(*tree, home)->font(0).bold());
+    EXPECT_TRUE(Category(*tree, zoo)->font(0).bold());
+    const CItemData* card =
+        CCustomTreeCtrl::ItemData(tree->FindItem(CItemData::TypeCard, favourite));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->IsFavorite());
+    EXPECT_TRUE(tree->RootItem()->isExpanded());
+    EXPECT_TRUE(tree->RootItem()->isSelected());
+    EXPECT_EQ(tree->GetSelectedItemData(), nullptr);
+}
+
+TEST_F(CustomTreeCtrlTest, DesktopShowsCategoriesOnly)
+{
+    ScopedEdition desktop(Edition::Desktop);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    wallet.AddCategory(QStringLiteral("Bank"), home);
+    const int card = wallet.AddCard(QStringLiteral("Checking"), home);
+    auto tree = MakeTree();
+
+    tree->Reload();
+
+    ASSERT_EQ(tree->RootItem()->childCount(), 1);
+    EXPECT_EQ(Outline(tree->RootItem()->child(0)), QStringLiteral("Home(Bank)"));
+    EXPECT_FALSE(Category(*tree, home)->font(0).bold());
+    CCard loaded;
+    loaded.SetId(card);
+    ASSERT_EQ(wallet.Layer().Load(&loaded, 1), 1);
+    EXPECT_FALSE(tree->AddCardItem(loaded));
+    EXPECT_TRUE(tree->RemoveItem(CItemData::TypeCard, card));
+    EXPECT_TRUE(tree->PasteItem(CItemData::TypeCard, card, home));
+}
+
+TEST_F(CustomTreeCtrlTest, ItemsAddedOneByOneAreSortedSelectedRefreshedAndRemoved)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    wallet.AddCard(QStringLiteral("Bravo"), home);
+    auto tree = MakeTree();
+    tree->Reload();
+
+    CCategory bank;
+    bank.SetId(wallet.AddCategory(QStringLiteral("alpha"), home));
+    bank.SetName(u"alpha");
+    bank.SetCategoryId(home);
+    EXPECT_TRUE(tree->AddCategoryItem(bank));
+    EXPECT_FALSE(tree->AddCategoryItem(bank));
+    EXPECT_EQ(Outline(tree->RootItem()), QStringLiteral("My Wallet(Home(alpha, Bravo))"));
+    EXPECT_TRUE(tree->IsCategorySelected());
+    EXPECT_EQ(tree->GetSelectedParentId(), home);
+
+    CCard card;
+    card.SetId(wallet.AddCard(QStringLiteral("Charlie"), home));
+    card.SetName(u"Charlie");
+    card.SetCategoryId(home);
+    EXPECT_TRUE(tree->AddCardItem(card));
+    EXPECT_TRUE(tree->IsCardSelected());
+    card.SetName(u"Aardvark");
+    EXPECT_TRUE(tree->UpdateCardItem(card));
+    EXPECT_EQ(Outline(tree->RootItem()), QStringLiteral("My Wallet(Home(Aardvark, alpha, Bravo))"));
+
+    EXPECT_TRUE(tree->RemoveItem(CItemData::TypeCategory, home));
+    EXPECT_EQ(Outline(tree->RootItem()), QStringLiteral("My Wallet"));
+    EXPECT_FALSE(tree->RemoveItem(CItemData::TypeCategory, home));
+    EXPECT_EQ(tree->FindItem(CItemData::TypeCategory, 0), nullptr);
+
+    CCard homeless;
+    homeless.SetId(99);
+    homeless.SetCategoryId(4711);
+    EXPECT_FALSE(tree->AddCardItem(homeless));
+}
+
+TEST_F(CustomTreeCtrlTest, MovingACategoryIntoItsOwnSubtreeIsRefused)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int bank = wallet.AddCategory(QStringLiteral("Bank"), home);
+    const int savings = wallet.AddCategory(QStringLiteral("Savings"), bank);
+    const int work = wallet.AddCategory(QStringLiteral("Work"));
+    auto tree = MakeTree();
+    tree->Reload();
+    const QString before = Outline(tree->RootItem());
+
+    EXPECT_EQ(tree->MoveItem(Category(*tree, home), Category(*tree, savings)), nullptr);
+    EXPECT_EQ(tree->MoveItem(Category(*tree, bank), Category(*tree, bank)), Category(*tree, bank));
+    EXPECT_EQ(tree->MoveItem(Category(*tree, bank), Category(*tree, home)), Category(*tree, bank));
+    EXPECT_EQ(tree->MoveItem(Category(*tree, bank), nullptr), nullptr);
+    EXPECT_EQ(Outline(tree->RootItem()), before);
+
+    Category(*tree, bank)->setExpanded(true);
+    QTreeWidgetItem* moved = tree->MoveItem(Category(*tree, bank), Category(*tree, work), 0);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved, Category(*tree, bank));
+    EXPECT_EQ(Outline(tree->RootItem()), QStringLiteral("My Wallet(Home, Work(Bank(Savings)))"));
+    EXPECT_FALSE(moved->isExpanded());
+    EXPECT_EQ(CCustomTreeCtrl::ItemData(moved->child(0))->GetId(), savings);
+}
+
+TEST_F(CustomTreeCtrlTest, APastedCategoryStandsLastUnderItsNewParentWithItsSubtree)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int bank = wallet.AddCategory(QStringLiteral("Aardvark bank"), home);
+    wallet.AddCategory(QStringLiteral("Savings"), bank);
+    wallet.AddCard(QStringLiteral("Account"), bank);
+    const int work = wallet.AddCategory(QStringLiteral("Work"));
+    wallet.AddCategory(QStringLiteral("Projects"), work);
+    auto tree = MakeTree();
+    tree->Reload();
+    tree->setCurrentItem(Category(*tree, bank));
+    ASSERT_TRUE(tree->CutSelected());
+    EXPECT_EQ(wallet.clipboard.GetSourceCategoryId(), home);
+    tree->setCurrentItem(Category(*tree, work));
+    ASSERT_TRUE(wallet.clipboard.CanPaste(wallet.Layer(), work, tree->GetSelectedType()));
+
+    ASSERT_TRUE(wallet.clipboard.Paste(wallet.Layer(), work));
+    EXPECT_TRUE(tree->PasteItem(CItemData::TypeCategory, bank, work));
+
+    EXPECT_EQ(wallet.ParentOf(bank), work);
+    EXPECT_EQ(Outline(tree->RootItem()),
+              QStringLiteral("My Wallet(Home, Work(Projects, Aardvark bank(Account, Savings)))"));
+    EXPECT_TRUE(Category(*tree, work)->isExpanded());
+    EXPECT_EQ(tree->GetSelectedId(), bank);
+
+    // Back to the top level.
+    EXPECT_TRUE(tree->PasteItem(CItemData::TypeCategory, bank, 0));
+    EXPECT_EQ(tree->RootItem()->child(2), Category(*tree, bank));
+    EXPECT_FALSE(tree->PasteItem(CItemData::TypeCategory, bank, 4711));
+}
+
+TEST_F(CustomTreeCtrlTest, ACardHeldFromElsewhereIsPastedIntoTheSelectedCardsCategory)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int work = wallet.AddCategory(QStringLiteral("Work"));
+    const int moving = wallet.AddCard(QStringLiteral("Moving"), home);
+    const int staying = wallet.AddCard(QStringLiteral("Staying"), work);
+    auto tree = MakeTree();
+    tree->Reload();
+    tree->setCurrentItem(tree->FindItem(CItemData::TypeCard, moving));
+    ASSERT_TRUE(tree->CutSelected());
+    tree->setCurrentItem(tree->FindItem(CItemData::TypeCard, staying));
+
+    QMenu menu;
+    tree->UpdateContextMenu(menu);
+    const QList<QAction*> actions = menu.actions();
+    const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->data().toInt() == ItemCommands().paste;
+    });
+    ASSERT_NE(paste, actions.end());
+    EXPECT_TRUE((*paste)->isEnabled());
+
+    const int target = TreePasteTarget(tree->GetSelectedType(), tree->GetSelectedId(),
+                                       tree->GetSelectedParentId());
+    EXPECT_EQ(target, work);
+    ASSERT_TRUE(wallet.clipboard.Paste(wallet.Layer(), target));
+    EXPECT_TRUE(tree->PasteItem(CItemData::TypeCard, moving, target));
+    EXPECT_EQ(wallet.CategoryOf(moving), work);
+    EXPECT_EQ(Outline(tree->RootItem()), QStringLiteral("My Wallet(Home, Work(Staying, Moving))"));
+    EXPECT_EQ(tree->GetSelectedId(), moving);
+}
+
+TEST_F(CustomTreeCtrlTest, DeletingASubtreeRemovesEveryCategoryAndCardInItAndNothingElse)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int bank = wallet.AddCategory(QStringLiteral("Bank"), home);
+    const int savings = wallet.AddCategory(QStringLiteral("Savings"), bank);
+    const int work = wallet.AddCategory(QStringLiteral("Work"));
+    const int homeCard = wallet.AddCard(QStringLiteral("Alarm"), home);
+    const int deepCard = wallet.AddCard(QStringLiteral("Deposit"), savings);
+    const int workCard = wallet.AddCard(QStringLiteral("Desk"), work);
+    auto tree = MakeTree();
+    tree->Reload();
+
+    EXPECT_TRUE(tree->DeleteFromWallet(Category(*tree, home)));
+
+    for (const int gone : {home, bank, savings}) {
+        EXPECT_FALSE(wallet.HasCategory(gone)) << gone;
+    }
+    EXPECT_FALSE(wallet.HasCard(homeCard));
+    EXPECT_FALSE(wallet.HasCard(deepCard));
+    EXPECT_TRUE(wallet.HasCategory(work));
+    EXPECT_TRUE(wallet.HasCard(workCard));
+    EXPECT_EQ(wallet.Rows("CardData"), 0);
+    EXPECT_EQ(Outline(tree->RootItem()), QStringLiteral("My Wallet(Work(Desk))"));
+}
+
+TEST_F(CustomTreeCtrlTest, DeletingACardItemNeverDeletesOtherCards)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int first = wallet.AddCard(QStringLiteral("First"), home);
+    const int second = wallet.AddCard(QStringLiteral("Second"), home);
+    auto tree = MakeTree();
+    tree->Reload();
+
+    EXPECT_TRUE(tree->DeleteFromWallet(tree->FindItem(CItemData::TypeCard, first)));
+    EXPECT_FALSE(wallet.HasCard(first));
+    EXPECT_TRUE(wallet.HasCard(second));
+
+    // An item whose record lost its identifier deletes nothing: id 0 would mean every card.
+    QTreeWidgetItem* item = tree->FindItem(CItemData::TypeCard, second);
+    CCustomTreeCtrl::ItemData(item)->SetId(0);
+    EXPECT_TRUE(tree->DeleteFromWallet(item));
+    EXPECT_TRUE(wallet.HasCard(second));
+    EXPECT_TRUE(wallet.HasCategory(home));
+}
+
+TEST_F(CustomTreeCtrlTest, AFailedDeleteChangesNothingReportsAndReloads)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int bank = wallet.AddCategory(QStringLiteral("Bank"), home);
+    const int savings = wallet.AddCategory(QStringLiteral("Savings"), bank);
+    const int card = wallet.AddCard(QStringLiteral("Deposit"), savings);
+    auto tree = MakeTree();
+    tree->Reload();
+    // The top of the subtree goes last, after its descendants were deleted.
+    wallet.ExecuteSql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Category WHEN "
+                                     "old.id = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                          .arg(home));
+    // Meanwhile a category arrived that the tree has not shown yet.
+    wallet.AddCategory(QStringLiteral("Arrived"), home);
+    platform::ScriptedUiPrompts prompts;
+    const platform::ScopedService<platform::UiPrompts> installedPrompts(prompts);
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+
+    EXPECT_FALSE(tree->DeleteFromWallet(Category(*tree, home)));
+
+    for (const int kept : {home, bank, savings}) {
+        EXPECT_TRUE(wallet.HasCategory(kept)) << kept;
+    }
+    EXPECT_TRUE(wallet.HasCard(card));
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(prompts.records()[0].icon, platform::PromptIcon::Warning);
+    EXPECT_EQ(Outline(tree->RootItem()),
+              QStringLiteral("My Wallet(Home(Arrived, Bank(Savings(Deposit))))"));
+}
+
+TEST_F(CustomTreeCtrlTest, CutAndCopyTakeTheParentCategoryAsSource)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int card = wallet.AddCard(QStringLiteral("Alarm"), home);
+    auto tree = MakeTree();
+    tree->Reload();
+
+    EXPECT_FALSE(tree->CutSelected());
+    EXPECT_EQ(wallet.clipboard.GetMode(), CItemClipboard::ModeEmpty);
+
+    tree->setCurrentItem(Category(*tree, home));
+    EXPECT_FALSE(tree->CopySelected());
+    EXPECT_EQ(tree->GetSelectedParentId(), 0);
+    EXPECT_TRUE(tree->CutSelected());
+    EXPECT_EQ(wallet.clipboard.GetSourceCategoryId(), 0);
+
+    tree->setCurrentItem(tree->FindItem(CItemData::TypeCard, card));
+    EXPECT_TRUE(tree->CopySelected());
+    EXPECT_EQ(wallet.clipboard.GetItem().GetId(), card);
+    EXPECT_EQ(wallet.clipboard.GetSourceCategoryId(), home);
+    EXPECT_EQ(wallet.clipboard.GetMode(), CItemClipboard::ModeCopy);
+}
+
+TEST_F(CustomTreeCtrlTest, DeviceEnterOpensOnlyCards)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    const int card = wallet.AddCard(QStringLiteral("Alarm"), home);
+    auto tree = MakeTree();
+    tree->Reload();
+
+    tree->setCurrentItem(Category(*tree, home));
+    QTest::keyClick(tree.get(), Qt::Key_Return);
+    EXPECT_TRUE(hooks.calls.isEmpty());
+
+    tree->setCurrentItem(tree->FindItem(CItemData::TypeCard, card));
+    QTest::keyClick(tree.get(), Qt::Key_Return);
+    QTest::keyClick(tree.get(), Qt::Key_Enter);
+    EXPECT_EQ(hooks.calls,
+              (QStringList{"TreeFormOpenSelectedItem()", "TreeFormOpenSelectedItem()"}));
+}
+
+TEST_F(CustomTreeCtrlTest, DesktopTabMovesTheFocusOnThroughTheShell)
+{
+    ScopedEdition desktop(Edition::Desktop);
+    auto tree = MakeTree();
+    tree->Reload();
+    QTest::keyClick(tree.get(), Qt::Key_Tab);
+    QTest::keyClick(tree.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(tree.get(), Qt::Key_Return);
+    EXPECT_EQ(hooks.calls, (QStringList{"MoveFocusFromCategoryTree(no shift)",
+                                        "MoveFocusFromCategoryTree(shift)"}));
+}
+
+TEST_F(CustomTreeCtrlTest, DesktopRightClickSelectsTheItemUnderTheMouse)
+{
+    ScopedEdition desktop(Edition::Desktop);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    auto tree = MakeTree();
+    tree->Reload();
+    const ItemCommandIds ids = ItemCommands();
+
+    {
+        ContextMenuScript script(ids.cut);
+        SendContextMenu(*tree, QContextMenuEvent::Mouse,
+                        tree->visualItemRect(Category(*tree, home)).center());
+        ASSERT_TRUE(script.Shown());
+        EXPECT_EQ(tree->GetSelectedId(), home);
+        EXPECT_EQ(script.Items(), TreeContextMenu({CItemData::TypeCategory, false}));
+    }
+    {
+        ContextMenuScript script;
+        SendContextMenu(*tree, QContextMenuEvent::Mouse, QPoint(200, 300));
+        ASSERT_TRUE(script.Shown());
+        EXPECT_EQ(tree->GetSelectedItemData(), nullptr);
+        EXPECT_EQ(script.Commands(), (std::vector<int>{ids.newCategory, 0, ids.paste}));
+    }
+    {
+        tree->setCurrentItem(tree->RootItem());
+        ContextMenuScript script(ids.newCategory);
+        SendContextMenu(*tree, QContextMenuEvent::Keyboard);
+        ASSERT_TRUE(script.Shown());
+    }
+    EXPECT_EQ(commands, (std::vector<int>{ids.cut, ids.newCategory}));
+}
+
+TEST_F(CustomTreeCtrlTest, DeviceHoldOnEmptySpaceShowsNoMenu)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    auto tree = MakeTree();
+    tree->Reload();
+    tree->setCurrentItem(Category(*tree, home));
+
+    ContextMenuScript script;
+    SendContextMenu(*tree, QContextMenuEvent::Mouse, QPoint(200, 300));
+    QApplication::processEvents();
+    EXPECT_FALSE(script.Shown());
+    EXPECT_EQ(tree->GetSelectedId(), home);
+
+    SendContextMenu(*tree, QContextMenuEvent::Mouse,
+                    tree->visualItemRect(tree->RootItem()).center());
+    ASSERT_TRUE(script.Shown());
+    EXPECT_EQ(tree->GetSelectedItemData(), nullptr);
+}
+
+TEST_F(CustomTreeCtrlTest, IconsAreSmallEvenOnTheLargeIconSetting)
+{
+    icontest::IconSettings settings(Edition::Device);
+    wallet.AddCard(QStringLiteral("Alarm"), wallet.AddCategory(QStringLiteral("Home")));
+    auto tree = MakeTree();
+    tree->Reload();
+    EXPECT_EQ(tree->iconSize(), QSize(16, 16));
+    EXPECT_FALSE(tree->RootItem()->child(0)->icon(0).isNull());
+    EXPECT_FALSE(tree->RootItem()->child(0)->child(0)->icon(0).isNull());
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/ScreenMetrics.h"
+#include "walletui/Edition.h"
+
+// Runs a test as the Pocket PC edition on a device screen of the given pixels per inch.
+class DeviceTestScreen
+{
+public:
+    explicit DeviceTestScreen(int dpi, int smallIconWidth = 16)
+        : m_metrics(dpi, dpi, smallIconWidth), m_screen(m_metrics)
+    {
+    }
+
+private:
+    ScopedEdition m_edition{Edition::Device};
+    platform::FixedScreenMetrics m_metrics;
+    platform::ScopedService<platform::ScreenMetrics> m_screen;
+};

@@ -1,0 +1,341 @@
+#include "walletui/DlgFind.h"
+
+#include "IconTestSupport.h"
+#include "ItemViewTestWallet.h"
+#include "brennic/Objects.h"
+#include "platform/ScriptedUiPrompts.h"
+#include "walletui/ControlIds.h"
+#include "walletui/CustomCommandBar.h"
+#include "walletui/Edition.h"
+#include "walletui/testing/RecordingEditionHooks.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+using platform::PromptAnswer;
+using platform::PromptIcon;
+
+namespace {
+
+const char16_t* Text(const QString& text)
+{
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+class DlgFindTest : public testing::TestWithParam<Edition>
+{
+protected:
+    static void SetUpTestSuite() { icontest::LoadIconLibrary(); }
+
+    void SetUp() override
+    {
+        m_categoryId = wallet.AddCategory(QStringLiteral("Personal"));
+        AddCard(QStringLiteral("Bank Account"), QStringLiteral("Branch on High Street"), {});
+        AddCard(QStringLiteral("Email"), QString(), {{1, QStringLiteral("JOHN@EXAMPLE.COM")}});
+        AddCard(QStringLiteral("Gym"), QString(), {{2, QStringLiteral("Locker 12")}});
+        AddCard(QStringLiteral("alpha card"), QString(), {});
+    }
+
+    int AddCard(const QString& name, const QString& notes,
+                const std::vector<std::pair<int, QString>>& values)
+    {
+        CCard card;
+        card.SetName(Text(name));
+        card.SetCategoryId(m_categoryId);
+        if (!notes.isEmpty()) {
+            card.SetNotes(Text(notes));
+        }
+        for (const auto& [fieldId, value] : values) {
+            card.GetFields()->GetFieldById(fieldId, 1)->SetValue(Text(value));
+        }
+        EXPECT_EQ(wallet.Layer().Save(&card), 1);
+        return static_cast<int>(card.GetId());
+    }
+
+    static QLineEdit& TextEdit(const CDlgFind& dialog)
+    {
+        return *FindControl<QLineEdit>(&dialog, IsDeviceEdition() ? 1002 : 1011);
+    }
+
+    static QCheckBox& MatchCase(const CDlgFind& dialog)
+    {
+        return *FindControl<QCheckBox>(&dialog, IsDeviceEdition() ? 1027 : 1037);
+    }
+
+    static QTreeWidget& Results(const CDlgFind& dialog)
+    {
+        return *FindControl<QTreeWidget>(&dialog, 1001);
+    }
+
+    static bool FindEnabled(const CDlgFind& dialog)
+    {
+        if (IsDeviceEdition()) {
+            return dialog.findChild<CCustomCommandBar*>()->CommandAction(IDOK)->isEnabled();
+        }
+        return FindControl<QPushButton>(&dialog, IDOK)->isEnabled();
+    }
+
+    static QStringList Rows(const CDlgFind& dialog)
+    {
+        QStringList rows;
+        const QTreeWidget& list = Results(dialog);
+        for (int row = 0; row < list.topLevelItemCount(); ++row) {
+            rows << list.topLevelItem(row)->text(0);
+        }
+        return rows;
+    }
+
+    // Searches from the search edit, as the user does.
+    static void Find(CDlgFind& dialog, const QString& text, bool matchCase = false)
+    {
+        TextEdit(dialog).setFocus();
+        TextEdit(dialog).setText(text);
+        MatchCase(dialog).setChecked(matchCase);
+        dialog.accept();
+    }
+
+    static void ShowActive(CDlgFind& dialog)
+    {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+
+    // The texts of the messages shown so far.
+    QStringList Messages() const
+    {
+        QStringList texts;
+        for (const auto& record : prompts.records()) {
+            texts << record.text;
+        }
+        return texts;
+    }
+
+    ScopedEdition edition{GetParam()};
+    ItemViewTestWallet wallet;
+    platform::ScriptedUiPrompts prompts;
+    platform::ScopedService<platform::UiPrompts> installedPrompts{prompts};
+    RecordingEditionHooks hooks;
+    ScopedEditionHooks installedHooks{hooks};
+
+private:
+    int m_categoryId = 0;
+};
+
+TEST_P(DlgFindTest, StartsWithAnEmptyDisabledListAndFindOfferedOnlyForSomeText)
+{
+    CDlgFind dialog;
+    const QTreeWidget& list = Results(dialog);
+    EXPECT_EQ(list.headerItem()->text(0), QStringLiteral("Found cards:"));
+    EXPECT_EQ(list.topLevelItemCount(), 0);
+    EXPECT_FALSE(list.isEnabled());
+    EXPECT_EQ(MatchCase(dialog).text(), QStringLiteral("Match case"));
+    EXPECT_FALSE(FindEnabled(dialog));
+    TextEdit(dialog).setText(QStringLiteral("x"));
+    EXPECT_TRUE(FindEnabled(dialog));
+    TextEdit(dialog).clear();
+    EXPECT_FALSE(FindEnabled(dialog));
+}
+
+struct SearchCase
+{
+    const char* text;
+    bool matchCase;
+    QStringList found;
+};
+
+TEST_P(DlgFindTest, ListsTheCardsWhoseNameNotesOrValuesHoldTheTextSortedByName)
+{
+    const SearchCase cases[] = {
+        {"example", false, {"Email"}},
+        {"EXAMPLE", true, {"Email"}},
+        {"example", true, {}},
+        {"street", false, {"Bank Account"}},
+        {"locker", false, {"Gym"}},
+        {"a", false, {"alpha card", "Bank Account", "Email"}},
+        {"A", true, {"Bank Account", "Email"}},
+        {"nowhere", false, {}},
+    };
+    for (const SearchCase& test : cases) {
+        const QString text = QString::fromLatin1(test.text);
+        SCOPED_TRACE(testing::Message() << test.text << (test.matchCase ? " (match case)" : ""));
+        CDlgFind dialog;
+        ShowActive(dialog);
+        const std::size_t asked = prompts.records().size();
+        if (test.found.isEmpty()) {
+            prompts.answerMessage(PromptAnswer::Ok);
+        }
+
+        Find(dialog, text, test.matchCase);
+
+        const QTreeWidget& list = Results(dialog);
+        EXPECT_EQ(Rows(dialog), test.found);
+        EXPECT_EQ(list.isEnabled(), !test.found.isEmpty());
+        if (test.found.isEmpty()) {
+            ASSERT_EQ(prompts.records().size(), asked + 1);
+            EXPECT_EQ(prompts.records().back().text,
+                      QStringLiteral("Cannot find any cards containing \"%1\".").arg(text));
+            EXPECT_EQ(prompts.records().back().icon, PromptIcon::Information);
+        } else {
+            EXPECT_EQ(prompts.records().size(), asked);
+            EXPECT_EQ(list.currentItem(), list.topLevelItem(0));
+            EXPECT_TRUE(list.topLevelItem(0)->isSelected());
+            EXPECT_TRUE(list.hasFocus()) << "the focus moves to the results";
+        }
+    }
+}
+
+TEST_P(DlgFindTest, TheSearchTextIsShownAsTypedInTheMessage)
+{
+    CDlgFind dialog;
+    prompts.answerMessage(PromptAnswer::Ok);
+    Find(dialog, QStringLiteral("%s %d %1"));
+    EXPECT_EQ(Messages(), QStringList{"Cannot find any cards containing \"%s %d %1\"."});
+}
+
+TEST_P(DlgFindTest, LaterSearchesUseTheCardsLoadedByTheFirstAndNeverListACardTwice)
+{
+    CDlgFind dialog;
+    ShowActive(dialog);
+    Find(dialog, QStringLiteral("example"));
+    ASSERT_EQ(Rows(dialog), QStringList{"Email"});
+
+    AddCard(QStringLiteral("Example Two"), QString(), {});
+    Find(dialog, QStringLiteral("example"));
+    EXPECT_EQ(Rows(dialog), QStringList{"Email"}) << "the wallet is not loaded again";
+    Find(dialog, QStringLiteral("a"));
+    EXPECT_EQ(Rows(dialog), (QStringList{"alpha card", "Bank Account", "Email"}));
+}
+
+TEST_P(DlgFindTest, AFailedLoadEndsTheSearchSilentlyAndTheNextSearchLoadsAfresh)
+{
+    CDlgFind dialog;
+    wallet.Layer().Disconnect();
+    Find(dialog, QStringLiteral("example"));
+    EXPECT_EQ(Rows(dialog), QStringList{});
+    EXPECT_TRUE(prompts.records().empty()) << "no message";
+
+    ASSERT_EQ(wallet.Layer().Connect(Text(wallet.Path())), CDataLayer::ConnectOk);
+    ASSERT_EQ(wallet.Layer().Authenticate(u"secret"), 1);
+    Find(dialog, QStringLiteral("a"));
+    EXPECT_EQ(Rows(dialog), (QStringList{"alpha card", "Bank Account", "Email"}));
+}
+
+TEST_P(DlgFindTest, WithoutAWalletNothingIsFound)
+{
+    const ScopedWalletHolder noWallet(nullptr);
+    CDlgFind dialog;
+    Find(dialog, QStringLiteral("example"));
+    EXPECT_EQ(Rows(dialog), QStringList{});
+    EXPECT_TRUE(prompts.records().empty());
+}
+
+// How the user opens the selected result.
+using OpenGesture = std::function<void(CDlgFind&)>;
+
+void PressEnterInList(CDlgFind& dialog)
+{
+    QTest::keyClick(FindControl<QTreeWidget>(&dialog, 1001), Qt::Key_Return);
+}
+
+void DoubleClickFirstRow(CDlgFind& dialog)
+{
+    auto& list = *FindControl<QTreeWidget>(&dialog, 1001);
+    emit list.itemDoubleClicked(list.topLevelItem(0), 0);
+}
+
+void FindCommandWithTheListFocused(CDlgFind& dialog)
+{
+    dialog.accept();
+}
+
+TEST_P(DlgFindTest, OpeningAFoundCardHandsItToTheEditionsCardEditorAndShowsItsChanges)
+{
+    const std::vector<std::pair<const char*, OpenGesture>> gestures = {
+        {"Enter", PressEnterInList},
+        {"double click", DoubleClickFirstRow},
+        {"Find with the focus on the list", FindCommandWithTheListFocused},
+    };
+    const QString call = IsDeviceEdition() ? QStringLiteral("OpenCardProperties(edit)")
+                                           : QStringLiteral("EditCard()");
+    for (const auto& [name, open] : gestures) {
+        for (const bool saved : {true, false}) {
+            SCOPED_TRACE(testing::Message() << name << (saved ? ", saved" : ", not saved"));
+            hooks.calls.clear();
+            hooks.openCardPropertiesResult = saved;
+            hooks.editCardResult = saved;
+            QString editedName;
+            hooks.cardEditor = [&editedName](CCard& card) {
+                editedName = QString::fromUtf16(card.GetName());
+                card.SetName(u"Email (work)");
+                card.SetIconId(150);
+            };
+            CDlgFind dialog;
+            ShowActive(dialog);
+            Find(dialog, QStringLiteral("example"));
+            ASSERT_TRUE(Results(dialog).hasFocus());
+            const QIcon before = Results(dialog).topLevelItem(0)->icon(0);
+
+            open(dialog);
+
+            EXPECT_EQ(hooks.calls, QStringList{call});
+            EXPECT_EQ(editedName, QStringLiteral("Email")) << "the loaded card is edited";
+            EXPECT_EQ(Rows(dialog), QStringList{saved ? QStringLiteral("Email (work)")
+                                                      : QStringLiteral("Email")});
+            EXPECT_EQ(Results(dialog).topLevelItem(0)->icon(0).cacheKey() != before.cacheKey(),
+                      saved);
+            EXPECT_TRUE(Results(dialog).hasFocus());
+            EXPECT_TRUE(dialog.isVisible());
+        }
+    }
+}
+
+TEST_P(DlgFindTest, OnlyThePocketPcOpensAFoundCardOnASingleTap)
+{
+    CDlgFind dialog;
+    ShowActive(dialog);
+    Find(dialog, QStringLiteral("example"));
+    QTreeWidget& list = Results(dialog);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.topLevelItem(0)).center());
+    EXPECT_EQ(hooks.calls.size(), IsDeviceEdition() ? 1 : 0);
+}
+
+TEST_P(DlgFindTest, NothingIsOpenedWithoutASelection)
+{
+    CDlgFind dialog;
+    ShowActive(dialog);
+    Find(dialog, QStringLiteral("example"));
+    Results(dialog).clearSelection();
+    PressEnterInList(dialog);
+    EXPECT_TRUE(hooks.calls.isEmpty());
+}
+
+TEST_P(DlgFindTest, TheResultColumnSpansTheListAfterAResize)
+{
+    CDlgFind dialog;
+    dialog.resize(240, 320);
+    dialog.show();
+    QTreeWidget& list = Results(dialog);
+    EXPECT_EQ(list.header()->sectionSize(0), list.viewport()->width());
+    if (IsDeviceEdition()) {
+        const QWidget& edit = TextEdit(dialog);
+        EXPECT_EQ(list.x(), edit.x());
+        EXPECT_EQ(list.width(), edit.width());
+        EXPECT_EQ(list.x() + list.width() + list.x(), 240) << "stretched to the width";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, DlgFindTest,
+                         testing::Values(Edition::Device, Edition::Desktop));
+
+} // namespace

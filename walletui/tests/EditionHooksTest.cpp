@@ -1,0 +1,62 @@
+#include "walletui/EditionHooks.h"
+
+#include "brennic/Objects.h"
+#include "walletui/testing/RecordingEditionHooks.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EditionHooks, WithoutAShellEveryStepIsLeftOut)
+{
+    ASSERT_EQ(&CurrentEditionHooks(), &EditionHooks::defaultInstance());
+    EditionHooks& hooks = CurrentEditionHooks();
+    CCard card;
+    EXPECT_FALSE(hooks.OpenCardProperties(card, true));
+    EXPECT_FALSE(hooks.EditCard(card));
+    EXPECT_FALSE(hooks.IsSyncRecommended(QStringLiteral("/w.vk2")));
+    // Without a wizard the open wallet stays as it is, which the open flow reports as success.
+    EXPECT_TRUE(hooks.LaunchSyncFlow());
+    EXPECT_FALSE(hooks.Sqlite3Upgrade(QStringLiteral("/w.vk2")));
+    EXPECT_EQ(hooks.ShowIdleWarning(30), IdleWarningAnswer::NotShown);
+    EXPECT_TRUE(hooks.GetWebLink(4).isEmpty());
+    QWidget edit;
+    EXPECT_EQ(hooks.CreateCopyButton(edit), nullptr);
+}
+
+TEST(EditionHooks, AnInstalledShellAnswersUntilItsScopeEnds)
+{
+    RecordingEditionHooks outer;
+    outer.webLinks.insert(4, QStringLiteral("https://outer.example/"));
+    {
+        ScopedEditionHooks installOuter(outer);
+        EXPECT_EQ(&CurrentEditionHooks(), &outer);
+        {
+            RecordingEditionHooks inner;
+            ScopedEditionHooks installInner(inner);
+            CurrentEditionHooks().ShowInitialView();
+            EXPECT_EQ(inner.calls, QStringList{QStringLiteral("ShowInitialView()")});
+        }
+        EXPECT_EQ(CurrentEditionHooks().GetWebLink(4), QStringLiteral("https://outer.example/"));
+        EXPECT_TRUE(outer.calls.contains(QStringLiteral("GetWebLink(4)")));
+    }
+    EXPECT_EQ(&CurrentEditionHooks(), &EditionHooks::defaultInstance());
+}
+
+TEST(RecordingEditionHooks, RecordsArgumentsAndRunsTheCardEditor)
+{
+    RecordingEditionHooks hooks;
+    hooks.openCardPropertiesResult = true;
+    hooks.cardEditor = [](CCard& card) { card.SetName(u"Edited"); };
+    CCard card;
+    EXPECT_TRUE(hooks.OpenCardProperties(card, true));
+    hooks.MoveFocusFromCardList(false);
+    hooks.MoveFocusFromCategoryTree(true);
+    EXPECT_EQ(QString::fromUtf16(card.GetName()), QStringLiteral("Edited"));
+    EXPECT_EQ(hooks.calls, (QStringList{QStringLiteral("OpenCardProperties(edit)"),
+                                        QStringLiteral("MoveFocusFromCardList(no shift)"),
+                                        QStringLiteral("MoveFocusFromCategoryTree(shift)")}));
+}
+
+} // namespace

@@ -1,0 +1,521 @@
+#include "walletui/PasswordChange.h"
+
+#include "DeviceTestScreen.h"
+#include "TemporaryRegistry.h"
+#include "TestWalletFile.h"
+#include "platform/ScriptedUiPrompts.h"
+#include "walletui/AppSettings.h"
+#include "walletui/ControlIds.h"
+#include "walletui/DpiScaling.h"
+#include "walletui/Edition.h"
+#include "walletui/IdleTimer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <sqlite3.h>
+#include <utility>
+#include <vector>
+
+using platform::PromptIcon;
+
+namespace {
+
+const QString kChanged = QStringLiteral("Password changed successfully.");
+const QString kNotChanged =
+    QStringLiteral("The password was not changed. The wallet still opens with its old password.");
+const QString kDecrypting = QStringLiteral("Decrypting existing data...");
+const QString kEncrypting = QStringLiteral("Encrypting data with new password...");
+constexpr char16_t kOldPassword[] = u"secret";
+const QString kNewPin = QStringLiteral("4711");
+
+QString FromText(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
+
+const char16_t* Text(const QString& text)
+{
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+// Runs SQL on a wallet file through a connection of its own, as another program would. The
+// engine is the one the data layer already loaded.
+void ExecuteOnFile(const QString& path, const QString& sql)
+{
+    void* engine = dlopen("libsqlite3.so.0", RTLD_NOW);
+    ASSERT_NE(engine, nullptr);
+    const auto open = reinterpret_cast<decltype(&sqlite3_open)>(dlsym(engine, "sqlite3_open"));
+    const auto exec = reinterpret_cast<decltype(&sqlite3_exec)>(dlsym(engine, "sqlite3_exec"));
+    const auto close = reinterpret_cast<decltype(&sqlite3_close)>(dlsym(engine, "sqlite3_close"));
+    ASSERT_TRUE(open != nullptr && exec != nullptr && close != nullptr);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(open(path.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sql.toStdString();
+    close(db);
+    dlclose(engine);
+}
+
+// Every category and card of the wallet with its decrypted texts, one line each.
+QStringList ReadEverything(CDataLayer& layer)
+{
+    QStringList lines;
+    CCategoryList categories;
+    EXPECT_EQ(layer.Load(&categories, 0), 1);
+    for (int index = 0; index < categories.GetCount(); ++index) {
+        const CCategory* category = categories.GetCategory(index);
+        lines << QStringLiteral("category %1 in %2: %3")
+                     .arg(category->GetId())
+                     .arg(category->GetCategoryId())
+                     .arg(FromText(category->GetName()));
+    }
+    CCardList headers;
+    EXPECT_EQ(layer.Load(&headers, 1, 0), 1);
+    for (int index = 0; index < headers.GetCount(); ++index) {
+        CCard card;
+        card.SetId(headers.GetCard(index)->GetId());
+        EXPECT_EQ(layer.Load(&card, 0), 1);
+        QString line = QStringLiteral("card %1 in %2: %3 | %4")
+                           .arg(card.GetId())
+                           .arg(card.GetCategoryId())
+                           .arg(FromText(card.GetName()), FromText(card.GetNotes()));
+        const CFieldList* fields = card.GetFields();
+        for (int field = 0; field < fields->GetCount(); ++field) {
+            line += QStringLiteral(" | %1=%2")
+                        .arg(fields->GetFieldByIndex(field)->GetId())
+                        .arg(FromText(fields->GetFieldByIndex(field)->GetValue()));
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+// The pass dialog's name field and bar in each edition.
+struct StatusIds
+{
+    int name;
+    int progress;
+};
+
+StatusIds CurrentStatusIds()
+{
+    return IsDeviceEdition() ? StatusIds{1002, 32848} : StatusIds{1011, 1059};
+}
+
+// What a pass dialog showed: its caption when it appeared, its name and bar when it went.
+struct PassSeen
+{
+    QString caption;
+    bool captionBold = false;
+    bool idleSuspended = false;
+    // The caption, name and bar span the width less the device margin each side.
+    bool stretchedToWidth = false;
+    QString lastName;
+    int progress = -1;
+    int maximum = -1;
+};
+
+// Notes each pass dialog as it is shown and hidden.
+class PassWatcher : public QObject
+{
+public:
+    PassWatcher() { qApp->installEventFilter(this); }
+    ~PassWatcher() override { qApp->removeEventFilter(this); }
+
+    QStringList Captions() const
+    {
+        QStringList captions;
+        for (const PassSeen& pass : passes) {
+            captions << pass.caption;
+        }
+        return captions;
+    }
+
+    std::vector<PassSeen> passes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<CDlgPasswordChangeStatus*>(watched);
+        if (dialog == nullptr) {
+            return false;
+        }
+        const StatusIds ids = CurrentStatusIds();
+        if (event->type() == QEvent::Show) {
+            const auto* caption = FindControl<QLabel>(dialog, 1027);
+            const CIdleTimer* timer = InstalledIdleTimer();
+            PassSeen seen;
+            seen.caption = caption->text();
+            seen.captionBold = caption->font().bold();
+            seen.idleSuspended = timer != nullptr && timer->IsSuspended();
+            seen.stretchedToWidth = true;
+            for (const int id : {1027, ids.name, ids.progress}) {
+                const QWidget* control = FindControl(dialog, id);
+                seen.stretchedToWidth = seen.stretchedToWidth && control->x() == ScaleX(7) &&
+                                        control->width() == dialog->width() - 2 * ScaleX(7);
+            }
+            passes.push_back(seen);
+        } else if (event->type() == QEvent::Hide && !passes.empty()) {
+            passes.back().lastName = FindControl<QLabel>(dialog, ids.name)->text();
+            const auto* bar = FindControl<QProgressBar>(dialog, ids.progress);
+            passes.back().progress = bar->value();
+            passes.back().maximum = bar->maximum();
+        }
+        return false;
+    }
+};
+
+// An idle timer that nothing shuts down with, installed for the test.
+class InstalledTestIdleTimer : private IdleShutdownTarget
+{
+private:
+    QWidget* MainWindow() override { return nullptr; }
+    void DisconnectWallet() override {}
+
+    TemporaryRegistry m_registry;
+    CAppSettings m_settings;
+
+public:
+    CIdleTimer timer{m_settings, *this};
+
+private:
+    ScopedIdleTimer m_installed{&timer};
+};
+
+// A wallet with nested categories and cards that have notes and values, under "secret".
+class PasswordChangeTest : public testing::Test
+{
+protected:
+    PasswordChangeTest()
+    {
+        const int home = wallet.AddCategory(QStringLiteral("Home"));
+        bank = wallet.AddCategory(QStringLiteral("Bank"), home);
+        const int work = wallet.AddCategory(QStringLiteral("Work"));
+        AddCard(QStringLiteral("Savings"), bank, QStringLiteral("Branch on Main Street"),
+                {{1, QStringLiteral("12345678")}, {2, QStringLiteral("Zürich ✓ 😀")}});
+        AddCard(QStringLiteral("Spare key"), home, QStringLiteral("Under the mat"), {});
+        lastCard =
+            AddCard(QStringLiteral("Login"), work, QString(), {{1, QStringLiteral("admin")}});
+        before = ReadEverything(wallet.layer);
+    }
+
+    int AddCard(const QString& name, int categoryId, const QString& notes,
+                const std::vector<std::pair<int, QString>>& values)
+    {
+        CCard card;
+        card.SetName(Text(name));
+        card.SetCategoryId(categoryId);
+        card.SetNotes(notes.isNull() ? nullptr : Text(notes));
+        for (const auto& [fieldId, value] : values) {
+            card.GetFields()->GetFieldById(fieldId, 1)->SetValue(Text(value));
+        }
+        EXPECT_EQ(wallet.layer.Save(&card), 1);
+        return static_cast<int>(card.GetId());
+    }
+
+    // The wallet as the next start of the program finds it.
+    std::unique_ptr<CDataLayer> Reopen()
+    {
+        auto layer = std::make_unique<CDataLayer>();
+        EXPECT_EQ(layer->Connect(Text(wallet.Path())), CDataLayer::ConnectOk);
+        return layer;
+    }
+
+    // Only the old password opens the wallet, as an alphanumeric one, and every object
+    // reads as before.
+    void ExpectOldPasswordInForce()
+    {
+        EXPECT_EQ(wallet.layer.GetPasswordType(), CDataLayer::PasswordAlphanumeric);
+        EXPECT_EQ(ReadEverything(wallet.layer), before);
+        const auto reopened = Reopen();
+        EXPECT_EQ(reopened->GetPasswordType(), CDataLayer::PasswordAlphanumeric);
+        EXPECT_EQ(reopened->Authenticate(Text(kNewPin)), 0);
+        ASSERT_EQ(reopened->Authenticate(kOldPassword), 1);
+        EXPECT_EQ(ReadEverything(*reopened), before);
+    }
+
+    std::vector<std::pair<QString, PromptIcon>> Messages() const
+    {
+        std::vector<std::pair<QString, PromptIcon>> messages;
+        for (const platform::PromptRecord& record : prompts.records()) {
+            messages.emplace_back(record.text, record.icon);
+        }
+        return messages;
+    }
+
+    platform::ScriptedUiPrompts prompts;
+    platform::ScopedService<platform::UiPrompts> installedPrompts{prompts};
+    TestWalletFile wallet;
+    int bank = 0;
+    int lastCard = 0;
+    QStringList before;
+};
+
+class PasswordChangeEditionTest : public PasswordChangeTest,
+                                  public testing::WithParamInterface<Edition>
+{
+protected:
+    PasswordChangeEditionTest()
+    {
+        if (GetParam() == Edition::Device) {
+            m_deviceScreen.emplace(96);
+        } else {
+            m_desktop.emplace(Edition::Desktop);
+        }
+    }
+
+private:
+    std::optional<DeviceTestScreen> m_deviceScreen;
+    std::optional<ScopedEdition> m_desktop;
+};
+
+TEST_P(PasswordChangeEditionTest, ReencryptsEveryObjectUnderTheNewPassword)
+{
+    PassWatcher watcher;
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+
+    EXPECT_EQ(ChangePasswordFlow(wallet.layer, CDataLayer::PasswordNumeric, kNewPin),
+              PasswordChangeResult::Changed);
+
+    EXPECT_EQ(Messages(),
+              (std::vector<std::pair<QString, PromptIcon>>{{kChanged, PromptIcon::Information}}));
+    ASSERT_EQ(watcher.Captions(), (QStringList{kDecrypting, kEncrypting}));
+    for (const PassSeen& pass : watcher.passes) {
+        EXPECT_TRUE(pass.captionBold);
+        EXPECT_TRUE(pass.stretchedToWidth || GetParam() == Edition::Desktop);
+        EXPECT_EQ(pass.maximum, 6) << "three categories and three cards";
+        EXPECT_EQ(pass.progress, 6);
+        EXPECT_EQ(pass.lastName, QStringLiteral("Login"));
+    }
+
+    EXPECT_EQ(ReadEverything(wallet.layer), before);
+    const auto reopened = Reopen();
+    EXPECT_EQ(reopened->GetPasswordType(), CDataLayer::PasswordNumeric);
+    EXPECT_EQ(reopened->Authenticate(kOldPassword), 0);
+    ASSERT_EQ(reopened->Authenticate(Text(kNewPin)), 1);
+    EXPECT_EQ(ReadEverything(*reopened), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, PasswordChangeEditionTest,
+                         testing::Values(Edition::Desktop, Edition::Device),
+                         [](const testing::TestParamInfo<Edition>& info) {
+                             return info.param == Edition::Device ? "PocketPc" : "Desktop";
+                         });
+
+TEST(PasswordChangeEmptyWalletTest, BothPassesCloseAtOnce)
+{
+    platform::ScriptedUiPrompts prompts;
+    const platform::ScopedService<platform::UiPrompts> installedPrompts(prompts);
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+    TestWalletFile wallet;
+    PassWatcher watcher;
+
+    EXPECT_EQ(ChangePasswordFlow(wallet.layer, CDataLayer::PasswordAlphanumeric,
+                                 QStringLiteral("another")),
+              PasswordChangeResult::Changed);
+
+    ASSERT_EQ(watcher.passes.size(), 2u);
+    EXPECT_EQ(watcher.passes[0].maximum, 0);
+    EXPECT_EQ(watcher.passes[1].maximum, 0);
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(prompts.records()[0].text, kChanged);
+    CDataLayer reopened;
+    ASSERT_EQ(reopened.Connect(Text(wallet.Path())), CDataLayer::ConnectOk);
+    EXPECT_EQ(reopened.Authenticate(u"another"), 1);
+}
+
+TEST_F(PasswordChangeTest, CancelledPasswordStepEndsAfterTheFirstPassWithoutAWord)
+{
+    PassWatcher watcher;
+
+    EXPECT_EQ(ChangePasswordFlow(wallet.layer, [](CDataLayer&) { return false; }),
+              PasswordChangeResult::NoNewPassword);
+
+    EXPECT_EQ(watcher.Captions(), QStringList{kDecrypting});
+    EXPECT_TRUE(prompts.records().empty());
+    ExpectOldPasswordInForce();
+}
+
+TEST_F(PasswordChangeTest, TheIdleTimerRestsDuringEachPassAndCountsAgainAfter)
+{
+    InstalledTestIdleTimer idle;
+    PassWatcher watcher;
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+    bool suspendedWhileAskingForThePassword = true;
+
+    ChangePasswordFlow(wallet.layer, [&](CDataLayer& layer) {
+        suspendedWhileAskingForThePassword = idle.timer.IsSuspended();
+        return layer.SetPassword(CDataLayer::PasswordNumeric, Text(kNewPin)) == 1;
+    });
+
+    ASSERT_EQ(watcher.passes.size(), 2u);
+    EXPECT_TRUE(watcher.passes[0].idleSuspended);
+    EXPECT_TRUE(watcher.passes[1].idleSuspended);
+    EXPECT_FALSE(suspendedWhileAskingForThePassword);
+    EXPECT_FALSE(idle.timer.IsSuspended());
+}
+
+// SQL that another program runs on the wallet file before the change; in a trigger %1 stands
+// for the last card's identifier and %2 for the category Bank's.
+struct FileChange
+{
+    const char* name;
+    const char* sql;
+};
+
+void PrintTo(const FileChange& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+std::string NameOf(const testing::TestParamInfo<FileChange>& info)
+{
+    return info.param.name;
+}
+
+// A save in the encrypt pass that the wallet file refuses.
+class PasswordChangeRefusedSaveTest : public PasswordChangeTest,
+                                      public testing::WithParamInterface<FileChange>
+{
+};
+
+TEST_P(PasswordChangeRefusedSaveTest, LeavesTheOldPasswordAndEveryObjectAsTheyWere)
+{
+    ExecuteOnFile(wallet.Path(), QString::fromLatin1(GetParam().sql).arg(lastCard).arg(bank));
+    PassWatcher watcher;
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+
+    EXPECT_EQ(ChangePasswordFlow(wallet.layer, CDataLayer::PasswordNumeric, kNewPin),
+              PasswordChangeResult::Failed);
+
+    EXPECT_EQ(watcher.Captions(), (QStringList{kDecrypting, kEncrypting}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::pair<QString, PromptIcon>>{{kNotChanged, PromptIcon::Warning}}));
+    ExpectOldPasswordInForce();
+
+    // No transaction is left open: a later save is written for good.
+    CCategory later;
+    later.SetName(u"Later");
+    ASSERT_EQ(wallet.layer.Save(&later), 1);
+    const auto reopened = Reopen();
+    ASSERT_EQ(reopened->Authenticate(kOldPassword), 1);
+    CCategory readBack;
+    readBack.SetId(later.GetId());
+    ASSERT_EQ(reopened->Load(&readBack), 1);
+    EXPECT_EQ(FromText(readBack.GetName()), QStringLiteral("Later"));
+}
+
+const FileChange kRefusedSaves[] = {
+    {"CardUpdate", "CREATE TRIGGER refuse BEFORE UPDATE ON Card WHEN OLD.id = %1 "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+    {"CardValueInsert", "CREATE TRIGGER refuse BEFORE INSERT ON CardData WHEN NEW.Card_Id = %1 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+    {"CategoryUpdate", "CREATE TRIGGER refuse BEFORE UPDATE ON Category WHEN OLD.id = %2 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+    // The engine itself rolls the whole transaction back.
+    {"WholeTransactionRolledBack", "CREATE TRIGGER refuse BEFORE UPDATE ON Card WHEN OLD.id = %1 "
+                                   "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EncryptPass, PasswordChangeRefusedSaveTest,
+                         testing::ValuesIn(kRefusedSaves), NameOf);
+
+// A load in the decrypt pass that fails.
+class PasswordChangeFailedLoadTest : public PasswordChangeTest,
+                                     public testing::WithParamInterface<FileChange>
+{
+};
+
+TEST_P(PasswordChangeFailedLoadTest, StopsBeforeThePasswordIsAskedFor)
+{
+    ExecuteOnFile(wallet.Path(), QString::fromLatin1(GetParam().sql));
+    PassWatcher watcher;
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+    bool asked = false;
+
+    EXPECT_EQ(ChangePasswordFlow(wallet.layer,
+                                 [&](CDataLayer& layer) {
+                                     asked = true;
+                                     return layer.SetPassword(CDataLayer::PasswordNumeric,
+                                                              Text(kNewPin)) == 1;
+                                 }),
+              PasswordChangeResult::Failed);
+
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(watcher.Captions(), QStringList{kDecrypting});
+    EXPECT_EQ(Messages(),
+              (std::vector<std::pair<QString, PromptIcon>>{{kNotChanged, PromptIcon::Warning}}));
+    const auto reopened = Reopen();
+    EXPECT_EQ(reopened->Authenticate(kOldPassword), 1);
+    EXPECT_EQ(reopened->GetPasswordType(), CDataLayer::PasswordAlphanumeric);
+}
+
+const FileChange kFailedLoads[] = {
+    {"CategoriesCannotBeListed", "ALTER TABLE Category RENAME TO Hidden"},
+    {"CardValuesCannotBeRead", "ALTER TABLE CardData RENAME TO Hidden"},
+};
+
+INSTANTIATE_TEST_SUITE_P(DecryptPass, PasswordChangeFailedLoadTest, testing::ValuesIn(kFailedLoads),
+                         NameOf);
+
+TEST_F(PasswordChangeTest, TheDecryptPassLoadsEveryObjectCompletely)
+{
+    CDlgPasswordChangeStatus dialog(wallet.layer);
+    EXPECT_EQ(dialog.GetMode(), CDlgPasswordChangeStatus::DecryptPass);
+
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+
+    QStringList loaded;
+    const CCategoryList& categories = dialog.GetCategories();
+    for (int index = 0; index < categories.GetCount(); ++index) {
+        loaded << FromText(categories.GetCategory(index)->GetName());
+    }
+    const CCardList& cards = dialog.GetCards();
+    for (int index = 0; index < cards.GetCount(); ++index) {
+        const CCard* card = cards.GetCard(index);
+        loaded << QStringLiteral("%1 | %2 | %3 values")
+                      .arg(FromText(card->GetName()), FromText(card->GetNotes()))
+                      .arg(card->GetFields()->GetCount());
+    }
+    EXPECT_EQ(loaded,
+              (QStringList{QStringLiteral("Home"), QStringLiteral("Bank"), QStringLiteral("Work"),
+                           QStringLiteral("Savings | Branch on Main Street | 2 values"),
+                           QStringLiteral("Spare key | Under the mat | 0 values"),
+                           QStringLiteral("Login |  | 1 values")}));
+}
+
+TEST_F(PasswordChangeTest, ThePassDialogCannotBeClosedWhileItsWorkerRuns)
+{
+    CDlgPasswordChangeStatus dialog(wallet.layer);
+    auto* bar = FindControl<QProgressBar>(&dialog, 1059);
+    ASSERT_NE(bar, nullptr);
+    bool visibleAfterClosing = false;
+    // The first step arrives before the end of the pass, which is queued after it.
+    QObject::connect(bar, &QProgressBar::valueChanged, &dialog, [&](int value) {
+        if (value != 1) {
+            return;
+        }
+        dialog.reject();
+        dialog.close();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        visibleAfterClosing = dialog.isVisible();
+    });
+
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+
+    EXPECT_TRUE(visibleAfterClosing);
+    EXPECT_EQ(bar->value(), 6);
+    EXPECT_EQ(dialog.GetCards().GetCount(), 3);
+    // Once the pass is over the dialog closes as any other.
+    dialog.show();
+    dialog.reject();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#pragma once
+
+// A wallet for tests of the shared interface: a copy of the template wallet in a temporary
+// folder, connected and given a password, with helpers that add categories and cards.
+
+#include "brennic/DataLayer.h"
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class TestWalletFile
+{
+public:
+    TestWalletFile() : m_path(m_folder.filePath(QStringLiteral("wallet.vk2")))
+    {
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VESSIK_PROGRAM_FOLDER "/Default.ENU"), m_path));
+        EXPECT_EQ(layer.Connect(Text(m_path)), CDataLayer::ConnectNoPassword);
+        EXPECT_EQ(layer.SetPassword(CDataLayer::PasswordAlphanumeric, u"secret"), 1);
+    }
+
+    const QString& Path() const { return m_path; }
+
+    // A category under parentId (0 for the top level); its identifier.
+    int AddCategory(const QString& name, int parentId = 0)
+    {
+        CCategory category;
+        category.SetName(Text(name));
+        category.SetCategoryId(parentId);
+        EXPECT_EQ(layer.Save(&category), 1);
+        return static_cast<int>(category.GetId());
+    }
+
+    // A card in the category; its identifier.
+    int AddCard(const QString& name, int categoryId)
+    {
+        CCard card;
+        card.SetName(Text(name));
+        card.SetCategoryId(categoryId);
+        EXPECT_EQ(layer.Save(&card), 1);
+        return static_cast<int>(card.GetId());
+    }
+
+    static const char16_t* Text(const QString& text)
+    {
+        return reinterpret_cast<const char16_t*>(text.utf16());
+    }
+
+    CDataLayer layer;
+
+private:
+    QTemporaryDir m_folder;
+    QString m_path;
+};
