@@ -1,10 +1,23 @@
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // No test may touch the user's own settings: both machines' registries live in a
+    // folder of this run unless a test points them elsewhere.
+    QTemporaryDir registryFolder;
+    if (!registryFolder.isValid()) {
+        return 2;
+    }
+    qputenv("VESSIK_REGISTRY", QDir(registryFolder.path()).filePath("registry.db").toUtf8());
+    qputenv("VESSIK_DEVICE_REGISTRY",
+            QDir(registryFolder.path()).filePath("device-registry.db").toUtf8());
+
     QApplication app(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

@@ -195,10 +195,11 @@ protected:
     PasswordChangeTest()
     {
         const int home = wallet.AddCategory(QStringLiteral("Home"));
-        bank = wallet.AddCategory(QStringLiteral("Bank"), home);
+        bank = wallet.AddCategory(QStringLiteral("Bänk Ærø"), home);
         const int work = wallet.AddCategory(QStringLiteral("Work"));
-        AddCard(QStringLiteral("Savings"), bank, QStringLiteral("Branch on Main Street"),
-                {{1, QStringLiteral("12345678")}, {2, QStringLiteral("Zürich ✓ 😀")}});
+        // A 16-byte value fills a cipher block exactly and gains a whole block of padding.
+        AddCard(QStringLiteral("Épargne ✓"), bank, QStringLiteral("Filiale in München"),
+                {{1, QStringLiteral("0123456789abcdef")}, {2, QStringLiteral("Zürich ✓ 😀")}});
         AddCard(QStringLiteral("Spare key"), home, QStringLiteral("Under the mat"), {});
         lastCard =
             AddCard(QStringLiteral("Login"), work, QString(), {{1, QStringLiteral("admin")}});
@@ -483,11 +484,11 @@ TEST_F(PasswordChangeTest, TheDecryptPassLoadsEveryObjectCompletely)
                       .arg(FromText(card->GetName()), FromText(card->GetNotes()))
                       .arg(card->GetFields()->GetCount());
     }
-    EXPECT_EQ(loaded,
-              (QStringList{QStringLiteral("Home"), QStringLiteral("Bank"), QStringLiteral("Work"),
-                           QStringLiteral("Savings | Branch on Main Street | 2 values"),
-                           QStringLiteral("Spare key | Under the mat | 0 values"),
-                           QStringLiteral("Login |  | 1 values")}));
+    EXPECT_EQ(loaded, (QStringList{QStringLiteral("Home"), QStringLiteral("Bänk Ærø"),
+                                   QStringLiteral("Work"),
+                                   QStringLiteral("Épargne ✓ | Filiale in München | 2 values"),
+                                   QStringLiteral("Spare key | Under the mat | 0 values"),
+                                   QStringLiteral("Login |  | 1 values")}));
 }
 
 TEST_F(PasswordChangeTest, ThePassDialogCannotBeClosedWhileItsWorkerRuns)
