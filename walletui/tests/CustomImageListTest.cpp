@@ -102,11 +102,11 @@ protected:
 
     static ImageSpec Solid(int width, int bits, QRgb color)
     {
-        ImageSpec spec;
-        spec.width = spec.height = width;
-        spec.bitsPerPixel = bits;
-        spec.color = [color](int, int) { return color; };
-        return spec;
+        ImageSpec shape;
+        shape.width = shape.height = width;
+        shape.bitsPerPixel = bits;
+        shape.color = [color](int, int) { return color; };
+        return shape;
     }
 
     IconSettings settings{GetParam()};

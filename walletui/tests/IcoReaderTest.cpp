@@ -51,14 +51,14 @@ QRgb Corners(int x, int y)
 TEST(IcoDecoding, TrueColourImagesKeepTheirPixelsTopRowFirst)
 {
     for (const int bits : {24, 32}) {
-        ImageSpec spec;
-        spec.bitsPerPixel = bits;
+        ImageSpec shape;
+        shape.bitsPerPixel = bits;
         // A 32-bit image without alpha values leaves transparency to the mask.
-        spec.color = [bits](int x, int y) {
+        shape.color = [bits](int x, int y) {
             return bits == 32 ? Corners(x, y) & 0x00FFFFFFu : Corners(x, y);
         };
-        spec.masked = [](int x, int y) { return x == 5 && y == 7; };
-        const QImage image = ReadOnlyImage(IconFile({spec}));
+        shape.masked = [](int x, int y) { return x == 5 && y == 7; };
+        const QImage image = ReadOnlyImage(IconFile({shape}));
         ASSERT_EQ(image.size(), QSize(32, 32)) << bits;
         EXPECT_EQ(image.pixel(0, 0), Opaque(255, 0, 0)) << bits;
         EXPECT_EQ(image.pixel(31, 31), Opaque(0, 0, 255)) << bits;
@@ -70,11 +70,11 @@ TEST(IcoDecoding, TrueColourImagesKeepTheirPixelsTopRowFirst)
 
 TEST(IcoDecoding, AnAlphaChannelWinsOverTheMask)
 {
-    ImageSpec spec;
-    spec.bitsPerPixel = 32;
-    spec.color = [](int x, int) { return x < 16 ? qRgba(10, 20, 30, 255) : qRgba(0, 0, 0, 0); };
-    spec.masked = [](int, int) { return true; };
-    const QImage image = ReadOnlyImage(IconFile({spec}));
+    ImageSpec shape;
+    shape.bitsPerPixel = 32;
+    shape.color = [](int x, int) { return x < 16 ? qRgba(10, 20, 30, 255) : qRgba(0, 0, 0, 0); };
+    shape.masked = [](int, int) { return true; };
+    const QImage image = ReadOnlyImage(IconFile({shape}));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixel(3, 3), qRgba(10, 20, 30, 255));
     EXPECT_EQ(qAlpha(image.pixel(20, 3)), 0);
@@ -84,13 +84,13 @@ TEST(IcoDecoding, PaletteImagesOfEveryDepthReadTheirColourTable)
 {
     for (const int bits : {1, 4, 8}) {
         for (const QSize size : {QSize(16, 16), QSize(13, 5)}) {
-            ImageSpec spec;
-            spec.width = size.width();
-            spec.height = size.height();
-            spec.bitsPerPixel = bits;
-            spec.color = [](int x, int) { return x % 3 == 0 ? Opaque(0, 0, 0) : Opaque(1, 2, 3); };
-            spec.masked = [](int x, int y) { return x == 1 && y == 0; };
-            const QImage image = ReadOnlyImage(IconFile({spec}));
+            ImageSpec shape;
+            shape.width = size.width();
+            shape.height = size.height();
+            shape.bitsPerPixel = bits;
+            shape.color = [](int x, int) { return x % 3 == 0 ? Opaque(0, 0, 0) : Opaque(1, 2, 3); };
+            shape.masked = [](int x, int y) { return x == 1 && y == 0; };
+            const QImage image = ReadOnlyImage(IconFile({shape}));
             ASSERT_EQ(image.size(), size) << bits;
             EXPECT_EQ(image.pixel(0, 2), Opaque(0, 0, 0)) << bits;
             EXPECT_EQ(image.pixel(2, 2), Opaque(1, 2, 3)) << bits;
@@ -231,9 +231,9 @@ TEST_F(IcoFiles, WhatIsNoRegularFileGivesNoImageAndDoesNotBlock)
 
 TEST(IcoHostileFiles, EveryTruncationOfAFileGivesNoImage)
 {
-    ImageSpec spec;
-    spec.bitsPerPixel = 8;
-    const QByteArray file = IconFile({spec});
+    ImageSpec shape;
+    shape.bitsPerPixel = 8;
+    const QByteArray file = IconFile({shape});
     ASSERT_FALSE(ReadOnlyImage(file).isNull());
     for (qsizetype length = 0; length < file.size(); ++length) {
         EXPECT_TRUE(ReadOnlyImage(file.left(length)).isNull()) << length;

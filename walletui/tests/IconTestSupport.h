@@ -47,12 +47,12 @@ inline void PutDword(QByteArray& bytes, int offset, quint32 value)
 }
 
 // The colour other than black of a palette image; black when there is none.
-inline QRgb PaletteColor(const ImageSpec& spec)
+inline QRgb PaletteColor(const ImageSpec& shape)
 {
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            if ((spec.color(x, y) & 0xFFFFFFu) != 0) {
-                return spec.color(x, y);
+    for (int y = 0; y < shape.height; ++y) {
+        for (int x = 0; x < shape.width; ++x) {
+            if ((shape.color(x, y) & 0xFFFFFFu) != 0) {
+                return shape.color(x, y);
             }
         }
     }
@@ -62,31 +62,31 @@ inline QRgb PaletteColor(const ImageSpec& spec)
 // The bitmap of one image: header, palette, colour rows and mask rows, bottom up. Palette
 // images hold black at index 0 and their other colour at every further index; their pixels
 // use index 1 or 0.
-inline QByteArray ImageBytes(const ImageSpec& spec)
+inline QByteArray ImageBytes(const ImageSpec& shape)
 {
-    const int bits = spec.bitsPerPixel;
+    const int bits = shape.bitsPerPixel;
     const int paletteEntries = bits < 24 ? 1 << bits : 0;
-    const int colorRowBytes = (bits * spec.width + 31) / 32 * 4;
-    const int maskRowBytes = (spec.width + 31) / 32 * 4;
+    const int colorRowBytes = (bits * shape.width + 31) / 32 * 4;
+    const int maskRowBytes = (shape.width + 31) / 32 * 4;
     const int colorOffset = 40 + 4 * paletteEntries;
-    QByteArray bytes(colorOffset + (colorRowBytes + maskRowBytes) * spec.height, '\0');
+    QByteArray bytes(colorOffset + (colorRowBytes + maskRowBytes) * shape.height, '\0');
     PutDword(bytes, 0, 40);
-    PutDword(bytes, 4, static_cast<quint32>(spec.width));
-    PutDword(bytes, 8, static_cast<quint32>(spec.height * 2));
+    PutDword(bytes, 4, static_cast<quint32>(shape.width));
+    PutDword(bytes, 8, static_cast<quint32>(shape.height * 2));
     PutWord(bytes, 12, 1);
     PutWord(bytes, 14, static_cast<quint16>(bits));
-    const QRgb paletteColor = PaletteColor(spec);
+    const QRgb paletteColor = PaletteColor(shape);
     for (int entry = 1; entry < paletteEntries; ++entry) {
         bytes[40 + 4 * entry] = static_cast<char>(qBlue(paletteColor));
         bytes[40 + 4 * entry + 1] = static_cast<char>(qGreen(paletteColor));
         bytes[40 + 4 * entry + 2] = static_cast<char>(qRed(paletteColor));
     }
-    for (int y = 0; y < spec.height; ++y) {
-        const int row = spec.height - 1 - y;
+    for (int y = 0; y < shape.height; ++y) {
+        const int row = shape.height - 1 - y;
         char* color = bytes.data() + colorOffset + row * colorRowBytes;
-        char* mask = bytes.data() + colorOffset + spec.height * colorRowBytes + row * maskRowBytes;
-        for (int x = 0; x < spec.width; ++x) {
-            const QRgb pixel = spec.color(x, y);
+        char* mask = bytes.data() + colorOffset + shape.height * colorRowBytes + row * maskRowBytes;
+        for (int x = 0; x < shape.width; ++x) {
+            const QRgb pixel = shape.color(x, y);
             if (bits == 24 || bits == 32) {
                 const int size = bits / 8;
                 color[size * x] = static_cast<char>(qBlue(pixel));
@@ -100,7 +100,7 @@ inline QByteArray ImageBytes(const ImageSpec& spec)
                 color[bitOffset / 8] =
                     static_cast<char>(color[bitOffset / 8] | (1 << (8 - bits - bitOffset % 8)));
             }
-            if (spec.masked(x, y)) {
+            if (shape.masked(x, y)) {
                 mask[x / 8] = static_cast<char>(mask[x / 8] | (0x80 >> (x % 8)));
             }
         }
@@ -115,18 +115,18 @@ inline QByteArray IconFile(const std::vector<ImageSpec>& images)
     PutWord(file, 2, 1);
     PutWord(file, 4, static_cast<quint16>(images.size()));
     for (std::size_t index = 0; index < images.size(); ++index) {
-        const ImageSpec& spec = images[index];
-        const QByteArray image = ImageBytes(spec);
+        const ImageSpec& shape = images[index];
+        const QByteArray image = ImageBytes(shape);
         const int entry = 6 + 16 * static_cast<int>(index);
-        const int colors = spec.bitsPerPixel < 8 ? 1 << spec.bitsPerPixel : 0;
-        file[entry] = static_cast<char>(spec.width & 0xFF);
-        file[entry + 1] = static_cast<char>(spec.height & 0xFF);
+        const int colors = shape.bitsPerPixel < 8 ? 1 << shape.bitsPerPixel : 0;
+        file[entry] = static_cast<char>(shape.width & 0xFF);
+        file[entry + 1] = static_cast<char>(shape.height & 0xFF);
         file[entry + 2] =
-            static_cast<char>(spec.directoryColorCount >= 0 ? spec.directoryColorCount : colors);
-        PutWord(file, entry + 4, static_cast<quint16>(spec.directoryPlanes));
+            static_cast<char>(shape.directoryColorCount >= 0 ? shape.directoryColorCount : colors);
+        PutWord(file, entry + 4, static_cast<quint16>(shape.directoryPlanes));
         PutWord(file, entry + 6,
-                static_cast<quint16>(spec.directoryBitsPerPixel >= 0 ? spec.directoryBitsPerPixel
-                                                                     : spec.bitsPerPixel));
+                static_cast<quint16>(shape.directoryBitsPerPixel >= 0 ? shape.directoryBitsPerPixel
+                                                                      : shape.bitsPerPixel));
         PutDword(file, entry + 8, static_cast<quint32>(image.size()));
         PutDword(file, entry + 12, static_cast<quint32>(file.size()));
         file.append(image);

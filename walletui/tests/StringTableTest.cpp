@@ -11,7 +11,7 @@ struct StringCase
     const char16_t* text;
 };
 
-// Texts as the specification of each edition gives them.
+// Texts exactly as each edition shows them.
 const StringCase kStringCases[] = {
     {Edition::Device, 133, u"Cancel"},
     {Edition::Device, 134, u"Please choose a different password."},
