@@ -1,5 +1,7 @@
 #include "TextConversion.h"
 
+#include "platform/Utf8.h"
+
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -15,25 +17,6 @@ bool IsHighSurrogate(char32_t c)
 bool IsLowSurrogate(char32_t c)
 {
     return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 void AppendUtf16(std::u16string& out, char32_t c)
@@ -134,7 +117,7 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view text)
         if (IsSurrogate(c)) {
             return std::nullopt;
         }
-        AppendUtf8(out, c);
+        platform::AppendUtf8(out, c);
     }
     return out;
 }
