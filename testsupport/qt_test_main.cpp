@@ -17,6 +17,13 @@ int main(int argc, char** argv)
     qputenv("VESSIK_REGISTRY", QDir(registryFolder.path()).filePath("registry.db").toUtf8());
     qputenv("VESSIK_DEVICE_REGISTRY",
             QDir(registryFolder.path()).filePath("device-registry.db").toUtf8());
+    // Nor the user's desktop integration (file types, program entries) or keyring.
+    const QDir home(registryFolder.path());
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+        const QString folder = home.filePath(QString::fromLatin1(name).toLower());
+        QDir().mkpath(folder);
+        qputenv(name, folder.toUtf8());
+    }
 
     QApplication app(argc, argv);
     testing::InitGoogleMock(&argc, argv);

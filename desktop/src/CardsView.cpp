@@ -1,0 +1,144 @@
+#include "CardsView.h"
+
+#include "MainFrame.h"
+#include "brennic/DataLayer.h"
+#include "brennic/ObjectLists.h"
+#include "brennic/Objects.h"
+#include "walletui/AppSettings.h"
+#include "walletui/IdleTimer.h"
+#include "walletui/RecentCards.h"
+#include "walletui/StringTable.h"
+#include "walletui/WalletHolder.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <algorithm>
+
+namespace {
+
+constexpr int kCaptionCards = 102;
+constexpr int kCaptionRecent = 117;
+constexpr int kCaptionFavorites = 154;
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+CCardsView::CCardsView(CMainFrame& frame, QWidget* parent)
+    : QWidget(parent), m_frame(frame), m_list(this), m_caption(LoadResString(kCaptionCards))
+{
+    m_list.setObjectName(QStringLiteral("id1001"));
+    m_list.setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(&m_list, &QListWidget::currentItemChanged, this, &CCardsView::OnItemChangedCardList);
+    connect(&m_list, &CCustomListCtrl::commandTriggered, &frame, &CMainFrame::OnCommand);
+}
+
+void CCardsView::ShowCategory(const CCategory* category)
+{
+    RestartIdleCountdown();
+    m_list.SetCardSet(CCustomListCtrl::CardSetCategory);
+    if (category != nullptr) {
+        SetCaption(QString::fromUtf16(category->GetName()));
+        m_list.ShowCategory(static_cast<int>(category->GetId()));
+        m_list.SetCategoryShown(static_cast<int>(category->GetId()));
+    } else {
+        SetCaption(LoadResString(kCaptionCards));
+        m_list.ResetList();
+        m_list.SetCategoryShown(-1);
+    }
+}
+
+void CCardsView::ShowRecentCards()
+{
+    WaitCursor wait;
+    m_list.SetCardSet(CCustomListCtrl::CardSetRecent);
+    m_list.ResetList();
+    m_list.SetCategoryShown(0);
+    CDataLayer* wallet = CurrentWallet();
+    const CAppSettings* settings = InstalledAppSettings();
+    if (wallet != nullptr) {
+        CCardList cards;
+        const int maxRecent = settings != nullptr ? settings->MaxRecentCards : 10;
+        if (LoadRecentCards(*wallet, maxRecent, &cards) > 0)
+            m_list.ShowCards(cards);
+    }
+    SetCaption(LoadResString(kCaptionRecent));
+}
+
+void CCardsView::ShowFavoriteCards()
+{
+    WaitCursor wait;
+    m_list.SetCardSet(CCustomListCtrl::CardSetFavorites);
+    m_list.ResetList();
+    m_list.SetCategoryShown(0);
+    if (CDataLayer* wallet = CurrentWallet()) {
+        CCardList cards;
+        if (wallet->LoadFavoriteCards(&cards) != 0)
+            m_list.ShowCards(cards);
+    }
+    SetCaption(LoadResString(kCaptionFavorites));
+}
+
+void CCardsView::Refresh()
+{
+    switch (m_list.GetCardSet()) {
+    case CCustomListCtrl::CardSetRecent:
+        ShowRecentCards();
+        break;
+    case CCustomListCtrl::CardSetFavorites:
+        ShowFavoriteCards();
+        break;
+    default:
+        m_frame.ShowCategory(m_list.GetCategoryId());
+        break;
+    }
+}
+
+void CCardsView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    QStyleOptionHeader header;
+    header.initFrom(this);
+    header.rect = QRect(0, 0, width(), kCaptionHeight);
+    header.text = m_caption;
+    header.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    header.position = QStyleOptionHeader::OnlyOneSection;
+    style()->drawControl(QStyle::CE_Header, &header, &painter, this);
+}
+
+void CCardsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_list.setGeometry(0, kCaptionHeight, width(), std::max(height() - kCaptionHeight, 0));
+    update();
+}
+
+void CCardsView::OnItemChangedCardList(QListWidgetItem* current, QListWidgetItem* previous)
+{
+    if (current != nullptr) {
+        const CItemData* data = CCustomListCtrl::ItemData(current);
+        if (data != nullptr && data->GetType() == CItemData::TypeCard) {
+            m_frame.ShowCardDetails(data->GetId());
+            return;
+        }
+        m_frame.ShowCardDetails(0);
+    } else if (previous != nullptr) {
+        m_frame.ShowCardDetails(0);
+    }
+}
+
+void CCardsView::SetCaption(const QString& caption)
+{
+    m_caption = caption;
+    update();
+}

@@ -1,0 +1,234 @@
+#include "DesktopCommands.h"
+
+#include "DesktopRecentFileList.h"
+#include "DetailsView.h"
+#include "MainFrame.h"
+#include "PageNavigator.h"
+#include "VessikApp.h"
+#include "walletui/IdleTimer.h"
+#include "walletui/OpenWallet.h"
+#include "walletui/PasswordGenerator.h"
+#include "walletui/StringTable.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+struct CommandEntry
+{
+    int id;
+    const char* caption; // as the menu stores it, the shortcut text after a tab
+    const char* shortcut;
+    int iconId; // 0: no image
+    bool separatorAfter;
+};
+
+struct MenuEntry
+{
+    const char* caption;
+    QList<CommandEntry> commands;
+};
+
+constexpr int kRecentFilePlaceholder = 57616;
+constexpr int kExit = 57665;
+
+const QList<MenuEntry>& MainMenu()
+{
+    static const QList<MenuEntry> menu = {
+        {"&File",
+         {{57600, "&New Wallet...\tCtrl+N", "Ctrl+N", 136, false},
+          {57601, "&Open Wallet...\tCtrl+O", "Ctrl+O", 137, true},
+          {32800, "Change &Password...", nullptr, 0, true},
+          {32795, "Wallet &Information", nullptr, 0, false},
+          {32801, "&Wallet Synchronization Wizard", nullptr, 163, false},
+          {32802, "I&mport and Export Data...", nullptr, 0, true},
+          {kRecentFilePlaceholder, "Recent File", nullptr, 0, true},
+          {kExit, "E&xit", nullptr, 0, false}}},
+        {"&Edit",
+         {{57635, "Cu&t", nullptr, 140, false},
+          {57634, "&Copy", nullptr, 139, false},
+          {57637, "&Paste", nullptr, 138, false},
+          {32772, "&Delete\tDel", "Del", 141, true},
+          {32777, "New Ca&rd...\tCtrl+R", "Ctrl+R", 144, false},
+          {32778, "New Categ&ory...\tCtrl+T", "Ctrl+T", 145, true},
+          {32775, "&Edit Selected...\tAlt+Enter", "Alt+Return", 142, false},
+          {32814, "&Add to Favorites", nullptr, 174, true},
+          {57636, "&Find...\tCtrl+F", "Ctrl+F", 143, false},
+          {32808, "Togg&le Passwords\tCtrl+P", "Ctrl+P", 164, false}}},
+        {"&View",
+         {{32771, "&Menu Bar", nullptr, 0, false},
+          {59392, "&Toolbar", nullptr, 0, false},
+          {59393, "Status &Bar", nullptr, 0, true},
+          {32811, "&Categories", nullptr, 0, false},
+          {32812, "T&emplates", nullptr, 0, true},
+          {59409, "&Large Icons", nullptr, 178, false},
+          {59410, "&Small Icons", nullptr, 177, false}}},
+        {"&Tools",
+         {{32782, "&Password Generator", nullptr, 165, true},
+          {32783, "&Options...", nullptr, 0, false}}},
+        {"&Help",
+         {{32791, "&Vessik on the Web", nullptr, 0, false},
+          {32790, "&Check for Upgrade", nullptr, 0, true},
+          {32792, "&Using Custom Icons", nullptr, 0, false},
+          {32788, "F&requently Asked Questions", nullptr, 0, false},
+          {32789, "&Technical Support", nullptr, 0, true},
+          {57664, "&About Vessik...", nullptr, 146, false}}},
+    };
+    return menu;
+}
+
+} // namespace
+
+DesktopCommands::DesktopCommands(CMainFrame& frame) : m_frame(frame) {}
+
+QList<int> DesktopCommands::ToolBarLayout()
+{
+    return {57600, 57601, 32801, 0,     57635, 57634, 57637, 32772, 0,     32777,
+            32778, 0,     57636, 32775, 32808, 0,     32782, 0,     59409, 59410};
+}
+
+QAction* DesktopCommands::AddCommand(QMenu& menu, int commandId, const QString& caption)
+{
+    auto* action = menu.addAction(caption.section(QLatin1Char('\t'), 0, 0));
+    action->setData(commandId);
+    action->setObjectName(QStringLiteral("id%1").arg(commandId));
+    // A command whose handler the frame does not have yet stays greyed.
+    action->setEnabled(false);
+    m_actions.insert(commandId, action);
+    return action;
+}
+
+void DesktopCommands::CreateMenuBar()
+{
+    QMenuBar* bar = m_frame.menuBar();
+    bar->setObjectName(QStringLiteral("id%1").arg(kMenuBarId));
+    for (const MenuEntry& entry : MainMenu()) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(entry.caption));
+        QObject::connect(menu, &QMenu::aboutToShow, [] { RestartIdleCountdown(); });
+        for (const CommandEntry& command : entry.commands) {
+            if (command.id == kRecentFilePlaceholder) {
+                m_fileMenu = menu;
+                m_recentFilesEnd = menu->addSeparator();
+                continue;
+            }
+            QAction* action = AddCommand(*menu, command.id, QString::fromUtf8(command.caption));
+            if (command.shortcut != nullptr)
+                action->setShortcut(QKeySequence(QString::fromUtf8(command.shortcut)));
+            if (command.iconId != 0)
+                action->setIcon(CMainFrame::ProgramIcon(command.iconId));
+            if (command.separatorAfter)
+                menu->addSeparator();
+        }
+    }
+    ConnectHandlers();
+    if (CVessikApp* app = theApp()) {
+        QObject::connect(&app->RecentFiles(), &DesktopRecentFileList::changed,
+                         [this] { RebuildRecentFiles(); });
+    }
+    RebuildRecentFiles();
+}
+
+void DesktopCommands::RebuildRecentFiles()
+{
+    qDeleteAll(m_recentFileActions);
+    m_recentFileActions.clear();
+    CVessikApp* app = theApp();
+    if (app == nullptr || m_fileMenu == nullptr)
+        return;
+    const QStringList& entries = app->RecentFiles().Entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString path = entries[i];
+        auto* action = new QAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)), m_fileMenu);
+        action->setData(DesktopRecentFileList::kFirstCommand + i);
+        QObject::connect(action, &QAction::triggered, [path] {
+            if (CVessikApp* current = theApp())
+                current->OpenDocumentFile(path);
+        });
+        m_fileMenu->insertAction(m_recentFilesEnd, action);
+        m_recentFileActions.append(action);
+    }
+}
+
+void DesktopCommands::ConnectHandlers()
+{
+    const auto handle = [this](int id, auto handler) {
+        QAction* action = Action(id);
+        action->setEnabled(true);
+        QObject::connect(action, &QAction::triggered, &m_frame, handler);
+    };
+    handle(57600, [] { OpenWallet(QString(), false); });
+    handle(57601, [] {
+        if (CVessikApp* app = theApp())
+            app->OnFileOpen();
+    });
+    handle(kExit, [this] { m_frame.close(); });
+    handle(57664, [] {
+        if (CVessikApp* app = theApp())
+            app->OnAppAbout();
+    });
+    handle(32808, [this] {
+        CCardInspector& inspector = m_frame.DetailsView().Inspector();
+        if (inspector.HasCard())
+            inspector.TogglePasswordMasks();
+    });
+    handle(32782, [this] { ShowPasswordGenerator(&m_frame); });
+
+    QAction* menuBar = Action(kMenuBarId);
+    menuBar->setCheckable(true);
+    menuBar->setChecked(true);
+    handle(kMenuBarId, [this](bool shown) { m_frame.menuBar()->setVisible(shown); });
+
+    auto* pages = new QActionGroup(&m_frame);
+    for (const int id : {32811, 32812}) {
+        QAction* page = Action(id);
+        page->setCheckable(true);
+        pages->addAction(page);
+    }
+    Action(32811)->setChecked(true);
+    handle(32811, [this] { m_frame.Navigator().SelectPage(0); });
+    handle(32812, [this] { m_frame.Navigator().SelectPage(1); });
+    QObject::connect(&m_frame.Navigator(), &CPageNavigator::selectionChanged, &m_frame,
+                     [this](int page) { Action(page == 0 ? 32811 : 32812)->setChecked(true); });
+}
+
+void DesktopCommands::CreateToolBar()
+{
+    m_toolBar = m_frame.addToolBar(QString());
+    m_toolBar->setObjectName(QStringLiteral("id%1").arg(kToolBarId));
+    m_toolBar->setIconSize(QSize(16, 16));
+    for (const int id : ToolBarLayout()) {
+        if (id == 0)
+            m_toolBar->addSeparator();
+        else
+            m_toolBar->addAction(Action(id));
+    }
+    QAction* toggle = Action(kToolBarId);
+    toggle->setCheckable(true);
+    toggle->setChecked(true);
+    toggle->setEnabled(true);
+    QObject::connect(toggle, &QAction::toggled, m_toolBar, &QToolBar::setVisible);
+}
+
+void DesktopCommands::CreateStatusBar()
+{
+    QStatusBar* bar = m_frame.statusBar();
+    bar->setObjectName(QStringLiteral("id%1").arg(kStatusBarId));
+    for (const int indicator : {59137, 59138, 59139}) {
+        auto* label = new QLabel(LoadResString(indicator), bar);
+        label->setObjectName(QStringLiteral("id%1").arg(indicator));
+        label->setEnabled(false);
+        bar->addPermanentWidget(label);
+    }
+    QAction* toggle = Action(kStatusBarId);
+    toggle->setCheckable(true);
+    toggle->setChecked(true);
+    toggle->setEnabled(true);
+    QObject::connect(toggle, &QAction::toggled, bar, &QStatusBar::setVisible);
+}

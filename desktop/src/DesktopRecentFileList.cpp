@@ -1,0 +1,55 @@
+#include "DesktopRecentFileList.h"
+
+#include "walletui/AppSettings.h"
+
+namespace {
+
+const QString kListKey = QStringLiteral("Software\\Delcora\\Vessik3\\Vessik\\Recent File List");
+
+QString EntryName(int index)
+{
+    return QStringLiteral("File%1").arg(index + 1);
+}
+
+} // namespace
+
+DesktopRecentFileList::DesktopRecentFileList()
+{
+    const platform::Registry registry = EditionRegistry(Edition::Desktop);
+    platform::RegKey key;
+    if (key.open(registry.root(platform::RegRoot::CurrentUser), kListKey) !=
+        platform::RegResult::Ok)
+        return;
+    for (int i = 0; i < kMaxEntries; ++i) {
+        QString path;
+        if (key.queryString(EntryName(i), path) == platform::RegResult::Ok && !path.isEmpty())
+            m_entries.append(path);
+    }
+}
+
+void DesktopRecentFileList::Add(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    m_entries.removeAll(path);
+    m_entries.prepend(path);
+    while (m_entries.size() > kMaxEntries)
+        m_entries.removeLast();
+    Save();
+    emit changed();
+}
+
+void DesktopRecentFileList::Save() const
+{
+    const platform::Registry registry = EditionRegistry(Edition::Desktop);
+    platform::RegKey key;
+    if (key.create(registry.root(platform::RegRoot::CurrentUser), kListKey) !=
+        platform::RegResult::Ok)
+        return;
+    for (int i = 0; i < kMaxEntries; ++i) {
+        if (i < m_entries.size())
+            key.setString(EntryName(i), m_entries[i]);
+        else
+            key.deleteValue(EntryName(i));
+    }
+}

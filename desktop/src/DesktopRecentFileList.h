@@ -1,0 +1,31 @@
+#pragma once
+
+#include "walletui/RecentFileList.h"
+
+#include <QObject>
+#include <QStringList>
+
+// The File menu's list of the last four wallets opened, newest first, kept in the current
+// user's registry under the program's key.
+class DesktopRecentFileList : public QObject, public RecentFileList
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxEntries = 4;
+    static constexpr int kFirstCommand = 57616;
+
+    // Reads the stored list.
+    DesktopRecentFileList();
+
+    void Add(const QString& path) override;
+    const QStringList& Entries() const { return m_entries; }
+
+signals:
+    void changed();
+
+private:
+    void Save() const;
+
+    QStringList m_entries;
+};

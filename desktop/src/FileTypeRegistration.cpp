@@ -1,0 +1,90 @@
+#include "FileTypeRegistration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+bool WriteIfChanged(const QString& path, const QByteArray& content)
+{
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
+        return false;
+    existing.close();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(content);
+    return file.commit();
+}
+
+QByteArray MimePackage()
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/"
+                          "shared-mime-info\">\n"
+                          "  <mime-type type=\"%1\">\n"
+                          "    <comment>Vessik Document</comment>\n"
+                          "    <glob pattern=\"*.vk2\"/>\n"
+                          "  </mime-type>\n"
+                          "</mime-info>\n")
+        .arg(QLatin1String(kWalletMimeType))
+        .toUtf8();
+}
+
+QByteArray DesktopEntry(const QString& programPath)
+{
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Vessik\n"
+                          "Exec=%1 %f\n"
+                          "MimeType=%2;\n"
+                          "Terminal=false\n"
+                          "NoDisplay=true\n")
+        .arg(QuoteExecArgument(programPath), QLatin1String(kWalletMimeType))
+        .toUtf8();
+}
+
+} // namespace
+
+QString QuoteExecArgument(const QString& argument)
+{
+    QString quoted;
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    // A field code starts with "%"; a literal percent sign is doubled.
+    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString UserDataHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+bool RegisterWalletFileType(const QString& programPath, const QString& dataHome)
+{
+    if (dataHome.isEmpty())
+        return false;
+    const QString mimeFolder = dataHome + QStringLiteral("/mime");
+    const bool mimeWritten =
+        WriteIfChanged(mimeFolder + QStringLiteral("/packages/vessik-wallet.xml"), MimePackage());
+    const bool entryWritten = WriteIfChanged(
+        dataHome + QStringLiteral("/applications/vessik.desktop"), DesktopEntry(programPath));
+    if (mimeWritten) {
+        const QString updater =
+            QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+        if (!updater.isEmpty())
+            QProcess::startDetached(updater, {mimeFolder});
+    }
+    return mimeWritten || entryWritten;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Makes "*.vk2" files the current user's "Vessik Document" type, opened with this program:
+// a shared-mime-info package for the type and a desktop entry whose command takes the file.
+// Each file is written only when its content differs from what is there. Returns whether
+// anything was written.
+bool RegisterWalletFileType(const QString& programPath, const QString& dataHome);
+
+// The user's data folder ($XDG_DATA_HOME, else ~/.local/share).
+QString UserDataHome();
+
+// The program path as one argument of a desktop entry's Exec key.
+QString QuoteExecArgument(const QString& argument);
+
+inline constexpr char kWalletMimeType[] = "application/x-vessik-wallet";

@@ -1,0 +1,385 @@
+#include "MainFrame.h"
+
+#include "CardsView.h"
+#include "DesktopCommands.h"
+#include "DetailsView.h"
+#include "NavigatorPanes.h"
+#include "NotesView.h"
+#include "PageNavigator.h"
+#include "SplitterWndEx.h"
+#include "TemplatesView.h"
+#include "WindowPlacement.h"
+#include "brennic/DataLayer.h"
+#include "brennic/Objects.h"
+#include "walletui/AppSettings.h"
+#include "walletui/CustomEdit.h"
+#include "walletui/IdleTimer.h"
+#include "walletui/RecentCards.h"
+#include "walletui/StringTable.h"
+#include "walletui/WalletHolder.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+constexpr int kIdlePeriodMs = 1000;
+constexpr int kTitleString = 128;
+constexpr int kCategoriesPage = 101;
+constexpr int kEasyFindPane = 168;
+constexpr int kAllCategoriesPane = 167;
+constexpr int kTemplatesPage = 146;
+
+CAppSettings& Settings()
+{
+    static CAppSettings fallback(Edition::Desktop);
+    CAppSettings* settings = InstalledAppSettings();
+    return settings != nullptr ? *settings : fallback;
+}
+
+// The first line of a string-table text.
+QString FirstLine(const QString& text)
+{
+    return text.section(QLatin1Char('\n'), 0, 0);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent), m_commands(std::make_unique<DesktopCommands>(*this)), m_hooks(*this)
+{
+    setWindowTitle(FirstLine(LoadResString(kTitleString)));
+    setWindowIcon(ProgramIcon(128));
+    m_idleTimer.setObjectName(QStringLiteral("timer%1").arg(kIdleTimerId));
+    m_idleTimer.setInterval(kIdlePeriodMs);
+    connect(&m_idleTimer, &QTimer::timeout, this, [] {
+        if (CIdleTimer* timer = InstalledIdleTimer())
+            timer->Check();
+    });
+    if (Settings().AutoShutdown)
+        m_idleTimer.start();
+    CreateClient();
+    CreateBars();
+    RestoreWindowPlacement();
+    qApp->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    SaveLayoutToSettings();
+}
+
+QIcon CMainFrame::ProgramIcon(int resourceId)
+{
+    static const QHash<int, QString> themeNames = {
+        {128, QStringLiteral("system-lock-screen")},
+        {130, QStringLiteral("x-office-address-book")},
+        {132, QStringLiteral("text-x-generic")},
+        {136, QStringLiteral("document-new")},
+        {137, QStringLiteral("document-open")},
+        {138, QStringLiteral("edit-paste")},
+        {139, QStringLiteral("edit-copy")},
+        {140, QStringLiteral("edit-cut")},
+        {141, QStringLiteral("edit-delete")},
+        {142, QStringLiteral("document-properties")},
+        {143, QStringLiteral("edit-find")},
+        {144, QStringLiteral("contact-new")},
+        {145, QStringLiteral("folder-new")},
+        {146, QStringLiteral("help-browser")},
+        {163, QStringLiteral("view-refresh")},
+        {164, QStringLiteral("system-search")},
+        {165, QStringLiteral("preferences-system")},
+        {174, QStringLiteral("emblem-favorite")},
+        {177, QStringLiteral("format-justify-fill")},
+        {178, QStringLiteral("go-home")},
+    };
+    const auto found = themeNames.find(resourceId);
+    return found != themeNames.end() ? QIcon::fromTheme(*found) : QIcon();
+}
+
+void CMainFrame::CreateBars()
+{
+    m_commands->CreateMenuBar();
+    m_commands->CreateToolBar();
+    m_commands->CreateStatusBar();
+}
+
+void CMainFrame::CreateClient()
+{
+    CAppSettings& settings = Settings();
+    m_wndSplitterOuter = new CSplitterWndEx(Qt::Horizontal, this);
+    m_wndSplitterOuter->setObjectName(QStringLiteral("id59648"));
+    m_wndNavigator = new CPageNavigator(m_wndSplitterOuter);
+    m_wndSplitterOuter->addWidget(m_wndNavigator);
+
+    m_wndSplitterCards = new CSplitterWndEx(Qt::Horizontal, m_wndSplitterOuter);
+    m_wndSplitterCards->setObjectName(QStringLiteral("id59649"));
+    m_wndSplitterOuter->addWidget(m_wndSplitterCards);
+    m_pCardsView = new CCardsView(*this, m_wndSplitterCards);
+    m_wndSplitterCards->addWidget(m_pCardsView);
+
+    m_wndSplitterDetails = new CSplitterWndEx(Qt::Vertical, m_wndSplitterCards);
+    m_wndSplitterDetails->setObjectName(QStringLiteral("id59649"));
+    m_wndSplitterCards->addWidget(m_wndSplitterDetails);
+    m_pDetailsView = new CDetailsView(m_wndSplitterDetails);
+    m_wndSplitterDetails->addWidget(m_pDetailsView);
+    m_pNotesView = new CNotesView(m_wndSplitterDetails);
+    m_wndSplitterDetails->addWidget(m_pNotesView);
+
+    m_wndSplitterOuter->setStretchFactor(1, 1);
+    m_wndSplitterCards->setStretchFactor(1, 1);
+    m_wndSplitterDetails->setStretchFactor(1, 1);
+    m_wndSplitterOuter->SetFirstPaneSize(int(settings.NavigatorWidth));
+    m_wndSplitterCards->SetFirstPaneSize(int(settings.CardsViewWidth));
+    m_wndSplitterDetails->SetFirstPaneSize(int(settings.DetailsViewHeight));
+    setCentralWidget(m_wndSplitterOuter);
+
+    const int easyFindHeight = int(settings.SmallIconHeight * 3.5);
+    m_dlgEasyFind = new CDlgEasyFind(*this, m_wndNavigator);
+    m_dlgCategories = new CDlgCategories(*this, m_wndNavigator);
+    const int categoriesPage =
+        m_wndNavigator->AddPage(LoadResString(kCategoriesPage), ProgramIcon(kCategoriesPageIcon));
+    m_wndNavigator->AddPane(categoriesPage, LoadResString(kEasyFindPane), *m_dlgEasyFind,
+                            easyFindHeight);
+    m_wndNavigator->AddPane(categoriesPage, LoadResString(kAllCategoriesPane), *m_dlgCategories);
+
+    m_wndNavigator->AddPage(LoadResString(kTemplatesPage), ProgramIcon(kTemplatesPageIcon));
+    m_wndNavigator->SetExpandedCount(settings.NavigatorExpandedCount);
+    connect(m_wndNavigator, &CPageNavigator::selectionChanged, this,
+            &CMainFrame::OnNavigatorSelection);
+
+    m_wndSplitterDetails->HideRow(1);
+}
+
+void CMainFrame::RefreshAfterOpen()
+{
+    m_wndNavigator->SelectPage(0);
+    SetTitleFromWallet();
+    m_pDetailsView->Inspector().SetWallet(CurrentWallet());
+    m_dlgCategories->Tree().Reload();
+    ShowNotes(QString());
+
+    CDataLayer* wallet = CurrentWallet();
+    const CAppSettings& settings = Settings();
+    if (settings.StartupType == 1 && wallet != nullptr &&
+        LoadRecentCards(*wallet, settings.MaxRecentCards, nullptr) > 0) {
+        m_dlgEasyFind->Tree().SelectByData(1);
+        m_dlgEasyFind->OnSelChangedTree();
+        m_pCardsView->List().setFocus();
+        return;
+    }
+    if (settings.StartupType == 2) {
+        m_dlgEasyFind->Tree().SelectByData(2);
+        m_dlgEasyFind->OnSelChangedTree();
+        if (m_pCardsView->List().count() > 0) {
+            m_pCardsView->List().setFocus();
+            return;
+        }
+    }
+    m_dlgCategories->OnSelChangedTree();
+    m_dlgCategories->Tree().setFocus();
+}
+
+void CMainFrame::SetTitleFromWallet()
+{
+    const QString titleText = LoadResString(kTitleString);
+    CDataLayer* wallet = CurrentWallet();
+    const QString fileTitle = wallet != nullptr && wallet->GetDbPath() != nullptr
+                                  ? QFileInfo(QString::fromUtf16(wallet->GetDbPath())).fileName()
+                                  : QString();
+    const QString text =
+        fileTitle.isEmpty() ? titleText : QStringLiteral("%1 - %2").arg(fileTitle, titleText);
+    setWindowTitle(FirstLine(text));
+}
+
+void CMainFrame::ShowCategory(int categoryId)
+{
+    if (m_pCardsView != nullptr) {
+        CDataLayer* wallet = CurrentWallet();
+        CCategory category;
+        category.SetId(categoryId);
+        const bool loaded = categoryId > 0 && wallet != nullptr && wallet->Load(&category) != 0;
+        m_pCardsView->ShowCategory(loaded ? &category : nullptr);
+    }
+    ClearDetails();
+}
+
+void CMainFrame::ShowEasyFindList(int data)
+{
+    if (m_pCardsView == nullptr || data == 0)
+        return;
+    ClearDetails();
+    if (data == 1)
+        m_pCardsView->ShowRecentCards();
+    else if (data == 2)
+        m_pCardsView->ShowFavoriteCards();
+}
+
+void CMainFrame::ShowCardDetails(int cardId)
+{
+    if (cardId == 0) {
+        ClearDetails();
+        return;
+    }
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr)
+        return;
+    CCard card;
+    card.SetId(cardId);
+    if (wallet->Load(&card, 0) == 0)
+        return;
+    m_pDetailsView->Inspector().SetWallet(wallet);
+    m_pDetailsView->Inspector().ShowCard(&card);
+    m_pDetailsView->update();
+    ShowNotes(card.GetNotes() != nullptr ? QString::fromUtf16(card.GetNotes()) : QString());
+    RecordViewedCard(*wallet, cardId);
+}
+
+void CMainFrame::ShowNotes(const QString& text)
+{
+    m_pNotesView->SetText(text);
+    if (!text.isEmpty()) {
+        if (m_wndSplitterDetails->IsRowHidden(1))
+            m_wndSplitterDetails->ShowRow(1);
+    } else if (m_wndSplitterDetails->VisibleCount() > 1) {
+        m_wndSplitterDetails->HideRow(1);
+    }
+}
+
+void CMainFrame::ClearDetails()
+{
+    m_pDetailsView->Inspector().ShowCard(nullptr);
+    m_pDetailsView->update();
+    ShowNotes(QString());
+}
+
+void CMainFrame::ShowTemplatesView()
+{
+    const int cardsWidth = m_wndSplitterCards->PaneSize(0);
+    delete m_pCardsView;
+    m_pCardsView = nullptr;
+    m_pTemplatesView = new CTemplatesView(m_wndSplitterCards);
+    m_wndSplitterCards->insertWidget(0, m_pTemplatesView);
+    if (cardsWidth > 0)
+        Settings().CardsViewWidth = quint32(cardsWidth);
+    m_wndSplitterCards->HideColumn(1);
+    m_pTemplatesView->List().setFocus();
+}
+
+void CMainFrame::ShowCardsView()
+{
+    delete m_pTemplatesView;
+    m_pTemplatesView = nullptr;
+    CreateCardsView();
+    ShowCategory(m_dlgCategories->Tree().GetSelectedId());
+    m_wndSplitterCards->ShowColumn(1);
+    m_wndSplitterCards->SetFirstPaneSize(int(Settings().CardsViewWidth));
+    m_dlgCategories->Tree().setFocus();
+}
+
+void CMainFrame::CreateCardsView()
+{
+    m_pCardsView = new CCardsView(*this, m_wndSplitterCards);
+    m_wndSplitterCards->insertWidget(0, m_pCardsView);
+}
+
+void CMainFrame::OnNavigatorSelection(int page)
+{
+    RestartIdleCountdown();
+    const bool detailsHidden = m_wndSplitterCards->IsColumnHidden(1);
+    if (page == 1 && !detailsHidden)
+        ShowTemplatesView();
+    else if (page == 0 && detailsHidden)
+        ShowCardsView();
+}
+
+void CMainFrame::ActivateFromOtherInstance()
+{
+    setWindowState(
+        (windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) |
+        Qt::WindowActive);
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::MoveFocusFromCardList(bool shift)
+{
+    if (shift) {
+        m_dlgCategories->Tree().setFocus(Qt::BacktabFocusReason);
+        return;
+    }
+    if (QWidget* first = m_pDetailsView->Inspector().GetFirstEdit())
+        first->setFocus(Qt::TabFocusReason);
+    else
+        m_dlgCategories->Tree().setFocus(Qt::TabFocusReason);
+}
+
+void CMainFrame::MoveFocusFromCategoryTree(bool shift)
+{
+    if (shift) {
+        m_dlgEasyFind->Tree().setFocus(Qt::BacktabFocusReason);
+        m_dlgEasyFind->OnSelChangedTree();
+    } else if (m_pCardsView != nullptr) {
+        m_pCardsView->List().setFocus(Qt::TabFocusReason);
+    }
+}
+
+void CMainFrame::OnCommand(int commandId)
+{
+    if (QAction* action = CommandAction(commandId); action != nullptr && action->isEnabled())
+        action->trigger();
+}
+
+QAction* CMainFrame::CommandAction(int commandId) const
+{
+    return m_commands->Action(commandId);
+}
+
+void CMainFrame::SaveLayoutToSettings()
+{
+    if (m_layoutSaved)
+        return;
+    m_layoutSaved = true;
+    m_idleTimer.stop();
+    CAppSettings& settings = Settings();
+    settings.NavigatorWidth = quint32(m_wndSplitterOuter->PaneSize(0));
+    // While the templates view is shown, the card list's width was stored when it went.
+    if (!m_wndSplitterCards->IsColumnHidden(1))
+        settings.CardsViewWidth = quint32(m_wndSplitterCards->PaneSize(0));
+    if (!m_wndSplitterDetails->IsRowHidden(1))
+        settings.DetailsViewHeight = quint32(m_wndSplitterDetails->PaneSize(0));
+    settings.NavigatorExpandedCount = qint16(m_wndNavigator->ExpandedCount());
+    SaveWindowPlacement();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    SaveLayoutToSettings();
+    QMainWindow::closeEvent(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click anywhere in this window is user activity, whichever pane it lands on.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        RestartIdleCountdown();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::RestoreWindowPlacement()
+{
+    const QByteArray placement = LoadWindowPlacement();
+    if (!placement.isEmpty())
+        restoreGeometry(placement);
+    else
+        resize(1000, 700);
+}
+
+void CMainFrame::SaveWindowPlacement() const
+{
+    StoreWindowPlacement(saveGeometry());
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "walletui/EditionHooks.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+class CCard;
+class CCardsView;
+class CDetailsView;
+class CDlgCategories;
+class CDlgEasyFind;
+class CNotesView;
+class CPageNavigator;
+class CSplitterWndEx;
+class CTemplatesView;
+class DesktopCommands;
+class QAction;
+
+// The desktop program's one top-level window: menu bar, toolbar and status bar around the
+// page navigator, the card list (or, on the Templates page, the templates view) and the
+// details pane over the notes pane, in three nested splitters. It routes between the panes:
+// the navigator and the card list ask it to show a category, a recent or favourite list or a
+// card, and it updates the list, the details and the notes together. While it lives it is the
+// edition's shell for the shared interface.
+class CMainFrame : public QMainWindow, public EditionHooks
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kIdleTimerId = 2023;
+    static constexpr int kCategoriesPageIcon = 130;
+    static constexpr int kTemplatesPageIcon = 132;
+
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The program's icon resource by its number; a null icon for an unknown number.
+    static QIcon ProgramIcon(int resourceId);
+
+    // Shows the category (id above 0) in the card list, else no category; clears the details.
+    void ShowCategory(int categoryId);
+    // Shows the recently viewed (1) or favourite (2) cards; nothing on the Templates page.
+    void ShowEasyFindList(int data);
+    // Shows the card read-only in the details pane and records it as viewed; 0 clears.
+    void ShowCardDetails(int cardId);
+    // Shows the notes row with the text, or hides it for an empty text.
+    void ShowNotes(const QString& text);
+    void ShowTemplatesView();
+    void ShowCardsView();
+    void SetTitleFromWallet();
+    // Brings the window to the front in its normal size (a second copy was started).
+    void ActivateFromOtherInstance();
+
+    // A command by its identifier, as a menu, the toolbar or a context menu sends it.
+    void OnCommand(int commandId);
+    QAction* CommandAction(int commandId) const;
+
+    CCardsView* CardsView() const { return m_pCardsView; }
+    CTemplatesView* TemplatesView() const { return m_pTemplatesView; }
+    CDetailsView& DetailsView() const { return *m_pDetailsView; }
+    CNotesView& NotesView() const { return *m_pNotesView; }
+    CDlgCategories& Categories() const { return *m_dlgCategories; }
+    CDlgEasyFind& EasyFind() const { return *m_dlgEasyFind; }
+    CPageNavigator& Navigator() const { return *m_wndNavigator; }
+    CSplitterWndEx& OuterSplitter() const { return *m_wndSplitterOuter; }
+    CSplitterWndEx& CardsSplitter() const { return *m_wndSplitterCards; }
+    CSplitterWndEx& DetailsSplitter() const { return *m_wndSplitterDetails; }
+    QTimer& IdleTimer() { return m_idleTimer; }
+
+    // Stores the pane sizes and the navigator's expanded count into the settings.
+    void SaveLayoutToSettings();
+
+    // EditionHooks
+    void RefreshAfterOpen() override;
+    void MoveFocusFromCardList(bool shift) override;
+    void MoveFocusFromCategoryTree(bool shift) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateClient();
+    void CreateBars();
+    void CreateCardsView();
+    void ClearDetails();
+    void OnNavigatorSelection(int page);
+    void RestoreWindowPlacement();
+    void SaveWindowPlacement() const;
+
+    CCardsView* m_pCardsView = nullptr;
+    CDetailsView* m_pDetailsView = nullptr;
+    CNotesView* m_pNotesView = nullptr;
+    CTemplatesView* m_pTemplatesView = nullptr;
+    CDlgCategories* m_dlgCategories = nullptr;
+    CDlgEasyFind* m_dlgEasyFind = nullptr;
+    CPageNavigator* m_wndNavigator = nullptr;
+    CSplitterWndEx* m_wndSplitterOuter = nullptr;
+    CSplitterWndEx* m_wndSplitterCards = nullptr;
+    CSplitterWndEx* m_wndSplitterDetails = nullptr;
+    std::unique_ptr<DesktopCommands> m_commands;
+    QTimer m_idleTimer;
+    bool m_layoutSaved = false;
+    ScopedEditionHooks m_hooks;
+};

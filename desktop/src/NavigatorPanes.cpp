@@ -1,0 +1,158 @@
+#include "NavigatorPanes.h"
+
+#include "CardsView.h"
+#include "MainFrame.h"
+#include "walletui/AppSettings.h"
+#include "walletui/StringTable.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <functional>
+
+namespace {
+
+constexpr int kRecentCardsText = 117;
+constexpr int kFavoriteCardsText = 154;
+constexpr int kDataRole = Qt::UserRole;
+
+// A click on a tree that does not have the keyboard focus: the tree gains the focus by the
+// mouse. Calls apply for it, so the tree's current item is shown again even when the click
+// lands on the item that is already selected.
+class ClickWhileUnfocused : public QObject
+{
+public:
+    ClickWhileUnfocused(QWidget& tree, std::function<void()> apply)
+        : QObject(&tree), m_apply(std::move(apply))
+    {
+        tree.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            m_apply();
+        return false;
+    }
+
+private:
+    std::function<void()> m_apply;
+};
+
+QSize SmallIconSize()
+{
+    const CAppSettings* settings = InstalledAppSettings();
+    if (settings == nullptr)
+        return {16, 16};
+    return {settings->SmallIconWidth, settings->SmallIconHeight};
+}
+
+} // namespace
+
+CEasyFindTreeCtrl::CEasyFindTreeCtrl(QWidget* parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("id1001"));
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setMouseTracking(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setIconSize(SmallIconSize());
+}
+
+void CEasyFindTreeCtrl::InsertRootItems()
+{
+    const QIcon icon = CMainFrame::ProgramIcon(CMainFrame::kCategoriesPageIcon);
+    const struct
+    {
+        int textId;
+        int data;
+    } items[] = {{kRecentCardsText, 1}, {kFavoriteCardsText, 2}};
+    for (const auto& entry : items) {
+        auto* item = new QTreeWidgetItem(this, QStringList{LoadResString(entry.textId)});
+        item->setIcon(0, icon);
+        item->setData(0, kDataRole, entry.data);
+    }
+}
+
+int CEasyFindTreeCtrl::GetSelectedData() const
+{
+    const QTreeWidgetItem* item = currentItem();
+    return item != nullptr ? item->data(0, kDataRole).toInt() : 0;
+}
+
+void CEasyFindTreeCtrl::SelectByData(int data)
+{
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = topLevelItem(i);
+        if (item->data(0, kDataRole).toInt() == data) {
+            setCurrentItem(item);
+            return;
+        }
+    }
+}
+
+bool CEasyFindTreeCtrl::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            emit tabPressed(key->key() == Qt::Key_Backtab ||
+                            key->modifiers().testFlag(Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QTreeWidget::event(event);
+}
+
+CDlgEasyFind::CDlgEasyFind(CMainFrame& frame, QWidget* parent)
+    : QWidget(parent), m_frame(frame), m_tree(this)
+{
+    m_tree.InsertRootItems();
+    connect(&m_tree, &QTreeWidget::currentItemChanged, this, &CDlgEasyFind::OnSelChangedTree);
+    new ClickWhileUnfocused(m_tree, [this] { OnSelChangedTree(); });
+    connect(&m_tree, &CEasyFindTreeCtrl::tabPressed, this, &CDlgEasyFind::OnTab);
+}
+
+void CDlgEasyFind::OnSelChangedTree()
+{
+    m_frame.ShowEasyFindList(m_tree.GetSelectedData());
+}
+
+void CDlgEasyFind::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_tree.setGeometry(rect());
+}
+
+void CDlgEasyFind::OnTab(bool shift)
+{
+    if (shift && m_frame.CardsView() != nullptr) {
+        m_frame.CardsView()->List().setFocus(Qt::TabFocusReason);
+        return;
+    }
+    CDlgCategories& categories = m_frame.Categories();
+    categories.Tree().setFocus(Qt::TabFocusReason);
+    categories.OnSelChangedTree();
+}
+
+CDlgCategories::CDlgCategories(CMainFrame& frame, QWidget* parent)
+    : QWidget(parent), m_frame(frame), m_tree(this)
+{
+    m_tree.setObjectName(QStringLiteral("id1001"));
+    connect(&m_tree, &QTreeWidget::currentItemChanged, this, &CDlgCategories::OnSelChangedTree);
+    new ClickWhileUnfocused(m_tree, [this] { OnSelChangedTree(); });
+    connect(&m_tree, &CCustomTreeCtrl::commandTriggered, &frame, &CMainFrame::OnCommand);
+}
+
+void CDlgCategories::OnSelChangedTree()
+{
+    m_frame.ShowCategory(m_tree.IsCategorySelected() ? m_tree.GetSelectedId() : 0);
+}
+
+void CDlgCategories::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_tree.setGeometry(rect());
+}

@@ -1,0 +1,137 @@
+#include "VessikApp.h"
+
+#include "FileTypeRegistration.h"
+#include "MainFrame.h"
+#include "brennic/DataLayer.h"
+#include "platform/UiPrompts.h"
+#include "walletui/DlgAboutBox.h"
+#include "walletui/OpenWallet.h"
+#include "walletui/RecentCards.h"
+#include "walletui/StringTable.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFont>
+
+namespace {
+
+CVessikApp* g_app = nullptr;
+
+// The text font is the application's default font in Tahoma; bold and underlined variants
+// follow from it.
+AppFonts MakeDesktopFonts()
+{
+    QFont base = QApplication::font();
+    base.setFamilies({QStringLiteral("Tahoma"), base.family()});
+    return MakeAppFonts(base);
+}
+
+QString WalletPath(const CDataLayer* wallet)
+{
+    return wallet != nullptr && wallet->GetDbPath() != nullptr
+               ? QString::fromUtf16(wallet->GetDbPath())
+               : QString();
+}
+
+} // namespace
+
+CVessikApp* theApp()
+{
+    return g_app;
+}
+
+CVessikApp::CVessikApp()
+    : m_settings(Edition::Desktop), m_idleTimer(m_settings, *this),
+      m_installedSettings(&m_settings), m_installedHolder(&m_walletHolder),
+      m_installedFonts(MakeDesktopFonts()), m_installedClipboard(&m_clipboard),
+      m_installedIdleTimer(&m_idleTimer), m_installedRecentFiles(m_recentFiles)
+{
+    m_settings.Load();
+    g_app = this;
+}
+
+CVessikApp::~CVessikApp()
+{
+    m_mainFrame.reset();
+    if (CDataLayer* wallet = m_walletHolder.Get())
+        PruneRecentCards(*wallet, m_settings.MaxRecentCards);
+    m_walletHolder.Install(nullptr);
+    g_app = nullptr;
+}
+
+QString CVessikApp::BuildInstanceName(const QString& baseName)
+{
+    const QString desktop = platform::currentDesktopName();
+    return baseName + QLatin1Char('-') + (desktop.isEmpty() ? QStringLiteral("Win9x") : desktop);
+}
+
+std::optional<QString> CVessikApp::WalletPathFromCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("file"), QString());
+    parser.parse(arguments);
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
+    return files.first();
+}
+
+bool CVessikApp::InitInstance(const QStringList& arguments)
+{
+    m_singleInstance = std::make_unique<platform::SingleInstance>(
+        BuildInstanceName(QLatin1String(kInstanceBaseName)), QLatin1String(kActivationMessage));
+    if (m_singleInstance->isAnotherInstanceRunning()) {
+        m_singleInstance->activateRunningInstance();
+        return false;
+    }
+
+    m_iconLibrary = platform::OutsideLibrary(QString::fromLatin1(kIconLibrary));
+    if (!m_iconLibrary.isLoaded())
+        return false;
+
+    RegisterWalletFileType(QApplication::applicationFilePath(), UserDataHome());
+    const std::optional<QString> commandLinePath = WalletPathFromCommandLine(arguments);
+
+    m_mainFrame = std::make_unique<CMainFrame>();
+    QObject::connect(m_singleInstance.get(), &platform::SingleInstance::activationRequested,
+                     m_mainFrame.get(), &CMainFrame::ActivateFromOtherInstance);
+    m_mainFrame->show();
+
+    if (OpenWallet(commandLinePath.value_or(m_settings.DbPath), true))
+        return true;
+    m_mainFrame->close();
+    return false;
+}
+
+void CVessikApp::OpenDocumentFile(const QString& path)
+{
+    const QString current = WalletPath(m_walletHolder.Get());
+    if (!current.isEmpty() && current.toLower() == path.toLower())
+        return;
+    OpenWallet(path, false);
+}
+
+void CVessikApp::OnFileOpen()
+{
+    platform::FilePrompt prompt;
+    prompt.owner = m_mainFrame.get();
+    prompt.filter = QStringLiteral("Wallet Files (*.vk2);;All Files (*)");
+    if (const std::optional<QString> path = platform::UiPrompts::current().openFile(prompt))
+        OpenDocumentFile(*path);
+}
+
+void CVessikApp::OnAppAbout()
+{
+    CDlgAboutBox about(m_mainFrame.get());
+    about.exec();
+}
+
+QWidget* CVessikApp::MainWindow()
+{
+    return m_mainFrame.get();
+}
+
+void CVessikApp::DisconnectWallet()
+{
+    m_walletHolder.Install(nullptr);
+}

@@ -1,0 +1,363 @@
+#include "MainFrame.h"
+
+#include "CardsView.h"
+#include "DetailsView.h"
+#include "ItemViewTestWallet.h"
+#include "NavigatorPanes.h"
+#include "NotesView.h"
+#include "PageNavigator.h"
+#include "SplitterWndEx.h"
+#include "TemplatesView.h"
+#include "TemporaryRegistry.h"
+#include "brennic/ObjectLists.h"
+#include "platform/OutsideLibrary.h"
+#include "platform/ProgramFolder.h"
+#include "walletui/AppSettings.h"
+#include "walletui/Edition.h"
+#include "walletui/IdleTimer.h"
+#include "walletui/RecentCards.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shown main frame over a wallet with one category ("Personal") of two cards: "Bank" with
+// notes and a favourite, "Shop" without notes.
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    MainFrameTest()
+    {
+        m_settings.StartupType = 0;
+        m_personalId = m_wallet.AddCategory(QStringLiteral("Personal"));
+        m_bankId = m_wallet.AddCard(QStringLiteral("Bank"), m_personalId, true);
+        m_shopId = m_wallet.AddCard(QStringLiteral("Shop"), m_personalId);
+        CTemplateList templates;
+        EXPECT_EQ(m_wallet.Layer().Load(&templates), 1);
+        EXPECT_GT(templates.GetCount(), 0);
+        for (const int id : {m_bankId, m_shopId}) {
+            CCard card;
+            card.SetId(id);
+            EXPECT_EQ(m_wallet.Layer().Load(&card, 0), 1);
+            card.SetTemplateId(templates.GetTemplate(0)->GetTemplateId());
+            if (id == m_bankId)
+                card.SetNotes(u"PIN is <b>1234</b>");
+            EXPECT_EQ(m_wallet.Layer().Save(&card), 1);
+        }
+    }
+
+    CMainFrame& Frame()
+    {
+        if (!m_frame) {
+            m_frame = std::make_unique<CMainFrame>();
+            m_frame->resize(1400, 900);
+            m_frame->show();
+        }
+        return *m_frame;
+    }
+
+    void SelectTreeCategory(int id)
+    {
+        CCustomTreeCtrl& tree = Frame().Categories().Tree();
+        tree.setCurrentItem(tree.FindItem(CItemData::TypeCategory, id));
+    }
+
+    void SelectListCard(int id)
+    {
+        CCustomListCtrl& list = Frame().CardsView()->List();
+        const int row = list.FindItem(CItemData::TypeCard, id);
+        ASSERT_GE(row, 0);
+        list.setCurrentRow(row);
+    }
+
+    TemporaryRegistry m_registry;
+    ScopedEdition m_edition{Edition::Desktop};
+    platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
+    platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
+    platform::OutsideLibrary m_icons{u"libTolvane.so"};
+    CAppSettings m_settings{Edition::Desktop};
+    ScopedAppSettings m_installedSettings{&m_settings};
+    ItemViewTestWallet m_wallet;
+    int m_personalId = 0;
+    int m_bankId = 0;
+    int m_shopId = 0;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(MainFrameTest, FirstStartGivesTheDefaultPaneSizes)
+{
+    CMainFrame& frame = Frame();
+    frame.ShowNotes(QStringLiteral("visible"));
+    QApplication::processEvents();
+    EXPECT_EQ(frame.OuterSplitter().PaneSize(0), 230);
+    EXPECT_EQ(frame.CardsSplitter().PaneSize(0), 350);
+    EXPECT_EQ(frame.DetailsSplitter().PaneSize(0), 400);
+    EXPECT_EQ(frame.Navigator().ExpandedCount(), 2);
+    EXPECT_EQ(frame.Navigator().PageCount(), 2);
+}
+
+TEST_F(MainFrameTest, BrowsingACategoryShowsItsCardsAndTheSelectedCard)
+{
+    CMainFrame& frame = Frame();
+    frame.RefreshAfterOpen();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("My Wallet.vk2 - Vessik 2006"));
+
+    SelectTreeCategory(m_personalId);
+    ASSERT_NE(frame.CardsView(), nullptr);
+    EXPECT_EQ(frame.CardsView()->Caption(), QStringLiteral("Personal"));
+    EXPECT_EQ(frame.CardsView()->List().count(), 2);
+    EXPECT_FALSE(frame.DetailsView().Inspector().HasCard());
+
+    SelectListCard(m_bankId);
+    EXPECT_TRUE(frame.DetailsView().Inspector().HasCard());
+    EXPECT_FALSE(frame.DetailsSplitter().IsRowHidden(1));
+    EXPECT_EQ(frame.NotesView().Text(), QStringLiteral("PIN is <b>1234</b>"));
+    std::vector<RecentEntry> recent;
+    ASSERT_TRUE(LoadRecentEntries(m_wallet.Layer(), recent));
+    ASSERT_EQ(recent.size(), 1u);
+    EXPECT_EQ(recent[0].cardId, m_bankId);
+
+    SelectListCard(m_shopId);
+    EXPECT_TRUE(frame.DetailsView().Inspector().HasCard());
+    EXPECT_TRUE(frame.DetailsSplitter().IsRowHidden(1));
+    EXPECT_TRUE(frame.NotesView().Text().isEmpty());
+}
+
+TEST_F(MainFrameTest, SelectingTheWalletRootShowsAnEmptyCardList)
+{
+    CMainFrame& frame = Frame();
+    frame.RefreshAfterOpen();
+    SelectTreeCategory(m_personalId);
+    SelectListCard(m_bankId);
+
+    CCustomTreeCtrl& tree = frame.Categories().Tree();
+    tree.setCurrentItem(tree.RootItem());
+    EXPECT_EQ(frame.CardsView()->Caption(), QStringLiteral("Cards"));
+    EXPECT_EQ(frame.CardsView()->List().count(), 0);
+    EXPECT_EQ(frame.CardsView()->List().CategoryShown(), -1);
+    EXPECT_FALSE(frame.DetailsView().Inspector().HasCard());
+    EXPECT_TRUE(frame.DetailsSplitter().IsRowHidden(1));
+}
+
+TEST_F(MainFrameTest, EasyFindShowsFavouritesAndRecentCards)
+{
+    CMainFrame& frame = Frame();
+    frame.RefreshAfterOpen();
+    frame.EasyFind().Tree().SelectByData(2);
+    EXPECT_EQ(frame.CardsView()->Caption(), QStringLiteral("Favorite Cards"));
+    ASSERT_EQ(frame.CardsView()->List().count(), 1);
+    EXPECT_EQ(frame.CardsView()->DisplayMode(), CCustomListCtrl::CardSetFavorites);
+
+    RecordViewedCard(m_wallet.Layer(), m_shopId);
+    frame.EasyFind().Tree().SelectByData(1);
+    EXPECT_EQ(frame.CardsView()->Caption(), QStringLiteral("Recently Viewed Cards"));
+    ASSERT_EQ(frame.CardsView()->List().count(), 1);
+    EXPECT_EQ(frame.CardsView()->List().FindItem(CItemData::TypeCard, m_shopId), 0);
+
+    frame.EasyFind().Tree().SelectByData(7);
+    EXPECT_EQ(frame.EasyFind().Tree().GetSelectedData(), 1);
+}
+
+TEST_F(MainFrameTest, StartupTypeChoosesTheFirstView)
+{
+    struct Case
+    {
+        int startupType;
+        bool recordRecent;
+        bool removeFavourite;
+        QString caption;
+    };
+    const Case cases[] = {
+        {1, true, false, QStringLiteral("Recently Viewed Cards")},
+        {1, false, false, QStringLiteral("Cards")},
+        {2, false, false, QStringLiteral("Favorite Cards")},
+        {2, false, true, QStringLiteral("Cards")},
+        {0, true, false, QStringLiteral("Cards")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startupType);
+        m_frame.reset();
+        m_settings.StartupType = c.startupType;
+        PruneRecentCards(m_wallet.Layer(), 0);
+        if (c.recordRecent)
+            RecordViewedCard(m_wallet.Layer(), m_shopId);
+        CCard bank;
+        bank.SetId(m_bankId);
+        ASSERT_EQ(m_wallet.Layer().Load(&bank, 0), 1);
+        bank.SetFavorite(c.removeFavourite ? 0 : 1);
+        ASSERT_EQ(m_wallet.Layer().Save(&bank), 1);
+
+        Frame().RefreshAfterOpen();
+        EXPECT_EQ(Frame().CardsView()->Caption(), c.caption);
+    }
+}
+
+TEST_F(MainFrameTest, TemplatesPageReplacesTheCardListAndComesBack)
+{
+    CMainFrame& frame = Frame();
+    frame.RefreshAfterOpen();
+    SelectTreeCategory(m_personalId);
+
+    frame.Navigator().SelectPage(1);
+    EXPECT_EQ(frame.CardsView(), nullptr);
+    ASSERT_NE(frame.TemplatesView(), nullptr);
+    EXPECT_GT(frame.TemplatesView()->List().count(), 0);
+    EXPECT_TRUE(frame.CardsSplitter().IsColumnHidden(1));
+    frame.ShowEasyFindList(2);
+    EXPECT_EQ(frame.CardsView(), nullptr);
+
+    frame.Navigator().SelectPage(0);
+    EXPECT_EQ(frame.TemplatesView(), nullptr);
+    ASSERT_NE(frame.CardsView(), nullptr);
+    EXPECT_FALSE(frame.CardsSplitter().IsColumnHidden(1));
+    EXPECT_EQ(frame.CardsView()->Caption(), QStringLiteral("Personal"));
+}
+
+TEST_F(MainFrameTest, ClosingStoresPaneSizesButKeepsTheDetailsHeightWithoutNotes)
+{
+    m_settings.DetailsViewHeight = 321;
+    CMainFrame& frame = Frame();
+    frame.RefreshAfterOpen();
+    QApplication::processEvents();
+    frame.OuterSplitter().SetFirstPaneSize(250);
+    frame.Navigator().SelectPage(1);
+    frame.close();
+    EXPECT_EQ(m_settings.NavigatorWidth, 250u);
+    EXPECT_EQ(m_settings.CardsViewWidth, 350u);
+    EXPECT_EQ(m_settings.DetailsViewHeight, 321u);
+}
+
+TEST_F(MainFrameTest, TabInEasyFindMovesOnToTheCardListOrTheCategoryTree)
+{
+    CMainFrame& frame = Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.RefreshAfterOpen();
+    SelectTreeCategory(m_personalId);
+    CEasyFindTreeCtrl& easyFind = frame.EasyFind().Tree();
+
+    easyFind.setFocus();
+    QTest::keyClick(&easyFind, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(frame.CardsView()->List().hasFocus());
+
+    easyFind.setFocus();
+    QTest::keyClick(&easyFind, Qt::Key_Tab);
+    EXPECT_TRUE(frame.Categories().Tree().hasFocus());
+    EXPECT_EQ(frame.CardsView()->Caption(), QStringLiteral("Personal"));
+
+    frame.Navigator().SelectPage(1);
+    easyFind.setFocus();
+    QTest::keyClick(&easyFind, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(frame.Categories().Tree().hasFocus());
+}
+
+class IdleTargetStub : public IdleShutdownTarget
+{
+public:
+    QWidget* MainWindow() override { return nullptr; }
+    void DisconnectWallet() override {}
+};
+
+TEST_F(MainFrameTest, AClickInAnyPaneIsUserActivity)
+{
+    IdleTargetStub target;
+    CIdleTimer idleTimer(m_settings, target);
+    ScopedIdleTimer installed(&idleTimer);
+    CMainFrame& frame = Frame();
+    frame.RefreshAfterOpen();
+    idleTimer.Suspend();
+    QTest::mouseClick(frame.NotesView().Edit().viewport(), Qt::LeftButton);
+    EXPECT_FALSE(idleTimer.IsSuspended());
+    EXPECT_EQ(frame.IdleTimer().interval(), 1000);
+    EXPECT_EQ(frame.IdleTimer().isActive(), m_settings.AutoShutdown);
+}
+
+TEST(NotesViewTest, NotesAreEscapedAndOnlyWebAndMailAddressesBecomeLinks)
+{
+    struct Case
+    {
+        QString notes;
+        QString mustContain;
+        QString mustNotContain;
+    };
+    const Case cases[] = {
+        {QStringLiteral("<b>bold</b>"), QStringLiteral("&lt;b&gt;bold&lt;/b&gt;"),
+         QStringLiteral("<b>")},
+        {QStringLiteral("see https://bank.example/a?b=1&c=2 now"),
+         QStringLiteral("<a href=\"https://bank.example/a?b=1&amp;c=2\">"), QString()},
+        {QStringLiteral("mail mailto:me@example.org"), QStringLiteral("<a href=\"mailto:"),
+         QString()},
+        {QStringLiteral("javascript:alert(1)"), QStringLiteral("javascript:alert(1)"),
+         QStringLiteral("<a ")},
+        {QStringLiteral("file:///etc/passwd"), QStringLiteral("file:///etc/passwd"),
+         QStringLiteral("<a ")},
+        {QStringLiteral("https://x.example/\"onmouseover=\"y"), QStringLiteral("&quot;"),
+         QStringLiteral("\"onmouseover")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notes.toStdString());
+        const QString html = CNotesView::NotesToHtml(c.notes);
+        EXPECT_TRUE(html.contains(c.mustContain)) << html.toStdString();
+        if (!c.mustNotContain.isEmpty()) {
+            EXPECT_FALSE(html.contains(c.mustNotContain)) << html.toStdString();
+        }
+    }
+}
+
+TEST(NotesViewTest, OnlyHttpHttpsAndMailtoLinksOpen)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"http://a.example/", true},
+        {"HTTPS://a.example/", true},
+        {"mailto:me@example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"tel:123", false},
+        {"", false},
+    };
+    for (const auto& [url, openable] : cases) {
+        EXPECT_EQ(CNotesView::IsOpenableLink(QUrl(QString::fromLatin1(url))), openable) << url;
+    }
+}
+
+TEST(NotesViewTest, CopyIsGreyedWithoutASelection)
+{
+    CNotesView view;
+    view.SetText(QStringLiteral("some notes"));
+    QMenu menu;
+    view.FillContextMenu(menu);
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_FALSE(actions[0]->isEnabled());
+    EXPECT_TRUE(actions[2]->isEnabled());
+
+    view.Edit().selectAll();
+    QMenu withSelection;
+    view.FillContextMenu(withSelection);
+    EXPECT_TRUE(withSelection.actions()[0]->isEnabled());
+}
+
+TEST(SplitterWndExTest, HiddenPaneGetsItsSizeBackAndUnknownIndexesAreNotHidden)
+{
+    CSplitterWndEx splitter(Qt::Vertical);
+    splitter.addWidget(new QWidget);
+    splitter.addWidget(new QWidget);
+    splitter.resize(200, 600);
+    splitter.show();
+    splitter.setSizes({400, 200});
+    QApplication::processEvents();
+    const int firstBeforeHide = splitter.PaneSize(0);
+
+    splitter.HideRow(1);
+    EXPECT_TRUE(splitter.IsRowHidden(1));
+    EXPECT_EQ(splitter.VisibleCount(), 1);
+    EXPECT_FALSE(splitter.IsRowHidden(5));
+    EXPECT_FALSE(splitter.IsColumnHidden(-1));
+
+    splitter.ShowRow(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(splitter.IsRowHidden(1));
+    EXPECT_EQ(splitter.PaneSize(0), firstBeforeHide);
+}
+
+} // namespace
