@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -23,6 +24,17 @@ int main(int argc, char** argv)
         const QString folder = home.filePath(QString::fromLatin1(name).toLower());
         QDir().mkpath(folder);
         qputenv(name, folder.toUtf8());
+    }
+    // Test binaries run in parallel: each has its own single-instance lock and socket.
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    // Nor the user's keyring: without the dedicated Secret Service run, no session bus answers.
+    if (qEnvironmentVariableIsEmpty("VESSIK_TEST_SECRET_SERVICE")) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS",
+                ("unix:path=" + home.filePath(QStringLiteral("no-session-bus"))).toUtf8());
     }
 
     QApplication app(argc, argv);

@@ -38,7 +38,9 @@ CCardsView::CCardsView(CMainFrame& frame, QWidget* parent)
 {
     m_list.setObjectName(QStringLiteral("id1001"));
     m_list.setSelectionMode(QAbstractItemView::SingleSelection);
+    setFocusProxy(&m_list);
     connect(&m_list, &QListWidget::currentItemChanged, this, &CCardsView::OnItemChangedCardList);
+    connect(&m_list, &QListWidget::itemDoubleClicked, this, &CCardsView::OnDblClkCardList);
     connect(&m_list, &CCustomListCtrl::commandTriggered, &frame, &CMainFrame::OnCommand);
 }
 
@@ -101,6 +103,17 @@ void CCardsView::Refresh()
         m_frame.ShowCategory(m_list.GetCategoryId());
         break;
     }
+}
+
+void CCardsView::OnDblClkCardList()
+{
+    CDataLayer* wallet = CurrentWallet();
+    if (m_list.GetSelectedType() != CItemData::TypeCard || wallet == nullptr)
+        return;
+    CCard card;
+    card.SetId(m_list.GetSelectedId());
+    if (wallet->Load(&card, 0) != 0)
+        m_frame.EditCard(card);
 }
 
 void CCardsView::paintEvent(QPaintEvent*)

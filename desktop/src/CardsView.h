@@ -26,6 +26,9 @@ public:
     void ShowFavoriteCards();
     // Shows again what the list shows now.
     void Refresh();
+    // Edits the selected card (double-click, Edit Selected); nothing unless a card is
+    // selected and loads.
+    void OnDblClkCardList();
 
     CCustomListCtrl& List() { return m_list; }
     const QString& Caption() const { return m_caption; }

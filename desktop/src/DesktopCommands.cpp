@@ -1,16 +1,19 @@
 #include "DesktopCommands.h"
 
+#include "CardsView.h"
+#include "DesktopCommandRules.h"
 #include "DesktopRecentFileList.h"
 #include "DetailsView.h"
 #include "MainFrame.h"
+#include "NavigatorPanes.h"
 #include "PageNavigator.h"
+#include "TemplatesView.h"
 #include "VessikApp.h"
+#include "walletui/AppSettings.h"
 #include "walletui/IdleTimer.h"
-#include "walletui/OpenWallet.h"
-#include "walletui/PasswordGenerator.h"
 #include "walletui/StringTable.h"
 
-#include <QActionGroup>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -127,6 +130,8 @@ void DesktopCommands::CreateMenuBar()
         }
     }
     ConnectHandlers();
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        QObject::connect(menu, &QMenu::aboutToShow, [this] { UpdateCommandStates(); });
     if (CVessikApp* app = theApp()) {
         QObject::connect(&app->RecentFiles(), &DesktopRecentFileList::changed,
                          [this] { RebuildRecentFiles(); });
@@ -158,44 +163,166 @@ void DesktopCommands::RebuildRecentFiles()
 
 void DesktopCommands::ConnectHandlers()
 {
+    using namespace CommandId;
+    // Frame commands start by restarting the idle countdown, as user activity.
     const auto handle = [this](int id, auto handler) {
-        QAction* action = Action(id);
-        action->setEnabled(true);
-        QObject::connect(action, &QAction::triggered, &m_frame, handler);
+        m_ruled.insert(id);
+        QObject::connect(Action(id), &QAction::triggered, &m_receiver, [this, id, handler] {
+            RestartIdleCountdown();
+            handler(id);
+            UpdateCommandStates();
+        });
     };
-    handle(57600, [] { OpenWallet(QString(), false); });
-    handle(57601, [] {
+    const auto frameHandler = [this](void (CMainFrame::*member)()) {
+        return [this, member](int) { (m_frame.*member)(); };
+    };
+    const auto idHandler = [this](void (CMainFrame::*member)(int)) {
+        return [this, member](int id) { (m_frame.*member)(id); };
+    };
+    handle(NewWallet, frameHandler(&CMainFrame::OnNewWallet));
+    handle(WalletInformation, frameHandler(&CMainFrame::OnWalletInformation));
+    handle(ImportExport, frameHandler(&CMainFrame::OnImportExport));
+    handle(Cut, frameHandler(&CMainFrame::OnEditCut));
+    handle(Copy, frameHandler(&CMainFrame::OnEditCopy));
+    handle(Paste, frameHandler(&CMainFrame::OnEditPaste));
+    handle(Delete, frameHandler(&CMainFrame::OnDelete));
+    handle(NewCard, frameHandler(&CMainFrame::OnNewCard));
+    handle(NewCategory, frameHandler(&CMainFrame::OnNewCategory));
+    handle(EditSelected, frameHandler(&CMainFrame::OnEditSelected));
+    handle(ToggleFavorite, frameHandler(&CMainFrame::OnToggleFavorite));
+    handle(Find, frameHandler(&CMainFrame::OnFind));
+    handle(TogglePasswords, frameHandler(&CMainFrame::OnTogglePasswords));
+    handle(PasswordGenerator, frameHandler(&CMainFrame::OnPasswordGenerator));
+    handle(Options, frameHandler(&CMainFrame::OnOptions));
+    handle(CategoriesPage, idHandler(&CMainFrame::OnViewPage));
+    handle(TemplatesPage, idHandler(&CMainFrame::OnViewPage));
+    handle(LargeIcons, idHandler(&CMainFrame::OnViewIconSize));
+    handle(SmallIcons, idHandler(&CMainFrame::OnViewIconSize));
+    for (const int link : {VessikOnTheWeb, CheckForUpgrade, UsingCustomIcons,
+                           FrequentlyAskedQuestions, TechnicalSupport})
+        handle(link, idHandler(&CMainFrame::OnHelpLink));
+    handle(MenuBar, [this](int) {
+        QMenuBar* bar = m_frame.menuBar();
+        bar->setVisible(bar->isHidden());
+    });
+
+    // These suspend the countdown around their long operation themselves.
+    const auto suspending = [this](int id, void (CMainFrame::*member)()) {
+        m_ruled.insert(id);
+        QObject::connect(Action(id), &QAction::triggered, &m_receiver, [this, member] {
+            (m_frame.*member)();
+            UpdateCommandStates();
+        });
+    };
+    suspending(ChangePassword, &CMainFrame::OnChangePassword);
+    suspending(SynchronizeWallet, &CMainFrame::OnSynchronizeWallet);
+
+    // The application object's and the framework's commands leave the countdown alone.
+    const auto application = [this](int id, auto handler) {
+        m_ruled.insert(id);
+        QObject::connect(Action(id), &QAction::triggered, &m_receiver, handler);
+    };
+    application(OpenWallet, [] {
         if (CVessikApp* app = theApp())
             app->OnFileOpen();
     });
-    handle(kExit, [this] { m_frame.close(); });
-    handle(57664, [] {
+    application(Exit, [this] { m_frame.close(); });
+    application(About, [] {
         if (CVessikApp* app = theApp())
             app->OnAppAbout();
     });
-    handle(32808, [this] {
-        CCardInspector& inspector = m_frame.DetailsView().Inspector();
-        if (inspector.HasCard())
-            inspector.TogglePasswordMasks();
-    });
-    handle(32782, [this] { ShowPasswordGenerator(&m_frame); });
+}
 
-    QAction* menuBar = Action(kMenuBarId);
-    menuBar->setCheckable(true);
-    menuBar->setChecked(true);
-    handle(kMenuBarId, [this](bool shown) { m_frame.menuBar()->setVisible(shown); });
+CommandFocus FocusedItemView(const CMainFrame& frame)
+{
+    const QWidget* focused = frame.focusWidget();
+    if (focused == nullptr)
+        return CommandFocus::None;
+    if (focused == &frame.Categories().Tree())
+        return CommandFocus::CategoryTree;
+    if (frame.CardsView() != nullptr && focused == &frame.CardsView()->List())
+        return CommandFocus::CardList;
+    return CommandFocus::None;
+}
 
-    auto* pages = new QActionGroup(&m_frame);
-    for (const int id : {32811, 32812}) {
-        QAction* page = Action(id);
-        page->setCheckable(true);
-        pages->addAction(page);
+CItemData* FocusedSelection(const CMainFrame& frame)
+{
+    switch (FocusedItemView(frame)) {
+    case CommandFocus::CategoryTree:
+        return frame.Categories().Tree().GetSelectedItemData();
+    case CommandFocus::CardList:
+        return frame.CardsView()->List().GetSelectedItemData();
+    case CommandFocus::None:
+        break;
     }
-    Action(32811)->setChecked(true);
-    handle(32811, [this] { m_frame.Navigator().SelectPage(0); });
-    handle(32812, [this] { m_frame.Navigator().SelectPage(1); });
-    QObject::connect(&m_frame.Navigator(), &CPageNavigator::selectionChanged, &m_frame,
-                     [this](int page) { Action(page == 0 ? 32811 : 32812)->setChecked(true); });
+    return nullptr;
+}
+
+CommandState DesktopCommands::CurrentState() const
+{
+    CommandState state;
+    state.page = m_frame.Navigator().SelectedPage();
+    state.focus = FocusedItemView(m_frame);
+    if (const CItemData* item = FocusedSelection(m_frame)) {
+        state.selectedType = item->GetType();
+        state.selectedFavorite = item->IsFavorite();
+    }
+    CCardsView* cards = m_frame.CardsView();
+    if (cards != nullptr)
+        state.listCategoryId = cards->List().GetCategoryId();
+    state.itemViewsPresent = cards != nullptr || m_frame.TemplatesView() != nullptr;
+    state.templateSelected =
+        m_frame.TemplatesView() != nullptr && m_frame.TemplatesView()->HasSelection();
+    state.canPaste = m_frame.CanPaste();
+    state.inspectorShowsCard = m_frame.DetailsView().Inspector().HasCard();
+    if (const CAppSettings* settings = InstalledAppSettings()) {
+        state.cardsSmallIcons = settings->CardsViewSmallIcons;
+        state.templatesSmallIcons = settings->TemplatesViewSmallIcons;
+    }
+    state.menuBarShown = !m_frame.menuBar()->isHidden();
+    state.toolBarShown = m_toolBar == nullptr || !m_toolBar->isHidden();
+    state.statusBarShown = !m_frame.statusBar()->isHidden();
+    return state;
+}
+
+void DesktopCommands::UpdateCommandStates()
+{
+    const CommandState state = CurrentState();
+    for (const int id : std::as_const(m_ruled)) {
+        QAction* action = Action(id);
+        const CommandLook look = CommandLookFor(id, state);
+        action->setEnabled(look.enabled);
+        if (look.checked.has_value()) {
+            action->setCheckable(true);
+            action->setChecked(*look.checked);
+        }
+        if (!look.text.isEmpty())
+            action->setText(look.text);
+    }
+}
+
+void DesktopCommands::WatchSelections()
+{
+    const auto update = [this] { UpdateCommandStates(); };
+    QObject::connect(qApp, &QApplication::focusChanged, &m_receiver, update);
+    QObject::connect(&m_frame.Categories().Tree(), &QTreeWidget::itemSelectionChanged, &m_receiver,
+                     update);
+    QObject::connect(&m_frame.Navigator(), &CPageNavigator::selectionChanged, &m_receiver,
+                     [this, update] {
+                         WatchCardList();
+                         update();
+                     });
+    WatchCardList();
+}
+
+void DesktopCommands::WatchCardList()
+{
+    CCardsView* cards = m_frame.CardsView();
+    if (cards == nullptr || m_watchedList == &cards->List())
+        return;
+    m_watchedList = &cards->List();
+    QObject::connect(m_watchedList, &QListWidget::itemSelectionChanged, &m_receiver,
+                     [this] { UpdateCommandStates(); });
 }
 
 void DesktopCommands::CreateToolBar()
@@ -213,6 +340,7 @@ void DesktopCommands::CreateToolBar()
     toggle->setCheckable(true);
     toggle->setChecked(true);
     toggle->setEnabled(true);
+    m_ruled.insert(kToolBarId);
     QObject::connect(toggle, &QAction::toggled, m_toolBar, &QToolBar::setVisible);
 }
 
@@ -230,5 +358,9 @@ void DesktopCommands::CreateStatusBar()
     toggle->setCheckable(true);
     toggle->setChecked(true);
     toggle->setEnabled(true);
+    m_ruled.insert(kStatusBarId);
     QObject::connect(toggle, &QAction::toggled, bar, &QStatusBar::setVisible);
+    // The last bar: every action exists now, so the rules can follow the panes.
+    WatchSelections();
+    UpdateCommandStates();
 }

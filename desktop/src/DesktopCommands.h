@@ -1,9 +1,16 @@
 #pragma once
 
+#include "DesktopCommandRules.h"
+
 #include <QHash>
 #include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 
+class CCustomListCtrl;
+class CItemData;
 class CMainFrame;
 class QAction;
 class QMenu;
@@ -11,7 +18,9 @@ class QToolBar;
 
 // The main frame's commands: one action per command identifier (its data() holds the
 // identifier), placed in the menu bar, the toolbar and the accelerators, plus the status
-// bar with its indicators.
+// bar with its indicators. Each action runs its CMainFrame handler; the command-update
+// rules enable, check and caption the actions whenever a menu opens, the focus or a
+// selection changes and after every command, so menu items and toolbar buttons agree.
 class DesktopCommands
 {
 public:
@@ -30,10 +39,17 @@ public:
     // The toolbar's command identifiers in order, 0 standing for a separator.
     static QList<int> ToolBarLayout();
 
+    // What the update rules see now, and the rules applied to every action that has them.
+    CommandState CurrentState() const;
+    void UpdateCommandStates();
+
 private:
     QAction* AddCommand(QMenu& menu, int commandId, const QString& caption);
     void RebuildRecentFiles();
     void ConnectHandlers();
+    void WatchSelections();
+    // The card list is made anew with each switch of the navigator page.
+    void WatchCardList();
 
     CMainFrame& m_frame;
     QHash<int, QAction*> m_actions;
@@ -41,4 +57,15 @@ private:
     QAction* m_recentFilesEnd = nullptr;
     QList<QAction*> m_recentFileActions;
     QToolBar* m_toolBar = nullptr;
+    // The commands whose actions the update rules drive; the others stay greyed.
+    QSet<int> m_ruled;
+    QPointer<CCustomListCtrl> m_watchedList;
+    // The receiver of the panes' signals: it goes first, so no update runs while the frame's
+    // members are taken down.
+    QObject m_receiver;
 };
+
+// Which item view of the frame holds the keyboard focus: the selection-based commands act on it.
+CommandFocus FocusedItemView(const CMainFrame& frame);
+// The item record of the focused item view's selected item; null when there is none.
+CItemData* FocusedSelection(const CMainFrame& frame);

@@ -2,6 +2,9 @@
 
 #include "walletui/AppSettings.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QString kListKey = QStringLiteral("Software\\Delcora\\Vessik3\\Vessik\\Recent File List");
@@ -12,6 +15,15 @@ QString EntryName(int index)
 }
 
 } // namespace
+
+QString CanonicalWalletPath(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+}
 
 DesktopRecentFileList::DesktopRecentFileList()
 {
@@ -31,8 +43,9 @@ void DesktopRecentFileList::Add(const QString& path)
 {
     if (path.isEmpty())
         return;
-    m_entries.removeAll(path);
-    m_entries.prepend(path);
+    const QString canonical = CanonicalWalletPath(path);
+    m_entries.removeAll(canonical);
+    m_entries.prepend(canonical);
     while (m_entries.size() > kMaxEntries)
         m_entries.removeLast();
     Save();

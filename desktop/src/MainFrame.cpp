@@ -1,16 +1,25 @@
 #include "MainFrame.h"
 
 #include "CardsView.h"
+#include "CopyButton.h"
 #include "DesktopCommands.h"
 #include "DetailsView.h"
+#include "DlgIdleWarning.h"
+#include "DlgTemplateLinks.h"
+#include "DlgTemplatesCurrView.h"
+#include "HarbelLibrary.h"
 #include "NavigatorPanes.h"
 #include "NotesView.h"
 #include "PageNavigator.h"
+#include "RememberedPassword.h"
 #include "SplitterWndEx.h"
 #include "TemplatesView.h"
+#include "WebLinks.h"
 #include "WindowPlacement.h"
+#include "WizardBinding.h"
 #include "brennic/DataLayer.h"
 #include "brennic/Objects.h"
+#include "platform/QtDebugTrace.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/IdleTimer.h"
@@ -22,6 +31,9 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHash>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -31,6 +43,8 @@ constexpr int kCategoriesPage = 101;
 constexpr int kEasyFindPane = 168;
 constexpr int kAllCategoriesPane = 167;
 constexpr int kTemplatesPage = 146;
+constexpr int kTemplateTasksPane = 147;
+constexpr int kCurrentViewPane = 149;
 
 CAppSettings& Settings()
 {
@@ -88,6 +102,7 @@ QIcon CMainFrame::ProgramIcon(int resourceId)
         {144, QStringLiteral("contact-new")},
         {145, QStringLiteral("folder-new")},
         {146, QStringLiteral("help-browser")},
+        {153, QStringLiteral("drive-harddisk")},
         {163, QStringLiteral("view-refresh")},
         {164, QStringLiteral("system-search")},
         {165, QStringLiteral("preferences-system")},
@@ -104,6 +119,9 @@ void CMainFrame::CreateBars()
     m_commands->CreateMenuBar();
     m_commands->CreateToolBar();
     m_commands->CreateStatusBar();
+    // Moving through a menu is user activity.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::hovered, this, [] { RestartIdleCountdown(); });
 }
 
 void CMainFrame::CreateClient()
@@ -145,7 +163,13 @@ void CMainFrame::CreateClient()
                             easyFindHeight);
     m_wndNavigator->AddPane(categoriesPage, LoadResString(kAllCategoriesPane), *m_dlgCategories);
 
-    m_wndNavigator->AddPage(LoadResString(kTemplatesPage), ProgramIcon(kTemplatesPageIcon));
+    m_dlgTemplatesCurrView = new CDlgTemplatesCurrView(*this, m_wndNavigator);
+    m_dlgTemplateLinks = new CDlgTemplateLinks(*this, m_wndNavigator);
+    const int templatesPage =
+        m_wndNavigator->AddPage(LoadResString(kTemplatesPage), ProgramIcon(kTemplatesPageIcon));
+    m_wndNavigator->AddPane(templatesPage, LoadResString(kCurrentViewPane), *m_dlgTemplatesCurrView,
+                            easyFindHeight);
+    m_wndNavigator->AddPane(templatesPage, LoadResString(kTemplateTasksPane), *m_dlgTemplateLinks);
     m_wndNavigator->SetExpandedCount(settings.NavigatorExpandedCount);
     connect(m_wndNavigator, &CPageNavigator::selectionChanged, this,
             &CMainFrame::OnNavigatorSelection);
@@ -265,6 +289,7 @@ void CMainFrame::ShowTemplatesView()
     if (cardsWidth > 0)
         Settings().CardsViewWidth = quint32(cardsWidth);
     m_wndSplitterCards->HideColumn(1);
+    m_dlgTemplatesCurrView->ApplyIconSize();
     m_pTemplatesView->List().setFocus();
 }
 
@@ -303,18 +328,20 @@ void CMainFrame::ActivateFromOtherInstance()
     showNormal();
     raise();
     activateWindow();
+    platform::DebugTrace(QStringLiteral("\nMain frame: brought to the front for another copy\n"));
 }
 
 void CMainFrame::MoveFocusFromCardList(bool shift)
 {
-    if (shift) {
-        m_dlgCategories->Tree().setFocus(Qt::BacktabFocusReason);
-        return;
+    CCardInspector& inspector = m_pDetailsView->Inspector();
+    if (!shift && inspector.HasCard()) {
+        if (CCustomEdit* first = inspector.GetFirstEdit()) {
+            first->setFocus(Qt::TabFocusReason);
+            first->selectAll();
+            return;
+        }
     }
-    if (QWidget* first = m_pDetailsView->Inspector().GetFirstEdit())
-        first->setFocus(Qt::TabFocusReason);
-    else
-        m_dlgCategories->Tree().setFocus(Qt::TabFocusReason);
+    m_dlgCategories->Tree().setFocus(shift ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 void CMainFrame::MoveFocusFromCategoryTree(bool shift)
@@ -329,6 +356,8 @@ void CMainFrame::MoveFocusFromCategoryTree(bool shift)
 
 void CMainFrame::OnCommand(int commandId)
 {
+    // A context menu may follow a selection the rules have not seen yet.
+    m_commands->UpdateCommandStates();
     if (QAction* action = CommandAction(commandId); action != nullptr && action->isEnabled())
         action->trigger();
 }
@@ -363,23 +392,82 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+        return QMainWindow::eventFilter(watched, event);
     // A click anywhere in this window is user activity, whichever pane it lands on.
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this)
+    if (event->type() == QEvent::MouseButtonPress)
         RestartIdleCountdown();
+    // F4 moves between the panes from the one that has the focus; with the focus outside
+    // every pane it starts at the first (Shift: the last).
+    if (event->type() == QEvent::KeyPress) {
+        CSplitterWndEx* splitter =
+            CSplitterWndEx::EnclosingSplitter(static_cast<QWidget*>(watched));
+        if (splitter == nullptr || !m_wndSplitterOuter->isAncestorOf(splitter))
+            splitter = m_wndSplitterOuter;
+        if (splitter->TranslatePaneKey(*static_cast<QKeyEvent*>(event)))
+            return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::RestoreWindowPlacement()
 {
     const QByteArray placement = LoadWindowPlacement();
-    if (!placement.isEmpty())
-        restoreGeometry(placement);
-    else
+    if (placement.isEmpty() || !restoreGeometry(placement))
         resize(1000, 700);
+    restoreState(LoadBarState());
 }
 
 void CMainFrame::SaveWindowPlacement() const
 {
     StoreWindowPlacement(saveGeometry());
+    StoreBarState(saveState());
+}
+
+// The edition's services, reached by the shared interface through its hooks. The calls are
+// qualified: unqualified, each name would find the hook itself.
+
+bool CMainFrame::IsSyncRecommended(const QString& walletPath)
+{
+    return ::IsSyncRecommended(walletPath);
+}
+
+bool CMainFrame::LaunchSyncFlow()
+{
+    return ::LaunchSyncFlow();
+}
+
+QString CMainFrame::LoadRememberedPassword(CDataLayer& layer)
+{
+    return ::LoadRememberedPassword(layer);
+}
+
+void CMainFrame::SaveRememberedPassword(CDataLayer& layer, const QString& password, bool remember)
+{
+    ::SaveRememberedPassword(layer, password, remember);
+}
+
+bool CMainFrame::Sqlite3Upgrade(const QString& walletPath)
+{
+    return harbel::Sqlite3Upgrade(walletPath);
+}
+
+IdleWarningAnswer CMainFrame::ShowIdleWarning(int remainingSeconds)
+{
+    return ShowDesktopIdleWarning(remainingSeconds);
+}
+
+QWidget* CMainFrame::CreateCopyButton(QWidget& edit)
+{
+    return ::CreateCopyButton(edit);
+}
+
+void CMainFrame::SetCopyButtonBackColor(QWidget& button, const QColor& color)
+{
+    ::SetCopyButtonBackColor(button, color);
+}
+
+QString CMainFrame::GetWebLink(int linkNumber)
+{
+    return ::GetWebLink(linkNumber);
 }

@@ -8,10 +8,13 @@
 #include <memory>
 
 class CCard;
+class CCategory;
 class CCardsView;
 class CDetailsView;
 class CDlgCategories;
 class CDlgEasyFind;
+class CDlgTemplateLinks;
+class CDlgTemplatesCurrView;
 class CNotesView;
 class CPageNavigator;
 class CSplitterWndEx;
@@ -64,6 +67,8 @@ public:
     CNotesView& NotesView() const { return *m_pNotesView; }
     CDlgCategories& Categories() const { return *m_dlgCategories; }
     CDlgEasyFind& EasyFind() const { return *m_dlgEasyFind; }
+    CDlgTemplatesCurrView& TemplatesCurrView() const { return *m_dlgTemplatesCurrView; }
+    CDlgTemplateLinks& TemplateLinks() const { return *m_dlgTemplateLinks; }
     CPageNavigator& Navigator() const { return *m_wndNavigator; }
     CSplitterWndEx& OuterSplitter() const { return *m_wndSplitterOuter; }
     CSplitterWndEx& CardsSplitter() const { return *m_wndSplitterCards; }
@@ -77,6 +82,52 @@ public:
     void RefreshAfterOpen() override;
     void MoveFocusFromCardList(bool shift) override;
     void MoveFocusFromCategoryTree(bool shift) override;
+    bool IsSyncRecommended(const QString& walletPath) override;
+    bool LaunchSyncFlow() override;
+    QString LoadRememberedPassword(CDataLayer& layer) override;
+    void SaveRememberedPassword(CDataLayer& layer, const QString& password, bool remember) override;
+    bool Sqlite3Upgrade(const QString& walletPath) override;
+    IdleWarningAnswer ShowIdleWarning(int remainingSeconds) override;
+    QWidget* CreateCopyButton(QWidget& edit) override;
+    void SetCopyButtonBackColor(QWidget& button, const QColor& color) override;
+    QString GetWebLink(int linkNumber) override;
+
+    // Commands (MainFrameCommands.cpp).
+    // Runs the card dialog on a card loaded in full, or on a new card without an id, and
+    // saves it; true when the card was changed and saved. Also the edition's card editor.
+    bool EditCard(CCard& card) override;
+    // Runs the category dialog and saves the category; true when it was changed and saved.
+    bool EditCategory(CCategory& category);
+    // Whether the item clipboard can paste into the focused item view.
+    bool CanPaste() const;
+
+private:
+    friend class DesktopCommands;
+
+    void OnNewWallet();
+    void OnChangePassword();
+    void OnWalletInformation();
+    void OnSynchronizeWallet();
+    void OnImportExport();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnDelete();
+    void OnNewCard();
+    void OnNewCategory();
+    void OnEditSelected();
+    void OnToggleFavorite();
+    void OnFind();
+    void OnTogglePasswords();
+    void OnViewPage(int commandId);
+    void OnViewIconSize(int commandId);
+    void OnPasswordGenerator();
+    void OnOptions();
+    void OnHelpLink(int commandId);
+    void DeleteCategoryOrCard(int type, int id);
+    void OnItemDeleted(int type, int id);
+    void ShowSavedCard(CCard& card, bool isNew);
+    void StartIdleTimerBySettings();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,6 +148,8 @@ private:
     CTemplatesView* m_pTemplatesView = nullptr;
     CDlgCategories* m_dlgCategories = nullptr;
     CDlgEasyFind* m_dlgEasyFind = nullptr;
+    CDlgTemplatesCurrView* m_dlgTemplatesCurrView = nullptr;
+    CDlgTemplateLinks* m_dlgTemplateLinks = nullptr;
     CPageNavigator* m_wndNavigator = nullptr;
     CSplitterWndEx* m_wndSplitterOuter = nullptr;
     CSplitterWndEx* m_wndSplitterCards = nullptr;

@@ -109,6 +109,7 @@ bool CEasyFindTreeCtrl::event(QEvent* event)
 CDlgEasyFind::CDlgEasyFind(CMainFrame& frame, QWidget* parent)
     : QWidget(parent), m_frame(frame), m_tree(this)
 {
+    setFocusProxy(&m_tree);
     m_tree.InsertRootItems();
     connect(&m_tree, &QTreeWidget::currentItemChanged, this, &CDlgEasyFind::OnSelChangedTree);
     new ClickWhileUnfocused(m_tree, [this] { OnSelChangedTree(); });
@@ -141,6 +142,7 @@ CDlgCategories::CDlgCategories(CMainFrame& frame, QWidget* parent)
     : QWidget(parent), m_frame(frame), m_tree(this)
 {
     m_tree.setObjectName(QStringLiteral("id1001"));
+    setFocusProxy(&m_tree);
     connect(&m_tree, &QTreeWidget::currentItemChanged, this, &CDlgCategories::OnSelChangedTree);
     new ClickWhileUnfocused(m_tree, [this] { OnSelChangedTree(); });
     connect(&m_tree, &CCustomTreeCtrl::commandTriggered, &frame, &CMainFrame::OnCommand);

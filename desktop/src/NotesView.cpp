@@ -10,6 +10,7 @@
 CNotesView::CNotesView(QWidget* parent) : QWidget(parent), m_edit(this)
 {
     m_edit.setObjectName(QStringLiteral("id1034"));
+    setFocusProxy(&m_edit);
     m_edit.setReadOnly(true);
     m_edit.setOpenLinks(false);
     m_edit.setOpenExternalLinks(false);

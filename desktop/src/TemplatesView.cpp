@@ -1,23 +1,239 @@
 #include "TemplatesView.h"
 
+#include "HarbelLibrary.h"
 #include "brennic/DataLayer.h"
 #include "brennic/ObjectLists.h"
+#include "brennic/Objects.h"
+#include "platform/UiPrompts.h"
+#include "walletui/StringTable.h"
+#include "walletui/TemplateTasks.h"
 #include "walletui/WalletHolder.h"
 
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <algorithm>
+
+namespace {
+
+constexpr int kCaptionTemplates = 146;
+constexpr int kAskDelete = 129;
+constexpr int kTemplateInUse = 130;
+constexpr int kAskDuplicate = 152;
+constexpr int kAlreadyInWallet = 157;
+constexpr int kImported = 175;
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+platform::PromptAnswer Ask(QWidget* owner, const QString& text, platform::PromptIcon icon,
+                           platform::PromptButtons buttons)
+{
+    platform::MessagePrompt prompt;
+    prompt.text = text;
+    prompt.icon = icon;
+    prompt.buttons = buttons;
+    prompt.owner = owner;
+    return platform::UiPrompts::current().message(prompt);
+}
+
+void Tell(QWidget* owner, const QString& text, platform::PromptIcon icon)
+{
+    Ask(owner, text, icon, platform::PromptButtons::Ok);
+}
+
+bool AskYesNo(QWidget* owner, int stringId, platform::PromptIcon icon)
+{
+    return Ask(owner, LoadResString(stringId), icon, platform::PromptButtons::YesNo) ==
+           platform::PromptAnswer::Yes;
+}
+
+bool HasIdentifier(const CTemplate& templ)
+{
+    const char16_t* id = templ.GetTemplateId();
+    return id != nullptr && id[0] != u'\0';
+}
+
+// Whether the wallet holds a template with this template's identifier.
+bool WalletHolds(CDataLayer& wallet, const CTemplate& templ)
+{
+    CTemplate stored;
+    stored.SetTemplateId(templ.GetTemplateId());
+    return wallet.Load(&stored, 1) == 1;
+}
+
+} // namespace
+
+void CTemplatesView::TemplateDeleter::operator()(CTemplate* templ) const
+{
+    CTemplateList::DeleteTemplate(templ);
+}
+
 CTemplatesView::CTemplatesView(QWidget* parent)
-    : QWidget(parent), m_templates(std::make_unique<CTemplateList>()), m_list(this)
+    : QWidget(parent), m_templates(std::make_unique<CTemplateList>()), m_list(this),
+      m_caption(LoadResString(kCaptionTemplates))
 {
     m_list.setObjectName(QStringLiteral("id1001"));
-    if (CDataLayer* wallet = CurrentWallet())
-        wallet->Load(m_templates.get());
-    m_list.SetTemplateList(m_templates.get());
-    m_list.InitList();
+    m_list.setViewMode(QListView::IconMode);
+    m_list.setResizeMode(QListView::Adjust);
+    m_list.setMovement(QListView::Static);
+    m_list.setFrameShape(QFrame::StyledPanel);
+    m_list.setFocusPolicy(Qt::StrongFocus);
+    connect(&m_list, &QListWidget::itemDoubleClicked, this, [this] { EditSelected(); });
+    OnInitialUpdate();
 }
 
 CTemplatesView::~CTemplatesView() = default;
 
+void CTemplatesView::OnInitialUpdate()
+{
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr || wallet->Load(m_templates.get()) != 1) {
+        m_templates = std::make_unique<CTemplateList>();
+        return;
+    }
+    m_list.SetTemplateList(m_templates.get());
+    m_list.InitList();
+}
+
+bool CTemplatesView::HasSelection() const
+{
+    return m_list.GetSelectedTemplate() != nullptr;
+}
+
+CTemplate* CTemplatesView::LoadSelected()
+{
+    CTemplate* selected = m_list.GetSelectedTemplate();
+    CDataLayer* wallet = CurrentWallet();
+    if (selected == nullptr || wallet == nullptr)
+        return nullptr;
+    // A load appends the fields: drop those of an earlier load first.
+    selected->GetFields()->Reset();
+    return wallet->Load(selected, 0) == 1 ? selected : nullptr;
+}
+
+void CTemplatesView::ShowSaved(OwnedTemplate templ)
+{
+    CTemplate* shown = templ.get();
+    if (m_templates->AddTemplate(shown) == 0)
+        return;
+    templ.release();
+    m_list.SetPreselected(shown);
+    m_list.InsertTemplate(shown);
+    m_list.setFocus();
+}
+
+void CTemplatesView::RemoveSelectedRow()
+{
+    const QList<QListWidgetItem*> selected = m_list.selectedItems();
+    if (!selected.isEmpty())
+        delete m_list.takeItem(m_list.row(selected.front()));
+}
+
+void CTemplatesView::NewTemplate()
+{
+    OwnedTemplate templ(CTemplateList::NewTemplate());
+    if (templ != nullptr && EditTemplate(*templ, this))
+        ShowSaved(std::move(templ));
+}
+
+void CTemplatesView::EditSelected()
+{
+    CTemplate* selected = LoadSelected();
+    if (selected == nullptr || !EditTemplate(*selected, this))
+        return;
+    RemoveSelectedRow();
+    m_list.SetPreselected(selected);
+    m_list.InsertTemplate(selected);
+    m_list.setFocus();
+}
+
+void CTemplatesView::DuplicateSelected()
+{
+    CTemplate* source = LoadSelected();
+    if (source == nullptr || !AskYesNo(this, kAskDuplicate, platform::PromptIcon::Question))
+        return;
+    const WaitCursor waitCursor;
+    OwnedTemplate copy(CTemplateList::NewTemplate());
+    if (copy == nullptr)
+        return;
+    CopyTemplate(*source, *copy, false);
+    if (CurrentWallet()->Save(copy.get()) == 1)
+        ShowSaved(std::move(copy));
+}
+
+void CTemplatesView::DeleteSelected()
+{
+    CTemplate* selected = m_list.GetSelectedTemplate();
+    CDataLayer* wallet = CurrentWallet();
+    if (selected == nullptr || wallet == nullptr)
+        return;
+    if (wallet->IsTemplateInUse(selected->GetTemplateId()) == 1) {
+        Tell(this, LoadResString(kTemplateInUse), platform::PromptIcon::Information);
+        return;
+    }
+    if (!AskYesNo(this, kAskDelete, platform::PromptIcon::Warning))
+        return;
+    if (wallet->DeleteTemplate(selected->GetTemplateId()) != 1)
+        return;
+    // The template object stays in the view's list until the view goes.
+    RemoveSelectedRow();
+    m_list.setFocus();
+}
+
+void CTemplatesView::ImportFromFile()
+{
+    CDataLayer* wallet = CurrentWallet();
+    OwnedTemplate imported(CTemplateList::NewTemplate());
+    if (wallet == nullptr || imported == nullptr || harbel::ImportTemplate(*imported) == 0)
+        return;
+    if (WalletHolds(*wallet, *imported)) {
+        Tell(this, LoadResString(kAlreadyInWallet), platform::PromptIcon::Warning);
+        return;
+    }
+    {
+        const WaitCursor waitCursor;
+        // An imported template keeps its identifier; one that came without gets a new one.
+        const int saved = HasIdentifier(*imported) ? wallet->InsertTemplate(imported.get())
+                                                   : wallet->Save(imported.get());
+        if (saved != 1)
+            return;
+    }
+    const QString name = QString::fromUtf16(imported->GetName());
+    ShowSaved(std::move(imported));
+    QString text = LoadResString(kImported);
+    Tell(this, text.replace(QLatin1String("%s"), name), platform::PromptIcon::Information);
+    m_list.setFocus();
+}
+
+void CTemplatesView::ExportToFile()
+{
+    if (CTemplate* selected = LoadSelected())
+        harbel::ExportTemplate(*selected);
+}
+
+void CTemplatesView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    QStyleOptionHeader header;
+    header.initFrom(this);
+    header.rect = QRect(0, 0, width(), kCaptionHeight);
+    header.text = m_caption;
+    header.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    header.position = QStyleOptionHeader::OnlyOneSection;
+    style()->drawControl(QStyle::CE_Header, &header, &painter, this);
+}
+
 void CTemplatesView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_list.setGeometry(rect());
+    m_list.setGeometry(0, kCaptionHeight, width(), std::max(height() - kCaptionHeight, 0));
+    update();
 }

@@ -1,5 +1,6 @@
 #include "VessikApp.h"
 
+#include "CopyButton.h"
 #include "FileTypeRegistration.h"
 #include "MainFrame.h"
 #include "brennic/DataLayer.h"
@@ -52,6 +53,8 @@ CVessikApp::CVessikApp()
 
 CVessikApp::~CVessikApp()
 {
+    // A password copied with a copy button must not outlive the program.
+    ClearSecretFromClipboard();
     m_mainFrame.reset();
     if (CDataLayer* wallet = m_walletHolder.Get())
         PruneRecentCards(*wallet, m_settings.MaxRecentCards);
@@ -105,8 +108,9 @@ bool CVessikApp::InitInstance(const QStringList& arguments)
 
 void CVessikApp::OpenDocumentFile(const QString& path)
 {
+    // One file, however the path spells it; letter case tells files apart here.
     const QString current = WalletPath(m_walletHolder.Get());
-    if (!current.isEmpty() && current.toLower() == path.toLower())
+    if (!current.isEmpty() && CanonicalWalletPath(current) == CanonicalWalletPath(path))
         return;
     OpenWallet(path, false);
 }

@@ -34,7 +34,7 @@ public:
     // Start-up; false ends the program (exit code 0: another copy was asked to come forward,
     // the icon library is missing, or the user gave up opening a wallet).
     bool InitInstance(const QStringList& arguments);
-    // Opens another wallet unless it is the current one; the result is the open flow's.
+    // Opens another wallet unless the path names the current wallet's file.
     void OpenDocumentFile(const QString& path);
     // The Open command: a file dialog, then OpenDocumentFile.
     void OnFileOpen();

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 
-// The main window's placement as the last run left it, kept in the current user's registry
-// beside the program's other state; empty when none was stored.
+// The main window's state as the last run left it, kept in the current user's registry
+// beside the program's other state: its placement (position, size, maximised) and the state
+// of its bars (which show, where they are docked). Each is empty when none was stored.
 QByteArray LoadWindowPlacement();
 void StoreWindowPlacement(const QByteArray& placement);
+QByteArray LoadBarState();
+void StoreBarState(const QByteArray& state);

@@ -2,7 +2,9 @@
 
 #include "CardsView.h"
 #include "DetailsView.h"
+#include "DlgCard.h"
 #include "ItemViewTestWallet.h"
+#include "ModalDialogScript.h"
 #include "NavigatorPanes.h"
 #include "NotesView.h"
 #include "PageNavigator.h"
@@ -13,10 +15,16 @@
 #include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "walletui/AppSettings.h"
+#include "walletui/CustomEdit.h"
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/RecentCards.h"
 
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,6 +166,32 @@ TEST_F(MainFrameTest, EasyFindShowsFavouritesAndRecentCards)
     EXPECT_EQ(frame.EasyFind().Tree().GetSelectedData(), 1);
 }
 
+// A press comes before the double click, as with a real mouse.
+void DoubleClick(QAbstractItemView& view, QPoint position)
+{
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, position);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, position);
+}
+
+TEST_F(MainFrameTest, DoubleClickingACardEditsItAndEmptySpaceDoesNothing)
+{
+    CMainFrame& frame = Frame();
+    frame.RefreshAfterOpen();
+    SelectTreeCategory(m_personalId);
+    SelectListCard(m_shopId);
+    CCustomListCtrl& list = frame.CardsView()->List();
+    QApplication::processEvents();
+
+    ModalDialogScript dialogs;
+    DoubleClick(list, list.viewport()->rect().bottomRight() - QPoint(5, 5));
+    EXPECT_TRUE(dialogs.Shown().isEmpty());
+
+    dialogs.ThenCancel<CDlgCard>();
+    const QRect shop = list.visualItemRect(list.item(list.FindItem(CItemData::TypeCard, m_shopId)));
+    DoubleClick(list, shop.center());
+    EXPECT_EQ(dialogs.Shown(), QStringList{QStringLiteral("CDlgCard")});
+}
+
 TEST_F(MainFrameTest, StartupTypeChoosesTheFirstView)
 {
     struct Case
@@ -189,6 +223,10 @@ TEST_F(MainFrameTest, StartupTypeChoosesTheFirstView)
 
         Frame().RefreshAfterOpen();
         EXPECT_EQ(Frame().CardsView()->Caption(), c.caption);
+        // Without favourites the category shows, but the choice stays visible in Easy Find.
+        if (c.startupType == 2) {
+            EXPECT_EQ(Frame().EasyFind().Tree().GetSelectedData(), 2);
+        }
     }
 }
 
@@ -251,6 +289,146 @@ TEST_F(MainFrameTest, TabInEasyFindMovesOnToTheCardListOrTheCategoryTree)
     EXPECT_TRUE(frame.Categories().Tree().hasFocus());
 }
 
+// Which pane holds the keyboard focus.
+QWidget* FocusedPane(CMainFrame& frame)
+{
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* pane : std::initializer_list<QWidget*>{
+             &frame.Navigator(), frame.CardsView(), &frame.DetailsView(), &frame.NotesView()}) {
+        if (pane != nullptr && (pane == focus || pane->isAncestorOf(focus)))
+            return pane;
+    }
+    return nullptr;
+}
+
+TEST_F(MainFrameTest, F4MovesThroughThePanesFromTheOneThatHasTheFocus)
+{
+    CMainFrame& frame = Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.RefreshAfterOpen();
+    SelectTreeCategory(m_personalId);
+    SelectListCard(m_bankId);
+
+    enum Pane
+    {
+        Outside,
+        Navigator,
+        Cards,
+        Details,
+        Notes
+    };
+    const auto paneWidget = [&frame](Pane pane) -> QWidget* {
+        switch (pane) {
+        case Navigator:
+            return &frame.Categories().Tree();
+        case Cards:
+            return &frame.CardsView()->List();
+        case Details:
+            return &frame.DetailsView();
+        case Notes:
+            return &frame.NotesView();
+        case Outside:
+            break;
+        }
+        return nullptr;
+    };
+    struct Case
+    {
+        Pane from;
+        Qt::KeyboardModifiers modifiers;
+        bool notesShown;
+        Pane to;
+    };
+    const Case cases[] = {
+        {Navigator, Qt::NoModifier, true, Cards},    {Cards, Qt::NoModifier, true, Details},
+        {Details, Qt::NoModifier, true, Notes},      {Notes, Qt::NoModifier, true, Navigator},
+        {Details, Qt::NoModifier, false, Navigator}, {Cards, Qt::ShiftModifier, true, Navigator},
+        {Navigator, Qt::ShiftModifier, true, Notes}, {Navigator, Qt::ShiftModifier, false, Details},
+        {Notes, Qt::ShiftModifier, true, Details},   {Outside, Qt::NoModifier, true, Navigator},
+        {Outside, Qt::ShiftModifier, true, Notes},   {Cards, Qt::ControlModifier, true, Cards},
+        {Cards, Qt::AltModifier, true, Cards},
+    };
+    const QMap<Pane, QWidget*> panes = {{Navigator, &frame.Navigator()},
+                                        {Cards, frame.CardsView()},
+                                        {Details, &frame.DetailsView()},
+                                        {Notes, &frame.NotesView()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << " modifiers " << c.modifiers.toInt()
+                                        << " notes " << c.notesShown);
+        frame.ShowNotes(c.notesShown ? QStringLiteral("notes") : QString());
+        QWidget* receiver = &frame;
+        if (c.from == Outside) {
+            if (QWidget* focus = QApplication::focusWidget())
+                focus->clearFocus();
+        } else {
+            paneWidget(c.from)->setFocus();
+            receiver = QApplication::focusWidget();
+        }
+        ASSERT_NE(receiver, nullptr);
+        QTest::keyClick(receiver, Qt::Key_F4, c.modifiers);
+        EXPECT_EQ(FocusedPane(frame), panes.value(c.to));
+    }
+}
+
+TEST(SplitterWndExTest, HidingTheActivePaneMovesTheFocusOnAndShowingGivesItsSizeBack)
+{
+    CSplitterWndEx splitter(Qt::Horizontal);
+    auto* left = new QLineEdit;
+    auto* right = new QLineEdit;
+    splitter.addWidget(left);
+    splitter.addWidget(right);
+    splitter.resize(600, 100);
+    splitter.show();
+    splitter.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&splitter));
+    splitter.setSizes({350, 246});
+    QApplication::processEvents();
+    right->setFocus();
+    int active = -1;
+    EXPECT_EQ(splitter.GetActivePane(&active), right);
+    EXPECT_EQ(active, 1);
+
+    splitter.HideColumn(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(left->hasFocus());
+    EXPECT_EQ(splitter.PaneSize(0), 600);
+    EXPECT_EQ(splitter.GetActivePane(&active), left);
+    EXPECT_EQ(active, 0);
+
+    splitter.ShowColumn(1);
+    QApplication::processEvents();
+    EXPECT_EQ(splitter.PaneSize(0), 350);
+    EXPECT_EQ(splitter.PaneSize(1), 246);
+}
+
+TEST_F(MainFrameTest, TabInTheCardListGoesToTheShownCardElseToTheCategoryTree)
+{
+    CMainFrame& frame = Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.RefreshAfterOpen();
+    SelectTreeCategory(m_personalId);
+    SelectListCard(m_bankId);
+    CCustomListCtrl& list = frame.CardsView()->List();
+    CCustomEdit* first = frame.DetailsView().Inspector().GetFirstEdit();
+    ASSERT_NE(first, nullptr);
+
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Tab);
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->selectedText(), QStringLiteral("Bank"));
+
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(frame.Categories().Tree().hasFocus());
+
+    frame.ShowCardDetails(0);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Tab);
+    EXPECT_TRUE(frame.Categories().Tree().hasFocus());
+}
+
 class IdleTargetStub : public IdleShutdownTarget
 {
 public:
@@ -267,6 +445,12 @@ TEST_F(MainFrameTest, AClickInAnyPaneIsUserActivity)
     frame.RefreshAfterOpen();
     idleTimer.Suspend();
     QTest::mouseClick(frame.NotesView().Edit().viewport(), Qt::LeftButton);
+    EXPECT_FALSE(idleTimer.IsSuspended());
+
+    idleTimer.Suspend();
+    QMenu* fileMenu = frame.menuBar()->findChild<QMenu*>();
+    ASSERT_NE(fileMenu, nullptr);
+    fileMenu->actions().first()->hover();
     EXPECT_FALSE(idleTimer.IsSuspended());
     EXPECT_EQ(frame.IdleTimer().interval(), 1000);
     EXPECT_EQ(frame.IdleTimer().isActive(), m_settings.AutoShutdown);

@@ -1,17 +1,38 @@
 #include "VessikApp.h"
 
+#include "CardsView.h"
 #include "DesktopCommands.h"
 #include "DesktopRecentFileList.h"
 #include "FileTypeRegistration.h"
 #include "ItemViewTestWallet.h"
+#include "MainFrame.h"
+#include "ModalDialogScript.h"
+#include "NavigatorPanes.h"
+#include "SplitterWndEx.h"
 #include "TemporaryRegistry.h"
+#include "TestWalletFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/SingleInstance.h"
+#include "walletui/ControlIds.h"
+#include "walletui/CustomCommandBar.h"
+#include "walletui/DlgPassword1.h"
+#include "walletui/DlgPasswordType.h"
+#include "walletui/DlgStartup.h"
 #include "walletui/Edition.h"
+#include "walletui/RecentCards.h"
+#include "walletui/WalletHolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,23 +147,282 @@ TEST_F(VessikAppTest, SecondCopyActivatesTheFirstAndEnds)
     EXPECT_TRUE(activated);
 }
 
-TEST_F(VessikAppTest, OpeningTheCurrentWalletAgainInOtherCaseDoesNothing)
+TEST_F(VessikAppTest, OpeningTheCurrentWalletAgainDoesNothingHoweverThePathSpellsIt)
 {
-    platform::ScriptedUiPrompts prompts;
-    platform::ScopedService<platform::UiPrompts> installedPrompts(prompts);
-    CVessikApp app;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Wallet.vk2"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VESSIK_PROGRAM_FOLDER "/Default.ENU"), path));
-    auto layer = std::make_unique<CDataLayer>();
-    ASSERT_EQ(layer->Connect(reinterpret_cast<const char16_t*>(path.utf16())),
-              CDataLayer::ConnectNoPassword);
-    CDataLayer* current = layer.get();
-    InstalledWalletHolder()->Install(std::move(layer));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    const QString link = folder.filePath(QStringLiteral("link.vk2"));
+    ASSERT_TRUE(QFile::link(path, link));
+    const QString otherCase = folder.filePath(QStringLiteral("WALLET.VK2"));
+    ASSERT_TRUE(QFile::copy(path, otherCase));
+    struct Case
+    {
+        QString spelling;
+        bool opensAnother;
+    };
+    const Case cases[] = {
+        {path, false},
+        {folder.filePath(QStringLiteral("sub/../Wallet.vk2")), false},
+        {folder.path() + QStringLiteral("/./Wallet.vk2"), false},
+        {link, false},
+        // Another file on this system, though only the letter case differs.
+        {otherCase, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spelling.toStdString());
+        platform::ScriptedUiPrompts prompts;
+        platform::ScopedService<platform::UiPrompts> installedPrompts(prompts);
+        // The open flow asks the new wallet's password type; the user cancels.
+        ModalDialogScript dialogs;
+        if (c.opensAnother)
+            dialogs.ThenCancel<CDlgPasswordType>();
+        CVessikApp app;
+        auto layer = std::make_unique<CDataLayer>();
+        ASSERT_EQ(layer->Connect(reinterpret_cast<const char16_t*>(path.utf16())),
+                  CDataLayer::ConnectNoPassword);
+        CDataLayer* current = layer.get();
+        InstalledWalletHolder()->Install(std::move(layer));
 
-    app.OpenDocumentFile(path.toUpper());
-    EXPECT_EQ(CurrentWallet(), current);
-    EXPECT_TRUE(prompts.records().empty());
+        app.OpenDocumentFile(c.spelling);
+        EXPECT_EQ(CurrentWallet(), current);
+        EXPECT_EQ(dialogs.Shown().size(), c.opensAnother ? 1 : 0);
+        EXPECT_TRUE(prompts.records().empty());
+    }
+}
+
+TEST(CanonicalWalletPathTest, OneFileHasOneSpelling)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("w.vk2"));
+    ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    EXPECT_EQ(CanonicalWalletPath(folder.path() + QStringLiteral("/x/../w.vk2")), canonical);
+    EXPECT_EQ(CanonicalWalletPath(folder.filePath(QStringLiteral("W.vk2"))),
+              QDir::cleanPath(folder.filePath(QStringLiteral("W.vk2"))));
+    EXPECT_EQ(CanonicalWalletPath(QString()), QString());
+}
+
+// Presses the dialog's OK, as the user would.
+void PressOk(QDialog& dialog)
+{
+    auto* ok = FindControl<QPushButton>(&dialog, IDOK);
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+}
+
+std::function<void(CDlgPassword1&)> TypePassword(const QString& password)
+{
+    return [password](CDlgPassword1& dialog) {
+        FindControl<QLineEdit>(&dialog, 1010)->setText(password);
+        PressOk(dialog);
+    };
+}
+
+// The program started on a desktop without its settings: the build's program folder, and
+// the prompts and dialogs answered by the test.
+class VessikStartTest : public VessikAppTest
+{
+protected:
+    // Starts the program on the wallet, logging in with "secret".
+    bool StartOn(CVessikApp& app, const QString& walletPath)
+    {
+        m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+        const bool started = app.InitInstance({QStringLiteral("vessik"), walletPath});
+        QApplication::processEvents();
+        return started;
+    }
+
+    static QStringList TopLevelCategories(CMainFrame& frame)
+    {
+        QStringList names;
+        const QTreeWidgetItem* root = frame.Categories().Tree().RootItem();
+        for (int i = 0; root != nullptr && i < root->childCount(); ++i)
+            names << root->child(i)->text(0);
+        return names;
+    }
+
+    static QString WalletPath()
+    {
+        const CDataLayer* wallet = CurrentWallet();
+        return wallet != nullptr ? QString::fromUtf16(wallet->GetDbPath()) : QString();
+    }
+
+    platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
+    platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
+    platform::ScriptedUiPrompts m_prompts;
+    platform::ScopedService<platform::UiPrompts> m_installedPrompts{m_prompts};
+    ModalDialogScript m_dialogs;
+    QTemporaryDir m_folder;
+};
+
+TEST_F(VessikStartTest, AFirstStartCreatesAWalletAndShowsItsCategories)
+{
+    const QString path = m_folder.filePath(QStringLiteral("First.vk2"));
+    m_dialogs.Then<CDlgStartup>([](CDlgStartup& dialog) { PressOk(dialog); });
+    m_prompts.answerSaveFile(path);
+    m_dialogs.Then<CDlgPasswordType>([](CDlgPasswordType& dialog) {
+        FindControl<QRadioButton>(&dialog, 1057)->setChecked(true);
+        PressOk(dialog);
+    });
+    m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+    m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+
+    CVessikApp app;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("vessik")}));
+    CMainFrame& frame = *app.MainFrame();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(TopLevelCategories(frame),
+              (QStringList{QStringLiteral("Business"), QStringLiteral("Personal")}));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("First.vk2 - Vessik 2006"));
+    EXPECT_EQ(WalletPath(), path);
+    EXPECT_EQ(app.RecentFiles().Entries(), QStringList{CanonicalWalletPath(path)});
+    EXPECT_TRUE(QFile::exists(UserDataHome() + QStringLiteral("/mime/packages/vessik-wallet.xml")));
+}
+
+TEST_F(VessikStartTest, TheCommandLineWalletWinsOverTheLastOneAndExitPrunesAndSaves)
+{
+    TestWalletFile named;
+    const int travel = named.AddCategory(QStringLiteral("Travel"));
+    for (const char* card : {"Hotel", "Train", "Plane"})
+        RecordViewedCard(named.layer, named.AddCard(QString::fromLatin1(card), travel));
+    TestWalletFile last;
+    last.AddCategory(QStringLiteral("Elsewhere"));
+    {
+        CAppSettings stored(Edition::Desktop);
+        stored.DbPath = last.Path();
+        stored.MaxRecentCards = 1;
+    }
+    {
+        CVessikApp app;
+        ASSERT_TRUE(StartOn(app, named.Path()));
+        EXPECT_EQ(WalletPath(), named.Path());
+        EXPECT_EQ(TopLevelCategories(*app.MainFrame()), QStringList{QStringLiteral("Travel")});
+        ASSERT_NE(app.MainFrame()->CardsView(), nullptr);
+        EXPECT_EQ(app.MainFrame()->CardsView()->Caption(), QStringLiteral("Recently Viewed Cards"));
+    }
+    std::vector<RecentEntry> recent;
+    ASSERT_TRUE(LoadRecentEntries(named.layer, recent));
+    EXPECT_EQ(recent.size(), 1u);
+    CAppSettings stored(Edition::Desktop);
+    stored.Load();
+    EXPECT_EQ(stored.DbPath, named.Path());
+}
+
+TEST_F(VessikStartTest, CancellingTheStartupChoiceEndsTheProgramAndStillSavesTheSettings)
+{
+    m_dialogs.ThenCancel<CDlgStartup>();
+    {
+        CVessikApp app;
+        app.Settings().MaxRecentCards = 7;
+        EXPECT_FALSE(app.InitInstance({QStringLiteral("vessik")}));
+        EXPECT_FALSE(app.MainFrame()->isVisible());
+    }
+    CAppSettings stored(Edition::Desktop);
+    stored.Load();
+    EXPECT_EQ(stored.MaxRecentCards, 7);
+    EXPECT_EQ(stored.NavigatorWidth, 230u);
+}
+
+TEST_F(VessikStartTest, PlacementPaneSizesAndBarsSurviveARestart)
+{
+    TestWalletFile wallet;
+    QRect geometry;
+    {
+        CVessikApp app;
+        ASSERT_TRUE(StartOn(app, wallet.Path()));
+        CMainFrame& frame = *app.MainFrame();
+        frame.setGeometry(QRect(40, 50, 1100, 760));
+        QApplication::processEvents();
+        frame.OuterSplitter().SetFirstPaneSize(260);
+        frame.CardsSplitter().SetFirstPaneSize(300);
+        frame.ShowNotes(QStringLiteral("notes"));
+        frame.DetailsSplitter().SetFirstPaneSize(280);
+        frame.findChild<QToolBar*>()->hide();
+        QApplication::processEvents();
+        geometry = frame.geometry();
+        frame.close();
+    }
+    CVessikApp app;
+    ASSERT_TRUE(StartOn(app, wallet.Path()));
+    CMainFrame& frame = *app.MainFrame();
+    EXPECT_EQ(frame.geometry(), geometry);
+    EXPECT_FALSE(frame.findChild<QToolBar*>()->isVisible());
+    frame.ShowNotes(QStringLiteral("notes"));
+    QApplication::processEvents();
+    EXPECT_EQ(frame.OuterSplitter().PaneSize(0), 260);
+    EXPECT_EQ(frame.CardsSplitter().PaneSize(0), 300);
+    EXPECT_EQ(frame.DetailsSplitter().PaneSize(0), 280);
+}
+
+// Two real copies of the program on one desktop, each with the same private settings,
+// runtime folder and desktop integration.
+class TwoCopiesTest : public ::testing::Test
+{
+protected:
+    TwoCopiesTest()
+    {
+        const QString runtime = m_home.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        m_environment.insert(QStringLiteral("VESSIK_DEBUG"), QStringLiteral("1"));
+        for (const char* name : {"VESSIK_REGISTRY", "VESSIK_DEVICE_REGISTRY"})
+            m_environment.insert(QString::fromLatin1(name),
+                                 m_home.filePath(QString::fromLatin1(name).toLower()));
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            m_environment.insert(QString::fromLatin1(name),
+                                 m_home.filePath(QString::fromLatin1(name).toLower()));
+        m_runtime = QDir(runtime);
+    }
+
+    void Start(QProcess& process, const QString& walletPath)
+    {
+        process.setProcessEnvironment(m_environment);
+        process.start(QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), {walletPath});
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    bool IsListening() const
+    {
+        return !m_runtime.entryList({QStringLiteral("*.socket")}, QDir::System | QDir::Files)
+                    .isEmpty();
+    }
+
+    QTemporaryDir m_home;
+    QDir m_runtime;
+    QProcessEnvironment m_environment;
+};
+
+TEST_F(TwoCopiesTest, ASecondCopyBringsTheFirstToTheFrontAndEnds)
+{
+    // The first copy waits at the login of a wallet with a password.
+    TestWalletFile wallet;
+    QProcess first;
+    Start(first, wallet.Path());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return IsListening(); }, 30000));
+
+    QProcess second;
+    Start(second, wallet.Path());
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(second.readAllStandardError().contains("brought to the front"));
+
+    QByteArray firstTrace;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            firstTrace += first.readAllStandardError();
+            return firstTrace.contains("brought to the front");
+        },
+        30000));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
 }
 
 } // namespace

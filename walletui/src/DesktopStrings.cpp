@@ -79,6 +79,8 @@ constexpr StringTableEntry kDesktopStrings[] = {
     {59137, u"CAP"},
     {59138, u"NUM"},
     {59139, u"SCRL"},
+    {61712, u"Please enter an integer."},
+    {61714, u"Please enter an integer between %1 and %2."},
 };
 
 static_assert(IdsStrictlyAscending(kDesktopStrings));

@@ -1,0 +1,160 @@
+#include "DlgDbInfo.h"
+
+#include "MainFrame.h"
+#include "brennic/DataLayer.h"
+#include "platform/UiPrompts.h"
+#include "walletui/ControlIds.h"
+#include "walletui/StringTable.h"
+#include "walletui/WalletHolder.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCompressedMessage = 125;
+constexpr int kCompressFailedMessage = 126;
+constexpr int kDatabaseIcon = 153;
+constexpr int kIconSize = 32;
+
+const QString& NotAvailable()
+{
+    static const QString text = QStringLiteral("N/A");
+    return text;
+}
+
+QLabel* MakeValueLabel(QWidget* parent, int id)
+{
+    auto* label = new QLabel(parent);
+    SetControlId(label, id);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+CDataLayer& Wallet()
+{
+    return *CurrentWallet();
+}
+
+// A row count as the dialog shows it; a count that failed is not a number of rows.
+QString CountText(CDataLayer& wallet, const char* table)
+{
+    const int rows = wallet.CountRows(table);
+    return rows >= 0 ? QString::number(rows) : NotAvailable();
+}
+
+} // namespace
+
+QString FormatKilobyteSize(qint64 bytes, const QLocale& locale)
+{
+    const qint64 size = qMax<qint64>(bytes, 0);
+    // Rounded up without adding first, so no size can overflow.
+    const qint64 kilobytes = size / 1024 + (size % 1024 != 0 ? 1 : 0);
+    return locale.toString(kilobytes) + QStringLiteral(" KB");
+}
+
+CDlgDbInfo::CDlgDbInfo(QWidget* parent)
+    : QDialog(parent), m_location(MakeValueLabel(this, 1011)),
+      m_categories(MakeValueLabel(this, 1049)), m_cards(MakeValueLabel(this, 1050)),
+      m_templates(MakeValueLabel(this, 1051)), m_fileSize(MakeValueLabel(this, 1048)),
+      m_libraryVersion(MakeValueLabel(this, 1052))
+{
+    setWindowTitle(QStringLiteral("Wallet Information"));
+    BuildControls();
+    OnInitDialog();
+}
+
+void CDlgDbInfo::BuildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(CMainFrame::ProgramIcon(kDatabaseIcon).pixmap(kIconSize, kIconSize));
+    top->addWidget(icon, 0, Qt::AlignTop);
+    auto* location = new QGridLayout;
+    location->addWidget(new QLabel(QStringLiteral("Location:"), this), 0, 0, Qt::AlignTop);
+    m_location->setWordWrap(true);
+    location->addWidget(m_location, 0, 1);
+    location->setColumnStretch(1, 1);
+    top->addLayout(location, 1);
+    layout->addLayout(top);
+
+    auto* counts = new QGroupBox(QStringLiteral("Number of..."), this);
+    auto* countsGrid = new QGridLayout(counts);
+    const std::pair<const char*, QLabel*> countRows[] = {
+        {"Categories:", m_categories}, {"Cards:", m_cards}, {"Templates:", m_templates}};
+    int row = 0;
+    for (const auto& [label, value] : countRows) {
+        countsGrid->addWidget(new QLabel(QString::fromLatin1(label), counts), row, 0);
+        countsGrid->addWidget(value, row, 1);
+        ++row;
+    }
+    countsGrid->setColumnStretch(1, 1);
+    layout->addWidget(counts);
+
+    auto* size = new QGroupBox(QStringLiteral("File size"), this);
+    auto* sizeRow = new QHBoxLayout(size);
+    sizeRow->addWidget(m_fileSize, 1);
+    auto* compress = new QPushButton(QStringLiteral("&Compress"), size);
+    SetControlId(compress, 1047);
+    compress->setAutoDefault(false);
+    connect(compress, &QPushButton::clicked, this, &CDlgDbInfo::OnCompress);
+    sizeRow->addWidget(compress);
+    layout->addWidget(size);
+
+    auto* version = new QHBoxLayout;
+    version->addWidget(new QLabel(QStringLiteral("Database library version:"), this));
+    version->addWidget(m_libraryVersion, 1);
+    layout->addLayout(version);
+
+    // Close is the dialog's cancel button: there is nothing to confirm.
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    SetControlId(close, IDCANCEL);
+    close->setDefault(true);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void CDlgDbInfo::OnInitDialog()
+{
+    CDataLayer& wallet = Wallet();
+    m_location->setText(QString::fromUtf16(wallet.GetDbPath()));
+    ShowFileSize();
+    m_categories->setText(CountText(wallet, "Category"));
+    m_cards->setText(CountText(wallet, "Card"));
+    m_templates->setText(CountText(wallet, "Template"));
+    m_libraryVersion->setText(QString::fromUtf8(wallet.GetDBLibVersion()));
+}
+
+void CDlgDbInfo::ShowFileSize()
+{
+    const QFileInfo file(QString::fromUtf16(Wallet().GetDbPath()));
+    m_fileSize->setText(file.isFile() ? FormatKilobyteSize(file.size()) : NotAvailable());
+}
+
+void CDlgDbInfo::OnCompress()
+{
+    const bool compressed = Wallet().Compress() != 0;
+    platform::MessagePrompt prompt;
+    prompt.owner = this;
+    if (compressed) {
+        prompt.text = LoadResString(kCompressedMessage);
+        prompt.icon = platform::PromptIcon::Information;
+    } else {
+        prompt.text = LoadResString(kCompressFailedMessage);
+        prompt.icon = platform::PromptIcon::Warning;
+    }
+    platform::UiPrompts::current().message(prompt);
+    // The row counts stay: compacting changes none of them.
+    if (compressed) {
+        ShowFileSize();
+    }
+}

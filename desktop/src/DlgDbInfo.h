@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <QLocale>
+#include <QString>
+#include <QtGlobal>
+
+class QLabel;
+
+// "Wallet Information": where the current wallet lies, its file size, how many categories,
+// cards and templates it holds and the database engine's version, with Compress to compact
+// the file. Dialog 152: location 1011, counts 1049 (categories), 1050 (cards), 1051
+// (templates), size 1048, "&Compress" 1047, engine version 1052, "Close" 2.
+// A wallet must be current while the dialog lives.
+class CDlgDbInfo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgDbInfo(QWidget* parent = nullptr);
+
+    // Writes the wallet file's size into 1048; "N/A" when the file cannot be found.
+    void ShowFileSize();
+
+private:
+    void BuildControls();
+    void OnInitDialog();
+    // Compacts the wallet and reports the outcome; a success shows the new size at once.
+    void OnCompress();
+
+    QLabel* m_location;
+    QLabel* m_categories;
+    QLabel* m_cards;
+    QLabel* m_templates;
+    QLabel* m_fileSize;
+    QLabel* m_libraryVersion;
+};
+
+// A file size in whole kilobytes, rounded up and grouped as the locale groups numbers:
+// "1,234 KB". Sizes beyond 4 GB are shown in full.
+QString FormatKilobyteSize(qint64 bytes, const QLocale& locale = QLocale());

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ResizableDialog.h"
+
+#include <QString>
+
+class CNotesEdit;
+
+// "Notes": edits a card's notes in a multi-line edit (1034) that grows with the dialog, OK
+// and Cancel at the top right. It reopens with its last size and position.
+class CDlgNotes : public CResizableDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgNotes(QWidget* parent = nullptr);
+
+    // The text shown when the dialog opens; after OK, the edited text.
+    void SetNotes(const QString& notes);
+    const QString& GetNotes() const { return m_notes; }
+
+    CNotesEdit& Edit() const { return *m_edit; }
+
+    // OK: takes the edited text.
+    void accept() override;
+
+private:
+    QString m_notes;
+    // The notes as the edit shows them before any change.
+    QString m_shownNotes;
+    CNotesEdit* m_edit;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFrame>
+#include <QPushButton>
+#include <QWidget>
+
+class CMainFrame;
+
+// A task link: a flat button drawn as an underlined link on the window colour.
+class CPNHyperLinkButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    CPNHyperLinkButton(const QString& text, QWidget* parent);
+};
+
+// A thin rule between groups of task links.
+class CPNSeparatorWnd : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit CPNSeparatorWnd(QWidget* parent);
+};
+
+// The "Template Tasks" pane of the Templates page: links that run the templates view's
+// operations (new, edit, duplicate, delete, import, export) through the main frame, which
+// knows the view while the page is shown. The link to more templates online stays hidden.
+class CDlgTemplateLinks : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum LinkId
+    {
+        LinkNewTemplate = 1007,
+        LinkEditSelected = 1079,
+        LinkDuplicateSelected = 1080,
+        LinkDeleteSelected = 1081,
+        LinkImportFromFile = 1074,
+        LinkExportToFile = 1075,
+        LinkMoreTemplatesOnline = 1077,
+    };
+    static constexpr int kSeparatorId = 1014;
+    // The product page, where more templates can be found.
+    static constexpr int kMoreTemplatesWebLink = 14;
+
+    explicit CDlgTemplateLinks(CMainFrame& frame, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void AddLink(LinkId id, const char* text, int top, void (*action)(CMainFrame&));
+    static void OpenMoreTemplatesOnline(CMainFrame& frame);
+
+    CMainFrame& m_frame;
+    CPNSeparatorWnd* m_separator;
+};

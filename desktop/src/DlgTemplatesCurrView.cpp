@@ -1,0 +1,76 @@
+#include "DlgTemplatesCurrView.h"
+
+#include "MainFrame.h"
+#include "TemplatesView.h"
+#include "walletui/AppSettings.h"
+#include "walletui/ControlIds.h"
+#include "walletui/DialogUnits.h"
+#include "walletui/WindowHelpers.h"
+
+namespace {
+
+constexpr int kRadioLeft = 6;
+constexpr int kRadioHeight = 10;
+
+bool SmallIconsSetting()
+{
+    const CAppSettings* settings = InstalledAppSettings();
+    return settings != nullptr && settings->TemplatesViewSmallIcons;
+}
+
+void StoreSmallIconsSetting(bool smallIcons)
+{
+    if (CAppSettings* settings = InstalledAppSettings())
+        settings->TemplatesViewSmallIcons = smallIcons;
+}
+
+void PlaceRadio(QRadioButton& radio, int top)
+{
+    const QRect place = DialogUnitsToPixels(QRect(kRadioLeft, top, 0, kRadioHeight));
+    radio.setGeometry(place.x(), place.y(), radio.sizeHint().width(), place.height());
+}
+
+} // namespace
+
+CDlgTemplatesCurrView::CDlgTemplatesCurrView(CMainFrame& frame, QWidget* parent)
+    : QWidget(parent), m_frame(frame), m_largeIcons(QStringLiteral("Large Icons"), this),
+      m_smallIcons(QStringLiteral("Small Icons"), this)
+{
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Base));
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+    SetControlId(&m_largeIcons, kLargeIconsId);
+    SetControlId(&m_smallIcons, kSmallIconsId);
+    PlaceRadio(m_largeIcons, 1);
+    PlaceRadio(m_smallIcons, 11);
+    connect(&m_largeIcons, &QRadioButton::clicked, this, &CDlgTemplatesCurrView::OnLargeIcons);
+    connect(&m_smallIcons, &QRadioButton::clicked, this, &CDlgTemplatesCurrView::OnSmallIcons);
+    ApplyIconSize();
+}
+
+void CDlgTemplatesCurrView::ApplyIconSize()
+{
+    const bool smallIcons = SmallIconsSetting();
+    (smallIcons ? m_smallIcons : m_largeIcons).setChecked(true);
+    ApplyToView(smallIcons);
+}
+
+void CDlgTemplatesCurrView::OnLargeIcons()
+{
+    ApplyToView(false);
+    StoreSmallIconsSetting(false);
+}
+
+void CDlgTemplatesCurrView::OnSmallIcons()
+{
+    ApplyToView(true);
+    StoreSmallIconsSetting(true);
+}
+
+void CDlgTemplatesCurrView::ApplyToView(bool smallIcons)
+{
+    if (CTemplatesView* view = m_frame.TemplatesView())
+        SetListViewStyle(&view->List(),
+                         smallIcons ? ListViewStyle::SmallIcon : ListViewStyle::Icon);
+}

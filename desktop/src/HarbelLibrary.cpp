@@ -1,0 +1,46 @@
+#include "HarbelLibrary.h"
+
+#include "harbel/HarbelExports.h"
+#include "platform/OutsideLibrary.h"
+
+namespace harbel {
+namespace {
+
+// Loads the library, calls the export once with the argument and unloads it again. Only the
+// export's type is taken from its declaration: the program never links the library.
+template <typename Export, typename Argument>
+std::int32_t CallOnce(const char* exportName, Argument argument)
+{
+    const platform::OutsideLibrary library(exports::kLibraryFileName);
+    Export* const function = library.function<Export>(exportName);
+    return function != nullptr ? function(argument) : 0;
+}
+
+} // namespace
+
+int DoImportExport(CDataLayer& wallet)
+{
+    return CallOnce<decltype(exports::DoImportExport)>(exports::kDoImportExport,
+                                                       static_cast<void*>(&wallet));
+}
+
+int ImportTemplate(CTemplate& tmpl)
+{
+    return CallOnce<decltype(exports::ImportTemplate)>(exports::kImportTemplate,
+                                                       static_cast<void*>(&tmpl));
+}
+
+void ExportTemplate(CTemplate& tmpl)
+{
+    CallOnce<decltype(exports::ExportTemplate)>(exports::kExportTemplate,
+                                                static_cast<void*>(&tmpl));
+}
+
+bool Sqlite3Upgrade(const QString& walletPath)
+{
+    // utf16() is zero-terminated.
+    const auto* path = reinterpret_cast<const char16_t*>(walletPath.utf16());
+    return CallOnce<decltype(exports::Sqlite3Upgrade)>(exports::kSqlite3Upgrade, path) != 0;
+}
+
+} // namespace harbel

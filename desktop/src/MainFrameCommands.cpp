@@ -1,0 +1,525 @@
+// The main frame's command handlers and the operations the commands share with the panes
+// and the shared dialogs: editing a card or a category, and the paste test.
+
+#include "CardsView.h"
+#include "DesktopCommands.h"
+#include "DetailsView.h"
+#include "DlgCard.h"
+#include "DlgDbInfo.h"
+#include "DlgOptions.h"
+#include "DlgTemplatesCurrView.h"
+#include "HarbelLibrary.h"
+#include "MainFrame.h"
+#include "NavigatorPanes.h"
+#include "PageNavigator.h"
+#include "TemplatesView.h"
+#include "WebLinks.h"
+#include "WizardBinding.h"
+#include "brennic/DataLayer.h"
+#include "brennic/Objects.h"
+#include "platform/ShellOpen.h"
+#include "platform/UiPrompts.h"
+#include "walletui/AppSettings.h"
+#include "walletui/ColorText.h"
+#include "walletui/DlgCategory.h"
+#include "walletui/DlgFind.h"
+#include "walletui/IdleTimer.h"
+#include "walletui/ItemClipboard.h"
+#include "walletui/ItemCommandRules.h"
+#include "walletui/OpenWallet.h"
+#include "walletui/PasswordChange.h"
+#include "walletui/PasswordGenerator.h"
+#include "walletui/RecentCards.h"
+#include "walletui/SetPasswordFlow.h"
+#include "walletui/StringTable.h"
+#include "walletui/TemplateTasks.h"
+#include "walletui/WalletHolder.h"
+#include "walletui/WindowHelpers.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace {
+
+constexpr int kConfirmDeleteCard = 142;
+constexpr int kConfirmDeleteCategory = 143;
+// The string tables have no text for a card that could not be stored.
+constexpr char16_t kCardNotSaved[] =
+    u"The card could not be saved. The wallet has not been changed; your changes are shown "
+    u"again.";
+
+const char16_t* Text(const QString& text)
+{
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+QString FromText(const char16_t* text)
+{
+    return text != nullptr ? QString::fromUtf16(text) : QString();
+}
+
+// The wait cursor for as long as it lives.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+bool AskYesNo(int stringId, QWidget* owner)
+{
+    return platform::UiPrompts::current().message(
+               platform::MessagePrompt{.text = LoadResString(stringId),
+                                       .icon = platform::PromptIcon::Warning,
+                                       .buttons = platform::PromptButtons::YesNo,
+                                       .owner = owner}) == platform::PromptAnswer::Yes;
+}
+
+// The category a paste or a new item goes to from the tree: the selected category, or the
+// category of a selected card.
+int TreeTargetCategory(const CCustomTreeCtrl& tree)
+{
+    return TreePasteTarget(tree.GetSelectedType(), tree.GetSelectedId(),
+                           tree.GetSelectedParentId());
+}
+
+// Cut or copy: the focused view puts its selected item into the item clipboard.
+void SelectionToClipboard(const CMainFrame& frame, int mode)
+{
+    const bool cut = mode == CItemClipboard::ModeCut;
+    switch (FocusedItemView(frame)) {
+    case CommandFocus::CategoryTree: {
+        CCustomTreeCtrl& tree = frame.Categories().Tree();
+        cut ? tree.CutSelected() : tree.CopySelected();
+        break;
+    }
+    case CommandFocus::CardList: {
+        CCustomListCtrl& list = frame.CardsView()->List();
+        cut ? list.CutSelected() : list.CopySelected();
+        break;
+    }
+    case CommandFocus::None:
+        break;
+    }
+}
+
+} // namespace
+
+bool CMainFrame::CanPaste() const
+{
+    CItemClipboard* clipboard = InstalledItemClipboard();
+    CDataLayer* wallet = CurrentWallet();
+    if (clipboard == nullptr || wallet == nullptr)
+        return false;
+    switch (FocusedItemView(*this)) {
+    case CommandFocus::CategoryTree: {
+        const CCustomTreeCtrl& tree = m_dlgCategories->Tree();
+        return clipboard->CanPaste(*wallet, TreeTargetCategory(tree), tree.GetSelectedType());
+    }
+    case CommandFocus::CardList: {
+        const CCustomListCtrl& list = m_pCardsView->List();
+        return clipboard->CanPaste(*wallet, list.GetCategoryId(), list.GetSelectedType());
+    }
+    case CommandFocus::None:
+        break;
+    }
+    return false;
+}
+
+void CMainFrame::OnNewWallet()
+{
+    OpenWallet(QString(), false);
+}
+
+void CMainFrame::OnChangePassword()
+{
+    if (CDataLayer* wallet = CurrentWallet()) {
+        ChangePasswordFlow(
+            *wallet, [](CDataLayer& layer) { return SetPasswordFlow(layer); }, this);
+    }
+}
+
+void CMainFrame::OnWalletInformation()
+{
+    if (CurrentWallet() == nullptr)
+        return;
+    CDlgDbInfo dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::OnSynchronizeWallet()
+{
+    if (CIdleTimer* timer = InstalledIdleTimer())
+        timer->Suspend();
+    ::LaunchSyncFlow();
+    RestartIdleCountdown();
+}
+
+void CMainFrame::OnImportExport()
+{
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr)
+        return;
+    if (CIdleTimer* timer = InstalledIdleTimer())
+        timer->Suspend();
+    if (harbel::DoImportExport(*wallet) != 0)
+        RefreshAfterOpen();
+    RestartIdleCountdown();
+}
+
+void CMainFrame::OnEditCut()
+{
+    SelectionToClipboard(*this, CItemClipboard::ModeCut);
+}
+
+void CMainFrame::OnEditCopy()
+{
+    SelectionToClipboard(*this, CItemClipboard::ModeCopy);
+}
+
+void CMainFrame::OnEditPaste()
+{
+    if (!CanPaste())
+        return;
+    CItemClipboard& clipboard = *InstalledItemClipboard();
+    CDataLayer& wallet = *CurrentWallet();
+    CCustomTreeCtrl& tree = m_dlgCategories->Tree();
+    const int target = FocusedItemView(*this) == CommandFocus::CategoryTree
+                           ? TreeTargetCategory(tree)
+                           : m_pCardsView->List().GetCategoryId();
+    if (!clipboard.Paste(wallet, target))
+        return;
+
+    const CItemData held = clipboard.GetItem();
+    const bool moved = clipboard.GetMode() == CItemClipboard::ModeCut;
+    // A held item is pasted at most once, a copy included.
+    clipboard.Clear();
+    CCustomListCtrl* list = m_pCardsView != nullptr ? &m_pCardsView->List() : nullptr;
+    if (held.GetType() == CItemData::TypeCategory) {
+        CCategory category;
+        category.SetId(held.GetId());
+        if (wallet.Load(&category) != 1)
+            return;
+        if (list != nullptr)
+            list->AddCategoryItem(category);
+        tree.PasteItem(CItemData::TypeCategory, held.GetId(), category.GetCategoryId());
+    } else if (held.GetType() == CItemData::TypeCard) {
+        CCard card;
+        card.SetId(held.GetId());
+        if (wallet.Load(&card, 1) != 1)
+            return;
+        if (list != nullptr)
+            list->AddCardItem(card);
+        if (moved)
+            tree.PasteItem(CItemData::TypeCard, held.GetId(), card.GetCategoryId());
+        else
+            tree.AddCardItem(card);
+    }
+}
+
+void CMainFrame::OnDelete()
+{
+    if (m_wndNavigator->SelectedPage() == 1) {
+        if (m_pTemplatesView != nullptr)
+            m_pTemplatesView->DeleteSelected();
+        return;
+    }
+    const CommandFocus focus = FocusedItemView(*this);
+    const CItemData* item = FocusedSelection(*this);
+    if (item == nullptr || item->GetType() == CItemData::TypeNone)
+        return;
+    DeleteCategoryOrCard(item->GetType(), item->GetId());
+    if (focus == CommandFocus::CategoryTree)
+        m_dlgCategories->Tree().setFocus();
+    else if (m_pCardsView != nullptr)
+        m_pCardsView->List().setFocus();
+}
+
+void CMainFrame::DeleteCategoryOrCard(int type, int id)
+{
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr)
+        return;
+    CCustomTreeCtrl& tree = m_dlgCategories->Tree();
+    if (type == CItemData::TypeCategory) {
+        if (!AskYesNo(kConfirmDeleteCategory, this))
+            return;
+        QTreeWidgetItem* treeItem = tree.FindItem(CItemData::TypeCategory, id);
+        if (treeItem == nullptr || !tree.DeleteFromWallet(treeItem))
+            return;
+    } else if (type == CItemData::TypeCard) {
+        if (!AskYesNo(kConfirmDeleteCard, this) || wallet->DeleteCard(id) != 1)
+            return;
+        tree.RemoveItem(type, id);
+    } else {
+        return;
+    }
+    OnItemDeleted(type, id);
+}
+
+void CMainFrame::OnItemDeleted(int type, int id)
+{
+    if (m_pCardsView != nullptr) {
+        m_pCardsView->List().RemoveItem(type, id);
+        // The recent and favourite card sets may hold cards of the deleted subtree.
+        if (type == CItemData::TypeCategory &&
+            m_pCardsView->DisplayMode() != CCustomListCtrl::CardSetCategory)
+            m_pCardsView->Refresh();
+    }
+    // The held item went with the deleted one when the wallet no longer has it: the deleted
+    // item itself, or anything of the deleted subtree. Another item that shares the id stays.
+    CItemClipboard* clipboard = InstalledItemClipboard();
+    CDataLayer* wallet = CurrentWallet();
+    if (clipboard == nullptr || wallet == nullptr ||
+        clipboard->GetMode() == CItemClipboard::ModeEmpty)
+        return;
+    const CItemData& held = clipboard->GetItem();
+    if (!WalletPasteFacts(*wallet).ItemExists(held.GetType(), held.GetId()))
+        clipboard->Clear();
+}
+
+void CMainFrame::OnEditSelected()
+{
+    if (m_wndNavigator->SelectedPage() == 1) {
+        if (m_pTemplatesView != nullptr)
+            m_pTemplatesView->EditSelected();
+        return;
+    }
+    switch (FocusedItemView(*this)) {
+    case CommandFocus::CardList:
+        if (m_pCardsView->List().IsCardSelected())
+            m_pCardsView->OnDblClkCardList();
+        break;
+    case CommandFocus::CategoryTree: {
+        CDataLayer* wallet = CurrentWallet();
+        CCustomTreeCtrl& tree = m_dlgCategories->Tree();
+        if (wallet == nullptr || !tree.IsCategorySelected())
+            break;
+        CCategory category;
+        category.SetId(tree.GetSelectedId());
+        if (wallet->Load(&category) == 1)
+            EditCategory(category);
+        break;
+    }
+    case CommandFocus::None:
+        break;
+    }
+}
+
+void CMainFrame::OnNewCategory()
+{
+    int parentId = 0;
+    switch (FocusedItemView(*this)) {
+    case CommandFocus::CategoryTree:
+        if (m_dlgCategories->Tree().IsCategorySelected())
+            parentId = m_dlgCategories->Tree().GetSelectedId();
+        break;
+    case CommandFocus::CardList:
+        parentId = m_pCardsView->List().GetCategoryId();
+        break;
+    case CommandFocus::None:
+        break;
+    }
+    CCategory category;
+    category.SetCategoryId(parentId);
+    if (EditCategory(category))
+        m_dlgCategories->Tree().AddCategoryItem(category);
+}
+
+bool CMainFrame::EditCategory(CCategory& category)
+{
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr)
+        return false;
+    CDlgCategory dialog(category, this);
+    if (dialog.exec() != QDialog::Accepted || category.IsDirty() == 0 ||
+        wallet->Save(&category) != 1)
+        return false;
+    CCustomTreeCtrl& tree = m_dlgCategories->Tree();
+    tree.UpdateCardItem(category);
+    tree.setFocus();
+    return true;
+}
+
+void CMainFrame::OnNewCard()
+{
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr)
+        return;
+    int categoryId = 0;
+    switch (FocusedItemView(*this)) {
+    case CommandFocus::CategoryTree: {
+        const CCustomTreeCtrl& tree = m_dlgCategories->Tree();
+        if (tree.GetSelectedType() != CItemData::TypeNone)
+            categoryId = TreeTargetCategory(tree);
+        break;
+    }
+    case CommandFocus::CardList:
+        categoryId = m_pCardsView->List().GetCategoryId();
+        break;
+    case CommandFocus::None:
+        break;
+    }
+    if (categoryId <= 0)
+        return;
+    CCategory category;
+    category.SetId(categoryId);
+    if (wallet->Load(&category) != 1)
+        return;
+    QString templateId = FromText(category.GetTemplateId());
+    if (!ChooseTemplate(&templateId, this))
+        return;
+    CTemplate templ;
+    templ.SetTemplateId(Text(templateId));
+    if (wallet->Load(&templ, 1) != 1)
+        return;
+
+    CCard card;
+    card.SetTemplateId(Text(templateId));
+    card.SetIconId(templ.GetIconId());
+    card.SetIconPath(templ.GetIconPath());
+    card.SetCategoryId(categoryId);
+    const QPalette palette = QApplication::palette();
+    card.SetTextColor(Text(ColorToHtml(palette.color(QPalette::WindowText))));
+    card.SetBackColor(Text(ColorToHtml(palette.color(QPalette::Window))));
+    EditCard(card);
+}
+
+void CMainFrame::OnToggleFavorite()
+{
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr || m_pCardsView == nullptr ||
+        FocusedItemView(*this) != CommandFocus::CardList)
+        return;
+    CCustomListCtrl& list = m_pCardsView->List();
+    CItemData* item = list.GetSelectedItemData();
+    if (item == nullptr || item->GetType() != CItemData::TypeCard)
+        return;
+    const bool favorite = !item->IsFavorite();
+    if (wallet->MakeFavorite(item->GetId(), favorite ? 1 : 0) != 1)
+        return;
+    item->SetFavorite(favorite);
+    if (!favorite && m_pCardsView->DisplayMode() == CCustomListCtrl::CardSetFavorites)
+        list.RemoveItem(CItemData::TypeCard, item->GetId());
+}
+
+void CMainFrame::OnFind()
+{
+    CDlgFind dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::OnTogglePasswords()
+{
+    CCardInspector& inspector = m_pDetailsView->Inspector();
+    if (inspector.HasCard())
+        inspector.TogglePasswordMasks();
+}
+
+void CMainFrame::OnViewPage(int commandId)
+{
+    m_wndNavigator->SelectPage(commandId == CommandId::TemplatesPage ? 1 : 0);
+}
+
+void CMainFrame::OnViewIconSize(int commandId)
+{
+    CAppSettings* settings = InstalledAppSettings();
+    if (settings == nullptr)
+        return;
+    const bool small = commandId == CommandId::SmallIcons;
+    if (m_wndNavigator->SelectedPage() == 1) {
+        if (settings->TemplatesViewSmallIcons == small)
+            return;
+        settings->TemplatesViewSmallIcons = small;
+        m_dlgTemplatesCurrView->ApplyIconSize();
+        return;
+    }
+    if (settings->CardsViewSmallIcons == small)
+        return;
+    settings->CardsViewSmallIcons = small;
+    if (m_pCardsView != nullptr) {
+        m_pCardsView->Refresh();
+        SetListViewStyle(&m_pCardsView->List(), small ? ListViewStyle::List : ListViewStyle::Icon);
+    }
+}
+
+void CMainFrame::OnPasswordGenerator()
+{
+    ShowPasswordGenerator(this);
+}
+
+void CMainFrame::OnHelpLink(int commandId)
+{
+    if (const std::optional<int> link = WebLinkOfCommand(commandId))
+        platform::ShellOpen::open(::GetWebLink(*link));
+}
+
+void CMainFrame::OnOptions()
+{
+    CDlgOptions dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        StartIdleTimerBySettings();
+}
+
+void CMainFrame::StartIdleTimerBySettings()
+{
+    m_idleTimer.stop();
+    const CAppSettings* settings = InstalledAppSettings();
+    if (settings != nullptr && settings->AutoShutdown) {
+        RestartIdleCountdown();
+        m_idleTimer.start();
+    }
+}
+
+bool CMainFrame::EditCard(CCard& card)
+{
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr)
+        return false;
+    const bool isNew = card.GetId() <= 0;
+    if (!isNew)
+        RecordViewedCard(*wallet, static_cast<int>(card.GetId()));
+    // A save the wallet refuses is reported and the dialog comes back with the edits, until
+    // the card is saved or the user gives up.
+    for (;;) {
+        CDlgCard dialog(card, this);
+        if (dialog.exec() != QDialog::Accepted || card.IsDirty() == 0)
+            return false;
+        bool saved = false;
+        {
+            const BusyCursor busy;
+            saved = wallet->Save(&card) == 1;
+        }
+        if (saved)
+            break;
+        platform::UiPrompts::current().message(
+            platform::MessagePrompt{.text = QString::fromUtf16(kCardNotSaved),
+                                    .icon = platform::PromptIcon::Warning,
+                                    .buttons = platform::PromptButtons::Ok,
+                                    .owner = this});
+    }
+    ShowSavedCard(card, isNew);
+    return true;
+}
+
+void CMainFrame::ShowSavedCard(CCard& card, bool isNew)
+{
+    if (m_pCardsView != nullptr) {
+        CCustomListCtrl& list = m_pCardsView->List();
+        if (isNew) {
+            list.AddCardItem(card);
+            m_dlgCategories->Tree().AddCardItem(card);
+        } else {
+            list.UpdateCardItem(card);
+            if (card.IsFavorite() == 0 &&
+                m_pCardsView->DisplayMode() == CCustomListCtrl::CardSetFavorites)
+                list.RemoveItem(CItemData::TypeCard, static_cast<int>(card.GetId()));
+        }
+    }
+    CCardInspector& inspector = m_pDetailsView->Inspector();
+    inspector.SetWallet(CurrentWallet());
+    inspector.ShowCard(&card);
+    ShowNotes(FromText(card.GetNotes()));
+}

@@ -1,0 +1,108 @@
+#include "WizardBinding.h"
+
+#include "brennic/DataLayer.h"
+#include "platform/OutsideLibrary.h"
+#include "platform/UiPrompts.h"
+#include "walletui/EditionHooks.h"
+#include "walletui/OpenWallet.h"
+#include "walletui/WalletHolder.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using PathBuffer = std::array<char16_t, kPalvanePathBufferSize>;
+
+const QString kWalletClosedMessage =
+    QStringLiteral("The wallet could not be opened again after the Wallet Synchronization "
+                   "Wizard and has been closed. Please open a wallet or create a new one.");
+
+const char16_t* Utf16(const QString& text)
+{
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+// The wallet path in a zero-terminated buffer; false when it does not fit.
+bool FillPathBuffer(const char16_t* path, PathBuffer& buffer)
+{
+    const std::u16string_view text(path);
+    if (text.size() >= buffer.size()) {
+        return false;
+    }
+    std::fill(std::copy(text.begin(), text.end(), buffer.begin()), buffer.end(), u'\0');
+    return true;
+}
+
+// The wallet no longer stands for an open file: the program stops showing it.
+void CloseCurrentWallet()
+{
+    if (WalletHolder* holder = InstalledWalletHolder()) {
+        holder->Install(nullptr);
+    }
+    CurrentEditionHooks().RefreshAfterOpen();
+}
+
+// After the wizard left no usable wallet: the user is told and may open or create another.
+bool OfferAnotherWallet()
+{
+    CloseCurrentWallet();
+    platform::MessagePrompt prompt;
+    prompt.text = kWalletClosedMessage;
+    prompt.icon = platform::PromptIcon::Warning;
+    prompt.owner = QApplication::activeWindow();
+    platform::UiPrompts::current().message(prompt);
+    return OpenWallet(QString(), true);
+}
+
+} // namespace
+
+bool IsSyncRecommended(const QString& walletPath)
+{
+    const platform::OutsideLibrary library(kPalvaneLibrary);
+    auto* isRecommended =
+        library.function<IsPalvaneRecommendedFunction>(kIsPalvaneRecommendedExport);
+    return isRecommended != nullptr && isRecommended(Utf16(walletPath));
+}
+
+bool LaunchSyncFlow()
+{
+    const platform::OutsideLibrary library(kPalvaneLibrary);
+    auto* launch = library.function<LaunchPalvaneFunction>(kLaunchPalvaneExport);
+    if (launch == nullptr) {
+        return true;
+    }
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr) {
+        return false;
+    }
+    PathBuffer buffer;
+    if (!FillPathBuffer(wallet->GetDbPath(), buffer)) {
+        return true;
+    }
+
+    wallet->Disconnect();
+    const std::int32_t result = launch(buffer.data());
+    // The wizard's text is read only within the buffer, whatever it wrote.
+    buffer.back() = u'\0';
+
+    switch (result) {
+    case PalvaneWalletUnchanged:
+        if (wallet->Connect(buffer.data()) == CDataLayer::ConnectOk) {
+            return true;
+        }
+        break;
+    case PalvaneWalletMoved:
+    case PalvaneWalletChosen:
+        if (OpenWallet(QString::fromUtf16(buffer.data()), true)) {
+            return true;
+        }
+        // Given up: the wallet from before the wizard is still the current one, closed.
+        CloseCurrentWallet();
+        return false;
+    default:
+        break;
+    }
+    return OfferAnotherWallet();
+}

@@ -1,0 +1,182 @@
+#include "CopyButton.h"
+
+#include "TemporaryRegistry.h"
+#include "brennic/Field.h"
+#include "walletui/AppSettings.h"
+#include "walletui/CustomEdit.h"
+#include "walletui/Edition.h"
+#include "walletui/EditionHooks.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kSecretHint = QStringLiteral("x-kde-passwordManagerHint");
+
+// The desktop shell's copy-button hooks, as the main frame provides them.
+class CopyButtonHooks : public EditionHooks
+{
+public:
+    QWidget* CreateCopyButton(QWidget& edit) override { return ::CreateCopyButton(edit); }
+    void SetCopyButtonBackColor(QWidget& button, const QColor& color) override
+    {
+        ::SetCopyButtonBackColor(button, color);
+    }
+};
+
+QClipboard& Clipboard()
+{
+    return *QGuiApplication::clipboard();
+}
+
+bool IsMarkedSecret()
+{
+    const QMimeData* data = Clipboard().mimeData();
+    return data != nullptr && data->data(kSecretHint) == QByteArrayLiteral("secret");
+}
+
+// A read-only field edit of the given type beside its copy button in a shown window; the
+// clipboard starts with "before" on it.
+class CopyButtonTest : public ::testing::Test
+{
+protected:
+    CopyButtonTest() { Clipboard().setText(QStringLiteral("before")); }
+    ~CopyButtonTest() override { ClearSecretFromClipboard(); }
+
+    CCopyButton& ButtonBeside(CField::FieldType type, const QString& value)
+    {
+        m_field = std::make_unique<CField>(3, 1, u"Value", type);
+        m_edit = new CCustomEdit;
+        m_edit->setReadOnly(true);
+        m_edit->SetFieldType(m_field.get());
+        m_edit->setText(value);
+        m_edit->Create(&m_window, 4001);
+        m_window.show();
+        auto* button = qobject_cast<CCopyButton*>(m_edit->GetCopyButton());
+        EXPECT_NE(button, nullptr);
+        return *button;
+    }
+
+    TemporaryRegistry m_registry;
+    ScopedEdition m_edition{Edition::Desktop};
+    CAppSettings m_settings{Edition::Desktop};
+    ScopedAppSettings m_installedSettings{&m_settings};
+    CopyButtonHooks m_hooks;
+    ScopedEditionHooks m_installedHooks{m_hooks};
+    std::unique_ptr<CField> m_field;
+    QWidget m_window;
+    CCustomEdit* m_edit = nullptr;
+};
+
+struct CopyCase
+{
+    CField::FieldType type;
+    const char16_t* value;
+    bool secret;
+};
+
+TEST_F(CopyButtonTest, AClickCopiesTheEditsTextAndMarksOnlyPasswordsSecret)
+{
+    const CopyCase cases[] = {
+        {CField::FieldTypeDefault, u"jane", false},
+        {CField::FieldTypeWebAddress, u"http://www.bank.example", false},
+        {CField::FieldTypeDefault, u"Zürich € 東京", false},
+        {CField::FieldTypePassword, u"pa55 word", true},
+    };
+    for (const CopyCase& copy : cases) {
+        const QString value = QString::fromUtf16(copy.value);
+        SCOPED_TRACE(value.toStdString());
+        CCopyButton& button = ButtonBeside(copy.type, value);
+        EXPECT_EQ(button.parentWidget(), &m_window);
+        EXPECT_EQ(button.GetEdit(), m_edit);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        EXPECT_EQ(Clipboard().text(), value);
+        EXPECT_EQ(IsMarkedSecret(), copy.secret);
+        delete m_edit;
+    }
+}
+
+TEST_F(CopyButtonTest, AMaskedPasswordIsCopiedInClear)
+{
+    CCopyButton& button = ButtonBeside(CField::FieldTypePassword, QStringLiteral("1234"));
+    ASSERT_TRUE(m_edit->IsMasked());
+    button.click();
+    EXPECT_EQ(Clipboard().text(), QStringLiteral("1234"));
+}
+
+TEST_F(CopyButtonTest, AClickBesideAnEmptyValueLeavesTheClipboardAlone)
+{
+    ButtonBeside(CField::FieldTypeDefault, QString()).click();
+    EXPECT_EQ(Clipboard().text(), QStringLiteral("before"));
+    CopyTextToClipboard(QString(), true);
+    EXPECT_EQ(Clipboard().text(), QStringLiteral("before"));
+}
+
+TEST_F(CopyButtonTest, AnEditWithoutParentGetsNoButton)
+{
+    CCustomEdit edit;
+    EXPECT_EQ(CreateCopyButton(edit), nullptr);
+}
+
+TEST_F(CopyButtonTest, TheButtonIsFilledWithTheEditsBackgroundAndEtchedWhilePressed)
+{
+    CCopyButton& button = ButtonBeside(CField::FieldTypeDefault, QStringLiteral("jane"));
+    EXPECT_EQ(button.GetBackColor(), QApplication::palette().color(QPalette::Base));
+    m_edit->SetBackColor(QColor(0x20, 0x40, 0x60));
+    EXPECT_EQ(button.GetBackColor(), QColor(0x20, 0x40, 0x60));
+
+    button.resize(24, 24);
+    EXPECT_EQ(button.grab().toImage().pixelColor(0, 0), QColor(0x20, 0x40, 0x60));
+    button.setDown(true);
+    EXPECT_NE(button.grab().toImage().pixelColor(0, 0), QColor(0x20, 0x40, 0x60));
+}
+
+TEST_F(CopyButtonTest, ASecretIsClearedAtShutDownWhileTheClipboardStillHoldsIt)
+{
+    CopyTextToClipboard(QStringLiteral("pa55"), true);
+    ClearSecretFromClipboard();
+    EXPECT_TRUE(Clipboard().text().isEmpty());
+}
+
+TEST_F(CopyButtonTest, WhatWasCopiedAfterTheSecretIsNeverCleared)
+{
+    // Something else took the clipboard meanwhile.
+    CopyTextToClipboard(QStringLiteral("pa55"), true);
+    Clipboard().setText(QStringLiteral("other program"));
+    ClearSecretFromClipboard();
+    EXPECT_EQ(Clipboard().text(), QStringLiteral("other program"));
+
+    // This program copied a plain value after the secret.
+    CopyTextToClipboard(QStringLiteral("pa55"), true);
+    CopyTextToClipboard(QStringLiteral("jane"), false);
+    ClearSecretFromClipboard();
+    EXPECT_EQ(Clipboard().text(), QStringLiteral("jane"));
+
+    // A plain value is never cleared, even when it reads like a secret copied before.
+    CopyTextToClipboard(QStringLiteral("pa55"), false);
+    ClearSecretFromClipboard();
+    EXPECT_EQ(Clipboard().text(), QStringLiteral("pa55"));
+}
+
+TEST_F(CopyButtonTest, ASecretIsClearedWhenItsTimeIsUp)
+{
+    EXPECT_EQ(SecretClipboardLifetime(), 30s);
+    CopyTextToClipboard(QStringLiteral("kept"), true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Clipboard().text(), QStringLiteral("kept"));
+
+    ScopedSecretClipboardLifetime immediately{0ms};
+    CopyTextToClipboard(QStringLiteral("pa55"), true);
+    EXPECT_EQ(Clipboard().text(), QStringLiteral("pa55"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Clipboard().text().isEmpty(); }));
+}
+
+} // namespace

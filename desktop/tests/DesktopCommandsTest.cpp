@@ -1,0 +1,519 @@
+#include "CardsView.h"
+#include "DesktopCommandRules.h"
+#include "DetailsView.h"
+#include "DlgCard.h"
+#include "ItemViewTestWallet.h"
+#include "MainFrame.h"
+#include "ModalDialogScript.h"
+#include "NavigatorPanes.h"
+#include "PageNavigator.h"
+#include "TemplatesView.h"
+#include "TemporaryRegistry.h"
+#include "WebLinks.h"
+#include "brennic/ObjectLists.h"
+#include "platform/OutsideLibrary.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedUiPrompts.h"
+#include "platform/UrlOpener.h"
+#include "walletui/AppSettings.h"
+#include "walletui/CardInspector.h"
+#include "walletui/CustomEdit.h"
+#include "walletui/DlgCategory.h"
+#include "walletui/DlgFind.h"
+#include "walletui/DlgTemplates.h"
+#include "walletui/Edition.h"
+#include "walletui/WindowHelpers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::PromptAnswer;
+
+QString FromText(const char16_t* text)
+{
+    return text != nullptr ? QString::fromUtf16(text) : QString();
+}
+
+// A shown main frame over a wallet of two top-level categories: "Personal" with the cards
+// "Bank" (a favourite, with notes) and "Shop", and "Work" with the sub-category "Projects"
+// holding the card "Plans". Prompts are scripted and addresses recorded.
+class DesktopCommandsTest : public ::testing::Test
+{
+protected:
+    DesktopCommandsTest()
+    {
+        m_settings.StartupType = 0;
+        CTemplateList templates;
+        EXPECT_EQ(m_wallet.Layer().Load(&templates), 1);
+        EXPECT_GT(templates.GetCount(), 1);
+        m_templateId = FromText(templates.GetTemplate(1)->GetTemplateId());
+        m_personalId = m_wallet.AddCategory(QStringLiteral("Personal"));
+        m_workId = m_wallet.AddCategory(QStringLiteral("Work"));
+        m_projectsId = m_wallet.AddCategory(QStringLiteral("Projects"), m_workId);
+        m_bankId = AddCardWithTemplate(QStringLiteral("Bank"), m_personalId, true);
+        m_shopId = AddCardWithTemplate(QStringLiteral("Shop"), m_personalId, false);
+        m_plansId = AddCardWithTemplate(QStringLiteral("Plans"), m_projectsId, false);
+    }
+
+    int AddCardWithTemplate(const QString& name, int categoryId, bool favorite)
+    {
+        CCard card;
+        card.SetName(ItemViewTestWallet::Text(name));
+        card.SetCategoryId(categoryId);
+        card.SetFavorite(favorite ? 1 : 0);
+        card.SetTemplateId(ItemViewTestWallet::Text(m_templateId));
+        if (favorite)
+            card.SetNotes(u"Branch in town");
+        EXPECT_EQ(m_wallet.Layer().Save(&card), 1);
+        return static_cast<int>(card.GetId());
+    }
+
+    CMainFrame& Frame()
+    {
+        if (!m_frame) {
+            m_frame = std::make_unique<CMainFrame>();
+            m_frame->resize(1400, 900);
+            m_frame->show();
+            m_frame->activateWindow();
+            m_frame->RefreshAfterOpen();
+        }
+        return *m_frame;
+    }
+
+    CCustomTreeCtrl& Tree() { return Frame().Categories().Tree(); }
+    CCustomListCtrl& List() { return Frame().CardsView()->List(); }
+
+    void FocusTreeOn(int type, int id)
+    {
+        Tree().setCurrentItem(Tree().FindItem(type, id));
+        Tree().setFocus();
+        QApplication::processEvents();
+    }
+
+    void FocusListOnCard(int categoryId, int cardId)
+    {
+        FocusTreeOn(CItemData::TypeCategory, categoryId);
+        const int row = List().FindItem(CItemData::TypeCard, cardId);
+        ASSERT_GE(row, 0);
+        List().setCurrentRow(row);
+        List().setFocus();
+        QApplication::processEvents();
+    }
+
+    QAction& Action(int commandId)
+    {
+        QAction* action = Frame().CommandAction(commandId);
+        EXPECT_NE(action, nullptr) << commandId;
+        return *action;
+    }
+
+    // As a menu item, toolbar button or accelerator would: only an enabled command runs.
+    void Trigger(int commandId) { Frame().OnCommand(commandId); }
+
+    std::unique_ptr<CCard> StoredCard(int id)
+    {
+        auto card = std::make_unique<CCard>();
+        card->SetId(id);
+        EXPECT_EQ(m_wallet.Layer().Load(card.get(), 0), 1);
+        return card;
+    }
+
+    static void Rename(CDlgCard& dialog, const QString& name)
+    {
+        ASSERT_NE(dialog.Inspector().GetEdit(0), nullptr);
+        dialog.Inspector().GetEdit(0)->setText(name);
+    }
+
+    TemporaryRegistry m_registry;
+    ScopedEdition m_edition{Edition::Desktop};
+    platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
+    platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
+    platform::OutsideLibrary m_icons{u"libTolvane.so"};
+    CAppSettings m_settings{Edition::Desktop};
+    ScopedAppSettings m_installedSettings{&m_settings};
+    platform::ScriptedUiPrompts m_prompts;
+    platform::ScopedService<platform::UiPrompts> m_installedPrompts{m_prompts};
+    platform::RecordingUrlOpener m_urls;
+    platform::ScopedService<platform::UrlOpener> m_installedUrls{m_urls};
+    ItemViewTestWallet m_wallet;
+    QString m_templateId;
+    int m_personalId = 0;
+    int m_workId = 0;
+    int m_projectsId = 0;
+    int m_bankId = 0;
+    int m_shopId = 0;
+    int m_plansId = 0;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(DesktopCommandsTest, ActionsFollowTheFocusedSelection)
+{
+    Frame();
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+    EXPECT_TRUE(Action(CommandId::Cut).isEnabled());
+    EXPECT_FALSE(Action(CommandId::Copy).isEnabled());
+    EXPECT_TRUE(Action(CommandId::NewCard).isEnabled());
+    EXPECT_FALSE(Action(CommandId::ToggleFavorite).isEnabled());
+
+    Tree().setCurrentItem(Tree().RootItem());
+    QApplication::processEvents();
+    EXPECT_FALSE(Action(CommandId::Cut).isEnabled());
+    EXPECT_FALSE(Action(CommandId::Delete).isEnabled());
+    EXPECT_TRUE(Action(CommandId::NewCategory).isEnabled());
+
+    FocusListOnCard(m_personalId, m_bankId);
+    EXPECT_TRUE(Action(CommandId::Copy).isEnabled());
+    EXPECT_TRUE(Action(CommandId::TogglePasswords).isEnabled());
+    EXPECT_EQ(Action(CommandId::ToggleFavorite).text(), QStringLiteral("Remove from &Favorites"));
+
+    Frame().EasyFind().Tree().setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(Action(CommandId::NewCard).isEnabled());
+    EXPECT_FALSE(Action(CommandId::Copy).isEnabled());
+}
+
+TEST_F(DesktopCommandsTest, NewCardUsesTheCategoryTemplateAndJoinsTheList)
+{
+    CCategory personal;
+    personal.SetId(m_personalId);
+    ASSERT_EQ(m_wallet.Layer().Load(&personal), 1);
+    personal.SetTemplateId(ItemViewTestWallet::Text(m_templateId));
+    ASSERT_EQ(m_wallet.Layer().Save(&personal), 1);
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+
+    ModalDialogScript script;
+    script.Then<CDlgTemplates>([this](CDlgTemplates& dialog) {
+        ASSERT_NE(dialog.GetResult(), nullptr);
+        EXPECT_EQ(FromText(dialog.GetResult()->GetTemplateId()), m_templateId);
+        dialog.accept();
+    });
+    script.Then<CDlgCard>([](CDlgCard& dialog) {
+        Rename(dialog, QStringLiteral("Gym"));
+        dialog.accept();
+    });
+    Trigger(CommandId::NewCard);
+
+    const int row = List().currentRow();
+    ASSERT_GE(row, 0);
+    const CItemData* item = CCustomListCtrl::ItemData(List().item(row));
+    ASSERT_NE(item, nullptr);
+    const std::unique_ptr<CCard> stored = StoredCard(item->GetId());
+    EXPECT_EQ(FromText(stored->GetName()), QStringLiteral("Gym"));
+    EXPECT_EQ(stored->GetCategoryId(), m_personalId);
+    EXPECT_EQ(FromText(stored->GetTemplateId()), m_templateId);
+    EXPECT_TRUE(FromText(stored->GetTextColor()).startsWith(QLatin1Char('#')));
+    EXPECT_EQ(List().count(), 3);
+    EXPECT_TRUE(Frame().DetailsView().Inspector().HasCard());
+}
+
+TEST_F(DesktopCommandsTest, CancelledTemplateChoiceCreatesNoCard)
+{
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+    const int cards = m_wallet.Rows("Card");
+    ModalDialogScript script;
+    script.ThenCancel<CDlgTemplates>();
+    Trigger(CommandId::NewCard);
+    EXPECT_EQ(m_wallet.Rows("Card"), cards);
+}
+
+TEST_F(DesktopCommandsTest, EditSelectedSavesTheCardAndRefreshesItsItem)
+{
+    FocusListOnCard(m_personalId, m_shopId);
+    ModalDialogScript script;
+    script.Then<CDlgCard>([](CDlgCard& dialog) {
+        Rename(dialog, QStringLiteral("Grocer"));
+        dialog.accept();
+    });
+    Trigger(CommandId::EditSelected);
+
+    EXPECT_EQ(FromText(StoredCard(m_shopId)->GetName()), QStringLiteral("Grocer"));
+    const int row = List().FindItem(CItemData::TypeCard, m_shopId);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(List().item(row)->text(), QStringLiteral("Grocer"));
+}
+
+TEST_F(DesktopCommandsTest, AFailedSaveIsReportedAndTheEditsComeBack)
+{
+    FocusListOnCard(m_personalId, m_shopId);
+    m_wallet.ExecuteSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Card BEGIN "
+                                       "SELECT RAISE(ABORT, 'refused'); END"));
+    m_prompts.answerMessage(PromptAnswer::Ok);
+    QString shownAgain;
+    ModalDialogScript script;
+    script.Then<CDlgCard>([](CDlgCard& dialog) {
+        Rename(dialog, QStringLiteral("Grocer"));
+        dialog.accept();
+    });
+    script.Then<CDlgCard>([&shownAgain](CDlgCard& dialog) {
+        shownAgain = dialog.Inspector().GetEdit(0)->text();
+        dialog.reject();
+    });
+    EXPECT_FALSE(Frame().EditCard(*StoredCard(m_shopId)));
+
+    EXPECT_EQ(shownAgain, QStringLiteral("Grocer"));
+    ASSERT_EQ(m_prompts.records().size(), 1u);
+    EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Warning);
+    EXPECT_EQ(FromText(StoredCard(m_shopId)->GetName()), QStringLiteral("Shop"));
+}
+
+TEST_F(DesktopCommandsTest, NewCategoryFromTheFavouritesListGoesToTheTopLevel)
+{
+    Frame().EasyFind().Tree().SelectByData(2);
+    Frame().EasyFind().OnSelChangedTree();
+    List().setFocus();
+    QApplication::processEvents();
+    ModalDialogScript script;
+    script.Then<CDlgCategory>([](CDlgCategory& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("id1011"))->setText(QStringLiteral("Travel"));
+        dialog.accept();
+    });
+    Trigger(CommandId::NewCategory);
+
+    QTreeWidgetItem* selected = Tree().currentItem();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->text(0), QStringLiteral("Travel"));
+    EXPECT_EQ(selected->parent(), Tree().RootItem());
+    const CItemData* item = CCustomTreeCtrl::ItemData(selected);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(m_wallet.ParentOf(item->GetId()), 0);
+    EXPECT_EQ(Frame().focusWidget(), &Tree());
+}
+
+TEST_F(DesktopCommandsTest, OptionsRestartOrStopTheIdleTimer)
+{
+    const auto setAutoShutdown = [](bool on) {
+        return [on](QDialog& dialog) {
+            dialog.findChild<QCheckBox*>(QStringLiteral("id1064"))->setChecked(on);
+            dialog.accept();
+        };
+    };
+    ASSERT_TRUE(Frame().IdleTimer().isActive());
+    {
+        ModalDialogScript script;
+        script.Then<QDialog>(setAutoShutdown(false));
+        Trigger(CommandId::Options);
+    }
+    EXPECT_FALSE(m_settings.AutoShutdown);
+    EXPECT_FALSE(Frame().IdleTimer().isActive());
+    {
+        ModalDialogScript script;
+        script.Then<QDialog>(setAutoShutdown(true));
+        Trigger(CommandId::Options);
+    }
+    EXPECT_TRUE(Frame().IdleTimer().isActive());
+}
+
+TEST_F(DesktopCommandsTest, CopyAndPasteDuplicatesACardOnce)
+{
+    FocusListOnCard(m_personalId, m_bankId);
+    Trigger(CommandId::Copy);
+    EXPECT_EQ(m_wallet.clipboard.GetMode(), CItemClipboard::ModeCopy);
+    EXPECT_TRUE(Action(CommandId::Paste).isEnabled());
+
+    Trigger(CommandId::Paste);
+    EXPECT_EQ(List().count(), 3);
+    CCardList cards;
+    ASSERT_EQ(m_wallet.Layer().Load(&cards, 1, m_personalId), 1);
+    EXPECT_EQ(cards.GetCount(), 3);
+    EXPECT_EQ(m_wallet.clipboard.GetMode(), CItemClipboard::ModeEmpty);
+    EXPECT_FALSE(Action(CommandId::Paste).isEnabled());
+}
+
+TEST_F(DesktopCommandsTest, CutAndPasteMovesACategoryWithItsSubtree)
+{
+    FocusTreeOn(CItemData::TypeCategory, m_workId);
+    Trigger(CommandId::Cut);
+    FocusTreeOn(CItemData::TypeCategory, m_projectsId);
+    EXPECT_FALSE(Action(CommandId::Paste).isEnabled()) << "a category into its own subtree";
+
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+    ASSERT_TRUE(Action(CommandId::Paste).isEnabled());
+    Trigger(CommandId::Paste);
+
+    EXPECT_EQ(m_wallet.ParentOf(m_workId), m_personalId);
+    EXPECT_EQ(m_wallet.ParentOf(m_projectsId), m_workId);
+    EXPECT_EQ(m_wallet.CategoryOf(m_plansId), m_projectsId);
+    QTreeWidgetItem* work = Tree().FindItem(CItemData::TypeCategory, m_workId);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->parent(), Tree().FindItem(CItemData::TypeCategory, m_personalId));
+    EXPECT_NE(Tree().FindItem(CItemData::TypeCategory, m_projectsId), nullptr);
+    EXPECT_EQ(m_wallet.clipboard.GetMode(), CItemClipboard::ModeEmpty);
+}
+
+TEST_F(DesktopCommandsTest, DeleteAsksFirstAndNoKeepsTheCard)
+{
+    FocusListOnCard(m_personalId, m_shopId);
+    m_prompts.answerMessage(PromptAnswer::No);
+    Trigger(CommandId::Delete);
+    EXPECT_TRUE(m_wallet.HasCard(m_shopId));
+    EXPECT_GE(List().FindItem(CItemData::TypeCard, m_shopId), 0);
+
+    m_prompts.answerMessage(PromptAnswer::Yes);
+    Trigger(CommandId::Delete);
+    EXPECT_FALSE(m_wallet.HasCard(m_shopId));
+    EXPECT_EQ(List().FindItem(CItemData::TypeCard, m_shopId), -1);
+    EXPECT_EQ(Frame().focusWidget(), &List());
+
+    const std::vector<platform::PromptRecord> asked = m_prompts.records();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Are you sure that you want to permanently delete "
+                                            "this card?"));
+    EXPECT_EQ(asked[0].buttons, platform::PromptButtons::YesNo);
+}
+
+TEST_F(DesktopCommandsTest, DeletingACategoryFromTheContextMenuTakesItsSubtree)
+{
+    FocusTreeOn(CItemData::TypeCategory, m_workId);
+    m_prompts.answerMessage(PromptAnswer::Yes);
+    emit Tree().commandTriggered(CommandId::Delete);
+
+    EXPECT_FALSE(m_wallet.HasCategory(m_workId));
+    EXPECT_FALSE(m_wallet.HasCategory(m_projectsId));
+    EXPECT_FALSE(m_wallet.HasCard(m_plansId));
+    EXPECT_EQ(Tree().FindItem(CItemData::TypeCategory, m_workId), nullptr);
+    ASSERT_EQ(m_prompts.records().size(), 1u);
+    EXPECT_TRUE(m_prompts.records()[0].text.startsWith(
+        QStringLiteral("Are you sure that you want to permanently delete this category?")));
+}
+
+TEST_F(DesktopCommandsTest, DeletingASubtreeClearsTheCutItemInsideIt)
+{
+    FocusListOnCard(m_projectsId, m_plansId);
+    Trigger(CommandId::Cut);
+    ASSERT_EQ(m_wallet.clipboard.GetItem().GetId(), m_plansId);
+
+    FocusTreeOn(CItemData::TypeCategory, m_workId);
+    m_prompts.answerMessage(PromptAnswer::Yes);
+    Trigger(CommandId::Delete);
+    EXPECT_EQ(m_wallet.clipboard.GetMode(), CItemClipboard::ModeEmpty);
+}
+
+TEST_F(DesktopCommandsTest, DeletingAnotherItemWithTheSameIdKeepsTheClipboard)
+{
+    // A card whose id equals the id of a category that has nothing to do with it.
+    const int lone = m_wallet.AddCategory(QStringLiteral("Lone"));
+    int cardId = 0;
+    while ((cardId = m_wallet.AddCard(QStringLiteral("Filler"), m_personalId)) < lone) {
+    }
+    ASSERT_EQ(cardId, lone);
+    Frame();
+    FocusListOnCard(m_personalId, cardId);
+    Trigger(CommandId::Cut);
+    ASSERT_EQ(m_wallet.clipboard.GetItem().GetType(), CItemData::TypeCard);
+
+    FocusTreeOn(CItemData::TypeCategory, lone);
+    m_prompts.answerMessage(PromptAnswer::Yes);
+    Trigger(CommandId::Delete);
+    ASSERT_FALSE(m_wallet.HasCategory(lone));
+    EXPECT_EQ(m_wallet.clipboard.GetMode(), CItemClipboard::ModeCut);
+    EXPECT_EQ(m_wallet.clipboard.GetItem().GetId(), cardId);
+}
+
+TEST_F(DesktopCommandsTest, RemovingAFavouriteTakesItOffTheFavouritesList)
+{
+    Frame();
+    FocusListOnCard(m_personalId, m_shopId);
+    Trigger(CommandId::ToggleFavorite);
+    EXPECT_EQ(StoredCard(m_shopId)->IsFavorite(), 1);
+    EXPECT_EQ(Action(CommandId::ToggleFavorite).text(), QStringLiteral("Remove from &Favorites"));
+
+    Frame().EasyFind().Tree().SelectByData(2);
+    Frame().EasyFind().OnSelChangedTree();
+    ASSERT_EQ(Frame().CardsView()->DisplayMode(), CCustomListCtrl::CardSetFavorites);
+    ASSERT_EQ(List().count(), 2);
+    List().setCurrentRow(List().FindItem(CItemData::TypeCard, m_bankId));
+    List().setFocus();
+    QApplication::processEvents();
+    Trigger(CommandId::ToggleFavorite);
+
+    EXPECT_EQ(StoredCard(m_bankId)->IsFavorite(), 0);
+    EXPECT_EQ(List().FindItem(CItemData::TypeCard, m_bankId), -1);
+    EXPECT_EQ(List().count(), 1);
+}
+
+TEST_F(DesktopCommandsTest, FindOpensAFoundCardInTheCardDialog)
+{
+    Frame();
+    ModalDialogScript script;
+    script.Then<CDlgFind>([](CDlgFind& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("id1011"))->setText(QStringLiteral("Plans"));
+        dialog.accept();
+        auto* results = dialog.findChild<QTreeWidget*>(QStringLiteral("id1001"));
+        ASSERT_EQ(results->topLevelItemCount(), 1);
+        emit results->itemDoubleClicked(results->topLevelItem(0), 0);
+        EXPECT_EQ(results->topLevelItem(0)->text(0), QStringLiteral("Blueprints"));
+        dialog.reject();
+    });
+    script.Then<CDlgCard>([](CDlgCard& dialog) {
+        Rename(dialog, QStringLiteral("Blueprints"));
+        dialog.accept();
+    });
+    Trigger(CommandId::Find);
+    EXPECT_EQ(FromText(StoredCard(m_plansId)->GetName()), QStringLiteral("Blueprints"));
+    EXPECT_TRUE(Frame().DetailsView().Inspector().HasCard());
+}
+
+TEST_F(DesktopCommandsTest, SmallIconsTwiceChangesOnlyOnce)
+{
+    FocusListOnCard(m_personalId, m_bankId);
+    Trigger(CommandId::SmallIcons);
+    EXPECT_TRUE(m_settings.CardsViewSmallIcons);
+    EXPECT_EQ(GetListViewStyle(List()), ListViewStyle::List);
+    EXPECT_TRUE(Action(CommandId::SmallIcons).isChecked());
+    EXPECT_FALSE(Action(CommandId::LargeIcons).isChecked());
+    // The refill left nothing selected; a second Small Icons must not refill again.
+    List().setCurrentRow(0);
+    Trigger(CommandId::SmallIcons);
+    EXPECT_EQ(List().currentRow(), 0);
+    EXPECT_EQ(GetListViewStyle(List()), ListViewStyle::List);
+
+    Trigger(CommandId::LargeIcons);
+    EXPECT_FALSE(m_settings.CardsViewSmallIcons);
+    EXPECT_EQ(GetListViewStyle(List()), ListViewStyle::Icon);
+}
+
+TEST_F(DesktopCommandsTest, IconSizeOnTheTemplatesPageLeavesTheCardListSetting)
+{
+    Frame();
+    Trigger(CommandId::TemplatesPage);
+    Trigger(CommandId::SmallIcons);
+    EXPECT_TRUE(m_settings.TemplatesViewSmallIcons);
+    EXPECT_FALSE(m_settings.CardsViewSmallIcons);
+    EXPECT_TRUE(Action(CommandId::SmallIcons).isChecked());
+}
+
+TEST_F(DesktopCommandsTest, ViewPageSwitchesTheNavigatorAndTheMiddlePane)
+{
+    Frame();
+    Trigger(CommandId::TemplatesPage);
+    EXPECT_EQ(Frame().Navigator().SelectedPage(), 1);
+    EXPECT_NE(Frame().TemplatesView(), nullptr);
+    EXPECT_EQ(Frame().CardsView(), nullptr);
+    EXPECT_TRUE(Action(CommandId::TemplatesPage).isChecked());
+    EXPECT_FALSE(Action(CommandId::Cut).isEnabled());
+
+    Trigger(CommandId::CategoriesPage);
+    EXPECT_EQ(Frame().Navigator().SelectedPage(), 0);
+    EXPECT_NE(Frame().CardsView(), nullptr);
+    EXPECT_TRUE(Action(CommandId::CategoriesPage).isChecked());
+    // The new card list is followed too.
+    FocusListOnCard(m_personalId, m_bankId);
+    EXPECT_TRUE(Action(CommandId::Copy).isEnabled());
+}
+
+TEST_F(DesktopCommandsTest, HelpLinksOpenTheirWebAddress)
+{
+    Frame();
+    Trigger(CommandId::TechnicalSupport);
+    Trigger(CommandId::VessikOnTheWeb);
+    const QList<QUrl> opened = m_urls.opened();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl(GetWebLink(4)));
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "KeyFileStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0600;
+
+// A file descriptor closed when it goes.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    // Closes now; false when the close reported an error (the data may not be written).
+    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
+
+private:
+    int m_fd;
+};
+
+// Repeats ::read or ::write until size bytes have moved; false on an error or an early end.
+template <typename Byte, typename Transfer>
+bool TransferExactly(Transfer transfer, int fd, Byte* buffer, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = transfer(fd, buffer + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The key's folder, made only its owner's when this call creates it.
+bool EnsureFolder(const QString& folder)
+{
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QDir().mkpath(parent)) {
+        return false;
+    }
+    return ::mkdir(QFile::encodeName(folder).constData(), kFolderMode) == 0 || errno == EEXIST;
+}
+
+// Writes the key to a new private file beside path; its name, empty on failure.
+QByteArray WriteTemporaryKeyFile(const QByteArray& path, const UserKey& key)
+{
+    QByteArray name = path + ".XXXXXX";
+    FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
+    if (!file.isOpen()) {
+        return {};
+    }
+    const bool written =
+        ::fchmod(file.get(), kFileMode) == 0 &&
+        TransferExactly(::write, file.get(), key.bytes().data(), key.bytes().size()) &&
+        ::fsync(file.get()) == 0 && file.close();
+    if (!written) {
+        ::unlink(name.constData());
+        return {};
+    }
+    return name;
+}
+
+} // namespace
+
+std::optional<UserKey> KeyFileStore::Load() const
+{
+    FileDescriptor file(
+        ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat status = {};
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size != static_cast<off_t>(UserKey::kSize)) {
+        return std::nullopt;
+    }
+    std::array<unsigned char, UserKey::kSize> bytes{};
+    std::optional<UserKey> key;
+    if (TransferExactly(::read, file.get(), bytes.data(), bytes.size())) {
+        key = UserKey::FromBytes(bytes);
+    }
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+    return key;
+}
+
+std::optional<UserKey> KeyFileStore::Keep(const UserKey& key) const
+{
+    if (m_path.isEmpty() || !EnsureFolder(QFileInfo(m_path).absolutePath())) {
+        return std::nullopt;
+    }
+    const QByteArray path = QFile::encodeName(m_path);
+    const QByteArray temporary = WriteTemporaryKeyFile(path, key);
+    if (temporary.isEmpty()) {
+        return std::nullopt;
+    }
+    // link() never replaces: when another writer was first, its key stays.
+    if (::link(temporary.constData(), path.constData()) == 0) {
+        ::unlink(temporary.constData());
+        return key;
+    }
+    if (errno == EEXIST) {
+        if (std::optional<UserKey> existing = Load()) {
+            ::unlink(temporary.constData());
+            return existing;
+        }
+        // A damaged key file protects nothing: replace it.
+        if (::rename(temporary.constData(), path.constData()) == 0) {
+            return key;
+        }
+    }
+    ::unlink(temporary.constData());
+    return std::nullopt;
+}
+
+} // namespace platform
