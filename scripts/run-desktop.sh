@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-# Running the program needs it and the libraries beside it: tests and benchmarks stay off.
-cmake -S . -B build -G Ninja -DVESSIK_BUILD_TESTS=OFF -DVESSIK_BUILD_BENCH=OFF
-cmake --build build --parallel
+# The same build folder as the tests; only the program and the libraries beside it are built.
+cmake -S . -B build -G Ninja
+cmake --build build --parallel --target vessik
 exec build/bin/vessik "$@"

@@ -6,11 +6,11 @@ set -eu
 cd "$(dirname "$0")/.."
 
 build_dir=build
-cmake_args=""
+cmake_args="-DVESSIK_BUILD_TESTS=ON"
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-sanitize
   # Benchmarks are not run by the suite; the sanitized build skips them.
-  cmake_args="-DVESSIK_SANITIZE=ON -DVESSIK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+  cmake_args="-DVESSIK_BUILD_TESTS=ON -DVESSIK_SANITIZE=ON -DVESSIK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 fi
 
 scripts/install-deps.sh

@@ -1,5 +1,7 @@
 #include "FileRecognition.h"
 
+#include "platform/UniqueFd.h"
+
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -9,26 +11,6 @@
 namespace brennic::detail {
 
 namespace {
-
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Reads up to size bytes, going on after interruptions and short reads.
 std::size_t readUpTo(int fd, char* buffer, std::size_t size)
@@ -78,8 +60,8 @@ WalletFileKind ClassifyLeadingBytes(std::string_view leadingBytes)
 WalletFileKind RecogniseWalletFile(const std::string& path)
 {
     // Non-blocking, so that a pipe put in the wallet's place never stalls the check.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0) {
+    const platform::UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isValid()) {
         return WalletFileKind::Unopenable;
     }
     struct stat status

@@ -1,6 +1,7 @@
 #include "CardsView.h"
 
 #include "MainFrame.h"
+#include "PaneCaption.h"
 #include "brennic/DataLayer.h"
 #include "brennic/ObjectLists.h"
 #include "brennic/Objects.h"
@@ -8,28 +9,16 @@
 #include "walletui/IdleTimer.h"
 #include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
+#include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QStyleOptionHeader>
-#include <algorithm>
 
 namespace {
 
 constexpr int kCaptionCards = 102;
 constexpr int kCaptionRecent = 117;
 constexpr int kCaptionFavorites = 154;
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -118,21 +107,13 @@ void CCardsView::OnDblClkCardList()
 
 void CCardsView::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    QStyleOptionHeader header;
-    header.initFrom(this);
-    header.rect = QRect(0, 0, width(), kCaptionHeight);
-    header.text = m_caption;
-    header.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    header.position = QStyleOptionHeader::OnlyOneSection;
-    style()->drawControl(QStyle::CE_Header, &header, &painter, this);
+    PaintPaneCaption(*this, m_caption);
 }
 
 void CCardsView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_list.setGeometry(0, kCaptionHeight, width(), std::max(height() - kCaptionHeight, 0));
+    PlaceBelowPaneCaption(*this, m_list);
     update();
 }
 

@@ -16,8 +16,6 @@ class CCardsView : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kCaptionHeight = 25;
-
     explicit CCardsView(CMainFrame& frame, QWidget* parent = nullptr);
 
     // The category's cards under its name; without a category an empty list under "Cards".

@@ -133,6 +133,8 @@ CommandLook CommandLookFor(int commandId, const CommandState& state)
 std::optional<int> WebLinkOfCommand(int commandId)
 {
     switch (commandId) {
+    case CommandId::VessikOnTheWeb:
+        return 0; // the home page: a Help item that opened nothing would look broken
     case CommandId::CheckForUpgrade:
         return 29;
     case CommandId::UsingCustomIcons:

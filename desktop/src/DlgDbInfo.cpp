@@ -4,10 +4,10 @@
 #include "brennic/DataLayer.h"
 #include "platform/UiPrompts.h"
 #include "walletui/ControlIds.h"
+#include "walletui/DialogButtons.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -115,12 +115,12 @@ void CDlgDbInfo::BuildControls()
     layout->addLayout(version);
 
     // Close is the dialog's cancel button: there is nothing to confirm.
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
-    SetControlId(close, IDCANCEL);
+    QPushButton* close = MakeDialogButton(*this, IDCANCEL, QStringLiteral("Close"));
     close->setDefault(true);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addStretch();
+    closeRow->addWidget(close);
+    layout->addLayout(closeRow);
 }
 
 void CDlgDbInfo::OnInitDialog()

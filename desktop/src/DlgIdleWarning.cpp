@@ -3,13 +3,12 @@
 #include "MainFrame.h"
 #include "walletui/AppFonts.h"
 #include "walletui/ControlIds.h"
+#include "walletui/DialogButtons.h"
 #include "walletui/StringTable.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,15 +52,7 @@ void CDlgIdleWarning::BuildControls()
     layout->addLayout(top);
     layout->addWidget(m_progress);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* exit = buttons->addButton(QStringLiteral("E&xit"), QDialogButtonBox::AcceptRole);
-    SetControlId(exit, IDOK);
-    exit->setDefault(true);
-    SetControlId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole),
-                 IDCANCEL);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancelRow(*this, *layout, QStringLiteral("E&xit"));
 }
 
 void CDlgIdleWarning::showEvent(QShowEvent* event)

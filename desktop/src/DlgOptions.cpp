@@ -3,11 +3,11 @@
 #include "platform/UiPrompts.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
+#include "walletui/DialogButtons.h"
 #include "walletui/StringTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -93,15 +93,7 @@ void CDlgOptions::BuildControls()
     securityLayout->addLayout(shutdownRow);
     layout->addWidget(security);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    SetControlId(ok, IDOK);
-    ok->setDefault(true);
-    SetControlId(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole),
-                 IDCANCEL);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancelRow(*this, *layout, QStringLiteral("OK"));
 }
 
 void CDlgOptions::OnInitDialog()

@@ -33,6 +33,7 @@
 #include "walletui/SetPasswordFlow.h"
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
+#include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WindowHelpers.h"
 
@@ -57,16 +58,6 @@ QString FromText(const char16_t* text)
 {
     return text != nullptr ? QString::fromUtf16(text) : QString();
 }
-
-// The wait cursor for as long as it lives.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 bool AskYesNo(int stringId, QWidget* owner)
 {
@@ -489,7 +480,7 @@ bool CMainFrame::EditCard(CCard& card)
             return false;
         bool saved = false;
         {
-            const BusyCursor busy;
+            const WaitCursor waitCursor;
             saved = wallet->Save(&card) == 1;
         }
         if (saved)

@@ -3,6 +3,7 @@
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomImageList.h"
+#include "walletui/DialogButtons.h"
 
 #include <QIcon>
 #include <QPushButton>
@@ -57,14 +58,10 @@ void CResizableDialog::done(int result)
 
 QPushButton* NewDialogButton(QDialog& dialog, int id, const QString& text)
 {
-    auto* button = new QPushButton(text, &dialog);
-    SetControlId(button, id);
+    QPushButton* button = MakeDialogButton(dialog, id, text);
     button->setAutoDefault(false);
     if (id == IDOK) {
         button->setDefault(true);
-        QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
-    } else if (id == IDCANCEL) {
-        QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::reject);
     }
     return button;
 }

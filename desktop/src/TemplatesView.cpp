@@ -1,18 +1,15 @@
 #include "TemplatesView.h"
 
 #include "HarbelLibrary.h"
+#include "PaneCaption.h"
 #include "brennic/DataLayer.h"
 #include "brennic/ObjectLists.h"
 #include "brennic/Objects.h"
 #include "platform/UiPrompts.h"
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
+#include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
-
-#include <QGuiApplication>
-#include <QPainter>
-#include <QStyleOptionHeader>
-#include <algorithm>
 
 namespace {
 
@@ -22,15 +19,6 @@ constexpr int kTemplateInUse = 130;
 constexpr int kAskDuplicate = 152;
 constexpr int kAlreadyInWallet = 157;
 constexpr int kImported = 175;
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 platform::PromptAnswer Ask(QWidget* owner, const QString& text, platform::PromptIcon icon,
                            platform::PromptButtons buttons)
@@ -220,20 +208,12 @@ void CTemplatesView::ExportToFile()
 
 void CTemplatesView::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    QStyleOptionHeader header;
-    header.initFrom(this);
-    header.rect = QRect(0, 0, width(), kCaptionHeight);
-    header.text = m_caption;
-    header.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    header.position = QStyleOptionHeader::OnlyOneSection;
-    style()->drawControl(QStyle::CE_Header, &header, &painter, this);
+    PaintPaneCaption(*this, m_caption);
 }
 
 void CTemplatesView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_list.setGeometry(0, kCaptionHeight, width(), std::max(height() - kCaptionHeight, 0));
+    PlaceBelowPaneCaption(*this, m_list);
     update();
 }

@@ -18,8 +18,6 @@ class CTemplatesView : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kCaptionHeight = 25;
-
     explicit CTemplatesView(QWidget* parent = nullptr);
     ~CTemplatesView() override;
 

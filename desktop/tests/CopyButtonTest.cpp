@@ -1,7 +1,7 @@
 #include "CopyButton.h"
 
-#include "TemporaryRegistry.h"
 #include "brennic/Field.h"
+#include "support/DesktopTestFixtures.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/Edition.h"
@@ -45,7 +45,7 @@ bool IsMarkedSecret()
 
 // A read-only field edit of the given type beside its copy button in a shown window; the
 // clipboard starts with "before" on it.
-class CopyButtonTest : public ::testing::Test
+class CopyButtonTest : public DesktopEditionTest
 {
 protected:
     CopyButtonTest() { Clipboard().setText(QStringLiteral("before")); }
@@ -65,8 +65,6 @@ protected:
         return *button;
     }
 
-    TemporaryRegistry m_registry;
-    ScopedEdition m_edition{Edition::Desktop};
     CAppSettings m_settings{Edition::Desktop};
     ScopedAppSettings m_installedSettings{&m_settings};
     CopyButtonHooks m_hooks;

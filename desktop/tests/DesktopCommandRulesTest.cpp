@@ -161,9 +161,12 @@ TEST(CommandLookTest, BarCommandsAreCheckedWhileTheirBarShows)
 TEST(WebLinkOfCommandTest, HelpItemsMapToTheirLinks)
 {
     const std::vector<std::pair<int, std::optional<int>>> cases = {
-        {CommandId::CheckForUpgrade, 29},          {CommandId::UsingCustomIcons, 41},
-        {CommandId::FrequentlyAskedQuestions, 30}, {CommandId::TechnicalSupport, 4},
-        {CommandId::VessikOnTheWeb, std::nullopt}, {CommandId::Find, std::nullopt},
+        {CommandId::CheckForUpgrade, 29},
+        {CommandId::UsingCustomIcons, 41},
+        {CommandId::FrequentlyAskedQuestions, 30},
+        {CommandId::TechnicalSupport, 4},
+        {CommandId::VessikOnTheWeb, 0},
+        {CommandId::Find, std::nullopt},
     };
     for (const auto& [command, link] : cases) {
         EXPECT_EQ(WebLinkOfCommand(command), link) << command;

@@ -8,13 +8,12 @@
 #include "NavigatorPanes.h"
 #include "PageNavigator.h"
 #include "TemplatesView.h"
-#include "TemporaryRegistry.h"
 #include "WebLinks.h"
 #include "brennic/ObjectLists.h"
-#include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/UrlOpener.h"
+#include "support/DesktopTestFixtures.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CardInspector.h"
 #include "walletui/CustomEdit.h"
@@ -42,7 +41,7 @@ QString FromText(const char16_t* text)
 // A shown main frame over a wallet of two top-level categories: "Personal" with the cards
 // "Bank" (a favourite, with notes) and "Shop", and "Work" with the sub-category "Projects"
 // holding the card "Plans". Prompts are scripted and addresses recorded.
-class DesktopCommandsTest : public ::testing::Test
+class DesktopCommandsTest : public DesktopProgramTest
 {
 protected:
     DesktopCommandsTest()
@@ -129,18 +128,8 @@ protected:
         dialog.Inspector().GetEdit(0)->setText(name);
     }
 
-    TemporaryRegistry m_registry;
-    ScopedEdition m_edition{Edition::Desktop};
-    platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
-    platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
-    platform::OutsideLibrary m_icons{u"libTolvane.so"};
-    CAppSettings m_settings{Edition::Desktop};
-    ScopedAppSettings m_installedSettings{&m_settings};
-    platform::ScriptedUiPrompts m_prompts;
-    platform::ScopedService<platform::UiPrompts> m_installedPrompts{m_prompts};
     platform::RecordingUrlOpener m_urls;
     platform::ScopedService<platform::UrlOpener> m_installedUrls{m_urls};
-    ItemViewTestWallet m_wallet;
     QString m_templateId;
     int m_personalId = 0;
     int m_workId = 0;
@@ -512,8 +501,9 @@ TEST_F(DesktopCommandsTest, HelpLinksOpenTheirWebAddress)
     Trigger(CommandId::TechnicalSupport);
     Trigger(CommandId::VessikOnTheWeb);
     const QList<QUrl> opened = m_urls.opened();
-    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0], QUrl(GetWebLink(4)));
+    EXPECT_EQ(opened[1], QUrl(GetWebLink(0)));
 }
 
 } // namespace

@@ -5,11 +5,10 @@
 #include "ItemViewTestWallet.h"
 #include "ModalDialogScript.h"
 #include "ResizableDialog.h"
-#include "TemporaryRegistry.h"
 #include "brennic/DataLayer.h"
-#include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "support/DesktopTestFixtures.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CardInspector.h"
 #include "walletui/ControlIds.h"
@@ -84,7 +83,7 @@ QPushButton& Button(const QWidget& dialog, int id)
 // A desktop program with a wallet of one card, "My bank", in "Money > Banks": a Web Login
 // card with a web site and a user name but no password, notes, built-in icon 105, black on
 // white, not a favourite. The card is loaded in full, as the card commands hand it over.
-class CardDialogTest : public ::testing::Test
+class CardDialogTest : public DesktopProgramTest
 {
 protected:
     CardDialogTest()
@@ -116,16 +115,6 @@ protected:
         return dialog;
     }
 
-    TemporaryRegistry m_registry;
-    ScopedEdition m_edition{Edition::Desktop};
-    platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
-    platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
-    platform::OutsideLibrary m_icons{u"libTolvane.so"};
-    CAppSettings m_settings{Edition::Desktop};
-    ScopedAppSettings m_installedSettings{&m_settings};
-    ScriptedUiPrompts m_prompts;
-    platform::ScopedService<platform::UiPrompts> m_installedPrompts{m_prompts};
-    ItemViewTestWallet m_wallet;
     int m_banksId = 0;
     CCard m_card;
 };

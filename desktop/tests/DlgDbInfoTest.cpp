@@ -1,8 +1,8 @@
 #include "DlgDbInfo.h"
 
 #include "ItemViewTestWallet.h"
-#include "TemporaryRegistry.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "support/DesktopTestFixtures.h"
 #include "walletui/ControlIds.h"
 #include "walletui/Edition.h"
 
@@ -44,7 +44,7 @@ TEST(FormatKilobyteSizeTest, RoundsUpToWholeKilobytesWithoutOverflow)
     }
 }
 
-class DlgDbInfoTest : public ::testing::Test
+class DlgDbInfoTest : public DesktopEditionTest
 {
 protected:
     DlgDbInfoTest() { QLocale::setDefault(kEnglish); }
@@ -66,8 +66,6 @@ protected:
     }
 
     const QLocale m_previousLocale;
-    TemporaryRegistry m_registry;
-    ScopedEdition m_edition{Edition::Desktop};
     ItemViewTestWallet m_wallet;
     platform::ScriptedUiPrompts m_prompts;
     platform::ScopedService<platform::UiPrompts> m_usePrompts{m_prompts};

@@ -1,8 +1,8 @@
 #include "DlgIdleWarning.h"
 
 #include "ModalDialogScript.h"
-#include "TemporaryRegistry.h"
 #include "platform/Clock.h"
+#include "support/DesktopTestFixtures.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/Edition.h"
@@ -60,10 +60,8 @@ QString CountdownText(int seconds)
     return QStringLiteral("Vessik will automatically shut down in %1 seconds...").arg(seconds);
 }
 
-class DlgIdleWarningTest : public ::testing::Test
+class DlgIdleWarningTest : public DesktopEditionTest
 {
-protected:
-    ScopedEdition m_edition{Edition::Desktop};
 };
 
 TEST_F(DlgIdleWarningTest, TheCountdownRunsOutAndShutsDownByItself)
@@ -197,7 +195,6 @@ protected:
         }
     }
 
-    TemporaryRegistry m_registry;
     platform::FakeClock m_clock{platform::Clock::WallTime(std::chrono::hours(24 * 20000))};
     platform::ScopedService<platform::Clock> m_useClock{m_clock};
     DesktopShell m_shell;

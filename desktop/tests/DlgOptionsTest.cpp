@@ -1,7 +1,7 @@
 #include "DlgOptions.h"
 
-#include "TemporaryRegistry.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "support/DesktopTestFixtures.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/Edition.h"
@@ -36,7 +36,7 @@ void ClickOk(QDialog& dialog)
     FindControl<QPushButton>(&dialog, IDOK)->click();
 }
 
-class DlgOptionsTest : public ::testing::Test
+class DlgOptionsTest : public DesktopEditionTest
 {
 protected:
     DlgOptionsTest()
@@ -58,8 +58,6 @@ protected:
         return stored;
     }
 
-    TemporaryRegistry m_registry;
-    ScopedEdition m_edition{Edition::Desktop};
     CAppSettings m_settings{Edition::Desktop};
     ScopedAppSettings m_installedSettings{&m_settings};
     platform::ScriptedUiPrompts m_prompts;

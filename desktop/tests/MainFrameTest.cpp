@@ -10,10 +10,9 @@
 #include "PageNavigator.h"
 #include "SplitterWndEx.h"
 #include "TemplatesView.h"
-#include "TemporaryRegistry.h"
 #include "brennic/ObjectLists.h"
-#include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
+#include "support/DesktopTestFixtures.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/Edition.h"
@@ -31,7 +30,7 @@ namespace {
 
 // A shown main frame over a wallet with one category ("Personal") of two cards: "Bank" with
 // notes and a favourite, "Shop" without notes.
-class MainFrameTest : public ::testing::Test
+class MainFrameTest : public DesktopProgramTest
 {
 protected:
     MainFrameTest()
@@ -64,6 +63,14 @@ protected:
         return *m_frame;
     }
 
+    // The frame as the active window, showing the wallet as after opening it.
+    static void ActivateAndRefresh(CMainFrame& frame)
+    {
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        frame.RefreshAfterOpen();
+    }
+
     void SelectTreeCategory(int id)
     {
         CCustomTreeCtrl& tree = Frame().Categories().Tree();
@@ -78,14 +85,6 @@ protected:
         list.setCurrentRow(row);
     }
 
-    TemporaryRegistry m_registry;
-    ScopedEdition m_edition{Edition::Desktop};
-    platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
-    platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
-    platform::OutsideLibrary m_icons{u"libTolvane.so"};
-    CAppSettings m_settings{Edition::Desktop};
-    ScopedAppSettings m_installedSettings{&m_settings};
-    ItemViewTestWallet m_wallet;
     int m_personalId = 0;
     int m_bankId = 0;
     int m_shopId = 0;
@@ -268,9 +267,7 @@ TEST_F(MainFrameTest, ClosingStoresPaneSizesButKeepsTheDetailsHeightWithoutNotes
 TEST_F(MainFrameTest, TabInEasyFindMovesOnToTheCardListOrTheCategoryTree)
 {
     CMainFrame& frame = Frame();
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    frame.RefreshAfterOpen();
+    ASSERT_NO_FATAL_FAILURE(ActivateAndRefresh(frame));
     SelectTreeCategory(m_personalId);
     CEasyFindTreeCtrl& easyFind = frame.EasyFind().Tree();
 
@@ -304,9 +301,7 @@ QWidget* FocusedPane(CMainFrame& frame)
 TEST_F(MainFrameTest, F4MovesThroughThePanesFromTheOneThatHasTheFocus)
 {
     CMainFrame& frame = Frame();
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    frame.RefreshAfterOpen();
+    ASSERT_NO_FATAL_FAILURE(ActivateAndRefresh(frame));
     SelectTreeCategory(m_personalId);
     SelectListCard(m_bankId);
 
@@ -405,9 +400,7 @@ TEST(SplitterWndExTest, HidingTheActivePaneMovesTheFocusOnAndShowingGivesItsSize
 TEST_F(MainFrameTest, TabInTheCardListGoesToTheShownCardElseToTheCategoryTree)
 {
     CMainFrame& frame = Frame();
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    frame.RefreshAfterOpen();
+    ASSERT_NO_FATAL_FAILURE(ActivateAndRefresh(frame));
     SelectTreeCategory(m_personalId);
     SelectListCard(m_bankId);
     CCustomListCtrl& list = frame.CardsView()->List();

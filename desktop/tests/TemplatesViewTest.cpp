@@ -7,12 +7,11 @@
 #include "ModalDialogScript.h"
 #include "PageNavigator.h"
 #include "SplitterWndEx.h"
-#include "TemporaryRegistry.h"
 #include "brennic/ObjectLists.h"
 #include "harbel/testing/ScopedHarbelDouble.h"
-#include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "support/DesktopTestFixtures.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DlgTemplate.h"
@@ -44,7 +43,7 @@ QString FromText(const char16_t* text)
 }
 
 // A shown main frame on the Templates page over a wallet made from the template wallet.
-class TemplatesViewTest : public ::testing::Test
+class TemplatesViewTest : public DesktopProgramTest
 {
 protected:
     TemplatesViewTest()
@@ -137,16 +136,6 @@ protected:
         ASSERT_EQ(m_wallet.Layer().Save(&card), 1);
     }
 
-    TemporaryRegistry m_registry;
-    ScopedEdition m_edition{Edition::Desktop};
-    platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
-    platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
-    platform::OutsideLibrary m_icons{u"libTolvane.so"};
-    CAppSettings m_settings{Edition::Desktop};
-    ScopedAppSettings m_installedSettings{&m_settings};
-    ItemViewTestWallet m_wallet;
-    platform::ScriptedUiPrompts m_prompts;
-    platform::ScopedService<platform::UiPrompts> m_installedPrompts{m_prompts};
     ModalDialogScript m_dialogs;
     CMainFrame m_frame;
 };

@@ -9,11 +9,11 @@
 #include "ModalDialogScript.h"
 #include "NavigatorPanes.h"
 #include "SplitterWndEx.h"
-#include "TemporaryRegistry.h"
 #include "TestWalletFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/SingleInstance.h"
+#include "support/DesktopTestFixtures.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/DlgPassword1.h"
@@ -95,11 +95,8 @@ TEST(ToolBarTest, ButtonsStandInTheirOrder)
     EXPECT_EQ(DesktopCommands::ToolBarLayout(), expected);
 }
 
-class VessikAppTest : public ::testing::Test
+class VessikAppTest : public DesktopEditionTest
 {
-protected:
-    TemporaryRegistry m_registry;
-    ScopedEdition m_edition{Edition::Desktop};
 };
 
 TEST_F(VessikAppTest, RecentFileListKeepsFourNewestFirstAcrossRuns)

@@ -2,10 +2,10 @@
 
 #include "../../platform/tests/ScopedEnvironment.h"
 #include "ModalDialogScript.h"
-#include "TemporaryRegistry.h"
 #include "brennic/DataLayer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "support/DesktopTestFixtures.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DlgPassword1.h"
@@ -66,7 +66,7 @@ std::function<void(CDlgPassword1&)> TypePassword(const QString& password)
 
 // The desktop's shared interface with a current wallet, the wizard library taken from a
 // program folder the test chooses.
-class WizardBindingTest : public testing::Test
+class WizardBindingTest : public DesktopEditionTest
 {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
@@ -159,8 +159,6 @@ protected:
     std::vector<std::unique_ptr<ScopedEnvironment>> variables;
     std::unique_ptr<platform::ProgramFolder> programFolder;
     std::unique_ptr<platform::ScopedService<platform::ProgramFolder>> useProgramFolder;
-    ScopedEdition edition{Edition::Desktop};
-    TemporaryRegistry registry;
     CAppSettings settings{Edition::Desktop};
     ScopedAppSettings installedSettings{&settings};
     WalletHolder holder;

@@ -28,21 +28,21 @@ bool CSSFile::Open(std::u16string_view path)
         return false;
     }
 
-    quistor::UniqueFd file(::open(fileName->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+    platform::UniqueFd file(::open(fileName->c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
     struct stat status = {};
-    if (!file.IsValid() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+    if (!file.isValid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         return false;
     }
 
     // libgsf reads through its own descriptor for the same open file, so the lock held here
     // covers it and the streams it hands out never outlive their file.
-    quistor::UniqueFd readerFd(::fcntl(file.Get(), F_DUPFD_CLOEXEC, 0));
-    FILE* reader = readerFd.IsValid() ? ::fdopen(readerFd.Get(), "rb") : nullptr;
+    platform::UniqueFd readerFd(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+    FILE* reader = readerFd.isValid() ? ::fdopen(readerFd.get(), "rb") : nullptr;
     if (reader == nullptr) {
         return false;
     }
-    readerFd.Release(); // the FILE owns it now
+    readerFd.release(); // the FILE owns it now
     quistor::GObjectPtr<GsfInput> input(gsf_input_stdio_new_FILE(fileName->c_str(), reader, FALSE));
     if (!input) {
         std::fclose(reader);
@@ -92,7 +92,7 @@ void CSSFile::Close()
     while (!m_storages.empty()) {
         m_storages.pop_back();
     }
-    m_lockedFile.Reset();
+    m_lockedFile.reset();
 }
 
 quistor::GObjectPtr<GsfInput> CSSFile::FindChild(std::string_view name) const

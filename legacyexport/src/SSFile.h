@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GsfHandles.h"
-#include "UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <cstddef>
 #include <string_view>
@@ -43,7 +43,7 @@ public:
 private:
     quistor::GObjectPtr<GsfInput> FindChild(std::string_view name) const;
 
-    quistor::UniqueFd m_lockedFile;
+    platform::UniqueFd m_lockedFile;
     std::vector<quistor::GObjectPtr<GsfInfile>> m_storages;
 };
 

@@ -1,6 +1,6 @@
 #include "TemporaryFile.h"
 
-#include "UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -28,8 +28,9 @@ std::optional<TemporaryFile> TemporaryFile::Create(std::string_view prefix)
     }
     std::string pattern = (folder / prefix).string() + "XXXXXX" + std::string(kSuffix);
     // mkstemp creates the file with mode 0600.
-    UniqueFd file(::mkostemps(pattern.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC));
-    if (!file.IsValid()) {
+    platform::UniqueFd file(
+        ::mkostemps(pattern.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC));
+    if (!file.isValid()) {
         return std::nullopt;
     }
     return TemporaryFile(std::filesystem::path(pattern));

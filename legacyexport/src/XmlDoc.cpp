@@ -1,7 +1,7 @@
 #include "XmlDoc.h"
 
 #include "TextConversion.h"
-#include "UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <cerrno>
 #include <cstring>
@@ -264,9 +264,9 @@ bool CXmlDoc::LeaveElement()
 
 bool CXmlDoc::SaveToFile(const std::filesystem::path& path)
 {
-    quistor::UniqueFd file(::open(
+    platform::UniqueFd file(::open(
         path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600));
-    if (!file.IsValid()) {
+    if (!file.isValid()) {
         m_result = ErrorMessage(errno);
         return false;
     }
@@ -275,7 +275,7 @@ bool CXmlDoc::SaveToFile(const std::filesystem::path& path)
     if (!m_text.empty()) {
         const auto bytes = quistor::Utf16ToUtf8(m_text);
         if (bytes) {
-            written = WriteAll(file.Get(), *bytes);
+            written = WriteAll(file.get(), *bytes);
             byteCount = bytes->size();
         } else {
             written = false;
@@ -283,7 +283,7 @@ bool CXmlDoc::SaveToFile(const std::filesystem::path& path)
         }
     }
     int error = errno;
-    if (!file.Close() && written) {
+    if (!file.close() && written) {
         written = false;
         error = errno;
     }

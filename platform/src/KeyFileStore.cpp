@@ -1,5 +1,7 @@
 #include "KeyFileStore.h"
 
+#include "platform/UniqueFd.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,36 +11,12 @@
 #include <openssl/crypto.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace platform {
 namespace {
 
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
-
-// A file descriptor closed when it goes.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-    // Closes now; false when the close reported an error (the data may not be written).
-    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-
-private:
-    int m_fd;
-};
 
 // Repeats ::read or ::write until size bytes have moved; false on an error or an early end.
 template <typename Byte, typename Transfer>
@@ -72,8 +50,8 @@ bool EnsureFolder(const QString& folder)
 QByteArray WriteTemporaryKeyFile(const QByteArray& path, const UserKey& key)
 {
     QByteArray name = path + ".XXXXXX";
-    FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
-    if (!file.isOpen()) {
+    UniqueFd file(::mkostemp(name.data(), O_CLOEXEC));
+    if (!file.isValid()) {
         return {};
     }
     const bool written =
@@ -91,10 +69,9 @@ QByteArray WriteTemporaryKeyFile(const QByteArray& path, const UserKey& key)
 
 std::optional<UserKey> KeyFileStore::Load() const
 {
-    FileDescriptor file(
-        ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    UniqueFd file(::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat status = {};
-    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+    if (!file.isValid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         status.st_size != static_cast<off_t>(UserKey::kSize)) {
         return std::nullopt;
     }

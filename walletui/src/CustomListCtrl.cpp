@@ -7,6 +7,7 @@
 #include "walletui/AppSettings.h"
 #include "walletui/EditionHooks.h"
 #include "walletui/ItemClipboard.h"
+#include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WindowHelpers.h"
 

@@ -6,6 +6,7 @@
 #include "walletui/EditionHooks.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/ObjectTexts.h"
+#include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 
 #include <QContextMenuEvent>

@@ -8,28 +8,10 @@
 #include "walletui/IconPickers.h"
 #include "walletui/StringTable.h"
 
-#include <QBoxLayout>
-#include <QCoreApplication>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-WaitCursor::WaitCursor()
-    : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-{
-    if (m_shown) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-}
-
-WaitCursor::~WaitCursor()
-{
-    if (m_shown) {
-        QGuiApplication::restoreOverrideCursor();
-    }
-}
 
 namespace {
 
@@ -117,30 +99,6 @@ bool SortsBefore(const QString& left, const QString& right)
         return ignoringCase < 0;
     }
     return QString::compare(left, right, Qt::CaseSensitive) < 0;
-}
-
-QPushButton* MakeDialogButton(QDialog& dialog, int id, const QString& text)
-{
-    auto* button = new QPushButton(text, &dialog);
-    SetControlId(button, id);
-    if (id == IDOK) {
-        QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
-    } else if (id == IDCANCEL) {
-        QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::reject);
-    }
-    return button;
-}
-
-QPushButton* AddOkCancelRow(QDialog& dialog, QBoxLayout& layout, const QString& okText)
-{
-    QPushButton* ok = MakeDialogButton(dialog, IDOK, okText);
-    ok->setDefault(true);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(MakeDialogButton(dialog, IDCANCEL, QStringLiteral("Cancel")));
-    layout.addLayout(row);
-    return ok;
 }
 
 void EnableOkCommand(QDialog& dialog, bool enable)

@@ -1,8 +1,8 @@
 #pragma once
 
-// Pieces the shared dialogs use: the wait cursor, their messages and buttons, the order of
-// sorted lists, texts to and from the data layer, a pending icon choice and the Pocket PC
-// arrangement of their controls.
+// Pieces the shared dialogs use: their messages, their OK command, the order of sorted lists,
+// texts to and from the data layer, a pending icon choice and the Pocket PC arrangement of
+// their controls.
 
 #include "brennic/Objects.h"
 #include "platform/UiPrompts.h"
@@ -10,24 +10,9 @@
 #include <QString>
 #include <initializer_list>
 
-class QBoxLayout;
 class QDialog;
 class QLineEdit;
-class QPushButton;
 class QWidget;
-
-// Shows the wait cursor for as long as it lives.
-class WaitCursor
-{
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 // An icon reference chosen in a dialog and not yet given to the object the dialog edits, so
 // that a dialog that is cancelled leaves its object as it was.
@@ -76,14 +61,6 @@ inline QString FromText(const char16_t* text)
 {
     return text != nullptr ? QString::fromUtf16(text) : QString();
 }
-
-// Desktop dialogs: a push button with a dialog identifier; IDOK accepts the dialog and
-// IDCANCEL rejects it.
-QPushButton* MakeDialogButton(QDialog& dialog, int id, const QString& text);
-
-// Desktop dialogs: the row of the OK button (with its text) and Cancel at the right; returns
-// the OK button.
-QPushButton* AddOkCancelRow(QDialog& dialog, QBoxLayout& layout, const QString& okText);
 
 // Enables or greys the dialog's OK command: the Done soft key of its Pocket PC command bar or
 // its desktop button IDOK.

@@ -6,6 +6,7 @@
 #include "walletui/AppFonts.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DeviceLayout.h"
+#include "walletui/DialogButtons.h"
 #include "walletui/DialogHeader.h"
 #include "walletui/Edition.h"
 #include "walletui/ObjectTexts.h"

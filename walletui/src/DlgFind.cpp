@@ -6,10 +6,12 @@
 #include "walletui/AppFonts.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DeviceLayout.h"
+#include "walletui/DialogButtons.h"
 #include "walletui/DialogHeader.h"
 #include "walletui/Edition.h"
 #include "walletui/EditionHooks.h"
 #include "walletui/StringTable.h"
+#include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 
 #include <QCheckBox>

@@ -5,6 +5,7 @@
 #include "walletui/AppFonts.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DeviceLayout.h"
+#include "walletui/DialogButtons.h"
 #include "walletui/Edition.h"
 
 #include <QButtonGroup>

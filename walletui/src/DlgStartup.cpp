@@ -4,6 +4,7 @@
 #include "DialogSupport.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DeviceLayout.h"
+#include "walletui/DialogButtons.h"
 #include "walletui/Edition.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "brennic/Objects.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DeviceLayout.h"
+#include "walletui/DialogButtons.h"
 #include "walletui/DialogHeader.h"
 #include "walletui/DlgField.h"
 #include "walletui/Edition.h"

@@ -1,12 +1,13 @@
 #include "walletui/IcoReader.h"
 
+#include "platform/UniqueFd.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QtEndian>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -148,17 +149,15 @@ bool OpenRegularFile(const QString& path, QFile& file)
     if (path.isEmpty() || path.contains(QChar(u'\0'))) {
         return false;
     }
-    const int descriptor =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        return false;
-    }
+    platform::UniqueFd descriptor(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat status = {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
+    if (!descriptor.isValid() || ::fstat(descriptor.get(), &status) != 0 ||
+        !S_ISREG(status.st_mode) ||
+        !file.open(descriptor.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         return false;
     }
+    descriptor.release(); // the file closes it now
     return true;
 }
 

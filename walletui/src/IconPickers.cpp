@@ -6,8 +6,10 @@
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DeviceLayout.h"
+#include "walletui/DialogButtons.h"
 #include "walletui/Edition.h"
 #include "walletui/StringTable.h"
+#include "walletui/WaitCursor.h"
 
 #include <QDir>
 #include <QHBoxLayout>

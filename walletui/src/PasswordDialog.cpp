@@ -5,6 +5,7 @@
 #include "brennic/DataLayer.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
+#include "walletui/DialogButtons.h"
 #include "walletui/Edition.h"
 
 #include <QAbstractButton>

@@ -4,10 +4,9 @@
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "walletui/AppSettings.h"
+#include "walletui/WaitCursor.h"
 
-#include <QCursor>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
@@ -30,29 +29,6 @@ const QUuid kRecentCardsIdentifier(QStringLiteral("{7BE67CC2-2AAF-49A6-912B-ADB5
 constexpr qsizetype kMaxValueNameLength = 9;
 constexpr qsizetype kDateSize = sizeof(double);
 constexpr double kMillisecondsPerDay = 24.0 * 60 * 60 * 1000;
-
-// The wait cursor for as long as the scope lasts, where there is a screen to show it on.
-class WaitCursor
-{
-public:
-    WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        }
-    }
-    ~WaitCursor()
-    {
-        if (m_shown) {
-            QGuiApplication::restoreOverrideCursor();
-        }
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 double OleDateOf(const QDateTime& localTime)
 {

@@ -5,6 +5,7 @@
 #include "walletui/DlgTemplate.h"
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
+#include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 
 namespace {

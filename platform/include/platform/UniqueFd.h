@@ -3,9 +3,9 @@
 #include <unistd.h>
 #include <utility>
 
-namespace quistor {
+namespace platform {
 
-// Owns a POSIX file descriptor; -1 holds nothing.
+// Owns a POSIX file descriptor and closes it when it goes; -1 holds nothing.
 class UniqueFd
 {
 public:
@@ -15,19 +15,20 @@ public:
     UniqueFd& operator=(UniqueFd&& other) noexcept
     {
         if (this != &other) {
-            Reset(std::exchange(other.m_fd, -1));
+            reset(std::exchange(other.m_fd, -1));
         }
         return *this;
     }
-    ~UniqueFd() { Reset(); }
+    ~UniqueFd() { reset(); }
 
-    int Get() const { return m_fd; }
-    bool IsValid() const { return m_fd >= 0; }
+    int get() const { return m_fd; }
+    bool isValid() const { return m_fd >= 0; }
 
     // Gives up ownership without closing.
-    int Release() { return std::exchange(m_fd, -1); }
+    int release() { return std::exchange(m_fd, -1); }
 
-    void Reset(int fd = -1)
+    // Closes the descriptor held, if any, and takes fd.
+    void reset(int fd = -1)
     {
         if (m_fd >= 0) {
             ::close(m_fd);
@@ -35,9 +36,9 @@ public:
         m_fd = fd;
     }
 
-    // Closes and reports whether the close succeeded, which for a written file is the last
+    // Closes now and reports whether the close succeeded, which for a written file is the last
     // chance to learn of a failed write.
-    bool Close()
+    bool close()
     {
         const int fd = std::exchange(m_fd, -1);
         return fd < 0 || ::close(fd) == 0;
@@ -47,4 +48,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace quistor
+} // namespace platform
