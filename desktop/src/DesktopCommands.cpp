@@ -13,6 +13,8 @@
 #include "walletui/IdleTimer.h"
 #include "walletui/StringTable.h"
 
+#include <QAbstractItemView>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -39,6 +41,7 @@ struct MenuEntry
 };
 
 constexpr int kRecentFilePlaceholder = 57616;
+constexpr char kRecentFileCaption[] = "Recent File";
 constexpr int kExit = 57665;
 
 const QList<MenuEntry>& MainMenu()
@@ -51,7 +54,7 @@ const QList<MenuEntry>& MainMenu()
           {32795, "Wallet &Information", nullptr, 0, false},
           {32801, "&Wallet Synchronization Wizard", nullptr, 163, false},
           {32802, "I&mport and Export Data...", nullptr, 0, true},
-          {kRecentFilePlaceholder, "Recent File", nullptr, 0, true},
+          {kRecentFilePlaceholder, kRecentFileCaption, nullptr, 0, true},
           {kExit, "E&xit", nullptr, 0, false}}},
         {"&Edit",
          {{57635, "Cu&t", nullptr, 140, false},
@@ -96,15 +99,40 @@ QList<int> DesktopCommands::ToolBarLayout()
             32778, 0,     57636, 32775, 32808, 0,     32782, 0,     59409, 59410};
 }
 
+QMenu* DesktopCommands::CreateBarsMenu(QWidget* parent) const
+{
+    auto* menu = new QMenu(parent);
+    for (const int bar : {kMenuBarId, kToolBarId, kStatusBarId})
+        menu->addAction(Action(bar));
+    return menu;
+}
+
 QAction* DesktopCommands::AddCommand(QMenu& menu, int commandId, const QString& caption)
 {
-    auto* action = menu.addAction(caption.section(QLatin1Char('\t'), 0, 0));
+    // The menu shows the caption as stored, its shortcut text after the tab; buttons and
+    // tool tips show the name before it.
+    auto* action = menu.addAction(caption);
+    if (caption.contains(QLatin1Char('\t'))) {
+        const QString name = caption.section(QLatin1Char('\t'), 0, 0);
+        action->setIconText(QString(name).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+        action->setToolTip(action->iconText());
+    }
     action->setData(commandId);
     action->setObjectName(QStringLiteral("id%1").arg(commandId));
     // A command whose handler the frame does not have yet stays greyed.
     action->setEnabled(false);
     m_actions.insert(commandId, action);
     return action;
+}
+
+void DesktopCommands::GroupAsRadioItems(std::initializer_list<int> commandIds)
+{
+    auto* group = new QActionGroup(&m_receiver);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (const int id : commandIds) {
+        Action(id)->setCheckable(true);
+        group->addAction(Action(id));
+    }
 }
 
 void DesktopCommands::CreateMenuBar()
@@ -121,14 +149,19 @@ void DesktopCommands::CreateMenuBar()
                 continue;
             }
             QAction* action = AddCommand(*menu, command.id, QString::fromUtf8(command.caption));
-            if (command.shortcut != nullptr)
+            if (command.shortcut != nullptr) {
                 action->setShortcut(QKeySequence(QString::fromUtf8(command.shortcut)));
+                // The accelerators work whichever bars show.
+                m_frame.addAction(action);
+            }
             if (command.iconId != 0)
                 action->setIcon(CMainFrame::ProgramIcon(command.iconId));
             if (command.separatorAfter)
                 menu->addSeparator();
         }
     }
+    GroupAsRadioItems({CommandId::CategoriesPage, CommandId::TemplatesPage});
+    GroupAsRadioItems({CommandId::LargeIcons, CommandId::SmallIcons});
     ConnectHandlers();
     for (QMenu* menu : bar->findChildren<QMenu*>())
         QObject::connect(menu, &QMenu::aboutToShow, [this] { UpdateCommandStates(); });
@@ -143,10 +176,10 @@ void DesktopCommands::RebuildRecentFiles()
 {
     qDeleteAll(m_recentFileActions);
     m_recentFileActions.clear();
-    CVessikApp* app = theApp();
-    if (app == nullptr || m_fileMenu == nullptr)
+    if (m_fileMenu == nullptr)
         return;
-    const QStringList& entries = app->RecentFiles().Entries();
+    CVessikApp* app = theApp();
+    const QStringList entries = app != nullptr ? app->RecentFiles().Entries() : QStringList();
     for (int i = 0; i < entries.size(); ++i) {
         const QString path = entries[i];
         auto* action = new QAction(
@@ -156,9 +189,16 @@ void DesktopCommands::RebuildRecentFiles()
             if (CVessikApp* current = theApp())
                 current->OpenDocumentFile(path);
         });
-        m_fileMenu->insertAction(m_recentFilesEnd, action);
         m_recentFileActions.append(action);
     }
+    // An empty list leaves its place holder, greyed.
+    if (entries.isEmpty()) {
+        auto* placeholder = new QAction(QString::fromLatin1(kRecentFileCaption), m_fileMenu);
+        placeholder->setData(DesktopRecentFileList::kFirstCommand);
+        placeholder->setEnabled(false);
+        m_recentFileActions.append(placeholder);
+    }
+    m_fileMenu->insertActions(m_recentFilesEnd, m_recentFileActions);
 }
 
 void DesktopCommands::ConnectHandlers()
@@ -303,26 +343,38 @@ void DesktopCommands::UpdateCommandStates()
 
 void DesktopCommands::WatchSelections()
 {
-    const auto update = [this] { UpdateCommandStates(); };
-    QObject::connect(qApp, &QApplication::focusChanged, &m_receiver, update);
-    QObject::connect(&m_frame.Categories().Tree(), &QTreeWidget::itemSelectionChanged, &m_receiver,
-                     update);
-    QObject::connect(&m_frame.Navigator(), &CPageNavigator::selectionChanged, &m_receiver,
-                     [this, update] {
-                         WatchCardList();
-                         update();
-                     });
-    WatchCardList();
+    QObject::connect(qApp, &QApplication::focusChanged, &m_receiver,
+                     [this] { UpdateCommandStates(); });
+    WatchItemView(m_frame.Categories().Tree());
+    WatchItemView(m_frame.EasyFind().Tree());
+    QObject::connect(&m_frame.Navigator(), &CPageNavigator::selectionChanged, &m_receiver, [this] {
+        WatchMiddlePane();
+        UpdateCommandStates();
+    });
+    WatchMiddlePane();
 }
 
-void DesktopCommands::WatchCardList()
+void DesktopCommands::WatchItemView(const QAbstractItemView& view)
 {
-    CCardsView* cards = m_frame.CardsView();
-    if (cards == nullptr || m_watchedList == &cards->List())
+    // Connected after the panes' own handlers, so the rules see what a selection change
+    // showed (a card in the details, a cleared card list).
+    const QItemSelectionModel* selection = view.selectionModel();
+    const auto update = [this] { UpdateCommandStates(); };
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, &m_receiver, update);
+    QObject::connect(selection, &QItemSelectionModel::currentChanged, &m_receiver, update);
+}
+
+void DesktopCommands::WatchMiddlePane()
+{
+    QAbstractItemView* pane = nullptr;
+    if (m_frame.CardsView() != nullptr)
+        pane = &m_frame.CardsView()->List();
+    else if (m_frame.TemplatesView() != nullptr)
+        pane = &m_frame.TemplatesView()->List();
+    if (pane == nullptr || m_watchedPane == pane)
         return;
-    m_watchedList = &cards->List();
-    QObject::connect(m_watchedList, &QListWidget::itemSelectionChanged, &m_receiver,
-                     [this] { UpdateCommandStates(); });
+    m_watchedPane = pane;
+    WatchItemView(*pane);
 }
 
 void DesktopCommands::CreateToolBar()
@@ -348,6 +400,13 @@ void DesktopCommands::CreateStatusBar()
 {
     QStatusBar* bar = m_frame.statusBar();
     bar->setObjectName(QStringLiteral("id%1").arg(kStatusBarId));
+    // The frame offers its bars' menu over the menu bar and the toolbar; the status bar too.
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(bar, &QWidget::customContextMenuRequested, bar, [this, bar](QPoint at) {
+        QMenu* menu = CreateBarsMenu(bar);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(bar->mapToGlobal(at));
+    });
     for (const int indicator : {59137, 59138, 59139}) {
         auto* label = new QLabel(LoadResString(indicator), bar);
         label->setObjectName(QStringLiteral("id%1").arg(indicator));

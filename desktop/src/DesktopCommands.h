@@ -8,8 +8,9 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <initializer_list>
 
-class CCustomListCtrl;
+class QAbstractItemView;
 class CItemData;
 class CMainFrame;
 class QAction;
@@ -38,6 +39,8 @@ public:
     QAction* Action(int commandId) const { return m_actions.value(commandId); }
     // The toolbar's command identifiers in order, 0 standing for a separator.
     static QList<int> ToolBarLayout();
+    // A popup menu with the commands that show and hide the bars.
+    QMenu* CreateBarsMenu(QWidget* parent) const;
 
     // What the update rules see now, and the rules applied to every action that has them.
     CommandState CurrentState() const;
@@ -45,11 +48,15 @@ public:
 
 private:
     QAction* AddCommand(QMenu& menu, int commandId, const QString& caption);
+    // The commands show radio marks, one of them checked.
+    void GroupAsRadioItems(std::initializer_list<int> commandIds);
     void RebuildRecentFiles();
     void ConnectHandlers();
     void WatchSelections();
-    // The card list is made anew with each switch of the navigator page.
-    void WatchCardList();
+    void WatchItemView(const QAbstractItemView& view);
+    // The middle pane (card list or templates view) is made anew with each switch of the
+    // navigator page.
+    void WatchMiddlePane();
 
     CMainFrame& m_frame;
     QHash<int, QAction*> m_actions;
@@ -59,7 +66,7 @@ private:
     QToolBar* m_toolBar = nullptr;
     // The commands whose actions the update rules drive; the others stay greyed.
     QSet<int> m_ruled;
-    QPointer<CCustomListCtrl> m_watchedList;
+    QPointer<QAbstractItemView> m_watchedPane;
     // The receiver of the panes' signals: it goes first, so no update runs while the frame's
     // members are taken down.
     QObject m_receiver;

@@ -34,6 +34,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <utility>
 
 namespace {
 
@@ -282,8 +284,8 @@ void CMainFrame::ClearDetails()
 void CMainFrame::ShowTemplatesView()
 {
     const int cardsWidth = m_wndSplitterCards->PaneSize(0);
-    delete m_pCardsView;
-    m_pCardsView = nullptr;
+    // Gone before it is destroyed: taking its list's focus away runs the command rules.
+    delete std::exchange(m_pCardsView, nullptr);
     m_pTemplatesView = new CTemplatesView(m_wndSplitterCards);
     m_wndSplitterCards->insertWidget(0, m_pTemplatesView);
     if (cardsWidth > 0)
@@ -295,8 +297,7 @@ void CMainFrame::ShowTemplatesView()
 
 void CMainFrame::ShowCardsView()
 {
-    delete m_pTemplatesView;
-    m_pTemplatesView = nullptr;
+    delete std::exchange(m_pTemplatesView, nullptr);
     CreateCardsView();
     ShowCategory(m_dlgCategories->Tree().GetSelectedId());
     m_wndSplitterCards->ShowColumn(1);
@@ -416,12 +417,22 @@ void CMainFrame::RestoreWindowPlacement()
     if (placement.isEmpty() || !restoreGeometry(placement))
         resize(1000, 700);
     restoreState(LoadBarState());
+    menuBar()->setVisible(LoadBarShown(DesktopCommands::kMenuBarId));
+    statusBar()->setVisible(LoadBarShown(DesktopCommands::kStatusBarId));
+    m_commands->UpdateCommandStates();
 }
 
 void CMainFrame::SaveWindowPlacement() const
 {
     StoreWindowPlacement(saveGeometry());
     StoreBarState(saveState());
+    StoreBarShown(DesktopCommands::kMenuBarId, !menuBar()->isHidden());
+    StoreBarShown(DesktopCommands::kStatusBarId, !statusBar()->isHidden());
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    return m_commands->CreateBarsMenu(this);
 }
 
 // The edition's services, reached by the shared interface through its hooks. The calls are

@@ -78,6 +78,10 @@ public:
     // Stores the pane sizes and the navigator's expanded count into the settings.
     void SaveLayoutToSettings();
 
+    // The bars' context menu: Menu Bar, Toolbar and Status Bar, so that a hidden bar can be
+    // shown again.
+    QMenu* createPopupMenu() override;
+
     // EditionHooks
     void RefreshAfterOpen() override;
     void MoveFocusFromCardList(bool shift) override;

@@ -27,15 +27,20 @@ void CNotesView::SetText(const QString& text)
 
 QString CNotesView::NotesToHtml(const QString& text)
 {
-    static const QRegularExpression address(QStringLiteral(R"((?:https?://|mailto:)[^\s<>"]+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression address(
+        QStringLiteral(R"((?:https?://|mailto:|www\.)[^\s<>"]+)"),
+        QRegularExpression::CaseInsensitiveOption);
     QString html;
     qsizetype done = 0;
     for (auto it = address.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         html += text.mid(done, match.capturedStart() - done).toHtmlEscaped();
         const QString link = match.captured();
-        const QString href = QUrl(link, QUrl::StrictMode).toString(QUrl::FullyEncoded);
+        // An address written from "www." on is a web address.
+        const QString target = link.startsWith(QLatin1String("www."), Qt::CaseInsensitive)
+                                   ? QStringLiteral("http://") + link
+                                   : link;
+        const QString href = QUrl(target, QUrl::StrictMode).toString(QUrl::FullyEncoded);
         html +=
             QStringLiteral("<a href=\"%1\">%2</a>").arg(href.toHtmlEscaped(), link.toHtmlEscaped());
         done = match.capturedEnd();

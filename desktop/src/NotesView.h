@@ -23,7 +23,7 @@ public:
     QTextBrowser& Edit() { return m_edit; }
 
     // The notes as the pane shows them: the text escaped, line breaks kept, and every
-    // http, https and mailto address made a link.
+    // http, https and mailto address (and web address from "www." on) made a link.
     static QString NotesToHtml(const QString& text);
     // Whether a clicked link may be opened: http, https and mailto addresses only.
     static bool IsOpenableLink(const QUrl& url);

@@ -8,24 +8,42 @@ const QString kFrameKey = QStringLiteral("Software\\Delcora\\Vessik3\\Vessik\\Ma
 const QString kPlacementValue = QStringLiteral("Placement");
 const QString kBarStateValue = QStringLiteral("BarState");
 
-QByteArray LoadFrameValue(const QString& name)
+QString BarValueName(int barId)
+{
+    return QStringLiteral("Bar%1").arg(barId);
+}
+
+// Reads through the frame's key; read is not called when the key does not exist.
+template <typename Read>
+void ReadFrameKey(Read&& read)
 {
     const platform::Registry registry = EditionRegistry(Edition::Desktop);
     platform::RegKey key;
-    QByteArray value;
     if (key.open(registry.root(platform::RegRoot::CurrentUser), kFrameKey) ==
         platform::RegResult::Ok)
-        key.queryBinary(name, value);
-    return value;
+        read(key);
 }
 
-void StoreFrameValue(const QString& name, const QByteArray& value)
+template <typename Write>
+void WriteFrameKey(Write&& write)
 {
     const platform::Registry registry = EditionRegistry(Edition::Desktop);
     platform::RegKey key;
     if (key.create(registry.root(platform::RegRoot::CurrentUser), kFrameKey) ==
         platform::RegResult::Ok)
-        key.setBinary(name, value);
+        write(key);
+}
+
+QByteArray LoadFrameValue(const QString& name)
+{
+    QByteArray value;
+    ReadFrameKey([&](const platform::RegKey& key) { key.queryBinary(name, value); });
+    return value;
+}
+
+void StoreFrameValue(const QString& name, const QByteArray& value)
+{
+    WriteFrameKey([&](platform::RegKey& key) { key.setBinary(name, value); });
 }
 
 } // namespace
@@ -48,4 +66,16 @@ QByteArray LoadBarState()
 void StoreBarState(const QByteArray& state)
 {
     StoreFrameValue(kBarStateValue, state);
+}
+
+bool LoadBarShown(int barId)
+{
+    quint32 shown = 1;
+    ReadFrameKey([&](const platform::RegKey& key) { key.queryDword(BarValueName(barId), shown); });
+    return shown != 0;
+}
+
+void StoreBarShown(int barId, bool shown)
+{
+    WriteFrameKey([&](platform::RegKey& key) { key.setDword(BarValueName(barId), shown ? 1 : 0); });
 }

@@ -9,3 +9,8 @@ QByteArray LoadWindowPlacement();
 void StoreWindowPlacement(const QByteArray& placement);
 QByteArray LoadBarState();
 void StoreBarState(const QByteArray& state);
+
+// Whether a bar that is no toolbar (the menu bar, the status bar) showed, by its control id;
+// true when nothing was stored.
+bool LoadBarShown(int barId);
+void StoreBarShown(int barId, bool shown);

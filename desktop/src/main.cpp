@@ -9,8 +9,9 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vessik"));
     QApplication::setQuitOnLastWindowClosed(true);
-    if (QIcon::themeName().isEmpty())
-        QIcon::setThemeName(QStringLiteral("Tango"));
+    // The program's pictures are named theme icons: the desktop's theme first, else Tango
+    // (installed with the program), so that a bare X session shows them too.
+    QIcon::setFallbackThemeName(QStringLiteral("Tango"));
     SetEdition(Edition::Desktop);
 
     CVessikApp app;

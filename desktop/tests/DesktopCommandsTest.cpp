@@ -26,6 +26,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -164,6 +168,30 @@ TEST_F(DesktopCommandsTest, ActionsFollowTheFocusedSelection)
     QApplication::processEvents();
     EXPECT_FALSE(Action(CommandId::NewCard).isEnabled());
     EXPECT_FALSE(Action(CommandId::Copy).isEnabled());
+}
+
+TEST_F(DesktopCommandsTest, ButtonsFollowWhatASelectionChangeShowed)
+{
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+    List().setFocus();
+    QApplication::processEvents();
+    List().setCurrentRow(List().FindItem(CItemData::TypeCard, m_bankId));
+    EXPECT_TRUE(Frame().DetailsView().Inspector().HasCard());
+    EXPECT_TRUE(Action(CommandId::TogglePasswords).isEnabled());
+
+    Tree().setCurrentItem(Tree().RootItem());
+    EXPECT_FALSE(Frame().DetailsView().Inspector().HasCard());
+    EXPECT_FALSE(Action(CommandId::TogglePasswords).isEnabled());
+
+    Trigger(CommandId::TemplatesPage);
+    QListWidget& templates = Frame().TemplatesView()->List();
+    templates.setFocus();
+    templates.clearSelection();
+    QApplication::processEvents();
+    EXPECT_FALSE(Action(CommandId::Delete).isEnabled());
+    templates.setCurrentRow(0);
+    EXPECT_TRUE(Action(CommandId::Delete).isEnabled());
+    EXPECT_TRUE(Action(CommandId::EditSelected).isEnabled());
 }
 
 TEST_F(DesktopCommandsTest, NewCardUsesTheCategoryTemplateAndJoinsTheList)
@@ -423,6 +451,36 @@ TEST_F(DesktopCommandsTest, RemovingAFavouriteTakesItOffTheFavouritesList)
     EXPECT_EQ(StoredCard(m_bankId)->IsFavorite(), 0);
     EXPECT_EQ(List().FindItem(CItemData::TypeCard, m_bankId), -1);
     EXPECT_EQ(List().count(), 1);
+}
+
+TEST_F(DesktopCommandsTest, AcceleratorsReachTheirCommandsWhicheverBarsShow)
+{
+    const QMap<QString, int> accelerators = {
+        {QStringLiteral("Del"), CommandId::Delete},
+        {QStringLiteral("Ctrl+F"), CommandId::Find},
+        {QStringLiteral("Alt+Return"), CommandId::EditSelected},
+        {QStringLiteral("Ctrl+N"), CommandId::NewWallet},
+        {QStringLiteral("Ctrl+O"), CommandId::OpenWallet},
+        {QStringLiteral("Ctrl+R"), CommandId::NewCard},
+        {QStringLiteral("Ctrl+T"), CommandId::NewCategory},
+        {QStringLiteral("Ctrl+P"), CommandId::TogglePasswords},
+    };
+    QMap<QString, int> found;
+    for (const QAction* action : Frame().actions()) {
+        if (!action->shortcut().isEmpty())
+            found.insert(action->shortcut().toString(), action->data().toInt());
+    }
+    EXPECT_EQ(found, accelerators);
+
+    FocusListOnCard(m_personalId, m_shopId);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    Frame().menuBar()->hide();
+    Frame().findChild<QToolBar*>()->hide();
+    m_prompts.answerMessage(PromptAnswer::No);
+    QTest::keyClick(&List(), Qt::Key_Delete);
+    ASSERT_EQ(m_prompts.records().size(), 1u);
+    EXPECT_EQ(m_prompts.records()[0].text,
+              QStringLiteral("Are you sure that you want to permanently delete this card?"));
 }
 
 TEST_F(DesktopCommandsTest, FindOpensAFoundCardInTheCardDialog)

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "CardsView.h"
+#include "DesktopCommands.h"
 #include "DetailsView.h"
 #include "DlgCard.h"
 #include "ItemViewTestWallet.h"
@@ -19,11 +20,14 @@
 #include "walletui/IdleTimer.h"
 #include "walletui/RecentCards.h"
 
+#include <QActionGroup>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -264,6 +268,103 @@ TEST_F(MainFrameTest, ClosingStoresPaneSizesButKeepsTheDetailsHeightWithoutNotes
     EXPECT_EQ(m_settings.DetailsViewHeight, 321u);
 }
 
+// A menu's or bar's items in order: "caption id", "caption id (greyed)", "-" for a separator;
+// radio items are marked "(radio)".
+QStringList ItemsOf(const QList<QAction*>& actions)
+{
+    QStringList items;
+    for (const QAction* action : actions) {
+        if (action->isSeparator()) {
+            items << QStringLiteral("-");
+            continue;
+        }
+        QString item = QStringLiteral("%1 %2").arg(action->text()).arg(action->data().toInt());
+        if (!action->isEnabled())
+            item += QStringLiteral(" (greyed)");
+        if (action->actionGroup() != nullptr && action->actionGroup()->isExclusive())
+            item += QStringLiteral(" (radio)");
+        items << item;
+    }
+    return items;
+}
+
+TEST_F(MainFrameTest, MenusAndToolbarHoldTheirCommandsInOrder)
+{
+    CMainFrame& frame = Frame();
+    QStringList titles;
+    QStringList items;
+    for (const QAction* menuAction : frame.menuBar()->actions()) {
+        titles << menuAction->text();
+        items << ItemsOf(menuAction->menu()->actions()) << QStringLiteral("|");
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
+                                   QStringLiteral("&View"), QStringLiteral("&Tools"),
+                                   QStringLiteral("&Help")}));
+    const QStringList expected = {
+        "&New Wallet...\tCtrl+N 57600", "&Open Wallet...\tCtrl+O 57601", "-",
+        "Change &Password... 32800", "-", "Wallet &Information 32795",
+        "&Wallet Synchronization Wizard 32801", "I&mport and Export Data... 32802", "-",
+        "Recent File 57616 (greyed)", "-", "E&xit 57665", "|",
+        //
+        "Cu&t 57635 (greyed)", "&Copy 57634 (greyed)", "&Paste 57637 (greyed)",
+        "&Delete\tDel 32772 (greyed)", "-", "New Ca&rd...\tCtrl+R 32777 (greyed)",
+        "New Categ&ory...\tCtrl+T 32778 (greyed)", "-",
+        "&Edit Selected...\tAlt+Enter 32775 (greyed)", "&Add to Favorites 32814 (greyed)", "-",
+        "&Find...\tCtrl+F 57636", "Togg&le Passwords\tCtrl+P 32808 (greyed)", "|",
+        //
+        "&Menu Bar 32771", "&Toolbar 59392", "Status &Bar 59393", "-", "&Categories 32811 (radio)",
+        "T&emplates 32812 (radio)", "-", "&Large Icons 59409 (radio)", "&Small Icons 59410 (radio)",
+        "|",
+        //
+        "&Password Generator 32782", "-", "&Options... 32783", "|",
+        //
+        "&Vessik on the Web 32791", "&Check for Upgrade 32790", "-", "&Using Custom Icons 32792",
+        "F&requently Asked Questions 32788", "&Technical Support 32789", "-",
+        "&About Vessik... 57664", "|"};
+    EXPECT_EQ(items, expected);
+
+    QList<int> buttons;
+    QStringList tips;
+    for (const QAction* action : frame.findChild<QToolBar*>()->actions()) {
+        buttons << (action->isSeparator() ? 0 : action->data().toInt());
+        if (!action->isSeparator())
+            tips << action->toolTip();
+    }
+    EXPECT_EQ(buttons, DesktopCommands::ToolBarLayout());
+    EXPECT_EQ(tips.mid(0, 2), (QStringList{"New Wallet", "Open Wallet"}));
+    EXPECT_TRUE(tips.contains(QStringLiteral("Edit Selected")));
+}
+
+TEST_F(MainFrameTest, BarsMenuShowsAHiddenBarAgainAndTheNextStartKeepsTheBars)
+{
+    const auto barsMenu = [](CMainFrame& frame) {
+        std::unique_ptr<QMenu> menu(frame.createPopupMenu());
+        QMap<int, QAction*> actions;
+        for (QAction* action : menu->actions())
+            actions.insert(action->data().toInt(), action);
+        EXPECT_EQ(actions.keys(), (QList<int>{32771, 59392, 59393}));
+        return actions;
+    };
+    {
+        CMainFrame& frame = Frame();
+        const QMap<int, QAction*> bars = barsMenu(frame);
+        bars[32771]->trigger();
+        bars[59393]->trigger();
+        EXPECT_TRUE(frame.menuBar()->isHidden());
+        EXPECT_TRUE(frame.statusBar()->isHidden());
+        frame.close();
+        m_frame.reset();
+    }
+    CMainFrame& frame = Frame();
+    EXPECT_TRUE(frame.menuBar()->isHidden());
+    EXPECT_TRUE(frame.statusBar()->isHidden());
+    EXPECT_FALSE(frame.CommandAction(32771)->isChecked());
+    EXPECT_FALSE(frame.CommandAction(59393)->isChecked());
+    barsMenu(frame)[32771]->trigger();
+    EXPECT_FALSE(frame.menuBar()->isHidden());
+    EXPECT_TRUE(frame.CommandAction(32771)->isChecked());
+}
+
 TEST_F(MainFrameTest, TabInEasyFindMovesOnToTheCardListOrTheCategoryTree)
 {
     CMainFrame& frame = Frame();
@@ -463,6 +564,9 @@ TEST(NotesViewTest, NotesAreEscapedAndOnlyWebAndMailAddressesBecomeLinks)
         {QStringLiteral("see https://bank.example/a?b=1&c=2 now"),
          QStringLiteral("<a href=\"https://bank.example/a?b=1&amp;c=2\">"), QString()},
         {QStringLiteral("mail mailto:me@example.org"), QStringLiteral("<a href=\"mailto:"),
+         QString()},
+        {QStringLiteral("visit www.bank.example today"),
+         QStringLiteral("<a href=\"http://www.bank.example\">www.bank.example</a> today"),
          QString()},
         {QStringLiteral("javascript:alert(1)"), QStringLiteral("javascript:alert(1)"),
          QStringLiteral("<a ")},

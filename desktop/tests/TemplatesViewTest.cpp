@@ -335,6 +335,30 @@ TEST_F(TemplatesViewTest, ImportAddsANewTemplateUnderItsOwnIdentifierOnce)
     EXPECT_EQ(records[1].icon, PromptIcon::Warning);
 }
 
+TEST_F(TemplatesViewTest, AnImportedTemplateWithoutIdentifierIsSavedUnderANewOne)
+{
+    ScopedHarbelDouble harbelDouble;
+    harbelDouble.State().importScripted = true;
+    harbelDouble.State().imported =
+        DoubleTemplate{u"", u"Locker", 120, {DoubleField{1, u"Number", 0}}};
+    const QMap<QString, QString> before = StoredTemplates();
+
+    m_prompts.answerMessage(PromptAnswer::Ok);
+    ClickLink(1074);
+
+    const QMap<QString, QString> after = StoredTemplates();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const QString id = after.value(QStringLiteral("Locker"));
+    EXPECT_FALSE(id.isEmpty());
+    EXPECT_FALSE(before.values().contains(id));
+    EXPECT_EQ(StoredFields(id), QStringList{QStringLiteral("Number")});
+    EXPECT_EQ(SelectedName(), QStringLiteral("Locker"));
+    const auto records = m_prompts.records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].text,
+              QStringLiteral("\"Locker\" was successfully imported into this wallet."));
+}
+
 TEST_F(TemplatesViewTest, ImportThatBringsNothingChangesNothing)
 {
     const QMap<QString, QString> before = StoredTemplates();

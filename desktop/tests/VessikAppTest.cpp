@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -320,6 +322,35 @@ TEST_F(VessikStartTest, CancellingTheStartupChoiceEndsTheProgramAndStillSavesThe
     stored.Load();
     EXPECT_EQ(stored.MaxRecentCards, 7);
     EXPECT_EQ(stored.NavigatorWidth, 230u);
+}
+
+TEST_F(VessikStartTest, ChoosingARecentFileOpensThatWalletAndListsItFirst)
+{
+    TestWalletFile older;
+    older.AddCategory(QStringLiteral("Travel"));
+    TestWalletFile newer;
+    {
+        CVessikApp app;
+        ASSERT_TRUE(StartOn(app, older.Path()));
+    }
+    CVessikApp app;
+    ASSERT_TRUE(StartOn(app, newer.Path()));
+    QMenu* fileMenu = app.MainFrame()->menuBar()->actions().constFirst()->menu();
+    QAction* second = nullptr;
+    for (QAction* action : fileMenu->actions()) {
+        if (action->data().toInt() == DesktopRecentFileList::kFirstCommand + 1)
+            second = action;
+    }
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(), QStringLiteral("&2 ") + CanonicalWalletPath(older.Path()));
+
+    m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+    second->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(CanonicalWalletPath(WalletPath()), CanonicalWalletPath(older.Path()));
+    EXPECT_EQ(TopLevelCategories(*app.MainFrame()), QStringList{QStringLiteral("Travel")});
+    EXPECT_EQ(app.RecentFiles().Entries(),
+              (QStringList{CanonicalWalletPath(older.Path()), CanonicalWalletPath(newer.Path())}));
 }
 
 TEST_F(VessikStartTest, PlacementPaneSizesAndBarsSurviveARestart)
