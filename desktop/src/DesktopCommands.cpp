@@ -388,12 +388,17 @@ void DesktopCommands::CreateToolBar()
         else
             m_toolBar->addAction(Action(id));
     }
-    QAction* toggle = Action(kToolBarId);
+    ConnectBarToggle(kToolBarId, *m_toolBar);
+}
+
+void DesktopCommands::ConnectBarToggle(int commandId, QWidget& bar)
+{
+    QAction* toggle = Action(commandId);
     toggle->setCheckable(true);
     toggle->setChecked(true);
     toggle->setEnabled(true);
-    m_ruled.insert(kToolBarId);
-    QObject::connect(toggle, &QAction::toggled, m_toolBar, &QToolBar::setVisible);
+    m_ruled.insert(commandId);
+    QObject::connect(toggle, &QAction::toggled, &bar, &QWidget::setVisible);
 }
 
 void DesktopCommands::CreateStatusBar()
@@ -413,12 +418,7 @@ void DesktopCommands::CreateStatusBar()
         label->setEnabled(false);
         bar->addPermanentWidget(label);
     }
-    QAction* toggle = Action(kStatusBarId);
-    toggle->setCheckable(true);
-    toggle->setChecked(true);
-    toggle->setEnabled(true);
-    m_ruled.insert(kStatusBarId);
-    QObject::connect(toggle, &QAction::toggled, bar, &QStatusBar::setVisible);
+    ConnectBarToggle(kStatusBarId, *bar);
     // The last bar: every action exists now, so the rules can follow the panes.
     WatchSelections();
     UpdateCommandStates();

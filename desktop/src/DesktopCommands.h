@@ -50,6 +50,8 @@ private:
     QAction* AddCommand(QMenu& menu, int commandId, const QString& caption);
     // The commands show radio marks, one of them checked.
     void GroupAsRadioItems(std::initializer_list<int> commandIds);
+    // The View command that shows or hides a bar, checked while it shows.
+    void ConnectBarToggle(int commandId, QWidget& bar);
     void RebuildRecentFiles();
     void ConnectHandlers();
     void WatchSelections();

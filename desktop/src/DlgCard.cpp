@@ -11,6 +11,7 @@
 #include "walletui/IconPickers.h"
 #include "walletui/ObjectTexts.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,16 +35,6 @@ constexpr int kLocationLabelId = 1014;
 constexpr int kLocationId = 1095;
 const QRect kDialogUnits(0, 0, 328, 276);
 const QRect kButtonUnits(0, 0, 50, 14);
-
-const char16_t* ToText(const QString& text)
-{
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
-QString FromText(const char16_t* text)
-{
-    return text != nullptr ? QString::fromUtf16(text) : QString();
-}
 
 // Texts that read the same; a missing text reads as an empty one.
 bool SameText(const char16_t* left, const char16_t* right)

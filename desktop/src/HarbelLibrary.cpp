@@ -2,6 +2,7 @@
 
 #include "harbel/HarbelExports.h"
 #include "platform/OutsideLibrary.h"
+#include "walletui/WalletText.h"
 
 namespace harbel {
 namespace {
@@ -39,7 +40,7 @@ void ExportTemplate(CTemplate& tmpl)
 bool Sqlite3Upgrade(const QString& walletPath)
 {
     // utf16() is zero-terminated.
-    const auto* path = reinterpret_cast<const char16_t*>(walletPath.utf16());
+    const auto* path = ToText(walletPath);
     return CallOnce<decltype(exports::Sqlite3Upgrade)>(exports::kSqlite3Upgrade, path) != 0;
 }
 

@@ -26,6 +26,7 @@
 #include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -259,7 +260,7 @@ void CMainFrame::ShowCardDetails(int cardId)
     m_pDetailsView->Inspector().SetWallet(wallet);
     m_pDetailsView->Inspector().ShowCard(&card);
     m_pDetailsView->update();
-    ShowNotes(card.GetNotes() != nullptr ? QString::fromUtf16(card.GetNotes()) : QString());
+    ShowNotes(FromText(card.GetNotes()));
     RecordViewedCard(*wallet, cardId);
 }
 

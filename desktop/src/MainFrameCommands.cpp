@@ -35,6 +35,7 @@
 #include "walletui/TemplateTasks.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
 
 #include <QApplication>
@@ -48,16 +49,6 @@ constexpr int kConfirmDeleteCategory = 143;
 constexpr char16_t kCardNotSaved[] =
     u"The card could not be saved. The wallet has not been changed; your changes are shown "
     u"again.";
-
-const char16_t* Text(const QString& text)
-{
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
-QString FromText(const char16_t* text)
-{
-    return text != nullptr ? QString::fromUtf16(text) : QString();
-}
 
 bool AskYesNo(int stringId, QWidget* owner)
 {
@@ -142,10 +133,8 @@ void CMainFrame::OnWalletInformation()
 
 void CMainFrame::OnSynchronizeWallet()
 {
-    if (CIdleTimer* timer = InstalledIdleTimer())
-        timer->Suspend();
+    const IdleCountdownSuspension suspension;
     ::LaunchSyncFlow();
-    RestartIdleCountdown();
 }
 
 void CMainFrame::OnImportExport()
@@ -153,11 +142,9 @@ void CMainFrame::OnImportExport()
     CDataLayer* wallet = CurrentWallet();
     if (wallet == nullptr)
         return;
-    if (CIdleTimer* timer = InstalledIdleTimer())
-        timer->Suspend();
+    const IdleCountdownSuspension suspension;
     if (harbel::DoImportExport(*wallet) != 0)
         RefreshAfterOpen();
-    RestartIdleCountdown();
 }
 
 void CMainFrame::OnEditCut()
@@ -363,18 +350,18 @@ void CMainFrame::OnNewCard()
     if (!ChooseTemplate(&templateId, this))
         return;
     CTemplate templ;
-    templ.SetTemplateId(Text(templateId));
+    templ.SetTemplateId(ToText(templateId));
     if (wallet->Load(&templ, 1) != 1)
         return;
 
     CCard card;
-    card.SetTemplateId(Text(templateId));
+    card.SetTemplateId(ToText(templateId));
     card.SetIconId(templ.GetIconId());
     card.SetIconPath(templ.GetIconPath());
     card.SetCategoryId(categoryId);
     const QPalette palette = QApplication::palette();
-    card.SetTextColor(Text(ColorToHtml(palette.color(QPalette::WindowText))));
-    card.SetBackColor(Text(ColorToHtml(palette.color(QPalette::Window))));
+    card.SetTextColor(ToText(ColorToHtml(palette.color(QPalette::WindowText))));
+    card.SetBackColor(ToText(ColorToHtml(palette.color(QPalette::Window))));
     EditCard(card);
 }
 

@@ -9,6 +9,7 @@
 #include "walletui/OpenWallet.h"
 #include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
+#include "walletui/WalletText.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,9 +30,7 @@ AppFonts MakeDesktopFonts()
 
 QString WalletPath(const CDataLayer* wallet)
 {
-    return wallet != nullptr && wallet->GetDbPath() != nullptr
-               ? QString::fromUtf16(wallet->GetDbPath())
-               : QString();
+    return wallet != nullptr ? FromText(wallet->GetDbPath()) : QString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "walletui/EditionHooks.h"
 #include "walletui/OpenWallet.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -18,11 +19,6 @@ using PathBuffer = std::array<char16_t, kPalvanePathBufferSize>;
 const QString kWalletClosedMessage =
     QStringLiteral("The wallet could not be opened again after the Wallet Synchronization "
                    "Wizard and has been closed. Please open a wallet or create a new one.");
-
-const char16_t* Utf16(const QString& text)
-{
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
 
 // The wallet path in a zero-terminated buffer; false when it does not fit.
 bool FillPathBuffer(const char16_t* path, PathBuffer& buffer)
@@ -63,7 +59,7 @@ bool IsSyncRecommended(const QString& walletPath)
     const platform::OutsideLibrary library(kPalvaneLibrary);
     auto* isRecommended =
         library.function<IsPalvaneRecommendedFunction>(kIsPalvaneRecommendedExport);
-    return isRecommended != nullptr && isRecommended(Utf16(walletPath));
+    return isRecommended != nullptr && isRecommended(ToText(walletPath));
 }
 
 bool LaunchSyncFlow()

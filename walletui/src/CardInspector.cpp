@@ -11,6 +11,7 @@
 #include "walletui/FieldFormatting.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/StringTable.h"
+#include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
 
 #include <QApplication>
@@ -77,11 +78,6 @@ QColor CardColor(const char16_t* colorText, const QColor& systemColor)
         return systemColor;
     }
     return ToQColor(HtmlToColor(colorText));
-}
-
-const char16_t* Utf16(const QString& text)
-{
-    return reinterpret_cast<const char16_t*>(text.utf16());
 }
 
 // A row's label: one line of bold text, cut with an ellipsis when it does not fit.
@@ -322,7 +318,7 @@ bool CCardInspector::SaveToCard(CCard* card)
         nameEdit->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    card->SetName(Utf16(name));
+    card->SetName(ToText(name));
 
     CTemplate cardTemplate;
     cardTemplate.SetTemplateId(card->GetTemplateId());
@@ -338,7 +334,7 @@ bool CCardInspector::SaveToCard(CCard* card)
         const QString text = row->edit->text();
         CField* value = card->GetFields()->GetFieldById(row->fieldId, 1);
         if (value != nullptr && QStringView(value->GetValue()) != text) {
-            value->SetValue(Utf16(text));
+            value->SetValue(ToText(text));
             changed = true;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "brennic/Objects.h"
 #include "platform/UiPrompts.h"
+#include "walletui/WalletText.h"
 
 #include <QString>
 #include <initializer_list>
@@ -48,19 +49,6 @@ void ShowNameRequired(QWidget* owner);
 // The order of the sorted lists and combo boxes: letter case is ignored first and decides
 // only between texts that are otherwise equal.
 bool SortsBefore(const QString& left, const QString& right);
-
-// The text the user typed or the program set, as a zero-terminated UTF-16 text for the data
-// layer; valid as long as the QString lives unchanged.
-inline const char16_t* ToText(const QString& text)
-{
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
-// The data layer's text as a QString; null gives an empty text.
-inline QString FromText(const char16_t* text)
-{
-    return text != nullptr ? QString::fromUtf16(text) : QString();
-}
 
 // Enables or greys the dialog's OK command: the Done soft key of its Pocket PC command bar or
 // its desktop button IDOK.

@@ -155,3 +155,10 @@ void RestartIdleCountdown()
         g_installed->Reset();
     }
 }
+
+IdleCountdownSuspension::IdleCountdownSuspension()
+{
+    if (g_installed != nullptr) {
+        g_installed->Suspend();
+    }
+}

@@ -13,6 +13,7 @@
 #include "walletui/SetPasswordFlow.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -307,7 +308,7 @@ bool GetProgramFolderPath(std::span<char16_t, kMaxPath> buffer)
     if (!folder) {
         return false;
     }
-    const auto* text = reinterpret_cast<const char16_t*>(folder->utf16());
+    const auto* text = ToText(*folder);
     std::copy(text, text + folder->size() + 1, buffer.begin());
     return true;
 }

@@ -3,6 +3,7 @@
 #include "walletui/IdleTimer.h"
 #include "walletui/PasswordChange.h"
 #include "walletui/StringTable.h"
+#include "walletui/WalletText.h"
 
 namespace {
 
@@ -51,13 +52,9 @@ private:
 // under the worker; true when the pass completed.
 bool RunPass(CDlgPasswordChangeStatus& dialog, CDlgPasswordChangeStatus::Mode mode)
 {
-    if (CIdleTimer* timer = InstalledIdleTimer()) {
-        timer->Suspend();
-    }
+    const IdleCountdownSuspension suspension;
     dialog.SetMode(mode);
-    const bool completed = dialog.exec() == QDialog::Accepted;
-    RestartIdleCountdown();
-    return completed;
+    return dialog.exec() == QDialog::Accepted;
 }
 
 PasswordChangeResult SetPasswordAndReencrypt(CDataLayer& layer, CDlgPasswordChangeStatus& dialog,
@@ -106,8 +103,7 @@ PasswordChangeResult ChangePasswordFlow(CDataLayer& layer, CDataLayer::PasswordT
     return ChangePasswordFlow(
         layer,
         [type, &password](CDataLayer& target) {
-            return target.SetPassword(type, reinterpret_cast<const char16_t*>(password.utf16())) ==
-                   1;
+            return target.SetPassword(type, ToText(password)) == 1;
         },
         parent);
 }

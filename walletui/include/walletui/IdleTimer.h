@@ -63,3 +63,14 @@ using ScopedIdleTimer = ScopedOverride<CIdleTimer*, &InstalledIdleTimer, &Instal
 
 // User activity: Reset of the installed idle timer; nothing when none is installed.
 void RestartIdleCountdown();
+
+// Holds the idle shutdown off for a long operation without user input, then starts the
+// countdown again.
+class IdleCountdownSuspension
+{
+public:
+    IdleCountdownSuspension();
+    ~IdleCountdownSuspension() { RestartIdleCountdown(); }
+    IdleCountdownSuspension(const IdleCountdownSuspension&) = delete;
+    IdleCountdownSuspension& operator=(const IdleCountdownSuspension&) = delete;
+};
