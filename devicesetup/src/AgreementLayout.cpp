@@ -1,0 +1,58 @@
+#include "devicesetup/AgreementLayout.h"
+
+namespace devicesetup {
+namespace {
+
+struct ShapeRects
+{
+    QRect text;
+    QRect accept;
+    QRect decline;
+};
+
+ShapeRects rectsOf(AgreementShape shape)
+{
+    switch (shape) {
+    case AgreementShape::Square:
+        return {{8, 105, 220, 60}, {8, 167, 105, 19}, {123, 167, 105, 19}};
+    case AgreementShape::Portrait:
+        return {{8, 105, 220, 127}, {8, 239, 105, 24}, {123, 239, 105, 24}};
+    case AgreementShape::Landscape:
+        break;
+    }
+    return {{8, 105, 290, 60}, {8, 167, 140, 19}, {158, 167, 140, 19}};
+}
+
+QRect scaled(const QRect& rect, int scale)
+{
+    return {rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale};
+}
+
+bool isVgaWorkArea(int right, int bottom)
+{
+    return right == 640 || (right == 480 && (bottom == 640 || bottom == 480));
+}
+
+AgreementShape shapeOf(int right, int bottom)
+{
+    if (bottom == right) {
+        return AgreementShape::Square;
+    }
+    return bottom > right ? AgreementShape::Portrait : AgreementShape::Landscape;
+}
+
+} // namespace
+
+AgreementLayout agreementLayoutFor(int right, int bottom)
+{
+    AgreementLayout layout;
+    layout.shape = shapeOf(right, bottom);
+    layout.scale = isVgaWorkArea(right, bottom) ? 2 : 1;
+    const ShapeRects rects = rectsOf(layout.shape);
+    layout.text = scaled(rects.text, layout.scale);
+    layout.accept = scaled(rects.accept, layout.scale);
+    layout.decline = scaled(rects.decline, layout.scale);
+    return layout;
+}
+
+} // namespace devicesetup

@@ -1,0 +1,97 @@
+#include "devicesetup/SetupHooks.h"
+
+#include "devicesetup/FormerEdition.h"
+#include "devicesetup/SetupDialogs.h"
+#include "devicesetup/SetupTexts.h"
+#include "platform/Registry.h"
+#include "platform/UiPrompts.h"
+
+#include <QApplication>
+#include <QThread>
+#include <optional>
+
+namespace {
+
+using devicesetup::AgreementDialog;
+using devicesetup::CompletionDialog;
+
+// Widgets exist only in a widget application, on its own thread.
+bool canShowDialogs()
+{
+    const auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return application != nullptr && QThread::currentThread() == application->thread();
+}
+
+// The dialog's result, or none when it cannot be shown.
+template <typename Dialog>
+std::optional<int> runDialog(QWidget* parent)
+{
+    if (!canShowDialogs()) {
+        return std::nullopt;
+    }
+    Dialog dialog(parent);
+    return dialog.exec();
+}
+
+void showFormerEditionFound(QWidget* parent)
+{
+    if (QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    platform::MessagePrompt prompt;
+    prompt.text = QString::fromUtf16(devicesetup::texts::FormerEditionFound);
+    prompt.caption = QString::fromUtf16(devicesetup::texts::SetupCaption);
+    prompt.icon = platform::PromptIcon::Stop;
+    prompt.buttons = platform::PromptButtons::Ok;
+    prompt.topmost = true;
+    prompt.owner = parent;
+    platform::UiPrompts::current().message(prompt);
+}
+
+} // namespace
+
+extern "C" {
+
+codeINSTALL_INIT Install_Init(QWidget* parent, int /*firstCall*/, int /*previouslyInstalled*/,
+                              const char16_t* /*installFolder*/)
+{
+    try {
+        if (devicesetup::formerEditionInstalled(
+                platform::Registry::forMachine(platform::Machine::Device))) {
+            showFormerEditionFound(parent);
+            return codeINSTALL_INIT_CANCEL;
+        }
+        return runDialog<AgreementDialog>(parent) == QDialog::Accepted ? codeINSTALL_INIT_CONTINUE
+                                                                       : codeINSTALL_INIT_CANCEL;
+    } catch (...) {
+        // Nothing may cross into the installer; a setup that failed does not go on.
+        return codeINSTALL_INIT_CANCEL;
+    }
+}
+
+codeINSTALL_EXIT Install_Exit(QWidget* parent, const char16_t* /*installFolder*/,
+                              std::uint16_t /*failedFolders*/, std::uint16_t /*failedFiles*/,
+                              std::uint16_t /*failedRegistryKeys*/,
+                              std::uint16_t /*failedRegistryValues*/,
+                              std::uint16_t /*failedShortcuts*/)
+{
+    try {
+        devicesetup::removeFormerEditionKey(
+            platform::Registry::forMachine(platform::Machine::Device));
+        runDialog<CompletionDialog>(parent);
+    } catch (...) {
+        // The files are installed; a dialog that failed changes nothing about that.
+    }
+    return codeINSTALL_EXIT_DONE;
+}
+
+codeUNINSTALL_INIT Uninstall_Init(QWidget* /*parent*/, const char16_t* /*installFolder*/)
+{
+    return codeUNINSTALL_INIT_CONTINUE;
+}
+
+codeUNINSTALL_EXIT Uninstall_Exit(QWidget* /*parent*/)
+{
+    return codeUNINSTALL_EXIT_DONE;
+}
+}

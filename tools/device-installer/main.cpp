@@ -1,0 +1,119 @@
+// vessik-device-setup: the device installer's part in setting up the Pocket PC edition, on a
+// simulated device. It runs the setup library's hooks in the installer's order on a window of
+// the device profile's screen, against the device's registry ($VESSIK_DEVICE_REGISTRY).
+
+#include "DeviceInstaller.h"
+#include "DeviceScreen.h"
+#include "DeviceWindow.h"
+#include "DialogSnapshot.h"
+#include "platform/ScreenMetrics.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+enum ExitCode
+{
+    ExitDone = 0,
+    ExitCancelled = 1,
+    ExitUsage = 2,
+    ExitNoLibrary = 3,
+    ExitNoSnapshot = 4,
+};
+
+int exitCodeOf(SetupOutcome outcome)
+{
+    switch (outcome) {
+    case SetupOutcome::Installed:
+    case SetupOutcome::Removed:
+        return ExitDone;
+    case SetupOutcome::Cancelled:
+        return ExitCancelled;
+    case SetupOutcome::LibraryMissing:
+        break;
+    }
+    return ExitNoLibrary;
+}
+
+const char* reportOf(SetupOutcome outcome)
+{
+    switch (outcome) {
+    case SetupOutcome::Installed:
+        return "installed";
+    case SetupOutcome::Removed:
+        return "removed";
+    case SetupOutcome::Cancelled:
+        return "cancelled by the setup library";
+    case SetupOutcome::LibraryMissing:
+        break;
+    }
+    return "libMorvath.so or one of its hooks is missing from the program folder";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vessik-device-setup"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Installs or removes Vessik 2006 on a simulated Pocket PC, running the "
+                       "setup library's hooks as the device's installer does."));
+    parser.addHelpOption();
+    const QCommandLineOption device(QStringLiteral("device"),
+                                    QStringLiteral("qvga, vga, landscape, square or a device "
+                                                   "profile file (default qvga)."),
+                                    QStringLiteral("profile"), QStringLiteral("qvga"));
+    const QCommandLineOption folder(
+        QStringLiteral("folder"), QStringLiteral("The installation folder on the device."),
+        QStringLiteral("folder"), QStringLiteral("\\Program Files\\Vessik 2006"));
+    const QCommandLineOption uninstall(QStringLiteral("uninstall"),
+                                       QStringLiteral("Remove the program instead."));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save the first setup dialog as a PNG picture, then decline it."),
+        QStringLiteral("file"));
+    parser.addOptions({device, folder, uninstall, screenshot});
+    parser.process(application);
+
+    QString error;
+    const QString profile = parser.value(device);
+    const std::optional<DeviceScreen> screen = deviceScreenFor(profile, &error);
+    if (!screen) {
+        std::fprintf(stderr, "vessik-device-setup: %s\n", qPrintable(error));
+        return ExitUsage;
+    }
+
+    platform::FixedScreenMetrics metrics(screen->dpi, screen->dpi, screen->smallIconWidth);
+    const platform::ScopedService<platform::ScreenMetrics> useMetrics(metrics);
+    DeviceWindow window(*screen, profile);
+    window.show();
+
+    std::unique_ptr<DialogSnapshot> snapshot;
+    if (parser.isSet(screenshot)) {
+        snapshot = std::make_unique<DialogSnapshot>(parser.value(screenshot));
+    }
+
+    const DeviceInstaller installer;
+    int exitCode = ExitDone;
+    QTimer::singleShot(0, &window, [&] {
+        const SetupOutcome outcome = parser.isSet(uninstall)
+                                         ? installer.uninstall(&window, parser.value(folder))
+                                         : installer.install(&window, parser.value(folder));
+        std::printf("vessik-device-setup: %s\n", reportOf(outcome));
+        exitCode = exitCodeOf(outcome);
+        if (snapshot && !snapshot->saved()) {
+            std::fprintf(stderr, "vessik-device-setup: no picture was saved\n");
+            exitCode = ExitNoSnapshot;
+        }
+        QApplication::quit();
+    });
+    QApplication::exec();
+    return exitCode;
+}

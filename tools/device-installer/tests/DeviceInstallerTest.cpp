@@ -1,0 +1,164 @@
+#include "DeviceInstaller.h"
+
+#include "DeviceSetupFixture.h"
+#include "DialogDriver.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+
+// The setup library as the installer meets it: loaded from the program folder by name, its
+// hooks called in the installer's order.
+
+namespace {
+
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+const QString kFolder = QStringLiteral("\\Program Files\\Vessik 2006");
+const platform::RegValue kInstalledMarker{platform::RegType::Dword,
+                                          QByteArray("\x01\x00\x00\x00", 4)};
+
+bool hasControl(const QDialog& dialog, const char* name)
+{
+    return dialog.findChild<QWidget*>(QString::fromLatin1(name)) != nullptr;
+}
+
+class DeviceInstallerTest : public DeviceSetupFixture
+{
+protected:
+    platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
+    platform::ScopedService<platform::ProgramFolder> m_useProgramFolder{m_programFolder};
+};
+
+TEST_F(DeviceInstallerTest, AcceptedAgreementInstallsAndEndsWithTheCompletion)
+{
+    QWidget& device = useDevice({240, 320});
+    markFormerEdition({platform::RegType::Dword, QByteArray(4, '\0')});
+    QStringList seen;
+    DialogDriver driver;
+    driver
+        .then([&seen](QDialog& dialog) {
+            seen << (hasControl(dialog, "id1001") ? QStringLiteral("agreement") : QString());
+            clickButton(dialog, kOk);
+        })
+        .then([&seen](QDialog& dialog) {
+            seen << (hasControl(dialog, "id1005") ? QStringLiteral("completion") : QString());
+            clickButton(dialog, kOk);
+        });
+
+    EXPECT_EQ(DeviceInstaller().install(&device, kFolder), SetupOutcome::Installed);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("agreement"), QStringLiteral("completion")}));
+    EXPECT_FALSE(formerKeyExists());
+}
+
+TEST_F(DeviceInstallerTest, DeclinedAgreementStopsBeforeTheFiles)
+{
+    QWidget& device = useDevice({480, 640}, 192);
+    markFormerEdition({platform::RegType::Dword, QByteArray(4, '\0')});
+    DialogDriver driver;
+    driver.then([](QDialog& dialog) { clickButton(dialog, kCancel); }).then([](QDialog& dialog) {
+        dialog.reject();
+    });
+
+    EXPECT_EQ(DeviceInstaller().install(&device, kFolder), SetupOutcome::Cancelled);
+    EXPECT_EQ(driver.shown(), 1);
+    EXPECT_TRUE(formerKeyExists());
+}
+
+TEST_F(DeviceInstallerTest, FormerEditionStopsTheInstallation)
+{
+    QWidget& device = useDevice({320, 240});
+    markFormerEdition(kInstalledMarker);
+    m_prompts.answerMessage(platform::PromptAnswer::Ok);
+    DialogDriver driver;
+    driver.then([](QDialog& dialog) { dialog.reject(); });
+
+    EXPECT_EQ(DeviceInstaller().install(&device, kFolder), SetupOutcome::Cancelled);
+    EXPECT_EQ(driver.shown(), 0);
+    ASSERT_EQ(m_prompts.records().size(), 1U);
+    EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Stop);
+    EXPECT_TRUE(formerKeyExists());
+}
+
+TEST_F(DeviceInstallerTest, RemovalShowsNothing)
+{
+    QWidget& device = useDevice({240, 240});
+    DialogDriver driver;
+    driver.then([](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(DeviceInstaller().uninstall(&device, kFolder), SetupOutcome::Removed);
+    EXPECT_EQ(driver.shown(), 0);
+}
+
+TEST_F(DeviceInstallerTest, WithoutTheLibraryNothingRuns)
+{
+    QWidget& device = useDevice({240, 320});
+    QTemporaryDir emptyFolder;
+    platform::ProgramFolder elsewhere(emptyFolder.path());
+    const platform::ScopedService<platform::ProgramFolder> useElsewhere(elsewhere);
+    EXPECT_EQ(DeviceInstaller().install(&device, kFolder), SetupOutcome::LibraryMissing);
+    EXPECT_EQ(DeviceInstaller().uninstall(&device, kFolder), SetupOutcome::LibraryMissing);
+}
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+ProgramRun runInstaller(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(DEVICE_SETUP_PROGRAM), arguments);
+    const bool finished = process.waitForStarted() && process.waitForFinished(60000);
+    ProgramRun run;
+    run.output = QString::fromLocal8Bit(process.readAll());
+    if (finished && process.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = process.exitCode();
+    }
+    return run;
+}
+
+using DeviceSetupProgramTest = DeviceSetupFixture;
+
+TEST_F(DeviceSetupProgramTest, PicturesTheAgreementOnTheProfilesScreen)
+{
+    QTemporaryDir folder;
+    struct Profile
+    {
+        const char* name;
+        QSize screen;
+    };
+    for (const Profile& profile : {Profile{"qvga", {240, 320}}, Profile{"vga", {480, 640}}}) {
+        const QString png =
+            QDir(folder.path()).filePath(QString::fromLatin1(profile.name) + ".png");
+        const ProgramRun run =
+            runInstaller({QStringLiteral("--device=%1").arg(QString::fromLatin1(profile.name)),
+                          QStringLiteral("--screenshot=%1").arg(png)});
+        // The picture is taken of the agreement, which is then declined.
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("cancelled"))) << run.output.toStdString();
+        const QImage picture(png);
+        EXPECT_EQ(picture.size(), profile.screen) << profile.name;
+    }
+}
+
+TEST_F(DeviceSetupProgramTest, RemovalGoesAheadWhateverIsOnTheDevice)
+{
+    markFormerEdition(kInstalledMarker);
+    // Removal needs nothing of the library: it goes ahead whatever is on the device.
+    const ProgramRun run = runInstaller({QStringLiteral("--uninstall")});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("removed")));
+}
+
+TEST_F(DeviceSetupProgramTest, RefusesAnUnknownProfile)
+{
+    const ProgramRun run = runInstaller({QStringLiteral("--device=xga")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("xga"))) << run.output.toStdString();
+}
+
+} // namespace
