@@ -145,6 +145,20 @@ TEST_F(DeviceSetupProgramTest, PicturesTheAgreementOnTheProfilesScreen)
     }
 }
 
+TEST_F(DeviceSetupProgramTest, FormerEditionStopsTheProgramWithTheMessage)
+{
+    markFormerEdition(kInstalledMarker);
+    QTemporaryDir folder;
+    const QString png = QDir(folder.path()).filePath(QStringLiteral("message.png"));
+    // The first dialog is then the stop message, not the agreement.
+    const ProgramRun run = runInstaller({QStringLiteral("--screenshot=%1").arg(png)});
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("cancelled"))) << run.output.toStdString();
+    const QImage picture(png);
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_NE(picture.size(), QSize(240, 320));
+}
+
 TEST_F(DeviceSetupProgramTest, RemovalGoesAheadWhateverIsOnTheDevice)
 {
     markFormerEdition(kInstalledMarker);
