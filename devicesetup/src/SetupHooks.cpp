@@ -35,7 +35,9 @@ std::optional<int> runDialog(QWidget* parent)
 
 void showFormerEditionFound(QWidget* parent)
 {
-    if (QCoreApplication::instance() == nullptr) {
+    // The prompts bring their message to the application's thread, but need a widget
+    // application to show it.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return;
     }
     platform::MessagePrompt prompt;

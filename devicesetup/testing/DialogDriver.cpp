@@ -54,7 +54,7 @@ void clickButton(QDialog& dialog, int id)
     auto* button = dialog.findChild<QPushButton*>(QStringLiteral("id%1").arg(id));
     if (button == nullptr) {
         // Without the button the dialog would stay open; end it so the failure shows.
-        ADD_FAILURE_AT(__FILE__, __LINE__);
+        ADD_FAILURE() << "the dialog has no button id" << id;
         dialog.done(-1);
         return;
     }
