@@ -69,6 +69,14 @@ void OwningPointerArray<T>::Clear()
     m_capacity = 0;
 }
 
+template <typename T>
+void OwningPointerArray<T>::Truncate(int count)
+{
+    while (m_count > count && m_count > 0) {
+        delete m_items[--m_count];
+    }
+}
+
 template class OwningPointerArray<CCard>;
 template class OwningPointerArray<CCategory>;
 template class OwningPointerArray<CTemplate>;

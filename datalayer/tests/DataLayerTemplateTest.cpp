@@ -199,7 +199,7 @@ TEST_F(TemplateTest, DeleteRemovesTheTemplateRow)
     EXPECT_EQ(m_layer.CountRows("Template"), 14);
 }
 
-TEST_F(TemplateTest, UnknownStoredFieldTypesReadAsDefault)
+TEST_F(TemplateTest, UnknownStoredFieldTypesAreKeptAsStored)
 {
     raw().exec("INSERT INTO Template VALUES ('" + utf8(kImportedId) +
                "', 'Odd', 'x', NULL);"
@@ -216,11 +216,19 @@ TEST_F(TemplateTest, UnknownStoredFieldTypesReadAsDefault)
     ASSERT_EQ(m_layer.Load(&templ, 0), 1);
     EXPECT_EQ(templ.GetIconId(), 0);
     ASSERT_EQ(templ.GetFields()->GetCount(), 3);
-    EXPECT_EQ(templ.GetFields()->GetFieldById(1, 0)->GetFieldType(), CField::FieldTypeDefault);
+    EXPECT_EQ(templ.GetFields()->GetFieldById(1, 0)->GetFieldType(), CField::FieldType(99));
     EXPECT_EQ(templ.GetFields()->GetFieldById(1, 0)->GetName(), nullptr);
-    EXPECT_EQ(templ.GetFields()->GetFieldById(2, 0)->GetFieldType(), CField::FieldTypeDefault);
+    EXPECT_EQ(templ.GetFields()->GetFieldById(2, 0)->GetFieldType(), CField::FieldType(-3));
     EXPECT_EQ(templ.GetFields()->GetFieldById(2, 0)->GetOrder(), 0);
     EXPECT_EQ(templ.GetFields()->GetFieldById(3, 0)->GetFieldType(), CField::FieldTypeCurrency);
+
+    // A save writes back the numbers it read: the library never interprets them.
+    templ.SetName(u"Odd, renamed");
+    ASSERT_EQ(m_layer.Save(&templ), 1);
+    EXPECT_EQ(raw().text("SELECT group_concat(Type, ',') FROM (SELECT Type FROM TemplateData "
+                         "WHERE Template_Id = '" +
+                         utf8(kImportedId) + "' ORDER BY id)"),
+              "99,-3,7");
 }
 
 } // namespace

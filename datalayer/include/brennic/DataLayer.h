@@ -128,7 +128,7 @@ public:
     int Load(CTemplate* templ, int headerOnly);
     // Every template, header-only.
     int Load(CTemplateList* templates);
-    // 1 when some card was made from the template.
+    // 1 when some card was made from the template, or when that cannot be read.
     int IsTemplateInUse(const char16_t* templateId);
 
     // Saving, deleting and moving.
@@ -165,18 +165,28 @@ private:
 
     void reset();
     ConnectStatus checkDatabaseFormat(const std::string& path) const;
-    int verifyDatabase();
+    // ConnectOk when the wallet is current or was upgraded; else the status to report.
+    ConnectStatus verifyDatabase();
+    // The status of a connection that failed with the engine's result code.
+    static ConnectStatus failureStatus(int engineCode);
     bool generateRefId(std::uint32_t& storeId) const;
     int getMetaData(const char* name, std::string& value) const;
+    // Reads a meta data value: none when there is no such row; false when the read failed.
+    bool readMetaData(const char* name, std::optional<std::string>& value) const;
     int setMetaData(const char* name, std::string_view value);
     int transactionDepth() const;
 
-    void load(CCard* card, const brennic::detail::SqlStatement& row, bool headerOnly) const;
-    void load(CCategory* category, const brennic::detail::SqlStatement& row) const;
-    void load(CTemplate* templ, const brennic::detail::SqlStatement& row) const;
+    // Fill an object from the current row; false, leaving it partly filled, when the row
+    // holds an identifier the object model cannot (a damaged file).
+    bool load(CCard* card, const brennic::detail::SqlStatement& row, bool headerOnly) const;
+    bool load(CCategory* category, const brennic::detail::SqlStatement& row) const;
+    bool load(CTemplate* templ, const brennic::detail::SqlStatement& row) const;
+    // Sets the card's stored values; 0, leaving its values as they were, when any row
+    // could not be read.
     int loadCardData(CCard* card) const;
     int loadCardList(CCardList* cards, brennic::detail::SqlStatement& rows, bool headerOnly) const;
-    int loadFieldDefinitions(CTemplate* templ, const std::string& templateId) const;
+    // Appends the field definitions; 0, appending nothing, when any row could not be read.
+    int loadFieldDefinitions(CFieldList* fields, const std::string& templateId) const;
     // Runs an insert and reads the row identifier it made into id.
     bool insertRow(brennic::detail::SqlStatement& insert, long& id);
     // Inserts or updates the template row under templateId and replaces its field rows.

@@ -8,8 +8,9 @@
 class CField
 {
 public:
-    // How the user interface edits and shows a value; the library only stores it.
-    enum FieldType
+    // How the user interface edits and shows a value; the library only stores it, and
+    // keeps a stored number outside these as it is.
+    enum FieldType : int
     {
         FieldTypeDefault = 0,
         FieldTypeUpperCase = 1,

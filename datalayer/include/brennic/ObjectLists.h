@@ -11,6 +11,7 @@
 
 class CCard;
 class CCategory;
+class CDataLayer;
 class CTemplate;
 
 // Raised by a list accessor given an index outside 0 to count - 1.
@@ -51,6 +52,8 @@ public:
     void DestroyAt(int index);
     // Destroys every element and releases the array.
     void Clear();
+    // Destroys the elements from index count on; the capacity stays.
+    void Truncate(int count);
 
     int Count() const { return m_count; }
     int Capacity() const { return m_capacity; }
@@ -85,6 +88,9 @@ public:
     static void DeleteCard(CCard* card);
 
 private:
+    // A load that fails takes back what it appended.
+    friend class CDataLayer;
+
     brennic::detail::OwningPointerArray<CCard> m_cards;
 };
 
@@ -110,6 +116,9 @@ public:
     static void DeleteCategory(CCategory* category);
 
 private:
+    // A load that fails takes back what it appended.
+    friend class CDataLayer;
+
     brennic::detail::OwningPointerArray<CCategory> m_categories;
 };
 
@@ -135,6 +144,9 @@ public:
     static void DeleteTemplate(CTemplate* templ);
 
 private:
+    // A load that fails takes back what it appended.
+    friend class CDataLayer;
+
     brennic::detail::OwningPointerArray<CTemplate> m_templates;
 };
 
@@ -179,5 +191,8 @@ public:
     void Reset();
 
 private:
+    // A load that fails takes back what it appended.
+    friend class CDataLayer;
+
     brennic::detail::OwningPointerArray<CField> m_fields;
 };
