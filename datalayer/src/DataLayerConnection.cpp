@@ -62,9 +62,7 @@ CDataLayer::~CDataLayer()
 {
     Disconnect();
     OPENSSL_cleanse(m_valueKey, sizeof m_valueKey);
-    if (m_verifier) {
-        OPENSSL_cleanse(m_verifier->data(), m_verifier->size());
-    }
+    replaceVerifier(std::nullopt);
 }
 
 void CDataLayer::reset()
@@ -73,8 +71,10 @@ void CDataLayer::reset()
     m_connected = 0;
     m_database.reset();
     m_storeId = 0;
-    m_verifier.reset();
+    replaceVerifier(std::nullopt);
     m_path[0] = u'\0';
+    m_watchedVersion.reset();
+    m_lastFailure = FailureNone;
     // The value key stays: a reconnection of the same wallet goes on without a new login.
 }
 
@@ -131,7 +131,7 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
     if (!encodedVerifier || encodedVerifier->empty()) {
         return ConnectNoPassword;
     }
-    m_verifier = ValueCipher::decodeBase64(*encodedVerifier);
+    replaceVerifier(ValueCipher::decodeBase64(*encodedVerifier));
     OPENSSL_cleanse(encodedVerifier->data(), encodedVerifier->size());
     return ConnectOk;
 }
@@ -143,6 +143,8 @@ void CDataLayer::Disconnect()
     }
     m_database.reset();
     m_connected = 0;
+    m_beginAtFirstWrite = false;
+    m_watchedVersion.reset();
     platform::DebugTrace(u"\nDatabase Disconnected\n");
 }
 

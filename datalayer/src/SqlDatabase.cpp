@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 namespace brennic::detail {
 
@@ -40,6 +41,16 @@ SqlDatabase::~SqlDatabase()
     // An open transaction is rolled back by the engine when the connection closes.
     sqlite3_close_v2(m_db);
     m_lock.reset();
+}
+
+bool SqlDatabase::restrictToOwner() const
+{
+    struct stat status = {};
+    if (::fstat(m_lock.get(), &status) != 0) {
+        return false;
+    }
+    const mode_t ownerOnly = status.st_mode & (S_IRUSR | S_IWUSR);
+    return (status.st_mode & 07777) == ownerOnly || ::fchmod(m_lock.get(), ownerOnly) == 0;
 }
 
 int SqlDatabase::lastErrorCode() const

@@ -34,6 +34,9 @@ public:
     std::int64_t lastInsertRowId() const;
     // The engine's primary result code of the last failed call.
     int lastErrorCode() const;
+    // Takes every access right from the group and others; the engine creates its journals
+    // with the file's rights.
+    bool restrictToOwner() const;
 
     // Transactions nest: the outermost level is a real transaction, every inner level
     // a savepoint, so an inner rollback undoes only its own statements.
