@@ -3,9 +3,7 @@
 #include "DetailsView.h"
 #include "DlgCard.h"
 #include "DlgDbInfo.h"
-#include "ItemViewTestWallet.h"
 #include "MainFrame.h"
-#include "ModalDialogScript.h"
 #include "NavigatorPanes.h"
 #include "PageNavigator.h"
 #include "TemplatesView.h"
@@ -29,6 +27,8 @@
 #include "walletui/PasswordChange.h"
 #include "walletui/StringTable.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QAction>
 #include <QCheckBox>

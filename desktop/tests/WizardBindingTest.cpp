@@ -3,7 +3,6 @@
 #include "../../platform/tests/ScopedEnvironment.h"
 #include "DesktopCommandRules.h"
 #include "MainFrame.h"
-#include "ModalDialogScript.h"
 #include "brennic/DataLayer.h"
 #include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
@@ -17,7 +16,9 @@
 #include "walletui/RecentFileList.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/RecordingEditionHooks.h"
+#include "walletui/testing/TestProgramServices.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -163,10 +164,9 @@ protected:
     std::vector<std::unique_ptr<ScopedEnvironment>> variables;
     std::unique_ptr<platform::ProgramFolder> programFolder;
     std::unique_ptr<platform::ScopedService<platform::ProgramFolder>> useProgramFolder;
-    CAppSettings settings{Edition::Desktop};
-    ScopedAppSettings installedSettings{&settings};
-    WalletHolder holder;
-    ScopedWalletHolder installedHolder{&holder};
+    TestProgramServices services{Edition::Desktop};
+    CAppSettings& settings = services.settings;
+    WalletHolder& holder = services.holder;
     RecordingEditionHooks hooks;
     ScopedEditionHooks installedHooks{hooks};
     platform::ScriptedUiPrompts prompts;

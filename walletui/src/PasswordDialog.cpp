@@ -26,8 +26,7 @@ constexpr int kPictureSize = 48;
 
 bool AutoAcceptPasswordOn()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    return settings == nullptr || settings->AutoAcceptPassword;
+    return CAppSettings::current().AutoAcceptPassword;
 }
 
 template <typename Label>

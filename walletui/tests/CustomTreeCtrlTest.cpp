@@ -1,10 +1,10 @@
 #include "walletui/CustomTreeCtrl.h"
 
 #include "IconTestSupport.h"
-#include "ItemViewTestWallet.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/Edition.h"
 #include "walletui/StringTable.h"
+#include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QContextMenuEvent>

@@ -1,5 +1,4 @@
 #include "DeviceTestScreen.h"
-#include "TestWalletFile.h"
 #include "platform/ScreenMetrics.h"
 #include "walletui/AppFonts.h"
 #include "walletui/AppSettings.h"
@@ -12,6 +11,7 @@
 #include "walletui/FittingLabels.h"
 #include "walletui/PinPadButton.h"
 #include "walletui/PinPadLayout.h"
+#include "walletui/testing/TestWalletFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,7 +107,7 @@ protected:
     platform::ScopedService<platform::ScreenMetrics> installedMetrics{metrics};
     ScopedEdition edition;
     CAppSettings settings{GetParam().edition};
-    ScopedAppSettings installedSettings{&settings};
+    ScopedAppSettings installedSettings{settings};
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, PasswordDialogTest,
@@ -173,7 +173,7 @@ protected:
     platform::ScopedService<platform::ScreenMetrics> installedMetrics{metrics};
     ScopedEdition edition{Edition::Desktop};
     CAppSettings settings{Edition::Desktop};
-    ScopedAppSettings installedSettings{&settings};
+    ScopedAppSettings installedSettings{settings};
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DesktopDialogTextsTest, testing::Values(Kind::Text, Kind::Pin),
@@ -243,7 +243,7 @@ protected:
     platform::ScopedService<platform::ScreenMetrics> installedMetrics{metrics};
     ScopedEdition edition;
     CAppSettings settings{std::get<0>(GetParam()).edition};
-    ScopedAppSettings installedSettings{&settings};
+    ScopedAppSettings installedSettings{settings};
     TestWalletFile wallet;
 };
 
