@@ -13,6 +13,7 @@ packages="
   libsecret-1-dev gnome-keyring dbus dbus-x11
   tango-icon-theme librsvg2-bin
   xvfb xauth
+  shared-mime-info desktop-file-utils libglib2.0-bin libx11-dev
 "
 
 missing=""

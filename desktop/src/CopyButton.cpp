@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 #include "brennic/Field.h"
 #include "walletui/AppSettings.h"
+#include "walletui/ColorText.h"
 #include "walletui/CustomEdit.h"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ ClipboardSecretKeeper* SecretKeeper(bool create)
 } // namespace
 
 CCopyButton::CCopyButton(QWidget* parent)
-    : QAbstractButton(parent), m_backColor(QApplication::palette().color(QPalette::Base))
+    : QAbstractButton(parent), m_backColor(SystemWindowColor())
 {
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, &CCopyButton::OnClicked);

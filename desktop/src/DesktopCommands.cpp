@@ -4,6 +4,7 @@
 #include "DesktopCommandRules.h"
 #include "DesktopRecentFileList.h"
 #include "DetailsView.h"
+#include "KeyIndicators.h"
 #include "MainFrame.h"
 #include "NavigatorPanes.h"
 #include "PageNavigator.h"
@@ -119,6 +120,8 @@ QAction* DesktopCommands::AddCommand(QMenu& menu, int commandId, const QString& 
     }
     action->setData(commandId);
     action->setObjectName(QStringLiteral("id%1").arg(commandId));
+    // The status bar shows the command's prompt while its item or button is hovered.
+    action->setStatusTip(LoadResString(commandId));
     // A command whose handler the frame does not have yet stays greyed.
     action->setEnabled(false);
     m_actions.insert(commandId, action);
@@ -185,6 +188,7 @@ void DesktopCommands::RebuildRecentFiles()
         auto* action = new QAction(
             QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)), m_fileMenu);
         action->setData(DesktopRecentFileList::kFirstCommand + i);
+        action->setStatusTip(LoadResString(DesktopRecentFileList::kFirstCommand + i));
         QObject::connect(action, &QAction::triggered, [path] {
             if (CVessikApp* current = theApp())
                 current->OpenDocumentFile(path);
@@ -195,6 +199,7 @@ void DesktopCommands::RebuildRecentFiles()
     if (entries.isEmpty()) {
         auto* placeholder = new QAction(QString::fromLatin1(kRecentFileCaption), m_fileMenu);
         placeholder->setData(DesktopRecentFileList::kFirstCommand);
+        placeholder->setStatusTip(LoadResString(DesktopRecentFileList::kFirstCommand));
         placeholder->setEnabled(false);
         m_recentFileActions.append(placeholder);
     }
@@ -411,12 +416,15 @@ void DesktopCommands::CreateStatusBar()
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(bar->mapToGlobal(at));
     });
-    for (const int indicator : {59137, 59138, 59139}) {
+    // The message pane: the idle message, hidden while a prompt is shown over it.
+    bar->addWidget(new QLabel(LoadResString(kIdleMessageId), bar), 1);
+    auto* indicators = new CKeyIndicators(*bar);
+    for (const int indicator : {kCapsLockId, kNumLockId, kScrollLockId}) {
         auto* label = new QLabel(LoadResString(indicator), bar);
         label->setObjectName(QStringLiteral("id%1").arg(indicator));
-        label->setEnabled(false);
         bar->addPermanentWidget(label);
     }
+    indicators->Update();
     ConnectBarToggle(kStatusBarId, *bar);
     // The last bar: every action exists now, so the rules can follow the panes.
     WatchSelections();

@@ -13,7 +13,6 @@
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,14 +42,6 @@ bool SameText(const char16_t* left, const char16_t* right)
 }
 
 // A card colour for the colour dialog; a card without one starts at the system colour.
-QColor CardColor(const char16_t* colorText, QPalette::ColorRole systemRole)
-{
-    if (colorText == nullptr || *colorText == 0) {
-        return QApplication::palette().color(systemRole);
-    }
-    return ToQColor(HtmlToColor(colorText));
-}
-
 std::unique_ptr<CCard> CopyCard(const CCard& card)
 {
     auto copy = std::make_unique<CCard>();
@@ -233,8 +224,8 @@ void CDlgCard::OnIcon()
 void CDlgCard::OnColor()
 {
     CDlgColor dialog(this);
-    dialog.SetTextColor(CardColor(m_edited->GetTextColor(), QPalette::Text));
-    dialog.SetBackColor(CardColor(m_edited->GetBackColor(), QPalette::Base));
+    dialog.SetTextColor(CardColorOr(m_edited->GetTextColor(), SystemWindowTextColor()));
+    dialog.SetBackColor(CardColorOr(m_edited->GetBackColor(), SystemWindowColor()));
     if (dialog.exec() == QDialog::Accepted) {
         m_edited->SetTextColor(ToText(ColorToHtml(dialog.GetTextColor())));
         m_edited->SetBackColor(ToText(ColorToHtml(dialog.GetBackColor())));

@@ -2,13 +2,14 @@
 
 #include "ResizableDialog.h"
 #include "platform/UiPrompts.h"
+#include "walletui/ColorText.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DialogUnits.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -47,17 +48,21 @@ void CColorPickerButton::OnClicked()
 void CColorPickerButton::UpdateSwatch()
 {
     const QSize swatch = size() - QSize(10, 8);
-    QPixmap pixmap(swatch.expandedTo(QSize(1, 1)));
+    QPixmap pixmap(swatch.expandedTo(QSize(3, 3)));
     pixmap.fill(m_selected);
+    // The outline keeps the swatch visible on a flat button whatever colour it shows.
+    QPainter painter(&pixmap);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    painter.end();
     setIcon(QIcon(pixmap));
     setIconSize(pixmap.size());
 }
 
 CDlgColor::CDlgColor(QWidget* parent)
     : QDialog(parent), m_textButton(new CColorPickerButton(this)),
-      m_backButton(new CColorPickerButton(this)),
-      m_textColor(QApplication::palette().color(QPalette::Text)),
-      m_backColor(QApplication::palette().color(QPalette::Base))
+      m_backButton(new CColorPickerButton(this)), m_textColor(SystemWindowTextColor()),
+      m_backColor(SystemWindowColor())
 {
     setWindowTitle(QStringLiteral("Card Colors"));
     SetControlId(m_textButton, kTextColorId);

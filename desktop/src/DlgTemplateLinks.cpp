@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 #include "TemplatesView.h"
 #include "platform/ShellOpen.h"
+#include "walletui/ColorText.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DialogUnits.h"
 #include "walletui/EditionHooks.h"
@@ -27,8 +28,8 @@ void OnTemplatesView(CMainFrame& frame)
 void UseWindowColour(QWidget& widget)
 {
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Base));
-    palette.setColor(QPalette::Button, palette.color(QPalette::Base));
+    palette.setColor(QPalette::Window, SystemWindowColor());
+    palette.setColor(QPalette::Button, SystemWindowColor());
     widget.setPalette(palette);
     widget.setAutoFillBackground(true);
 }

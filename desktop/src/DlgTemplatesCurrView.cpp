@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 #include "TemplatesView.h"
 #include "walletui/AppSettings.h"
+#include "walletui/ColorText.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DialogUnits.h"
 #include "walletui/WindowHelpers.h"
@@ -35,7 +36,7 @@ CDlgTemplatesCurrView::CDlgTemplatesCurrView(CMainFrame& frame, QWidget* parent)
       m_smallIcons(QStringLiteral("Small Icons"), this)
 {
     QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Base));
+    windowPalette.setColor(QPalette::Window, SystemWindowColor());
     setPalette(windowPalette);
     setAutoFillBackground(true);
     SetControlId(&m_largeIcons, kLargeIconsId);

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr char kDesktopEntryName[] = "vessik.desktop";
+
 bool WriteIfChanged(const QString& path, const QByteArray& content)
 {
     QFile existing(path);
@@ -51,6 +53,20 @@ QByteArray DesktopEntry(const QString& programPath)
         .toUtf8();
 }
 
+void StartUpdater(const QString& name, const QString& folder)
+{
+    const QString updater = QStandardPaths::findExecutable(name);
+    if (!updater.isEmpty())
+        QProcess::startDetached(updater, {folder});
+}
+
+bool DesktopDatabaseNamesEntry(const QString& applicationsFolder)
+{
+    QFile cache(applicationsFolder + QStringLiteral("/mimeinfo.cache"));
+    return cache.open(QIODevice::ReadOnly) &&
+           cache.readAll().contains(QByteArray(kWalletMimeType) + '=' + kDesktopEntryName);
+}
+
 } // namespace
 
 QString QuoteExecArgument(const QString& argument)
@@ -78,13 +94,14 @@ bool RegisterWalletFileType(const QString& programPath, const QString& dataHome)
     const QString mimeFolder = dataHome + QStringLiteral("/mime");
     const bool mimeWritten =
         WriteIfChanged(mimeFolder + QStringLiteral("/packages/vessik-wallet.xml"), MimePackage());
-    const bool entryWritten = WriteIfChanged(
-        dataHome + QStringLiteral("/applications/vessik.desktop"), DesktopEntry(programPath));
-    if (mimeWritten) {
-        const QString updater =
-            QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-        if (!updater.isEmpty())
-            QProcess::startDetached(updater, {mimeFolder});
-    }
+    const bool entryWritten = WriteIfChanged(dataHome + QStringLiteral("/applications/") +
+                                                 QLatin1String(kDesktopEntryName),
+                                             DesktopEntry(programPath));
+    if (mimeWritten)
+        StartUpdater(QStringLiteral("update-mime-database"), mimeFolder);
+    // The desktop finds the program for the type only through the folder's database.
+    const QString applications = dataHome + QStringLiteral("/applications");
+    if (entryWritten || !DesktopDatabaseNamesEntry(applications))
+        StartUpdater(QStringLiteral("update-desktop-database"), applications);
     return mimeWritten || entryWritten;
 }

@@ -4,8 +4,9 @@
 
 // Makes "*.vk2" files the current user's "Vessik Document" type, opened with this program:
 // a shared-mime-info package for the type and a desktop entry whose command takes the file.
-// Each file is written only when its content differs from what is there. Returns whether
-// anything was written.
+// Each file is written only when its content differs from what is there, and the user's MIME
+// and desktop databases are brought up to date in the background, so that the desktop finds
+// both the type and the program. Returns whether anything was written.
 bool RegisterWalletFileType(const QString& programPath, const QString& dataHome);
 
 // The user's data folder ($XDG_DATA_HOME, else ~/.local/share).

@@ -1,7 +1,6 @@
 #include "HarbelLibrary.h"
 
 #include "harbel/HarbelExports.h"
-#include "platform/OutsideLibrary.h"
 #include "walletui/WalletText.h"
 
 namespace harbel {
@@ -27,8 +26,16 @@ int DoImportExport(CDataLayer& wallet)
 
 int ImportTemplate(CTemplate& tmpl)
 {
-    return CallOnce<decltype(exports::ImportTemplate)>(exports::kImportTemplate,
-                                                       static_cast<void*>(&tmpl));
+    return TemplateImport().Run(tmpl);
+}
+
+TemplateImport::TemplateImport() : m_library(exports::kLibraryFileName) {}
+
+int TemplateImport::Run(CTemplate& tmpl) const
+{
+    auto* const function =
+        m_library.function<decltype(exports::ImportTemplate)>(exports::kImportTemplate);
+    return function != nullptr ? function(static_cast<void*>(&tmpl)) : 0;
 }
 
 void ExportTemplate(CTemplate& tmpl)

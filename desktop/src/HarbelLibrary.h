@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OutsideLibrary.h"
+
 #include <QString>
 
 class CDataLayer;
@@ -17,6 +19,20 @@ int DoImportExport(CDataLayer& wallet);
 // Fills a new, empty template from a file the user chooses. Non-zero: the template now
 // carries an identifier, a name, an icon and fields.
 int ImportTemplate(CTemplate& tmpl);
+
+// One import of a template that keeps the library loaded for as long as it lives, so that
+// the caller saves what the library filled in before the library goes.
+class TemplateImport
+{
+public:
+    TemplateImport();
+
+    // As ImportTemplate, with this import's library.
+    int Run(CTemplate& tmpl) const;
+
+private:
+    platform::OutsideLibrary m_library;
+};
 
 // Writes a template loaded with its fields to a file the user chooses.
 void ExportTemplate(CTemplate& tmpl);

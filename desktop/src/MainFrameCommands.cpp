@@ -38,17 +38,11 @@
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
 
-#include <QApplication>
-#include <QPalette>
-
 namespace {
 
 constexpr int kConfirmDeleteCard = 142;
 constexpr int kConfirmDeleteCategory = 143;
-// The string tables have no text for a card that could not be stored.
-constexpr char16_t kCardNotSaved[] =
-    u"The card could not be saved. The wallet has not been changed; your changes are shown "
-    u"again.";
+constexpr int kCardNotSaved = 901;
 
 bool AskYesNo(int stringId, QWidget* owner)
 {
@@ -358,9 +352,8 @@ void CMainFrame::OnNewCard()
     card.SetIconId(templ.GetIconId());
     card.SetIconPath(templ.GetIconPath());
     card.SetCategoryId(categoryId);
-    const QPalette palette = QApplication::palette();
-    card.SetTextColor(ToText(ColorToHtml(palette.color(QPalette::WindowText))));
-    card.SetBackColor(ToText(ColorToHtml(palette.color(QPalette::Window))));
+    card.SetTextColor(ToText(ColorToHtml(SystemWindowTextColor())));
+    card.SetBackColor(ToText(ColorToHtml(SystemWindowColor())));
     EditCard(card);
 }
 
@@ -469,7 +462,7 @@ bool CMainFrame::EditCard(CCard& card)
         if (saved)
             break;
         platform::UiPrompts::current().message(
-            platform::MessagePrompt{.text = QString::fromUtf16(kCardNotSaved),
+            platform::MessagePrompt{.text = LoadResString(kCardNotSaved),
                                     .icon = platform::PromptIcon::Warning,
                                     .buttons = platform::PromptButtons::Ok,
                                     .owner = this});

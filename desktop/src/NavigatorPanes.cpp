@@ -141,7 +141,9 @@ CDlgCategories::CDlgCategories(CMainFrame& frame, QWidget* parent)
 {
     m_tree.setObjectName(QStringLiteral("id1001"));
     setFocusProxy(&m_tree);
-    connect(&m_tree, &QTreeWidget::currentItemChanged, this, &CDlgCategories::OnSelChangedTree);
+    // The selection, not the current item: a mouse press moves the current item before Qt
+    // selects it, and the pane shows what is selected.
+    connect(&m_tree, &QTreeWidget::itemSelectionChanged, this, &CDlgCategories::OnSelChangedTree);
     new ClickWhileUnfocused(m_tree, [this] { OnSelChangedTree(); });
     connect(&m_tree, &CCustomTreeCtrl::commandTriggered, &frame, &CMainFrame::OnCommand);
 }

@@ -6,12 +6,15 @@
 #include <QWidget>
 
 class QButtonGroup;
+class QHBoxLayout;
 class QStackedWidget;
 class QVBoxLayout;
 
 // The navigator of the left column: pages, each a stack of captioned panes, chosen by the
-// page buttons below them. The buttons of the first "expanded count" pages show their names;
-// the others show their icons only.
+// page buttons below them. The first "expanded count" pages have a full-width button with
+// their name; the others share one row of icon buttons at the bottom. The user shows more or
+// fewer pages expanded by dragging the grip above the buttons, or from the buttons' context
+// menu.
 class CPageNavigator : public QWidget
 {
     Q_OBJECT
@@ -30,17 +33,36 @@ public:
 
     int ExpandedCount() const { return m_expandedCount; }
     void SetExpandedCount(int count);
+    // One page more or fewer expanded, as the user asks.
+    void ShowMoreButtons();
+    void ShowFewerButtons();
+
+    // The grip the user drags to show more or fewer pages expanded.
+    QWidget& Grip() const { return *m_grip; }
 
 signals:
     // The user or the program chose another page.
     void selectionChanged(int page);
+    // The user showed more or fewer pages expanded.
+    void expandedCountChanged(int count);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateButtons();
+    void ChangeExpandedCount(int count);
+    void ShowButtonsMenu(const QPoint& globalPosition);
+    int ButtonHeight() const;
 
     QStackedWidget* m_pages;
+    QWidget* m_grip;
     QVBoxLayout* m_buttonColumn;
+    QHBoxLayout* m_collapsedRow;
     QButtonGroup* m_buttons;
     QList<QString> m_names;
     int m_expandedCount = 2;
+    // The drag of the grip: where it started and the count then; -1 while not dragging.
+    int m_dragStartY = -1;
+    int m_dragStartCount = 0;
 };

@@ -178,8 +178,10 @@ void CTemplatesView::DeleteSelected()
 void CTemplatesView::ImportFromFile()
 {
     CDataLayer* wallet = CurrentWallet();
+    // The library stays loaded until the imported template is saved and announced.
+    const harbel::TemplateImport import;
     OwnedTemplate imported(CTemplateList::NewTemplate());
-    if (wallet == nullptr || imported == nullptr || harbel::ImportTemplate(*imported) == 0)
+    if (wallet == nullptr || imported == nullptr || import.Run(*imported) == 0)
         return;
     if (WalletHolds(*wallet, *imported)) {
         Tell(this, LoadResString(kAlreadyInWallet), platform::PromptIcon::Warning);

@@ -75,7 +75,8 @@ std::optional<QString> CVessikApp::WalletPathFromCommandLine(const QStringList& 
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty() || files.first().isEmpty())
         return std::nullopt;
-    return files.first();
+    // Stored as the last wallet, the path must lead to it from wherever the next start is.
+    return CanonicalWalletPath(files.first());
 }
 
 bool CVessikApp::InitInstance(const QStringList& arguments)

@@ -5,6 +5,7 @@
 #include "platform/UiPrompts.h"
 #include "walletui/EditionHooks.h"
 #include "walletui/OpenWallet.h"
+#include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 
@@ -16,9 +17,7 @@ namespace {
 
 using PathBuffer = std::array<char16_t, kPalvanePathBufferSize>;
 
-const QString kWalletClosedMessage =
-    QStringLiteral("The wallet could not be opened again after the Wallet Synchronization "
-                   "Wizard and has been closed. Please open a wallet or create a new one.");
+constexpr int kWalletClosedMessage = 902;
 
 // The wallet path in a zero-terminated buffer; false when it does not fit.
 bool FillPathBuffer(const char16_t* path, PathBuffer& buffer)
@@ -43,7 +42,7 @@ bool OfferAnotherWallet()
 {
     CloseCurrentWallet();
     platform::MessagePrompt prompt;
-    prompt.text = kWalletClosedMessage;
+    prompt.text = LoadResString(kWalletClosedMessage);
     prompt.icon = platform::PromptIcon::Warning;
     prompt.owner = QApplication::activeWindow();
     platform::UiPrompts::current().message(prompt);

@@ -2,32 +2,43 @@
 #include "DesktopCommandRules.h"
 #include "DetailsView.h"
 #include "DlgCard.h"
+#include "DlgDbInfo.h"
 #include "MainFrame.h"
 #include "NavigatorPanes.h"
 #include "PageNavigator.h"
 #include "TemplatesView.h"
 #include "WebLinks.h"
 #include "brennic/ObjectLists.h"
+#include "harbel/testing/ScopedHarbelDouble.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/UrlOpener.h"
 #include "support/DesktopTestFixtures.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CardInspector.h"
+#include "walletui/ControlIds.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/DlgCategory.h"
 #include "walletui/DlgFind.h"
+#include "walletui/DlgPassword1.h"
+#include "walletui/DlgPasswordType.h"
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
+#include "walletui/PasswordChange.h"
+#include "walletui/StringTable.h"
 #include "walletui/WindowHelpers.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ModalDialogScript.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -223,7 +234,11 @@ TEST_F(DesktopCommandsTest, NewCardUsesTheCategoryTemplateAndJoinsTheList)
     EXPECT_EQ(FromText(stored->GetName()), QStringLiteral("Gym"));
     EXPECT_EQ(stored->GetCategoryId(), m_personalId);
     EXPECT_EQ(FromText(stored->GetTemplateId()), m_templateId);
-    EXPECT_TRUE(FromText(stored->GetTextColor()).startsWith(QLatin1Char('#')));
+    // A new card takes the colours of a text area: its text and its base, never the frame's.
+    const QPalette system = QApplication::palette();
+    EXPECT_EQ(FromText(stored->GetTextColor()), system.color(QPalette::Text).name().toUpper());
+    EXPECT_EQ(FromText(stored->GetBackColor()), system.color(QPalette::Base).name().toUpper());
+    EXPECT_NE(system.color(QPalette::Base), system.color(QPalette::Window));
     EXPECT_EQ(List().count(), 3);
     EXPECT_TRUE(Frame().DetailsView().Inspector().HasCard());
 }
@@ -275,6 +290,7 @@ TEST_F(DesktopCommandsTest, AFailedSaveIsReportedAndTheEditsComeBack)
     EXPECT_EQ(shownAgain, QStringLiteral("Grocer"));
     ASSERT_EQ(m_prompts.records().size(), 1u);
     EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Warning);
+    EXPECT_EQ(m_prompts.records()[0].text, LoadResString(Edition::Desktop, 901));
     EXPECT_EQ(FromText(StoredCard(m_shopId)->GetName()), QStringLiteral("Shop"));
 }
 
@@ -562,6 +578,94 @@ TEST_F(DesktopCommandsTest, HelpLinksOpenTheirWebAddress)
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0], QUrl(GetWebLink(4)));
     EXPECT_EQ(opened[1], QUrl(GetWebLink(0)));
+}
+
+// The id of the wallet's category of that name; 0 when there is none.
+int CategoryNamed(CDataLayer& wallet, const QString& name)
+{
+    CCategoryList categories;
+    EXPECT_EQ(wallet.Load(&categories, 0), 1);
+    for (int i = 0; i < categories.GetCount(); ++i) {
+        if (FromText(categories.GetCategory(i)->GetName()) == name)
+            return static_cast<int>(categories.GetCategory(i)->GetId());
+    }
+    return 0;
+}
+
+// Import and Export hands the open wallet to Harbel; when Harbel changed it every pane shows
+// the change. Without Harbel nothing happens and nothing is said.
+TEST_F(DesktopCommandsTest, ImportAndExportShowsWhatHarbelChanged)
+{
+    Frame();
+    {
+        QTemporaryDir emptyFolder;
+        platform::ProgramFolder folder(emptyFolder.path());
+        platform::ScopedService<platform::ProgramFolder> useFolder(folder);
+        Trigger(CommandId::ImportExport);
+    }
+    EXPECT_TRUE(m_prompts.records().empty());
+
+    harbel::testing::ScopedHarbelDouble harbelDouble;
+    harbelDouble.State().importedCategoryName = u"From Elsewhere";
+    ASSERT_TRUE(Action(CommandId::ImportExport).isEnabled());
+    Action(CommandId::ImportExport).trigger();
+
+    EXPECT_EQ(harbelDouble.State().importExportCalls, 1);
+    const int imported = CategoryNamed(m_wallet.Layer(), QStringLiteral("From Elsewhere"));
+    ASSERT_NE(imported, 0);
+    EXPECT_NE(Tree().FindItem(CItemData::TypeCategory, imported), nullptr);
+    EXPECT_TRUE(m_prompts.records().empty());
+}
+
+// Change Password decrypts everything, asks for the new password twice, encrypts everything
+// under it and says so; the wallet then opens with the new password only.
+TEST_F(DesktopCommandsTest, ChangePasswordReencryptsTheWalletUnderTheNewPassword)
+{
+    Frame();
+    ModalDialogScript script;
+    script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
+    script.Then<CDlgPasswordType>([](CDlgPasswordType& dialog) {
+        FindControl<QRadioButton>(&dialog, 1057)->setChecked(true);
+        FindControl<QPushButton>(&dialog, IDOK)->click();
+    });
+    for (int entry = 0; entry < 2; ++entry) {
+        script.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
+            FindControl<QLineEdit>(&dialog, 1010)->setText(QStringLiteral("new secret"));
+            FindControl<QPushButton>(&dialog, IDOK)->click();
+        });
+    }
+    script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
+    m_prompts.answerMessage(PromptAnswer::Ok);
+
+    Trigger(CommandId::ChangePassword);
+
+    ASSERT_EQ(m_prompts.records().size(), 1u);
+    EXPECT_EQ(m_prompts.records()[0].text, LoadResString(Edition::Desktop, 138));
+    CDataLayer reopened;
+    ASSERT_EQ(reopened.Connect(ItemViewTestWallet::Text(m_wallet.Path())), CDataLayer::ConnectOk);
+    EXPECT_EQ(reopened.Authenticate(u"secret"), 0);
+    ASSERT_EQ(reopened.Authenticate(u"new secret"), 1);
+    CCard bank;
+    bank.SetId(m_bankId);
+    ASSERT_EQ(reopened.Load(&bank, 0), 1);
+    EXPECT_EQ(FromText(bank.GetName()), QStringLiteral("Bank"));
+    EXPECT_EQ(FromText(bank.GetNotes()), QStringLiteral("Branch in town"));
+}
+
+// Wallet Information shows the open wallet's file and what it holds.
+TEST_F(DesktopCommandsTest, WalletInformationDescribesTheOpenWallet)
+{
+    Frame();
+    QString location;
+    ModalDialogScript script;
+    script.Then<CDlgDbInfo>([&location](CDlgDbInfo& dialog) {
+        if (auto* label = FindControl<QLabel>(&dialog, 1011))
+            location = label->text();
+        dialog.accept();
+    });
+    Trigger(CommandId::WalletInformation);
+    EXPECT_EQ(script.Shown(), QStringList{QStringLiteral("CDlgDbInfo")});
+    EXPECT_EQ(location, m_wallet.Path());
 }
 
 } // namespace

@@ -18,10 +18,12 @@
 #include "walletui/testing/ModalDialogScript.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -405,6 +407,31 @@ TEST_F(CardDialogTest, ColorDialogOffersTheGivenColorsAndTakesTheChosenOnesOnlyO
     dialog.accept();
     EXPECT_EQ(dialog.GetTextColor(), QColor(Qt::blue));
     EXPECT_EQ(dialog.GetBackColor(), QColor(Qt::yellow));
+}
+
+// Both colour buttons show an outlined swatch without being hovered, even when the colour is
+// the dialog's own.
+TEST_F(CardDialogTest, ColorButtonsStayVisibleInTheDialogsOwnColor)
+{
+    CDlgColor dialog;
+    const QColor dialogColor = dialog.palette().color(QPalette::Window);
+    dialog.SetTextColor(dialogColor);
+    dialog.SetBackColor(dialogColor);
+    dialog.show();
+    for (const int id : {1044, 1045}) {
+        SCOPED_TRACE(id);
+        auto* button = FindControl<CColorPickerButton>(&dialog, id);
+        ASSERT_NE(button, nullptr);
+        const QImage image = button->grab().toImage();
+        int contrasting = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (std::abs(qGray(image.pixel(x, y)) - qGray(dialogColor.rgb())) > 64)
+                    ++contrasting;
+            }
+        }
+        EXPECT_GE(contrasting, image.width());
+    }
 }
 
 TEST_F(CardDialogTest, CardAndNotesDialogsReopenWithTheirLastSize)

@@ -10,6 +10,7 @@
 #include "SplitterWndEx.h"
 #include "TemplatesView.h"
 #include "brennic/ObjectLists.h"
+#include "platform/KeyboardLocks.h"
 #include "platform/ProgramFolder.h"
 #include "support/DesktopTestFixtures.h"
 #include "walletui/AppSettings.h"
@@ -21,13 +22,21 @@
 #include "walletui/testing/ModalDialogScript.h"
 
 #include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QEnterEvent>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +141,93 @@ TEST_F(MainFrameTest, BrowsingACategoryShowsItsCardsAndTheSelectedCard)
     EXPECT_TRUE(frame.DetailsView().Inspector().HasCard());
     EXPECT_TRUE(frame.DetailsSplitter().IsRowHidden(1));
     EXPECT_TRUE(frame.NotesView().Text().isEmpty());
+}
+
+// The cards shown, the caption and the category New Card acts on follow the category the user
+// clicks, not the one selected before the click.
+TEST_F(MainFrameTest, AMouseClickOnACategoryShowsThatCategory)
+{
+    const int businessId = m_wallet.AddCategory(QStringLiteral("Business"));
+    const int officeId = m_wallet.AddCard(QStringLiteral("Office"), businessId);
+    CMainFrame& frame = Frame();
+    ActivateAndRefresh(frame);
+    CCustomTreeCtrl& tree = frame.Categories().Tree();
+    tree.expandAll();
+    QApplication::processEvents();
+
+    const struct
+    {
+        int categoryId;
+        QString caption;
+        int cardId;
+    } clicks[] = {{m_personalId, QStringLiteral("Personal"), m_bankId},
+                  {businessId, QStringLiteral("Business"), officeId},
+                  {m_personalId, QStringLiteral("Personal"), m_shopId}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.caption.toStdString());
+        QTreeWidgetItem* item = tree.FindItem(CItemData::TypeCategory, click.categoryId);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
+        EXPECT_EQ(tree.GetSelectedId(), click.categoryId);
+        EXPECT_EQ(frame.CardsView()->Caption(), click.caption);
+        EXPECT_EQ(frame.CardsView()->List().CategoryShown(), click.categoryId);
+        EXPECT_GE(frame.CardsView()->List().FindItem(CItemData::TypeCard, click.cardId), 0);
+    }
+}
+
+// The details pane as it is on the screen: every point of the card area that no label, value
+// or separator covers shows the card's background, also after another card was shown.
+TEST_F(MainFrameTest, TheWholeCardAreaTakesTheCardsBackground)
+{
+    const struct
+    {
+        int cardId;
+        const char16_t* color;
+        QColor expected;
+    } cards[] = {{m_bankId, u"#FF0000", QColor(255, 0, 0)},
+                 {m_shopId, u"#0000FF", QColor(0, 0, 255)},
+                 {m_bankId, u"#FF0000", QColor(255, 0, 0)}};
+    for (const auto& card : cards) {
+        CCard stored;
+        stored.SetId(card.cardId);
+        ASSERT_EQ(m_wallet.Layer().Load(&stored, 0), 1);
+        stored.SetBackColor(card.color);
+        ASSERT_EQ(m_wallet.Layer().Save(&stored), 1);
+    }
+    CMainFrame& frame = Frame();
+    ActivateAndRefresh(frame);
+    SelectTreeCategory(m_personalId);
+    QWidget* viewport = frame.DetailsView().Inspector().viewport();
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.cardId);
+        SelectListCard(card.cardId);
+        QApplication::processEvents();
+        const QImage screen = frame.screen()
+                                  ->grabWindow(frame.winId())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        const QPoint origin = viewport->mapTo(&frame, QPoint(0, 0));
+        QList<QRect> covered;
+        for (const QWidget* child : viewport->findChildren<QWidget*>()) {
+            if (child->isVisible())
+                covered << child->geometry().adjusted(-1, -1, 1, 1);
+        }
+        int sampled = 0;
+        int wrong = 0;
+        for (int y = 0; y < viewport->height(); y += 3) {
+            for (int x = 0; x < viewport->width(); x += 7) {
+                const QPoint point(x, y);
+                if (std::any_of(covered.begin(), covered.end(),
+                                [&](const QRect& r) { return r.contains(point); }))
+                    continue;
+                ++sampled;
+                if (screen.pixelColor(origin + point) != card.expected)
+                    ++wrong;
+            }
+        }
+        EXPECT_GT(sampled, 100);
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(MainFrameTest, SelectingTheWalletRootShowsAnEmptyCardList)
@@ -266,6 +362,160 @@ TEST_F(MainFrameTest, ClosingStoresPaneSizesButKeepsTheDetailsHeightWithoutNotes
     EXPECT_EQ(m_settings.NavigatorWidth, 250u);
     EXPECT_EQ(m_settings.CardsViewWidth, 350u);
     EXPECT_EQ(m_settings.DetailsViewHeight, 321u);
+}
+
+// The user drags the grip above the page buttons, or uses their context menu, to show more or
+// fewer pages expanded; the frame stores the count it closes with.
+TEST_F(MainFrameTest, TheUserChangesHowManyNavigatorPagesShowExpanded)
+{
+    CMainFrame& frame = Frame();
+    ActivateAndRefresh(frame);
+    CPageNavigator& navigator = frame.Navigator();
+    QWidget& grip = navigator.Grip();
+    QApplication::processEvents();
+    ASSERT_EQ(navigator.ExpandedCount(), 2);
+    QToolButton* templatesButton = nullptr;
+    for (QToolButton* button : navigator.findChildren<QToolButton*>()) {
+        if (button->toolTip() == QStringLiteral("Templates"))
+            templatesButton = button;
+    }
+    ASSERT_NE(templatesButton, nullptr);
+    const int buttonHeight = templatesButton->height();
+    EXPECT_EQ(templatesButton->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+
+    // A drag of the grip by a distance on the screen, in steps, as a hand would move it; the
+    // grip itself moves while the buttons are rearranged.
+    const auto dragGrip = [&grip](std::initializer_list<int> steps) {
+        const QPoint start = grip.mapToGlobal(grip.rect().center());
+        QTest::mousePress(&grip, Qt::LeftButton, {}, grip.mapFromGlobal(start));
+        int last = 0;
+        for (const int dy : steps) {
+            QTest::mouseMove(&grip, grip.mapFromGlobal(start + QPoint(0, dy)));
+            last = dy;
+        }
+        QTest::mouseRelease(&grip, Qt::LeftButton, {}, grip.mapFromGlobal(start + QPoint(0, last)));
+    };
+
+    // Down by one button, then by two: no page expanded; the buttons show their icons only.
+    dragGrip({buttonHeight / 2, buttonHeight * 3 / 2});
+    EXPECT_EQ(navigator.ExpandedCount(), 1);
+    dragGrip({buttonHeight * 3 / 2, buttonHeight * 5 / 2});
+    EXPECT_EQ(navigator.ExpandedCount(), 0);
+    EXPECT_EQ(templatesButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
+
+    // Up by one button: one page expanded again.
+    dragGrip({-buttonHeight / 2, -buttonHeight * 3 / 2});
+    EXPECT_EQ(navigator.ExpandedCount(), 1);
+
+    // The buttons' menu: more stops at the number of pages.
+    const auto chooseFromMenu = [&](const QString& text) {
+        QTimer::singleShot(0, &frame, [text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions()) {
+                if (action->text() == text && action->isEnabled())
+                    action->trigger();
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                templatesButton->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(templatesButton, &event);
+    };
+    for (int expected : {2, 2}) {
+        chooseFromMenu(QStringLiteral("Show &More Buttons"));
+        EXPECT_EQ(navigator.ExpandedCount(), expected);
+    }
+    chooseFromMenu(QStringLiteral("Show &Fewer Buttons"));
+    EXPECT_EQ(navigator.ExpandedCount(), 1);
+
+    frame.close();
+    EXPECT_EQ(m_settings.NavigatorExpandedCount, 1);
+}
+
+// Hovering a toolbar button or a menu item shows the command's prompt in the status bar; the
+// idle message comes back after.
+TEST_F(MainFrameTest, TheStatusBarShowsThePromptOfTheHoveredCommand)
+{
+    CMainFrame& frame = Frame();
+    ActivateAndRefresh(frame);
+    QStatusBar* bar = frame.statusBar();
+    const QLabel* idle = nullptr;
+    for (const QLabel* label : bar->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Ready"))
+            idle = label;
+    }
+    ASSERT_NE(idle, nullptr);
+    EXPECT_TRUE(idle->isVisible());
+
+    auto* toolBar = frame.findChild<QToolBar*>();
+    QWidget* newWallet = toolBar->widgetForAction(frame.CommandAction(57600));
+    ASSERT_NE(newWallet, nullptr);
+    QEnterEvent enter(QPointF(2, 2), newWallet->mapToGlobal(QPointF(2, 2)),
+                      newWallet->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(newWallet, &enter);
+    EXPECT_EQ(bar->currentMessage(), QStringLiteral("Create a new wallet"));
+    EXPECT_FALSE(idle->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(newWallet, &leave);
+    EXPECT_EQ(bar->currentMessage(), QString());
+    EXPECT_TRUE(idle->isVisible());
+
+    QAction* find = frame.CommandAction(57636);
+    QAction* edit = frame.menuBar()->actions().at(1);
+    QMenu* editMenu = edit->menu();
+    QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {},
+                      frame.menuBar()->actionGeometry(edit).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editMenu));
+    QTest::mouseMove(editMenu, editMenu->actionGeometry(find).center());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return bar->currentMessage() == QStringLiteral("Find cards"); }));
+    editMenu->close();
+
+    // Every command of the menus has a prompt.
+    for (const QAction* menuAction : frame.menuBar()->actions()) {
+        for (const QAction* action : menuAction->menu()->actions()) {
+            if (!action->isSeparator()) {
+                EXPECT_FALSE(action->statusTip().isEmpty()) << action->text().toStdString();
+            }
+        }
+    }
+}
+
+// CAP, NUM and SCRL are lit from the lock keys as the display server reports them, and stay
+// unlit where it reports nothing.
+TEST_F(MainFrameTest, LockIndicatorsFollowTheKeyboard)
+{
+    platform::FixedKeyboardLocks keyboard(platform::LockKeys{true, false, true});
+    platform::ScopedService<platform::KeyboardLocks> installedKeyboard(keyboard);
+    CMainFrame& frame = Frame();
+    ActivateAndRefresh(frame);
+    const auto lit = [&frame] {
+        QString shown;
+        for (const int id : {59137, 59138, 59139}) {
+            auto* label = frame.statusBar()->findChild<QLabel*>(QStringLiteral("id%1").arg(id));
+            EXPECT_NE(label, nullptr);
+            shown += label != nullptr && label->isEnabled() ? label->text() + u' ' : QString();
+        }
+        return shown.trimmed();
+    };
+    EXPECT_EQ(lit(), QStringLiteral("CAP SCRL"));
+
+    const struct
+    {
+        std::optional<platform::LockKeys> keys;
+        Qt::Key key;
+        const char* shown;
+    } changes[] = {
+        {platform::LockKeys{false, true, true}, Qt::Key_CapsLock, "NUM SCRL"},
+        {platform::LockKeys{false, true, false}, Qt::Key_ScrollLock, "NUM"},
+        {std::nullopt, Qt::Key_NumLock, ""},
+    };
+    for (const auto& change : changes) {
+        keyboard.set(change.keys);
+        QTest::keyClick(&frame.Categories().Tree(), change.key);
+        EXPECT_EQ(lit(), QString::fromLatin1(change.shown));
+    }
 }
 
 // A menu's or bar's items in order: "caption id", "caption id (greyed)", "-" for a separator;

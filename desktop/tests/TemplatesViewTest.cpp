@@ -24,7 +24,10 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using harbel::testing::DoubleField;
 using harbel::testing::DoubleTemplate;
@@ -333,6 +336,68 @@ TEST_F(TemplatesViewTest, ImportAddsANewTemplateUnderItsOwnIdentifierOnce)
     EXPECT_EQ(records[1].text,
               QStringLiteral("The template you want to import already exists in this wallet."));
     EXPECT_EQ(records[1].icon, PromptIcon::Warning);
+}
+
+// Prompts answered by the test's script, each message noting whether Harbel is loaded then.
+class HarbelProbingPrompts final : public platform::UiPrompts
+{
+public:
+    explicit HarbelProbingPrompts(platform::ScriptedUiPrompts& script) : m_script(script) {}
+
+    platform::PromptAnswer message(const platform::MessagePrompt& prompt) override
+    {
+        void* const loaded = dlopen(HARBEL_DOUBLE_FOLDER "/libHarbel.so", RTLD_NOW | RTLD_NOLOAD);
+        loadedAtMessage.push_back(loaded != nullptr);
+        if (loaded != nullptr)
+            dlclose(loaded);
+        return m_script.message(prompt);
+    }
+    std::optional<QString> openFile(const platform::FilePrompt& prompt) override
+    {
+        return m_script.openFile(prompt);
+    }
+    std::optional<QString> saveFile(const platform::FilePrompt& prompt) override
+    {
+        return m_script.saveFile(prompt);
+    }
+    std::optional<QString> browseFolder(const platform::FolderPrompt& prompt) override
+    {
+        return m_script.browseFolder(prompt);
+    }
+    std::optional<QColor> chooseColor(const platform::ColorPrompt& prompt) override
+    {
+        return m_script.chooseColor(prompt);
+    }
+
+    std::vector<bool> loadedAtMessage;
+
+private:
+    platform::ScriptedUiPrompts& m_script;
+};
+
+// Harbel stays loaded until the template it filled is saved and the import announced; only
+// then does it go.
+TEST_F(TemplatesViewTest, HarbelStaysLoadedUntilTheImportedTemplateIsSaved)
+{
+    HarbelProbingPrompts prompts(m_prompts);
+    platform::ScopedService<platform::UiPrompts> probing(prompts);
+    std::optional<ScopedHarbelDouble> harbelDouble(std::in_place);
+    harbelDouble->State().importScripted = true;
+    harbelDouble->State().imported =
+        DoubleTemplate{kImportedId, u"Locker", 120, {DoubleField{1, u"Number", 0}}};
+    // From the import on, only the program holds the library.
+    harbelDouble->State().afterImport = [&harbelDouble] { harbelDouble.reset(); };
+
+    m_prompts.answerMessage(PromptAnswer::Ok);
+    ClickLink(1074);
+
+    EXPECT_FALSE(harbelDouble.has_value());
+    EXPECT_EQ(StoredTemplates().value(QStringLiteral("Locker")), QString::fromUtf16(kImportedId));
+    EXPECT_EQ(prompts.loadedAtMessage, std::vector<bool>{true});
+    void* const loaded = dlopen(HARBEL_DOUBLE_FOLDER "/libHarbel.so", RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(loaded, nullptr);
+    if (loaded != nullptr)
+        dlclose(loaded);
 }
 
 TEST_F(TemplatesViewTest, AnImportedTemplateWithoutIdentifierIsSavedUnderANewOne)

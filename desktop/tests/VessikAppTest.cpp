@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -66,6 +67,71 @@ TEST(FileTypeRegistrationTest, WritesTheMimePackageAndEntryOnlyWhenChanged)
     EXPECT_FALSE(RegisterWalletFileType(program, QString()));
 }
 
+// What the desktop itself answers for a wallet file and its type, asked with gio in a home of
+// the test's own.
+class DesktopQuery
+{
+public:
+    explicit DesktopQuery(const QTemporaryDir& home)
+    {
+        m_environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            m_environment.insert(QString::fromLatin1(name),
+                                 home.filePath(QString::fromLatin1(name).toLower()));
+    }
+
+    QString DataHome() const { return m_environment.value(QStringLiteral("XDG_DATA_HOME")); }
+
+    QString Gio(const QStringList& arguments) const
+    {
+        QProcess gio;
+        gio.setProcessEnvironment(m_environment);
+        gio.start(QStringLiteral("gio"), arguments);
+        if (!gio.waitForFinished(30000))
+            return QString();
+        return QString::fromUtf8(gio.readAllStandardOutput());
+    }
+
+private:
+    QProcessEnvironment m_environment;
+};
+
+TEST(FileTypeRegistrationTest, TheDesktopOpensAWalletFileWithTheProgram)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty());
+    ASSERT_FALSE(
+        QStandardPaths::findExecutable(QStringLiteral("update-desktop-database")).isEmpty());
+    QTemporaryDir home;
+    const DesktopQuery desktop(home);
+    const QString wallet = home.filePath(QStringLiteral("Family.vk2"));
+    QFile file(wallet);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a wallet yet");
+    file.close();
+
+    // The desktop offers only programs that exist.
+    ASSERT_TRUE(RegisterWalletFileType(QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"),
+                                       desktop.DataHome()));
+
+    const QString typeQuery = QString::fromLatin1(kWalletMimeType);
+    QString answer;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            answer = desktop.Gio({QStringLiteral("mime"), typeQuery});
+            return answer.contains(QStringLiteral(": vessik.desktop"));
+        },
+        60000))
+        << answer.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            answer = desktop.Gio({QStringLiteral("info"), QStringLiteral("-a"),
+                                  QStringLiteral("standard::content-type"), wallet});
+            return answer.contains(typeQuery);
+        },
+        60000))
+        << answer.toStdString();
+}
+
 TEST(FileTypeRegistrationTest, ProgramPathIsQuotedForTheExecKey)
 {
     const std::pair<QString, QString> cases[] = {
@@ -85,10 +151,14 @@ TEST(CommandLineTest, TheFirstFileArgumentNamesTheWallet)
         arguments.prepend(QStringLiteral("vessik"));
         return CVessikApp::WalletPathFromCommandLine(arguments);
     };
+    const QString here = QDir::current().absolutePath();
     EXPECT_EQ(path({}), std::nullopt);
     EXPECT_EQ(path({QStringLiteral("/w/a.vk2")}), QStringLiteral("/w/a.vk2"));
-    EXPECT_EQ(path({QStringLiteral("--"), QStringLiteral("-odd.vk2")}), QStringLiteral("-odd.vk2"));
-    EXPECT_EQ(path({QStringLiteral("a.vk2"), QStringLiteral("b.vk2")}), QStringLiteral("a.vk2"));
+    EXPECT_EQ(path({QStringLiteral("/w/x/../a.vk2")}), QStringLiteral("/w/a.vk2"));
+    EXPECT_EQ(path({QStringLiteral("--"), QStringLiteral("-odd.vk2")}),
+              here + QStringLiteral("/-odd.vk2"));
+    EXPECT_EQ(path({QStringLiteral("a.vk2"), QStringLiteral("b.vk2")}),
+              here + QStringLiteral("/a.vk2"));
 }
 
 TEST(ToolBarTest, ButtonsStandInTheirOrder)
@@ -310,6 +380,28 @@ TEST_F(VessikStartTest, TheCommandLineWalletWinsOverTheLastOneAndExitPrunesAndSa
     CAppSettings stored(Edition::Desktop);
     stored.Load();
     EXPECT_EQ(stored.DbPath, named.Path());
+}
+
+// A wallet named relative to the folder the program starts in is remembered by its absolute,
+// canonical path, so that a start from any other folder finds it again.
+TEST_F(VessikStartTest, ARelativeCommandLinePathIsStoredAbsolute)
+{
+    TestWalletFile wallet;
+    const QFileInfo file(wallet.Path());
+    const QString startFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(file.absolutePath()));
+    {
+        CVessikApp app;
+        const bool started = StartOn(app, file.fileName());
+        QDir::setCurrent(startFolder);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(WalletPath(), file.canonicalFilePath());
+        EXPECT_EQ(app.RecentFiles().Entries(), QStringList{file.canonicalFilePath()});
+    }
+    CAppSettings stored(Edition::Desktop);
+    stored.Load();
+    EXPECT_EQ(stored.DbPath, file.canonicalFilePath());
+    EXPECT_TRUE(QFileInfo(stored.DbPath).isAbsolute());
 }
 
 TEST_F(VessikStartTest, CancellingTheStartupChoiceEndsTheProgramAndStillSavesTheSettings)

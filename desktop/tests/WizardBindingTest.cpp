@@ -1,7 +1,10 @@
 #include "WizardBinding.h"
 
 #include "../../platform/tests/ScopedEnvironment.h"
+#include "DesktopCommandRules.h"
+#include "MainFrame.h"
 #include "brennic/DataLayer.h"
+#include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "support/DesktopTestFixtures.h"
@@ -11,6 +14,7 @@
 #include "walletui/DlgStartup.h"
 #include "walletui/Edition.h"
 #include "walletui/RecentFileList.h"
+#include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/RecordingEditionHooks.h"
@@ -233,6 +237,29 @@ TEST_F(WizardBindingTest, AnUnchangedWalletIsConnectedAgainWithoutANewLogin)
     EXPECT_TRUE(prompts.records().empty());
 }
 
+// The File menu's command runs the wizard on the open wallet, and the program goes on with the
+// same wallet without a new login.
+TEST_F(WizardBindingTest, TheWizardCommandRunsTheWizardOnTheOpenWallet)
+{
+    const QString path = MakeWallet(QStringLiteral("wallet.vk2"));
+    CDataLayer* wallet = InstallWallet(path);
+    UseProgramFolder(QStringLiteral(VESSIK_PROGRAM_FOLDER));
+    const platform::OutsideLibrary icons(u"libTolvane.so");
+    CMainFrame frame;
+    frame.show();
+    frame.RefreshAfterOpen();
+    UseProgramFolder(kDoubleFolder);
+    SetBehaviour({.result = PalvaneWalletUnchanged});
+
+    frame.OnCommand(CommandId::SynchronizeWallet);
+
+    EXPECT_EQ(WizardCalls(), QStringList{"LaunchPalvane " + path + " closed"});
+    EXPECT_EQ(CurrentWallet(), wallet);
+    EXPECT_EQ(wallet->IsConnected(), 1);
+    EXPECT_EQ(CategoryNames(*wallet), QStringList{"Kept"});
+    EXPECT_TRUE(prompts.records().empty());
+}
+
 TEST_F(WizardBindingTest, TheWalletTheWizardPlacedOrChoseGoesThroughTheOpenFlow)
 {
     const struct
@@ -339,6 +366,7 @@ TEST_P(WizardLostWalletTest, TheUserIsToldAndMayOpenAnotherWallet)
     const std::vector<platform::PromptRecord> messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Wallet Synchronization Wizard")));
+    EXPECT_EQ(messages[0].text, LoadResString(Edition::Desktop, 902));
     EXPECT_EQ(messages[0].icon, PromptIcon::Warning);
     ASSERT_NE(CurrentWallet(), nullptr);
     EXPECT_EQ(QString::fromUtf16(CurrentWallet()->GetDbPath()), reopen);

@@ -11,6 +11,15 @@ void CBaseObject::SerializeHead(CArchiveReader& archive)
     templateId = archive.ReadString();
 }
 
+void CBaseObject::SerializeHead(CArchiveWriter& archive) const
+{
+    archive.WriteInt32(identifier)
+        .WriteString(name)
+        .WriteInt32(iconNumber)
+        .WriteString(secondText)
+        .WriteString(templateId);
+}
+
 void CBaseObject::CryptTexts(CQuistorApp& app, bool encrypt,
                              std::initializer_list<std::u16string*> texts)
 {
@@ -37,6 +46,19 @@ void CCard::Serialize(CArchiveReader& archive)
     }
 }
 
+void CCard::Serialize(CArchiveWriter& archive) const
+{
+    SerializeHead(archive);
+    archive.WriteInt32(categoryId).WriteInt32(integerA).WriteInt32(integerB);
+    for (const CAttachment& attachment : attachments) {
+        archive.WriteString(attachment.text).WriteString(attachment.name);
+    }
+    archive.WriteUInt32(textColour).WriteUInt32(backgroundColour).WriteString(notes);
+    for (const std::u16string& value : values) {
+        archive.WriteString(value);
+    }
+}
+
 void CCard::Crypt(CQuistorApp& app, bool encrypt)
 {
     CryptTexts(app, encrypt,
@@ -57,6 +79,14 @@ void CCardTemplate::Serialize(CArchiveReader& archive)
     }
 }
 
+void CCardTemplate::Serialize(CArchiveWriter& archive) const
+{
+    SerializeHead(archive);
+    for (const CField& field : fields) {
+        archive.WriteInt32(field.type).WriteString(field.name);
+    }
+}
+
 void CCardTemplate::Crypt(CQuistorApp& app, bool encrypt)
 {
     CryptTexts(app, encrypt, {&name, &secondText});
@@ -69,6 +99,12 @@ void CCategory::Serialize(CArchiveReader& archive)
 {
     SerializeHead(archive);
     categoryFlag = archive.ReadInt32();
+}
+
+void CCategory::Serialize(CArchiveWriter& archive) const
+{
+    SerializeHead(archive);
+    archive.WriteInt32(categoryFlag);
 }
 
 void CCategory::Crypt(CQuistorApp& app, bool encrypt)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ArchiveReader.h"
+#include "ArchiveWriter.h"
 #include "QuistorApp.h"
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The objects of an earlier-generation wallet as its archive stores them. They share names
@@ -28,6 +30,7 @@ protected:
     // Identifier, name, icon number, second text, template identifier: the common head of
     // every record.
     void SerializeHead(CArchiveReader& archive);
+    void SerializeHead(CArchiveWriter& archive) const;
     static void CryptTexts(CQuistorApp& app, bool encrypt,
                            std::initializer_list<std::u16string*> texts);
 };
@@ -62,6 +65,7 @@ struct CCard : CBaseObject
     static constexpr std::uint64_t kMinimumArchiveBytes = 7 * 4 + 24 * 1;
 
     void Serialize(CArchiveReader& archive);
+    void Serialize(CArchiveWriter& archive) const;
     // Runs name, second text, attachment texts, attachment names, notes and values through
     // the cipher.
     void Crypt(CQuistorApp& app, bool encrypt);
@@ -81,6 +85,7 @@ struct CCardTemplate : CBaseObject
     static constexpr std::uint64_t kMinimumArchiveBytes = 17 * 4 + 18 * 1;
 
     void Serialize(CArchiveReader& archive);
+    void Serialize(CArchiveWriter& archive) const;
     void Crypt(CQuistorApp& app, bool encrypt);
 };
 
@@ -97,6 +102,7 @@ struct CCategory : CBaseObject
     static constexpr std::uint64_t kMinimumArchiveBytes = 3 * 4 + 3 * 1;
 
     void Serialize(CArchiveReader& archive);
+    void Serialize(CArchiveWriter& archive) const;
     void Crypt(CQuistorApp& app, bool encrypt);
 };
 
@@ -123,6 +129,17 @@ public:
         }
     }
 
+    // The storing direction: the count, then each record encrypted.
+    void Serialize(CArchiveWriter& archive, CQuistorApp& app) const
+    {
+        archive.WriteInt32(static_cast<std::int32_t>(m_items.size()));
+        for (T item : m_items) {
+            item.Crypt(app, true);
+            item.Serialize(archive);
+        }
+    }
+
+    void Add(T item) { m_items.push_back(std::move(item)); }
     void Clear() { m_items.clear(); }
     bool IsEmpty() const { return m_items.empty(); }
     std::size_t GetCount() const { return m_items.size(); }

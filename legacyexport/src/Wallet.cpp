@@ -48,6 +48,20 @@ void CWallet::Serialize(CArchiveReader& archive)
     m_categories.Serialize(archive, m_app);
 }
 
+void CWallet::Serialize(CArchiveWriter& archive) const
+{
+    m_app.SetCipherMode(m_cipherMode);
+    archive.WriteFloat(m_version)
+        .WriteInt32(m_cipherMode)
+        .WriteString(m_app.CryptText(m_password, true));
+    for (const std::int32_t setting : m_settings) {
+        archive.WriteInt32(setting);
+    }
+    m_cards.Serialize(archive, m_app);
+    m_templates.Serialize(archive, m_app);
+    m_categories.Serialize(archive, m_app);
+}
+
 void CWallet::DeleteContents()
 {
     m_password.clear();

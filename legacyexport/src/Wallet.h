@@ -29,6 +29,10 @@ public:
     // Reads the header and the three lists, decrypting every secret text.
     // Throws CArchiveError when the archive is damaged.
     void Serialize(CArchiveReader& archive);
+    // The storing direction: the same fields in the same order, every secret text encrypted
+    // under the wallet's cipher mode (which becomes the application's). Nothing in the
+    // exporter stores a wallet.
+    void Serialize(CArchiveWriter& archive) const;
 
     void DeleteContents();
 
@@ -41,6 +45,15 @@ public:
     const CCardList& GetCards() const { return m_cards; }
     const CCardTemplateList& GetTemplates() const { return m_templates; }
     const CCategoryList& GetCategories() const { return m_categories; }
+
+    // The content a stored wallet is made of.
+    void SetVersion(float version) { m_version = version; }
+    void SetCipherMode(std::int32_t mode) { m_cipherMode = mode; }
+    void SetPassword(std::u16string_view password) { m_password = password; }
+    void SetSettings(const Settings& settings) { m_settings = settings; }
+    CCardList& Cards() { return m_cards; }
+    CCardTemplateList& Templates() { return m_templates; }
+    CCategoryList& Categories() { return m_categories; }
 
 private:
     static constexpr float kDefaultVersion = 2.0f;

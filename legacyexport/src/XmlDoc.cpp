@@ -154,7 +154,296 @@ std::size_t Moved(std::size_t offset, std::ptrdiff_t delta)
 
 } // namespace
 
-CXmlDoc::CXmlDoc() : m_result(u"Empty document"), m_records(1) {}
+// One pass over the text that builds the element records. It never stops at a fault: it keeps
+// the first message, and goes on with what it can read.
+class CXmlDoc::Parser
+{
+public:
+    explicit Parser(CXmlDoc& doc) : m_doc(doc), m_text(doc.m_text) {}
+
+    void Run()
+    {
+        if (m_text.empty()) {
+            Fault(u"Empty document");
+            return;
+        }
+        while (m_at < m_text.size()) {
+            if (m_text[m_at] != u'<') {
+                ++m_at;
+                continue;
+            }
+            Markup();
+        }
+        while (m_open.size() > 1) {
+            const std::size_t element = m_open.back();
+            Fault(u"Element '" + m_doc.ElementName(element) + u"' at offset " +
+                  Number(m_doc.m_records[element].start) + u" not ended");
+            LeaveOpen(element);
+        }
+        const std::size_t root = m_doc.m_records[kNone].firstChild;
+        if (root == kNone) {
+            Fault(u"No root element");
+        } else if (m_doc.m_records[root].next != kNone) {
+            Fault(u"Root element has sibling");
+        }
+    }
+
+private:
+    static std::u16string Number(std::size_t value) { return Widen(std::to_string(value)); }
+
+    static bool StartsName(char16_t c)
+    {
+        return IsAsciiLetter(c) || c == u'_' || c == u':' || c > u'z';
+    }
+
+    static bool ContinuesName(char16_t c)
+    {
+        return !IsXmlSpace(c) && c != u'/' && c != u'>' && c != u'<' && c != u'=';
+    }
+
+    void Fault(std::u16string message)
+    {
+        if (m_doc.m_result.empty()) {
+            m_doc.m_result = std::move(message);
+        }
+    }
+
+    bool At(std::u16string_view token) const
+    {
+        return m_text.compare(m_at, token.size(), token) == 0;
+    }
+
+    // Skips past the terminator, or reports the construct unterminated and ends the scan.
+    void SkipPast(std::u16string_view terminator, std::u16string_view kind)
+    {
+        const std::size_t start = m_at;
+        const std::size_t end = m_text.find(terminator, m_at);
+        if (end == std::u16string_view::npos) {
+            Fault(std::u16string(kind) + u" at offset " + Number(start) + u" unterminated");
+            m_at = m_text.size();
+            return;
+        }
+        m_at = end + terminator.size();
+    }
+
+    void Markup()
+    {
+        if (At(u"<?")) {
+            SkipPast(u"?>", u"Processing instruction");
+        } else if (At(u"<!--")) {
+            SkipPast(u"-->", u"Comment");
+        } else if (At(u"<![CDATA[")) {
+            SkipPast(u"]]>", u"CDATA Section");
+        } else if (At(u"<!DOCTYPE")) {
+            Doctype();
+        } else if (At(u"<!")) {
+            Fault(u"Incorrect ! tag at offset " + Number(m_at));
+            ++m_at;
+        } else if (At(u"</")) {
+            EndTag();
+        } else if (m_at + 1 < m_text.size() && StartsName(m_text[m_at + 1])) {
+            StartTag();
+        } else if (m_at + 1 >= m_text.size()) {
+            Fault(u"tag at offset " + Number(m_at) + u" unterminated");
+            m_at = m_text.size();
+        } else {
+            Fault(u"Incorrect tag name character at offset " + Number(m_at + 1));
+            ++m_at;
+        }
+    }
+
+    // A document type declaration, its internal subset in brackets included.
+    void Doctype()
+    {
+        const std::size_t start = m_at;
+        int brackets = 0;
+        for (m_at += 2; m_at < m_text.size(); ++m_at) {
+            const char16_t c = m_text[m_at];
+            if (c == u'[') {
+                ++brackets;
+            } else if (c == u']') {
+                --brackets;
+            } else if (c == u'>' && brackets <= 0) {
+                ++m_at;
+                return;
+            }
+        }
+        Fault(u"Doctype at offset " + Number(start) + u" unterminated");
+    }
+
+    std::u16string_view ReadName()
+    {
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && ContinuesName(m_text[m_at])) {
+            ++m_at;
+        }
+        return m_text.substr(start, m_at - start);
+    }
+
+    void SkipSpace()
+    {
+        while (m_at < m_text.size() && IsXmlSpace(m_text[m_at])) {
+            ++m_at;
+        }
+    }
+
+    void StartTag()
+    {
+        const std::size_t start = m_at;
+        ++m_at;
+        ReadName();
+        for (;;) {
+            SkipSpace();
+            if (m_at >= m_text.size()) {
+                Fault(u"Element tag at offset " + Number(start) + u" unterminated");
+                return;
+            }
+            if (At(u"/>")) {
+                m_at += 2;
+                AddElement(start, m_at - start, true);
+                return;
+            }
+            if (m_text[m_at] == u'>') {
+                ++m_at;
+                m_open.push_back(AddElement(start, m_at - start, false));
+                return;
+            }
+            if (!Attribute()) {
+                Fault(u"Incorrect tag at offset " + Number(start));
+                // Resynchronise at the end of this tag or the start of the next one.
+                while (m_at < m_text.size() && m_text[m_at] != u'>' && m_text[m_at] != u'<') {
+                    ++m_at;
+                }
+                if (m_at < m_text.size() && m_text[m_at] == u'>') {
+                    ++m_at;
+                }
+                return;
+            }
+        }
+    }
+
+    // name = "value" or name = 'value'.
+    bool Attribute()
+    {
+        if (!StartsName(m_text[m_at]) || ReadName().empty()) {
+            return false;
+        }
+        SkipSpace();
+        if (m_at >= m_text.size() || m_text[m_at] != u'=') {
+            return false;
+        }
+        ++m_at;
+        SkipSpace();
+        if (m_at >= m_text.size() || (m_text[m_at] != u'"' && m_text[m_at] != u'\'')) {
+            return false;
+        }
+        const std::size_t end = m_text.find(m_text[m_at], m_at + 1);
+        if (end == std::u16string_view::npos) {
+            m_at = m_text.size();
+            return false;
+        }
+        m_at = end + 1;
+        return true;
+    }
+
+    void EndTag()
+    {
+        const std::size_t start = m_at;
+        m_at += 2;
+        const std::u16string name(ReadName());
+        SkipSpace();
+        if (m_at >= m_text.size() || m_text[m_at] != u'>') {
+            Fault(u"Element end tag at offset " + Number(start) + u" unterminated");
+            return;
+        }
+        ++m_at;
+        std::size_t match = m_open.size();
+        while (match > 1 && m_doc.ElementName(m_open[match - 1]) != name) {
+            --match;
+        }
+        if (match <= 1) {
+            if (m_open.size() > 1) {
+                const std::size_t open = m_open.back();
+                Fault(u"End tag '" + name + u"' at offset " + Number(start) +
+                      u" does not match start tag '" + m_doc.ElementName(open) + u"' at offset " +
+                      Number(m_doc.m_records[open].start));
+            } else {
+                Fault(u"No start tag for end tag '" + name + u"' at offset " + Number(start));
+            }
+            return;
+        }
+        // Elements opened inside the matching one and never ended stay start tags.
+        while (m_open.size() > match) {
+            const std::size_t element = m_open.back();
+            Fault(u"Element '" + m_doc.ElementName(element) + u"' at offset " +
+                  Number(m_doc.m_records[element].start) + u" not ended");
+            LeaveOpen(element);
+        }
+        const std::size_t element = m_open.back();
+        m_open.pop_back();
+        ElementRecord& record = m_doc.m_records[element];
+        record.length = m_at - record.start;
+        record.endTagLength = m_at - start;
+        record.startTagOnly = false;
+    }
+
+    std::size_t AddElement(std::size_t start, std::size_t tagLength, bool singleTag)
+    {
+        ElementRecord element;
+        element.start = start;
+        element.startTagLength = tagLength;
+        element.length = tagLength;
+        element.startTagOnly = !singleTag;
+        element.parent = m_open.back();
+        const std::size_t index = m_doc.m_records.size();
+        m_doc.m_records.push_back(element);
+        m_doc.Link(index, kNone, false);
+        return index;
+    }
+
+    // An element left open keeps its start tag only; what was read inside it follows it as
+    // its siblings.
+    void LeaveOpen(std::size_t element)
+    {
+        m_open.pop_back();
+        std::vector<std::size_t> children;
+        for (std::size_t child = m_doc.m_records[element].firstChild; child != kNone;
+             child = m_doc.m_records[child].next) {
+            children.push_back(child);
+        }
+        m_doc.m_records[element].firstChild = kNone;
+        for (const std::size_t child : children) {
+            ElementRecord& record = m_doc.m_records[child];
+            record.parent = m_doc.m_records[element].parent;
+            record.next = kNone;
+            record.previous = kNone;
+            m_doc.Link(child, kNone, false);
+        }
+    }
+
+    CXmlDoc& m_doc;
+    std::u16string_view m_text;
+    std::size_t m_at = 0;
+    // The elements whose end tag is still to come; the document level at the bottom.
+    std::vector<std::size_t> m_open{kNone};
+};
+
+CXmlDoc::CXmlDoc()
+{
+    SetText({});
+}
+
+bool CXmlDoc::SetText(std::u16string_view text)
+{
+    m_text = text;
+    m_result.clear();
+    m_records.assign(1, ElementRecord{});
+    m_parent = kNone;
+    m_current = kNone;
+    m_child = kNone;
+    Parser(*this).Run();
+    return m_result.empty();
+}
 
 bool CXmlDoc::AppendElement(std::u16string_view name, std::u16string_view value, unsigned flags)
 {

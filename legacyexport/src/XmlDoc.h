@@ -25,7 +25,13 @@ public:
         AsChild = 0x4000,        // inside the current element, which stays current
     };
 
+    // The empty document: the parse of an empty text.
     CXmlDoc();
+
+    // Replaces the whole text and parses it into elements; positions start at the document
+    // level again. True when the text holds exactly one well-formed root element; otherwise
+    // the result names the first fault, and what could be read is kept.
+    bool SetText(std::u16string_view text);
 
     // Adds an element under the parent position, after the current position or, without
     // one, after the parent's last child; it becomes the current position. An empty value
@@ -41,7 +47,7 @@ public:
     // Writes the text as UTF-8 to the file, created owner-only or truncated.
     bool SaveToFile(const std::filesystem::path& path);
 
-    // The message of the last save (or "Empty document" for a new document).
+    // The message of the last parse or save (an empty text after a faultless parse).
     const std::u16string& GetResult() const { return m_result; }
 
 private:
@@ -60,6 +66,8 @@ private:
 
     // Record 0 stands for the document level; index 0 in a link means none.
     static constexpr std::size_t kNone = 0;
+
+    class Parser;
 
     std::u16string ElementName(std::size_t index) const;
     std::size_t InsertionOffset(std::size_t parent, std::size_t reference, bool before) const;

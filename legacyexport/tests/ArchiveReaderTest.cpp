@@ -10,8 +10,8 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using quistor::testing::ArchiveBuilder;
 using quistor::testing::MemoryInput;
+using quistor::testing::WriteAnsiString;
 
 Bytes Concat(Bytes head, std::size_t count, std::initializer_list<std::uint8_t> unit)
 {
@@ -89,8 +89,8 @@ TEST(CArchiveReader, ReadsTheStoringFormAtItsLengthBoundaries)
 {
     for (const std::size_t length : {0u, 254u, 255u, 0xFFFDu, 0xFFFEu, 0x10000u}) {
         const std::u16string text(length, u'q');
-        ArchiveBuilder builder;
-        builder.UnicodeString(text);
+        CArchiveWriter builder;
+        builder.WriteString(text);
         const auto input = MemoryInput(builder.Bytes());
         CArchiveReader archive(input.get());
         EXPECT_EQ(archive.ReadString(), text) << length;
@@ -114,8 +114,8 @@ TEST(CArchiveReader, RefusesLengthsBeyondTheStreamWithoutAllocating)
 
 TEST(CArchiveReader, ReadsLittleEndianNumbers)
 {
-    ArchiveBuilder builder;
-    builder.Int32(-2).UInt32(0x00C08040).Float(1.0f).Int32(0x12345678);
+    CArchiveWriter builder;
+    builder.WriteInt32(-2).WriteUInt32(0x00C08040).WriteFloat(1.0f).WriteInt32(0x12345678);
     const auto input = MemoryInput(builder.Bytes());
     CArchiveReader archive(input.get());
     EXPECT_EQ(archive.Remaining(), 16u);
@@ -129,11 +129,11 @@ TEST(CArchiveReader, ReadsLittleEndianNumbers)
 
 TEST(CArchiveReader, ReadsValuesAcrossItsBufferBoundary)
 {
-    ArchiveBuilder builder;
+    CArchiveWriter builder;
     for (int i = 0; i < 1023; ++i) {
-        builder.Int32(i);
+        builder.WriteInt32(i);
     }
-    builder.Byte(0x00).Int32(-7).AnsiString("boundary");
+    WriteAnsiString(builder.WriteByte(0x00).WriteInt32(-7), "boundary");
     const auto input = MemoryInput(builder.Bytes());
     CArchiveReader archive(input.get());
     for (int i = 0; i < 1023; ++i) {
@@ -142,6 +142,42 @@ TEST(CArchiveReader, ReadsValuesAcrossItsBufferBoundary)
     EXPECT_EQ(archive.ReadString(), u"");
     EXPECT_EQ(archive.ReadInt32(), -7);
     EXPECT_EQ(archive.ReadString(), u"boundary");
+}
+
+} // namespace
+
+namespace {
+
+// The storing direction writes every length in its shortest Unicode form, and reads back.
+TEST(ArchiveWriter, WritesEachStringLengthInItsShortestFormAndReadsBack)
+{
+    const struct
+    {
+        std::size_t length;
+        Bytes head;
+    } cases[] = {
+        {0, {0xFF, 0xFE, 0xFF, 0x00}},
+        {254, {0xFF, 0xFE, 0xFF, 0xFE}},
+        {255, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}},
+        {0xFFFD, {0xFF, 0xFE, 0xFF, 0xFF, 0xFD, 0xFF}},
+        {0xFFFE, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::u16string text(c.length, u'\u00e9');
+        CArchiveWriter writer;
+        writer.WriteInt32(-2).WriteString(text).WriteFloat(1.5f);
+        const Bytes& bytes = writer.Bytes();
+        ASSERT_EQ(bytes.size(), 4 + c.head.size() + 2 * c.length + 4);
+        EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 4 + c.head.size()), c.head);
+
+        const auto input = MemoryInput(bytes);
+        CArchiveReader reader(input.get());
+        EXPECT_EQ(reader.ReadInt32(), -2);
+        EXPECT_EQ(reader.ReadString(), text);
+        EXPECT_EQ(reader.ReadFloat(), 1.5f);
+        EXPECT_EQ(reader.Remaining(), 0u);
+    }
 }
 
 } // namespace

@@ -1,59 +1,13 @@
 #include "LegacyWalletWriter.h"
 
 #include "TextConversion.h"
+#include "Wallet.h"
 
-#include <bit>
 #include <cstdlib>
 #include <stdexcept>
 
 namespace quistor::testing {
 namespace {
-
-void WriteHead(ArchiveBuilder& out, const legacy::CBaseObject& object)
-{
-    out.Int32(object.identifier)
-        .UnicodeString(object.name)
-        .Int32(object.iconNumber)
-        .UnicodeString(object.secondText)
-        .UnicodeString(object.templateId);
-}
-
-void Write(ArchiveBuilder& out, const legacy::CCard& card)
-{
-    WriteHead(out, card);
-    out.Int32(card.categoryId).Int32(card.integerA).Int32(card.integerB);
-    for (const legacy::CAttachment& attachment : card.attachments) {
-        out.UnicodeString(attachment.text).UnicodeString(attachment.name);
-    }
-    out.UInt32(card.textColour).UInt32(card.backgroundColour).UnicodeString(card.notes);
-    for (const std::u16string& value : card.values) {
-        out.UnicodeString(value);
-    }
-}
-
-void Write(ArchiveBuilder& out, const legacy::CCardTemplate& cardTemplate)
-{
-    WriteHead(out, cardTemplate);
-    for (const legacy::CField& field : cardTemplate.fields) {
-        out.Int32(field.type).UnicodeString(field.name);
-    }
-}
-
-void Write(ArchiveBuilder& out, const legacy::CCategory& category)
-{
-    WriteHead(out, category);
-    out.Int32(category.categoryFlag);
-}
-
-template <class T>
-void WriteList(ArchiveBuilder& out, const std::vector<T>& items, CQuistorApp& app)
-{
-    out.Int32(static_cast<std::int32_t>(items.size()));
-    for (T item : items) {
-        item.Crypt(app, true);
-        Write(out, item);
-    }
-}
 
 void Check(bool ok, const char* what)
 {
@@ -64,71 +18,34 @@ void Check(bool ok, const char* what)
 
 } // namespace
 
-ArchiveBuilder& ArchiveBuilder::Byte(std::uint8_t value)
+CArchiveWriter& WriteAnsiString(CArchiveWriter& archive, std::string_view bytes)
 {
-    m_bytes.push_back(value);
-    return *this;
-}
-
-ArchiveBuilder& ArchiveBuilder::UInt16(std::uint16_t value)
-{
-    return Byte(value & 0xFF).Byte(value >> 8);
-}
-
-ArchiveBuilder& ArchiveBuilder::Int32(std::int32_t value)
-{
-    return UInt32(static_cast<std::uint32_t>(value));
-}
-
-ArchiveBuilder& ArchiveBuilder::UInt32(std::uint32_t value)
-{
-    return UInt16(value & 0xFFFF).UInt16(value >> 16);
-}
-
-ArchiveBuilder& ArchiveBuilder::Float(float value)
-{
-    return UInt32(std::bit_cast<std::uint32_t>(value));
-}
-
-ArchiveBuilder& ArchiveBuilder::UnicodeString(std::u16string_view text)
-{
-    Byte(0xFF).UInt16(0xFFFE);
-    if (text.size() < 0xFF) {
-        Byte(static_cast<std::uint8_t>(text.size()));
-    } else if (text.size() < 0xFFFE) {
-        Byte(0xFF).UInt16(static_cast<std::uint16_t>(text.size()));
-    } else {
-        Byte(0xFF).UInt16(0xFFFF).UInt32(static_cast<std::uint32_t>(text.size()));
-    }
-    for (const char16_t unit : text) {
-        UInt16(unit);
-    }
-    return *this;
-}
-
-ArchiveBuilder& ArchiveBuilder::AnsiString(std::string_view bytes)
-{
-    Byte(static_cast<std::uint8_t>(bytes.size()));
+    archive.WriteByte(static_cast<std::uint8_t>(bytes.size()));
     for (const char byte : bytes) {
-        Byte(static_cast<std::uint8_t>(byte));
+        archive.WriteByte(static_cast<std::uint8_t>(byte));
     }
-    return *this;
+    return archive;
 }
 
-std::vector<std::uint8_t> SerializeWallet(const WalletFixture& wallet, CQuistorApp& app)
+std::vector<std::uint8_t> SerializeWallet(const WalletFixture& fixture, CQuistorApp& app)
 {
-    app.SetCipherMode(wallet.cipherMode);
-    ArchiveBuilder out;
-    out.Float(wallet.version)
-        .Int32(wallet.cipherMode)
-        .UnicodeString(app.CryptText(wallet.password, true));
-    for (const std::int32_t setting : wallet.settings) {
-        out.Int32(setting);
+    legacy::CWallet wallet(app);
+    wallet.SetVersion(fixture.version);
+    wallet.SetCipherMode(fixture.cipherMode);
+    wallet.SetPassword(fixture.password);
+    wallet.SetSettings(fixture.settings);
+    for (const legacy::CCard& card : fixture.cards) {
+        wallet.Cards().Add(card);
     }
-    WriteList(out, wallet.cards, app);
-    WriteList(out, wallet.templates, app);
-    WriteList(out, wallet.categories, app);
-    return out.Bytes();
+    for (const legacy::CCardTemplate& cardTemplate : fixture.templates) {
+        wallet.Templates().Add(cardTemplate);
+    }
+    for (const legacy::CCategory& category : fixture.categories) {
+        wallet.Categories().Add(category);
+    }
+    CArchiveWriter archive;
+    wallet.Serialize(archive);
+    return archive.Bytes();
 }
 
 void WriteCompoundFile(const std::filesystem::path& file, std::span<const std::uint8_t> stream,

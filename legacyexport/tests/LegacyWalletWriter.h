@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArchiveWriter.h"
 #include "GsfHandles.h"
 #include "LegacyObjects.h"
 #include "QuistorApp.h"
@@ -16,25 +17,9 @@
 // Test-only: builds earlier-generation wallets the way that generation stored them.
 namespace quistor::testing {
 
-// Archive bytes written by hand, little-endian.
-class ArchiveBuilder
-{
-public:
-    ArchiveBuilder& Byte(std::uint8_t value);
-    ArchiveBuilder& UInt16(std::uint16_t value);
-    ArchiveBuilder& Int32(std::int32_t value);
-    ArchiveBuilder& UInt32(std::uint32_t value);
-    ArchiveBuilder& Float(float value);
-    // The storing form: 0xFF, the marker FE FF, the length in its shortest form, the units.
-    ArchiveBuilder& UnicodeString(std::u16string_view text);
-    // The 8-bit form with a one-byte length.
-    ArchiveBuilder& AnsiString(std::string_view bytes);
-
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
-
-private:
-    std::vector<std::uint8_t> m_bytes;
-};
+// The 8-bit string form with a one-byte length, which only the earlier generation wrote; the
+// archive's other values are written by the library's own writer.
+CArchiveWriter& WriteAnsiString(CArchiveWriter& archive, std::string_view bytes);
 
 // A wallet in plain text; the writer encrypts it under cipherMode.
 struct WalletFixture
@@ -48,7 +33,8 @@ struct WalletFixture
     std::vector<legacy::CCategory> categories;
 };
 
-// The stream "W" of the wallet; the application's cipher mode is left as the fixture's.
+// The stream "W" of the wallet, stored by the library's storing direction; the application's
+// cipher mode is left as the fixture's.
 std::vector<std::uint8_t> SerializeWallet(const WalletFixture& wallet, CQuistorApp& app);
 
 // Wraps the stream into a compound file, inside the named storages (outermost first).

@@ -39,6 +39,27 @@ protected:
     int m_files = 0;
 };
 
+// Storing a loaded wallet gives back the stream it was loaded from, byte for byte, under each
+// cipher mode: the storing direction mirrors loading.
+TEST_F(CWalletTest, StoringALoadedWalletGivesItsStreamBack)
+{
+    for (const std::int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        WalletFixture fixture = SampleWallet();
+        fixture.cipherMode = mode;
+        CQuistorApp writer = TestApp();
+        const Bytes stream = SerializeWallet(fixture, writer);
+        const auto file = m_folder.Path() / ("mode" + std::to_string(mode) + ".dat");
+        WriteCompoundFile(file, stream);
+
+        legacy::CWallet wallet(m_app);
+        ASSERT_TRUE(Open(wallet, file));
+        CArchiveWriter stored;
+        wallet.Serialize(stored);
+        EXPECT_EQ(stored.Bytes(), stream);
+    }
+}
+
 TEST_F(CWalletTest, LoadsEveryRecordAndDecryptsItsTexts)
 {
     const WalletFixture fixture = SampleWallet();
@@ -179,12 +200,12 @@ TEST_F(CWalletTest, AcceptsVersionOneAndRefusesOlder)
 
 TEST_F(CWalletTest, EmptyAndNegativeCountsGiveEmptyLists)
 {
-    ArchiveBuilder archive;
-    archive.Float(2.0f).Int32(0).UnicodeString(u"");
+    CArchiveWriter archive;
+    archive.WriteFloat(2.0f).WriteInt32(0).WriteString(u"");
     for (int i = 0; i < 11; ++i) {
-        archive.Int32(0);
+        archive.WriteInt32(0);
     }
-    archive.Int32(0).Int32(-1).Int32(INT32_MIN);
+    archive.WriteInt32(0).WriteInt32(-1).WriteInt32(INT32_MIN);
     const auto file = m_folder.Path() / "empty.dat";
     WriteCompoundFile(file, archive.Bytes());
 
@@ -198,13 +219,14 @@ TEST_F(CWalletTest, EmptyAndNegativeCountsGiveEmptyLists)
 
 TEST_F(CWalletTest, ReadsEightBitStringsBeforeDecryptingThem)
 {
-    ArchiveBuilder archive;
-    archive.Float(1.5f).Int32(0).AnsiString("\xC4pfel");
+    CArchiveWriter archive;
+    WriteAnsiString(archive.WriteFloat(1.5f).WriteInt32(0), "\xC4pfel");
     for (int i = 0; i < 11; ++i) {
-        archive.Int32(i);
+        archive.WriteInt32(i);
     }
-    archive.Int32(0).Int32(0).Int32(1);
-    archive.Int32(9).AnsiString("Caf\xE9").Int32(501).AnsiString("").AnsiString("{T}").Int32(1);
+    archive.WriteInt32(0).WriteInt32(0).WriteInt32(1);
+    WriteAnsiString(archive.WriteInt32(9), "Caf\xE9").WriteInt32(501);
+    WriteAnsiString(WriteAnsiString(archive, ""), "{T}").WriteInt32(1);
     const auto file = m_folder.Path() / "ansi.dat";
     WriteCompoundFile(file, archive.Bytes());
 
@@ -235,12 +257,12 @@ TEST_F(CWalletTest, PlainModesKeepTheStoredTexts)
 {
     // Texts stored without cipher read back as stored under mode 0 or an unknown mode.
     for (const std::int32_t mode : {0, 5}) {
-        ArchiveBuilder archive;
-        archive.Float(2.0f).Int32(mode).UnicodeString(u"plain");
+        CArchiveWriter archive;
+        archive.WriteFloat(2.0f).WriteInt32(mode).WriteString(u"plain");
         for (int i = 0; i < 11; ++i) {
-            archive.Int32(0);
+            archive.WriteInt32(0);
         }
-        archive.Int32(0).Int32(0).Int32(0);
+        archive.WriteInt32(0).WriteInt32(0).WriteInt32(0);
         const auto file = m_folder.Path() / ("plain" + std::to_string(mode) + ".dat");
         WriteCompoundFile(file, archive.Bytes());
         legacy::CWallet wallet(m_app);
@@ -279,15 +301,15 @@ TEST_F(CWalletTest, DamagedContentResetsTheDocument)
 TEST_F(CWalletTest, ACountBeyondTheStreamFailsBeforeAllocating)
 {
     for (const std::int32_t count : {3, 1000, INT32_MAX}) {
-        ArchiveBuilder archive;
-        archive.Float(2.0f).Int32(0).UnicodeString(u"");
+        CArchiveWriter archive;
+        archive.WriteFloat(2.0f).WriteInt32(0).WriteString(u"");
         for (int i = 0; i < 11; ++i) {
-            archive.Int32(0);
+            archive.WriteInt32(0);
         }
         // Two cards' worth of minimal bytes but a larger count.
-        archive.Int32(count);
+        archive.WriteInt32(count);
         for (std::uint64_t i = 0; i < 2 * legacy::CCard::kMinimumArchiveBytes; ++i) {
-            archive.Byte(0);
+            archive.WriteByte(0);
         }
         const auto input = MemoryInput(archive.Bytes());
         CArchiveReader reader(input.get());

@@ -1,6 +1,7 @@
 #include "XmlDoc.h"
 
 #include "LegacyWalletWriter.h"
+#include "TextConversion.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -260,6 +261,77 @@ TEST_F(CXmlDocTest, SaveRefusesNamesThatAreNotText)
     CXmlDoc doc;
     doc.AppendElement(u"v\xD800");
     EXPECT_FALSE(doc.SaveToFile(m_folder.Path() / "doc.xml"));
+}
+
+// What the parser reports for a text: the first fault it met, or nothing for one well-formed
+// root element.
+struct ParseCase
+{
+    const char16_t* text;
+    const char16_t* result;
+};
+
+TEST(CXmlDocParse, ReportsTheFirstFaultOfAText)
+{
+    const ParseCase cases[] = {
+        {u"", u"Empty document"},
+        {u"<a/>", u""},
+        {u"<?xml version=\"1.0\"?>\r\n<!DOCTYPE r [<!ELEMENT r ANY>]>\r\n<!-- note -->\r\n"
+         u"<r a='1' b = \"2\"><x>t &amp; u</x><![CDATA[<]]><y /><\u00e9l\u00e9ment/></r>\r\n",
+         u""},
+        {u" \r\n<!-- only -->", u"No root element"},
+        {u"<a/><b/>", u"Root element has sibling"},
+        {u"<a><b></a>", u"Element 'b' at offset 3 not ended"},
+        {u"<a><b>", u"Element 'b' at offset 3 not ended"},
+        {u"<a></b>", u"End tag 'b' at offset 3 does not match start tag 'a' at offset 0"},
+        {u"<a></A>", u"End tag 'A' at offset 3 does not match start tag 'a' at offset 0"},
+        {u"</b>", u"No start tag for end tag 'b' at offset 0"},
+        {u"<a><1/></a>", u"Incorrect tag name character at offset 4"},
+        {u"<a><!x></a>", u"Incorrect ! tag at offset 3"},
+        {u"<a x=1/>", u"Incorrect tag at offset 0"},
+        {u"<a><![CDATA[x</a>", u"CDATA Section at offset 3 unterminated"},
+        {u"<a><?pi", u"Processing instruction at offset 3 unterminated"},
+        {u"<a><!-- c", u"Comment at offset 3 unterminated"},
+        {u"<!DOCTYPE a [<!ENTITY x 'y'>", u"Doctype at offset 0 unterminated"},
+        {u"<a", u"Element tag at offset 0 unterminated"},
+        {u"<a></a", u"Element end tag at offset 3 unterminated"},
+        {u"<a/><", u"tag at offset 4 unterminated"},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(quistor::Utf16ToUtf8(c.text).value_or("?"));
+        CXmlDoc doc;
+        EXPECT_EQ(doc.SetText(c.text), std::u16string_view(c.result).empty());
+        EXPECT_EQ(doc.GetResult(), c.result);
+    }
+}
+
+// A parsed text is a document like any other: new elements go after the parsed root and into
+// the places its records give.
+TEST_F(CXmlDocTest, AppendsToAParsedDocument)
+{
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.SetText(u"<r>\r\n<a>x</a>\r\n<b/>\r\n</r>\r\n"));
+    ASSERT_TRUE(doc.AppendElement(u"s"));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.AppendElement(u"t", u"1 < 2"));
+    EXPECT_EQ(Saved(doc), "<r>\r\n<a>x</a>\r\n<b/>\r\n</r>\r\n<s>\r\n<t>1 &lt; 2</t>\r\n</s>\r\n");
+
+    // Emptied again: no root element, so not well-formed, but a document to write into.
+    EXPECT_FALSE(doc.SetText({}));
+    EXPECT_EQ(doc.GetResult(), u"Empty document");
+    ASSERT_TRUE(doc.AppendElement(u"fresh"));
+    EXPECT_EQ(Saved(doc), "<fresh/>\r\n");
+}
+
+// An element left open keeps its start tag; what followed it becomes its sibling, and the
+// writer closes it around a new child.
+TEST_F(CXmlDocTest, AnElementLeftOpenKeepsItsStartTagAndItsContentFollowsIt)
+{
+    CXmlDoc doc;
+    EXPECT_FALSE(doc.SetText(u"<open><in/>"));
+    EXPECT_EQ(doc.GetResult(), u"Element 'open' at offset 0 not ended");
+    EXPECT_TRUE(doc.AppendElement(u"last"));
+    EXPECT_EQ(Saved(doc), "<open><in/><last/>\r\n");
 }
 
 } // namespace

@@ -64,21 +64,21 @@ CREATE TABLE MetaData (
 -- 4 web address, 5 email address, 6 phone number, 7 currency.
 
 INSERT INTO Template (Id, Name, Icon, IconPath) VALUES
-    ('{8E4C4CEA-3C9E-453B-9986-2CB5C541748D}', 'Bank Account', 110, ''),
-    ('{E351EDB7-95CD-4AB9-889C-25222494640A}', 'Credit Card', 111, ''),
-    ('{85ACA293-897E-4532-B6F7-4412FCA507A8}', 'Web Login', 130, ''),
-    ('{A28ECABA-D778-4BA0-A0D4-81D7070AED4E}', 'Email Account', 125, ''),
-    ('{5D6FF676-2C83-4173-8196-E29974EA1379}', 'Membership', 142, ''),
-    ('{B75240D2-D41A-441A-8062-315EDEC68FDE}', 'Insurance Policy', 150, ''),
-    ('{C70719DD-C79E-4DAE-B915-54BC676C071D}', 'Software Licence', 160, ''),
-    ('{35492681-622E-4B73-A227-DDE25F87A2BD}', 'Identity Document', 170, ''),
-    ('{91FA2B1F-435B-42EF-94D0-1C4AA3C886CA}', 'Driver''s Licence', 171, ''),
-    ('{D416D023-8F98-4793-978F-A7A5B546D02E}', 'Computer Login', 120, ''),
-    ('{4532A6CC-AC37-465C-80AA-062E6063D050}', 'Wireless Network', 121, ''),
-    ('{8FC76370-1B78-40FD-9C8C-94D7D4FE4BA2}', 'Frequent Flyer', 180, ''),
-    ('{89AF31E4-89BF-4936-8F00-54D90395B30D}', 'Contact', 101, ''),
-    ('{B0545945-1F1A-4AC7-A976-41C876D0A799}', 'Vehicle', 185, ''),
-    ('{2D0988CD-088B-4E1C-ABA9-75C5F3DD7C48}', 'Combination Lock', 197, '');
+    ('{8E4C4CEA-3C9E-453B-9986-2CB5C541748D}', 'Bank Account', 101, ''),
+    ('{E351EDB7-95CD-4AB9-889C-25222494640A}', 'Credit Card', 104, ''),
+    ('{85ACA293-897E-4532-B6F7-4412FCA507A8}', 'Web Login', 117, ''),
+    ('{A28ECABA-D778-4BA0-A0D4-81D7070AED4E}', 'Email Account', 113, ''),
+    ('{5D6FF676-2C83-4173-8196-E29974EA1379}', 'Membership', 111, ''),
+    ('{B75240D2-D41A-441A-8062-315EDEC68FDE}', 'Insurance Policy', 153, ''),
+    ('{C70719DD-C79E-4DAE-B915-54BC676C071D}', 'Software Licence', 189, ''),
+    ('{35492681-622E-4B73-A227-DDE25F87A2BD}', 'Identity Document', 103, ''),
+    ('{91FA2B1F-435B-42EF-94D0-1C4AA3C886CA}', 'Driver''s Licence', 112, ''),
+    ('{D416D023-8F98-4793-978F-A7A5B546D02E}', 'Computer Login', 137, ''),
+    ('{4532A6CC-AC37-465C-80AA-062E6063D050}', 'Wireless Network', 109, ''),
+    ('{8FC76370-1B78-40FD-9C8C-94D7D4FE4BA2}', 'Frequent Flyer', 118, ''),
+    ('{89AF31E4-89BF-4936-8F00-54D90395B30D}', 'Contact', 162, ''),
+    ('{B0545945-1F1A-4AC7-A976-41C876D0A799}', 'Vehicle', 184, ''),
+    ('{2D0988CD-088B-4E1C-ABA9-75C5F3DD7C48}', 'Combination Lock', 108, '');
 
 INSERT INTO TemplateData (id, Template_Id, FieldOrder, Name, Type) VALUES
     -- Bank Account

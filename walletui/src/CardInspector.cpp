@@ -57,25 +57,6 @@ int SmallIconSize()
     return CAppSettings::current().SmallIconHeight;
 }
 
-QColor SystemTextColor()
-{
-    return QApplication::palette().color(QPalette::Text);
-}
-
-QColor SystemWindowColor()
-{
-    return QApplication::palette().color(QPalette::Base);
-}
-
-// A card colour; a card that has none shows in the system colour rather than in black.
-QColor CardColor(const char16_t* colorText, const QColor& systemColor)
-{
-    if (colorText == nullptr || *colorText == 0) {
-        return systemColor;
-    }
-    return ToQColor(HtmlToColor(colorText));
-}
-
 // A row's label: one line of bold text, cut with an ellipsis when it does not fit.
 class RowLabel final : public QLabel
 {
@@ -112,7 +93,7 @@ void CSeparatorCtrl::paintEvent(QPaintEvent*)
 
 CCardInspector::CCardInspector(CDataLayer* wallet, QWidget* parent)
     : QAbstractScrollArea(parent), m_wallet(wallet), m_margin(kMarginBorders * kSystemBorderWidth),
-      m_textColor(SystemTextColor()), m_backColor(SystemWindowColor())
+      m_textColor(SystemWindowTextColor()), m_backColor(SystemWindowColor())
 {
     setFrameShape(QFrame::NoFrame);
     // Keyboard navigation goes into the value edits; the inspector itself is no tab stop.
@@ -143,13 +124,15 @@ void CCardInspector::ShowCard(CCard* card)
         return;
     }
     if (!m_editMode) {
-        m_textColor = CardColor(card->GetTextColor(), SystemTextColor());
-        m_backColor = CardColor(card->GetBackColor(), SystemWindowColor());
+        m_textColor = CardColorOr(card->GetTextColor(), SystemWindowTextColor());
+        m_backColor = CardColorOr(card->GetBackColor(), SystemWindowColor());
     }
     m_rowHeight = CalcRowHeight();
     CreateRows(*card, *cardTemplate);
     m_template = std::move(cardTemplate);
     show();
+    // The new rows repaint only where they stand; the card's background takes the whole area.
+    viewport()->update();
 }
 
 int CCardInspector::CalcRowHeight() const

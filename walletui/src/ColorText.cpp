@@ -1,5 +1,8 @@
 #include "walletui/ColorText.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace {
 
 int HexDigitValue(QChar c)
@@ -76,4 +79,22 @@ ColorRef HtmlToColor(const char16_t* text)
         ++length;
     }
     return HtmlToColor(QStringView(text, length));
+}
+
+QColor SystemWindowColor()
+{
+    return QGuiApplication::palette().color(QPalette::Base);
+}
+
+QColor SystemWindowTextColor()
+{
+    return QGuiApplication::palette().color(QPalette::Text);
+}
+
+QColor CardColorOr(const char16_t* colorText, const QColor& systemColor)
+{
+    if (colorText == nullptr || *colorText == 0) {
+        return systemColor;
+    }
+    return ToQColor(HtmlToColor(colorText));
 }

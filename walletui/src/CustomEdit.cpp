@@ -13,15 +13,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProxyStyle>
-#include <QValidator>
+#include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -83,56 +88,19 @@ bool IsLandscapeScreen(const QWidget& widget)
     return screen->height() < screen->width();
 }
 
+// The Paste item of the line edit's standard menu, known by its caption as the line edit
+// writes it.
+bool IsStandardPasteAction(const QAction& action)
+{
+    return action.text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+}
+
 } // namespace
 
-// What typing may do to the text: letters become capitals for upper-case types, and no
-// change may make the text longer than the typing limit. Text the program sets is kept as it
-// is given, however long. A change by the program is told from one by the user by the undo
-// history, which setting the text clears and every user change adds to.
-class CCustomEdit::InputRules final : public QValidator
+CCustomEdit::CCustomEdit(QWidget* parent) : QLineEdit(parent), m_masked(!AutoUnmaskPasswords())
 {
-public:
-    explicit InputRules(CCustomEdit& edit)
-        : QValidator(&edit), m_edit(edit), m_previousLength(edit.text().size())
-    {
-        connect(&edit, &QLineEdit::textChanged, this,
-                [this](const QString& text) { m_previousLength = text.size(); });
-    }
-
-    void SetUpperCase(bool upperCase) { m_upperCase = upperCase; }
-    void SetLimit(int limit) { m_limit = limit; }
-
-    State validate(QString& input, int&) const override
-    {
-        if (!m_edit.isUndoAvailable()) {
-            return Acceptable;
-        }
-        const bool overLimit = m_limit > 0 && input.size() > m_limit;
-        if (overLimit && input.size() > m_previousLength) {
-            return Invalid;
-        }
-        if (m_upperCase) {
-            // Letter by letter, so that no character is added or removed.
-            for (QChar& c : input) {
-                c = c.toUpper();
-            }
-        }
-        return Acceptable;
-    }
-
-private:
-    const CCustomEdit& m_edit;
-    bool m_upperCase = false;
-    int m_limit = 0;
-    qsizetype m_previousLength;
-};
-
-CCustomEdit::CCustomEdit(QWidget* parent)
-    : QLineEdit(parent), m_masked(!AutoUnmaskPasswords()), m_inputRules(new InputRules(*this))
-{
-    // Stored values are never cut: only typing is limited, by the input rules.
+    // Stored values are never cut: only what the user puts in is limited (FitInsertedText).
     setMaxLength(std::numeric_limits<int>::max());
-    setValidator(m_inputRules);
     m_holdTimer.setSingleShot(true);
     m_holdTimer.setInterval(kHoldMilliseconds);
     connect(&m_holdTimer, &QTimer::timeout, this, [this] { ShowEditMenu(m_pressPosition); });
@@ -154,10 +122,34 @@ void CCustomEdit::Create(QWidget* parent, int controlId)
     }
 }
 
-void CCustomEdit::SetTypingLimit(int limit)
+QString CCustomEdit::FitInsertedText(QString text) const
 {
-    m_typingLimit = limit;
-    m_inputRules->SetLimit(limit);
+    if (m_upperCase) {
+        // Letter by letter, so that no character is added or removed.
+        for (QChar& c : text) {
+            c = c.toUpper();
+        }
+    }
+    if (m_typingLimit > 0) {
+        const qsizetype kept = this->text().size() - selectedText().size();
+        text.truncate(std::max<qsizetype>(0, m_typingLimit - kept));
+    }
+    return text;
+}
+
+void CCustomEdit::InsertFitted(const QString& text)
+{
+    const QString fitted = FitInsertedText(text);
+    if (!fitted.isEmpty() || hasSelectedText()) {
+        insert(fitted);
+    }
+}
+
+void CCustomEdit::PasteFitted(QClipboard::Mode mode)
+{
+    if (!isReadOnly()) {
+        InsertFitted(QGuiApplication::clipboard()->text(mode));
+    }
 }
 
 void CCustomEdit::SetBackColor(const QColor& color)
@@ -178,7 +170,7 @@ void CCustomEdit::SetFieldType(const CField* field)
     switch (m_fieldType) {
     case CField::FieldTypeUpperCase:
     case CField::FieldTypePhoneNumber:
-        m_inputRules->SetUpperCase(true);
+        m_upperCase = true;
         break;
     case CField::FieldTypePassword:
         setStyle(AsteriskMask());
@@ -329,9 +321,7 @@ void CCustomEdit::OnCommand(int commandId)
         copy();
         break;
     case CommandPaste:
-        if (editable) {
-            paste();
-        }
+        PasteFitted(QClipboard::Clipboard);
         break;
     case CommandClear:
         if (editable && hasSelectedText()) {
@@ -387,7 +377,56 @@ void CCustomEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    if (event->matches(QKeySequence::Paste)) {
+        PasteFitted(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    const bool shortcut = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+    const bool printable = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(),
+                                                           [](QChar c) { return c.isPrint(); });
+    if (!printable || shortcut || isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QString fitted = FitInsertedText(typed);
+    if (fitted.isEmpty()) {
+        event->accept();
+        return;
+    }
+    // The same key with the text it may put in, so that undo and every other rule of typing
+    // stay the line edit's own.
+    QKeyEvent fittedEvent(event->type(), event->key(), event->modifiers(), fitted,
+                          event->isAutoRepeat(), event->count());
+    QLineEdit::keyPressEvent(&fittedEvent);
+    event->setAccepted(fittedEvent.isAccepted());
+}
+
+void CCustomEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (event->commitString().isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent fittedEvent(event->preeditString(), event->attributes());
+    fittedEvent.setCommitString(FitInsertedText(event->commitString()), event->replacementStart(),
+                                event->replacementLength());
+    QLineEdit::inputMethodEvent(&fittedEvent);
+}
+
+void CCustomEdit::dropEvent(QDropEvent* event)
+{
+    // Text moved inside the edit neither grows nor is typed; text from elsewhere is.
+    if (event->source() == this || !event->mimeData()->hasText() || isReadOnly()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    InsertFitted(event->mimeData()->text());
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
 }
 
 CCustomEdit* CCustomEdit::FieldEditForKey(int key) const
@@ -442,6 +481,13 @@ void CCustomEdit::mouseMoveEvent(QMouseEvent* event)
 
 void CCustomEdit::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        !isReadOnly()) {
+        deselect();
+        PasteFitted(QClipboard::Selection);
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && m_holdTimer.isActive()) {
         m_holdTimer.stop();
         if (IsPointOnText(m_pressPosition)) {
@@ -458,7 +504,16 @@ void CCustomEdit::contextMenuEvent(QContextMenuEvent* event)
         ShowEditMenu(event->pos());
         return;
     }
-    QLineEdit::contextMenuEvent(event);
+    // The standard menu, with its Paste going through the same rules as typing.
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    for (QAction* action : menu->actions()) {
+        if (IsStandardPasteAction(*action)) {
+            action->disconnect(this);
+            connect(action, &QAction::triggered, this,
+                    [this] { PasteFitted(QClipboard::Clipboard); });
+        }
+    }
+    menu->exec(event->globalPos());
 }
 
 void CCustomEdit::ShowEditMenu(const QPoint& position)

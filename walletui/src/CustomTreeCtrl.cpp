@@ -6,6 +6,7 @@
 #include "walletui/EditionHooks.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/ObjectTexts.h"
+#include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 
@@ -18,8 +19,7 @@
 
 namespace {
 
-const char* const kDeleteFailedText =
-    "The selected item could not be deleted. The wallet has not been changed.";
+constexpr int kDeleteFailedText = 900;
 
 // A tree item that owns its item record and sorts by its text, letter case ignored first.
 class RecordTreeItem : public QTreeWidgetItem
@@ -446,7 +446,7 @@ bool CCustomTreeCtrl::DeleteFromWallet(QTreeWidgetItem* item)
 
 void CCustomTreeCtrl::ReportFailedDelete()
 {
-    ShowMessage(this, QString::fromLatin1(kDeleteFailedText), platform::PromptIcon::Warning);
+    ShowMessage(this, LoadResString(kDeleteFailedText), platform::PromptIcon::Warning);
 }
 
 QTreeWidgetItem* CCustomTreeCtrl::SelectedItem() const

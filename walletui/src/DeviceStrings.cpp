@@ -73,6 +73,7 @@ constexpr StringTableEntry kDeviceStrings[] = {
     {505, u"Email Address"},
     {506, u"Phone Number"},
     {507, u"Currency"},
+    {900, u"The selected item could not be deleted. The wallet has not been changed."},
     {57344, u"Vessik"},
     {61712, u"Please enter an integer."},
     {61714, u"Please enter an integer between %1 and %2."},

@@ -4,6 +4,7 @@
 #include "walletui/DeviceLayout.h"
 #include "walletui/DialogUnits.h"
 #include "walletui/Edition.h"
+#include "walletui/FittingLabels.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

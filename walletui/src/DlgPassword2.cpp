@@ -3,6 +3,7 @@
 #include "walletui/ControlIds.h"
 #include "walletui/DialogUnits.h"
 #include "walletui/Edition.h"
+#include "walletui/FittingLabels.h"
 #include "walletui/PinPadButton.h"
 #include "walletui/PinPadLayout.h"
 

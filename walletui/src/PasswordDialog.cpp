@@ -7,6 +7,7 @@
 #include "walletui/ControlIds.h"
 #include "walletui/DialogButtons.h"
 #include "walletui/Edition.h"
+#include "walletui/FittingLabels.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -28,11 +29,11 @@ bool AutoAcceptPasswordOn()
     return CAppSettings::current().AutoAcceptPassword;
 }
 
-QLabel* MakeLabel(int id, QWidget* parent)
+template <typename Label>
+Label* MakeLabel(int id, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     SetControlId(label, id);
-    label->setWordWrap(true);
     return label;
 }
 
@@ -48,8 +49,9 @@ QPixmap LockPicture(const QWidget& dialog)
 } // namespace
 
 CPasswordDialog::CPasswordDialog(QWidget* parent)
-    : QDialog(parent), m_prompt(MakeLabel(1027, this)),
-      m_walletPath(MakeLabel(IsDeviceEdition() ? 1002 : 1011, this)), m_edit(new QLineEdit(this))
+    : QDialog(parent), m_prompt(MakeLabel<CWrappingLabel>(1027, this)),
+      m_walletPath(MakeLabel<CPathLabel>(IsDeviceEdition() ? 1002 : 1011, this)),
+      m_edit(new QLineEdit(this))
 {
     SetControlId(m_edit, 1010);
     m_edit->setEchoMode(QLineEdit::Password);
@@ -88,7 +90,7 @@ void CPasswordDialog::SetClearButton(QAbstractButton* button)
 
 void CPasswordDialog::UpdatePromptTexts()
 {
-    m_walletPath->setText(m_walletPathText);
+    m_walletPath->SetPath(m_walletPathText);
     m_prompt->setText(m_promptText);
 }
 

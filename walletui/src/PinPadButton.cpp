@@ -1,6 +1,7 @@
 #include "walletui/PinPadButton.h"
 
 #include "platform/ScreenMetrics.h"
+#include "walletui/ColorText.h"
 #include "walletui/DpiScaling.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ QSize CPinPadButton::CornerEllipse()
 void CPinPadButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Base));
+    painter.fillRect(rect(), SystemWindowColor());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(isDown() ? PressedColor() : NormalColor());

@@ -6,6 +6,7 @@
 #include "platform/UrlOpener.h"
 #include "walletui/AppSettings.h"
 #include "walletui/DlgZoomEdit.h"
+#include "walletui/Edition.h"
 #include "walletui/FieldFormatting.h"
 #include "walletui/NotesEdit.h"
 #include "walletui/testing/RecordingEditionHooks.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -184,6 +186,115 @@ TEST(CustomEditTyping, TheLimitStopsTypingButNeverCutsAStoredText)
     window.edit.selectAll();
     QTest::keyClicks(&window.edit, QStringLiteral("short"));
     EXPECT_EQ(window.edit.text(), QStringLiteral("short"));
+}
+
+// A letter typed into a stored value of an upper-case type is the only one that changes, and
+// undo takes it back.
+TEST(CustomEditTyping, UpperCaseTypesChangeOnlyTheTypedLettersAndKeepUndo)
+{
+    for (const CField::FieldType type :
+         {CField::FieldTypeUpperCase, CField::FieldTypePhoneNumber}) {
+        SCOPED_TRACE(type);
+        EditWindow window;
+        const CField field(1, 1, u"Value", type);
+        window.edit.setText(QStringLiteral("abc"));
+        window.edit.SetFieldType(&field);
+        window.Enter();
+        window.edit.end(false);
+        QTest::keyClicks(&window.edit, QStringLiteral("d"));
+        EXPECT_EQ(window.edit.text(), QStringLiteral("abcD"));
+        window.edit.setCursorPosition(1);
+        Type(window.edit, QStringLiteral("x"));
+        EXPECT_EQ(window.edit.text(), QStringLiteral("aXbcD"));
+        ASSERT_TRUE(window.edit.isUndoAvailable());
+        QTest::keyClick(&window.edit, Qt::Key_Z, Qt::ControlModifier);
+        window.edit.undo();
+        EXPECT_EQ(window.edit.text(), QStringLiteral("abc"));
+    }
+}
+
+// Pasted text goes through the rules of typing: capitals for upper-case types, and cut to the
+// room the limit leaves rather than refused whole. Undo takes a paste back.
+enum class PasteRoute
+{
+    Keys,
+    DeviceMenu,
+    DesktopMenu,
+};
+
+struct PasteCase
+{
+    CField::FieldType type;
+    const char* stored;
+    bool selectAll;
+    const char* clipboard;
+    const char* result;
+};
+
+void Paste(CCustomEdit& edit, PasteRoute route)
+{
+    switch (route) {
+    case PasteRoute::Keys:
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case PasteRoute::DeviceMenu:
+        edit.OnCommand(CCustomEdit::CommandPaste);
+        break;
+    case PasteRoute::DesktopMenu: {
+        bool pasted = false;
+        WhenOpen([&pasted] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions()) {
+                if (action->text().startsWith(QStringLiteral("&Paste"))) {
+                    action->trigger();
+                    pasted = true;
+                }
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                edit.mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(&edit, &event);
+        EXPECT_TRUE(pasted);
+        break;
+    }
+    }
+}
+
+TEST(CustomEditTyping, APasteIsFittedLikeTyping)
+{
+    const PasteCase cases[] = {
+        {CField::FieldTypeDefault, "ab", false, "cdefghijk", "abcdefgh"},
+        {CField::FieldTypeUpperCase, "ab", false, "cdefghijk", "abCDEFGH"},
+        {CField::FieldTypePhoneNumber, "1-800-", false, "flowers", "1-800-FL"},
+        {CField::FieldTypeDefault, "abcdefgh", true, "xyz", "xyz"},
+        {CField::FieldTypeDefault, "abcdefgh", false, "z", "abcdefgh"},
+    };
+    for (const PasteRoute route :
+         {PasteRoute::Keys, PasteRoute::DeviceMenu, PasteRoute::DesktopMenu}) {
+        for (const PasteCase& paste : cases) {
+            SCOPED_TRACE(testing::Message() << "route " << static_cast<int>(route) << ", "
+                                            << paste.stored << " + " << paste.clipboard);
+            const ScopedEdition edition(route == PasteRoute::DesktopMenu ? Edition::Desktop
+                                                                         : Edition::Device);
+            EditWindow window;
+            const CField field(1, 1, u"Value", paste.type);
+            window.edit.setText(QString::fromLatin1(paste.stored));
+            window.edit.SetFieldType(&field);
+            window.edit.SetTypingLimit(8);
+            window.Enter();
+            if (paste.selectAll)
+                window.edit.selectAll();
+            else
+                window.edit.end(false);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(paste.clipboard));
+            Paste(window.edit, route);
+            EXPECT_EQ(window.edit.text(), QString::fromLatin1(paste.result));
+            window.edit.undo();
+            EXPECT_EQ(window.edit.text(), QString::fromLatin1(paste.stored));
+        }
+    }
 }
 
 TEST(CustomEditDefaultText, AnOfferedWebPrefixLeavesNoValueUnlessItWasExtended)

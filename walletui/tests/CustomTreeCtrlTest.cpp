@@ -3,6 +3,7 @@
 #include "IconTestSupport.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/Edition.h"
+#include "walletui/StringTable.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 
@@ -330,6 +331,7 @@ TEST_F(CustomTreeCtrlTest, AFailedDeleteChangesNothingReportsAndReloads)
     EXPECT_TRUE(wallet.HasCard(card));
     ASSERT_EQ(prompts.records().size(), 1u);
     EXPECT_EQ(prompts.records()[0].icon, platform::PromptIcon::Warning);
+    EXPECT_EQ(prompts.records()[0].text, LoadResString(Edition::Device, 900));
     EXPECT_EQ(Outline(tree->RootItem()),
               QStringLiteral("My Wallet(Home(Arrived, Bank(Savings(Deposit))))"));
 }

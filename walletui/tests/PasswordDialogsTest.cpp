@@ -8,6 +8,7 @@
 #include "walletui/DialogUnits.h"
 #include "walletui/DlgPassword1.h"
 #include "walletui/DlgPassword2.h"
+#include "walletui/FittingLabels.h"
 #include "walletui/PinPadButton.h"
 #include "walletui/PinPadLayout.h"
 #include "walletui/testing/TestWalletFile.h"
@@ -161,6 +162,64 @@ TEST_P(PasswordDialogTest, EveryRunStartsFromTheMembers)
     dialog->show();
     EXPECT_EQ(Edit(*dialog)->text(), QString());
     EXPECT_FALSE(DoneEnabled(*dialog));
+}
+
+// Shrunk to its smallest size, a desktop password dialog still shows its whole prompt, and a
+// long wallet path loses characters in its middle instead of being clipped.
+class DesktopDialogTextsTest : public testing::TestWithParam<Kind>
+{
+protected:
+    platform::FixedScreenMetrics metrics{96, 96, 16};
+    platform::ScopedService<platform::ScreenMetrics> installedMetrics{metrics};
+    ScopedEdition edition{Edition::Desktop};
+    CAppSettings settings{Edition::Desktop};
+    ScopedAppSettings installedSettings{settings};
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DesktopDialogTextsTest, testing::Values(Kind::Text, Kind::Pin),
+                         [](const testing::TestParamInfo<Kind>& info) {
+                             return std::string(info.param == Kind::Text ? "Text" : "Pin");
+                         });
+
+TEST_P(DesktopDialogTextsTest, FitTheDialogAtItsSmallestSize)
+{
+    QString longPath = QStringLiteral("/home/someone");
+    for (int folder = 1; folder <= 12; ++folder) {
+        longPath += QStringLiteral("/Documents of the year %1").arg(2000 + folder);
+    }
+    longPath += QStringLiteral("/Family Wallet.vk2");
+    const QString prompts[] = {
+        QStringLiteral("Enter the password to access this wallet:"),
+        QStringLiteral("Enter the new password you wish to set for this wallet:")};
+    for (const QString& prompt : prompts) {
+        SCOPED_TRACE(prompt.toStdString());
+        const auto dialog = MakeDialog(GetParam());
+        dialog->SetPrompt(prompt);
+        dialog->SetWalletPath(longPath);
+        dialog->show();
+        dialog->resize(1, 1);
+        QApplication::processEvents();
+        ASSERT_EQ(dialog->size(), dialog->minimumSize());
+
+        auto* promptLabel = FindControl<QLabel>(dialog.get(), 1027);
+        EXPECT_TRUE(dialog->rect().contains(promptLabel->geometry()));
+        EXPECT_GE(promptLabel->height(), promptLabel->heightForWidth(promptLabel->width()));
+        EXPECT_EQ(promptLabel->text(), prompt);
+
+        auto* pathLabel = FindControl<CPathLabel>(dialog.get(), 1011);
+        ASSERT_NE(pathLabel, nullptr);
+        EXPECT_TRUE(dialog->rect().contains(pathLabel->geometry()));
+        EXPECT_GE(pathLabel->contentsRect().height(), pathLabel->fontMetrics().height());
+        EXPECT_GE(pathLabel->geometry().top(), promptLabel->geometry().bottom());
+        EXPECT_EQ(pathLabel->text(), longPath);
+        EXPECT_EQ(pathLabel->toolTip(), longPath);
+        const QString shown = pathLabel->DisplayedText();
+        EXPECT_LE(pathLabel->fontMetrics().horizontalAdvance(shown),
+                  pathLabel->contentsRect().width());
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(".vk2"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    }
 }
 
 // Auto-accept: the typed text is tried on the wallet only with a data layer and the setting.

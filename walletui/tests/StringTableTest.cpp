@@ -60,6 +60,17 @@ const StringCase kStringCases[] = {
     {Edition::Desktop, 156, u"Remove from &Favorites"},
     {Edition::Desktop, 175, u"\"%s\" was successfully imported into this wallet."},
     {Edition::Desktop, 59139, u"SCRL"},
+    // Messages of failures the editions report beyond the original tables.
+    {Edition::Device, 900,
+     u"The selected item could not be deleted. The wallet has not been changed."},
+    {Edition::Desktop, 900,
+     u"The selected item could not be deleted. The wallet has not been changed."},
+    {Edition::Desktop, 901,
+     u"The card could not be saved. The wallet has not been changed; your changes are shown "
+     u"again."},
+    {Edition::Desktop, 902,
+     u"The wallet could not be opened again after the Wallet Synchronization Wizard and has "
+     u"been closed. Please open a wallet or create a new one."},
 };
 
 class StringTableTest : public testing::TestWithParam<StringCase>

@@ -69,6 +69,8 @@ std::int32_t ImportTemplate(void* templ)
     if (!state.importScripted)
         return 0;
     harbel::testing::Fill(*static_cast<CTemplate*>(templ), state.imported);
+    if (state.afterImport)
+        state.afterImport();
     return 1;
 }
 

@@ -26,3 +26,11 @@ QString ColorToHtml(const QColor& color);
 ColorRef HtmlToColor(QStringView text);
 // The same for a zero-terminated text as the data layer holds it; null gives black.
 ColorRef HtmlToColor(const char16_t* text);
+
+// The system's window colour, the background of a text area, which cards without a colour of
+// their own take; and the system's window-text colour, the text on it.
+QColor SystemWindowColor();
+QColor SystemWindowTextColor();
+// A card's colour text as a colour; a card without one shows in the given system colour
+// rather than in black.
+QColor CardColorOr(const char16_t* colorText, const QColor& systemColor);

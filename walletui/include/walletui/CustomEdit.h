@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QColor>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,8 +24,9 @@ class QMenu;
 // menu on tap-and-hold (or right-click) and the Zoom Field dialog; the desktop edition puts a
 // copy button (an edition hook) beside a view-mode edit and shows a hand over link text.
 //
-// A typing limit refuses typing that would make the text longer than the limit; a longer text
-// set by the program is kept whole.
+// Text the user puts in (typed, pasted, dropped) is fitted before it goes in: capitals for the
+// upper-case types, cut to the room the typing limit leaves. Only the new letters change, and
+// undo keeps working. A longer text set by the program is kept whole.
 class CCustomEdit : public QLineEdit
 {
     Q_OBJECT
@@ -57,7 +59,7 @@ public:
     bool IsCopyButtonWanted() const { return m_copyButtonWanted; }
     void SetCopyButtonWanted(bool wanted) { m_copyButtonWanted = wanted; }
     // The longest text typing may make; 0 or less: no limit.
-    void SetTypingLimit(int limit);
+    void SetTypingLimit(int limit) { m_typingLimit = limit; }
     int GetTypingLimit() const { return m_typingLimit; }
 
     // The colours the inspector paints the edit with. The desktop copy button takes the
@@ -107,6 +109,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -115,7 +119,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    class InputRules;
+    // The text as the user may put it in here, in place of the selection.
+    QString FitInsertedText(QString text) const;
+    void InsertFitted(const QString& text);
+    void PasteFitted(QClipboard::Mode mode);
 
     CCardInspector* OwningInspector() const;
     // The edit to move to for a key, or null when the key does not move between fields.
@@ -136,7 +143,7 @@ private:
     const CField* m_field = nullptr;
     int m_fieldType = 0;
     QString m_defaultText;
-    InputRules* m_inputRules;
+    bool m_upperCase = false;
     QPointer<QWidget> m_copyButton;
     // Pocket PC tap-and-hold: running from a press until its release, a move or the menu.
     QTimer m_holdTimer;

@@ -6,6 +6,8 @@
 #include <QString>
 
 class CDataLayer;
+class CPathLabel;
+class CWrappingLabel;
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
@@ -46,8 +48,8 @@ public:
 protected:
     explicit CPasswordDialog(QWidget* parent);
 
-    QLabel* PromptLabel() const { return m_prompt; }
-    QLabel* WalletPathLabel() const { return m_walletPath; }
+    CWrappingLabel* PromptLabel() const { return m_prompt; }
+    CPathLabel* WalletPathLabel() const { return m_walletPath; }
     QLineEdit* PasswordEdit() const { return m_edit; }
     // Desktop only; null on the device.
     QPushButton* OkButton() const { return m_ok; }
@@ -75,8 +77,8 @@ private:
     bool m_showRemember = true;
     CDataLayer* m_layer = nullptr;
 
-    QLabel* m_prompt;
-    QLabel* m_walletPath;
+    CWrappingLabel* m_prompt;
+    CPathLabel* m_walletPath;
     QLineEdit* m_edit;
     QAbstractButton* m_clear = nullptr;
     QPushButton* m_ok = nullptr;

@@ -6,6 +6,7 @@
 // double's state (HarbelDoubleState), so the state outlives each use of the binding.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct DoubleState
     bool importScripted = false;
     DoubleTemplate imported;
     int importCalls = 0;
+    // Called as ImportTemplate returns, while the caller still holds the library.
+    std::function<void()> afterImport;
 
     // DoImportExport adds a top-level category of this name to the wallet and returns 1
     // when that was saved.
