@@ -339,6 +339,8 @@ TEST_F(VessikStartTest, AFirstStartCreatesAWalletAndShowsItsCategories)
     });
     m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
     m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+    // The wizard library in the program folder offers to synchronize the new wallet.
+    m_prompts.answerMessage(platform::PromptAnswer::No);
 
     CVessikApp app;
     ASSERT_TRUE(app.InitInstance({QStringLiteral("vessik")}));
@@ -350,6 +352,7 @@ TEST_F(VessikStartTest, AFirstStartCreatesAWalletAndShowsItsCategories)
     EXPECT_EQ(WalletPath(), path);
     EXPECT_EQ(app.RecentFiles().Entries(), QStringList{CanonicalWalletPath(path)});
     EXPECT_TRUE(QFile::exists(UserDataHome() + QStringLiteral("/mime/packages/vessik-wallet.xml")));
+    EXPECT_EQ(m_prompts.unusedAnswers(), 0u) << "synchronization was offered";
 }
 
 TEST_F(VessikStartTest, TheCommandLineWalletWinsOverTheLastOneAndExitPrunesAndSaves)

@@ -1,0 +1,15 @@
+#include "PalvaneExports.h"
+
+#include "PalvaneApp.h"
+
+#include <QString>
+
+bool IsPalvaneRecommended(const char16_t* walletPath)
+{
+    return CPalvaneApp::Instance().IsRecommended(QString::fromUtf16(walletPath));
+}
+
+std::int32_t LaunchPalvane(char16_t* walletPathBuffer)
+{
+    return CPalvaneApp::Instance().Launch(walletPathBuffer);
+}

@@ -1,0 +1,101 @@
+#include "WizardControls.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+namespace {
+
+class ReportRow : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : 0;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+} // namespace
+
+ElidingLabel::ElidingLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(parent), m_mode(mode)
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QSize ElidingLabel::minimumSizeHint() const
+{
+    return {fontMetrics().averageCharWidth() * 4, QLabel::minimumSizeHint().height()};
+}
+
+QSize ElidingLabel::sizeHint() const
+{
+    return {fontMetrics().averageCharWidth() * 20, QLabel::sizeHint().height()};
+}
+
+void ElidingLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), m_mode, area.width()));
+}
+
+ReportList::ReportList(const QList<QPair<QString, int>>& columns, QWidget* parent)
+    : QTreeWidget(parent)
+{
+    setColumnCount(static_cast<int>(columns.size()));
+    QStringList captions;
+    for (int i = 0; i < columns.size(); ++i) {
+        captions << columns.at(i).first;
+        setColumnWidth(i, columns.at(i).second);
+    }
+    setHeaderLabels(captions);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setSortingEnabled(true);
+    sortByColumn(0, Qt::AscendingOrder);
+    header()->setSectionsClickable(false);
+    header()->setSortIndicatorShown(false);
+}
+
+void ReportList::AddRow(const QStringList& texts, int data)
+{
+    auto* row = new ReportRow(texts);
+    row->setData(0, Qt::UserRole, data);
+    addTopLevelItem(row);
+}
+
+int ReportList::SelectedData() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : selected.constFirst()->data(0, Qt::UserRole).toInt();
+}
+
+void ReportList::SelectFirstRow()
+{
+    if (topLevelItemCount() > 0) {
+        setCurrentItem(topLevelItem(0));
+    }
+}
+
+platform::PromptAnswer ShowWizardMessage(QWidget* owner, const QString& text,
+                                         platform::PromptIcon icon, platform::PromptButtons buttons,
+                                         std::optional<platform::PromptAnswer> defaultAnswer)
+{
+    platform::MessagePrompt prompt;
+    prompt.text = text;
+    prompt.caption = QStringLiteral("Palvane");
+    prompt.icon = icon;
+    prompt.buttons = buttons;
+    prompt.defaultAnswer = defaultAnswer;
+    prompt.owner = owner;
+    return platform::UiPrompts::current().message(prompt);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/UiPrompts.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+
+// Small pieces the wizard's pages share.
+
+// A one-line label that shortens its text to the room it has: at the end, or in the middle
+// as a path is shortened. text() keeps the whole text.
+class ElidingLabel : public QLabel
+{
+public:
+    ElidingLabel(Qt::TextElideMode mode, QWidget* parent = nullptr);
+
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Qt::TextElideMode m_mode;
+};
+
+// A report list: single selection of whole rows, sorted ascending by the first column without
+// regard to case, with a header that does not sort.
+class ReportList : public QTreeWidget
+{
+public:
+    // Each column's caption and width.
+    explicit ReportList(const QList<QPair<QString, int>>& columns, QWidget* parent = nullptr);
+
+    // Adds a row whose item data is the number given.
+    void AddRow(const QStringList& texts, int data);
+    // The selected row's item data, or -1.
+    int SelectedData() const;
+    void SelectFirstRow();
+};
+
+// A message box of the wizard, under the library's own caption.
+platform::PromptAnswer
+ShowWizardMessage(QWidget* owner, const QString& text,
+                  platform::PromptIcon icon = platform::PromptIcon::None,
+                  platform::PromptButtons buttons = platform::PromptButtons::Ok,
+                  std::optional<platform::PromptAnswer> defaultAnswer = {});
+
+// Names a control by its identifier, as tests and the pages find it.
+template <typename Widget>
+Widget* Identified(Widget* widget, int id)
+{
+    widget->setObjectName(QStringLiteral("id%1").arg(id));
+    return widget;
+}

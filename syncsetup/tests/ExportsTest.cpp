@@ -1,0 +1,116 @@
+// The library as the desktop program loads it: by name from the program folder, through its
+// two exports.
+
+#include "CallerBuffer.h"
+#include "ModalDialogScript.h"
+#include "PalvaneExports.h"
+#include "PalvaneTestSupport.h"
+#include "WizardBinding.h"
+#include "platform/OutsideLibrary.h"
+#include "platform/ProgramFolder.h"
+
+#include <QMessageBox>
+#include <QWizard>
+#include <type_traits>
+
+namespace {
+
+class ExportsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_library.isLoaded());
+        m_isRecommended =
+            m_library.function<IsPalvaneRecommendedFunction>(kIsPalvaneRecommendedExport);
+        m_launch = m_library.function<LaunchPalvaneFunction>(kLaunchPalvaneExport);
+        ASSERT_NE(m_isRecommended, nullptr);
+        ASSERT_NE(m_launch, nullptr);
+    }
+
+    static const char16_t* Text(const QString& text)
+    {
+        return reinterpret_cast<const char16_t*>(text.utf16());
+    }
+
+    // A synchronized folder whose wallet path is exactly length units long.
+    QString SyncFolderForPathOf(int length, const QString& fileName)
+    {
+        const QString base = m_folder.filePath(QStringLiteral("s"));
+        const int padding = length - static_cast<int>(base.size() + 2 + fileName.size());
+        EXPECT_GT(padding, 0);
+        EXPECT_LT(padding, 250);
+        const QString folder = base + u'/' + QString(padding, u'p');
+        QDir().mkpath(folder);
+        SeededRegistry::AddSynchronized(QStringLiteral("1"), QStringLiteral("Pocket"), folder);
+        return folder;
+    }
+
+    // Walks from the welcome page through the move onto the finish page, then cancels.
+    static void MoveAndCancel(QWizard& wizard)
+    {
+        for (int step = 0; step < 4; ++step) {
+            wizard.next();
+        }
+        wizard.reject();
+    }
+
+    SeededRegistry m_registry;
+    QTemporaryDir m_folder;
+    platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
+    platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
+    platform::OutsideLibrary m_library{u"libPalvane.so"};
+    IsPalvaneRecommendedFunction* m_isRecommended = nullptr;
+    LaunchPalvaneFunction* m_launch = nullptr;
+    ModalDialogScript m_dialogs;
+};
+
+TEST_F(ExportsTest, TheExportsAreOfTheTypesTheDesktopCalls)
+{
+    static_assert(std::is_same_v<decltype(&IsPalvaneRecommended), IsPalvaneRecommendedFunction*>);
+    static_assert(std::is_same_v<decltype(&LaunchPalvane), LaunchPalvaneFunction*>);
+    const QString wallet = WriteFile(m_folder.filePath(QStringLiteral("sync/w.vk2")));
+    EXPECT_TRUE(m_isRecommended(Text(wallet)));
+    SeededRegistry::AddSynchronized(QStringLiteral("1"), QStringLiteral("Pocket"),
+                                    m_folder.filePath(QStringLiteral("sync")));
+    EXPECT_FALSE(m_isRecommended(Text(wallet)));
+}
+
+TEST_F(ExportsTest, CancelLeavesTheBufferUntouched)
+{
+    CallerBuffer buffer(WriteFile(m_folder.filePath(QStringLiteral("home/w.vk2"))));
+    m_dialogs.Then<QWizard>([](QWizard& wizard) { wizard.reject(); });
+    EXPECT_EQ(m_launch(buffer.data()), PalvaneWalletUnchanged);
+    EXPECT_TRUE(buffer.Unchanged());
+}
+
+TEST_F(ExportsTest, ANewPathThatFillsTheBufferEndsAtItsLastUnit)
+{
+    const QString wallet = WriteFile(m_folder.filePath(QStringLiteral("home/w.vk2")));
+    const QString folder = SyncFolderForPathOf(CallerBuffer::kRoom - 1, QStringLiteral("w.vk2"));
+    CallerBuffer buffer(wallet);
+    m_dialogs.Then<QWizard>(MoveAndCancel);
+    EXPECT_EQ(m_launch(buffer.data()), PalvaneWalletMoved);
+    EXPECT_EQ(buffer.Text(), folder + "/w.vk2");
+    EXPECT_EQ(buffer.Text().size(), CallerBuffer::kRoom - 1);
+    EXPECT_TRUE(buffer.GuardIntact());
+    EXPECT_TRUE(QFile::exists(folder + "/w.vk2"));
+}
+
+TEST_F(ExportsTest, ADestinationThatDoesNotFitTheBufferIsNotMovedTo)
+{
+    const QString wallet = WriteFile(m_folder.filePath(QStringLiteral("home/w.vk2")));
+    const QString folder = SyncFolderForPathOf(CallerBuffer::kRoom, QStringLiteral("w.vk2"));
+    CallerBuffer buffer(wallet);
+    m_dialogs.Then<QWizard>(MoveAndCancel);
+    m_dialogs.Then<QMessageBox>([](QMessageBox& message) {
+        EXPECT_TRUE(message.text().startsWith(QStringLiteral("There was an error moving")));
+        message.accept();
+    });
+    EXPECT_EQ(m_launch(buffer.data()), PalvaneWalletUnchanged);
+    EXPECT_TRUE(buffer.Unchanged());
+    EXPECT_TRUE(QFile::exists(wallet));
+    EXPECT_FALSE(QFile::exists(folder + "/w.vk2"));
+}
+
+} // namespace
