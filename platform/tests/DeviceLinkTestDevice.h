@@ -88,6 +88,7 @@ public:
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             file.write(bytes);
+            file.flush();
             if (modified) {
                 file.setFileTime(*modified, QFileDevice::FileModificationTime);
             }
