@@ -42,6 +42,8 @@ int CDuvessaApp::Run()
     m_frame = std::make_unique<CMainFrame>(m_options);
     QObject::connect(m_instance.get(), &platform::SingleInstance::activationRequested,
                      m_frame.get(), &CMainFrame::OnRestore);
+    QObject::connect(m_frame.get(), &CMainFrame::exitRequested, qApp, &QApplication::quit,
+                     Qt::QueuedConnection);
     m_frame->ShowAtStartup(Qt::WindowNoState);
     const int result = QApplication::exec();
     m_frame.reset();

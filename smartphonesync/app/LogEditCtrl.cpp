@@ -48,7 +48,7 @@ void CLogEditCtrl::AppendLine(const QString& text)
         vertical->value() >= vertical->maximum()) {
         moveCursor(QTextCursor::End);
         insertPlainText(line);
-        ensureCursorVisible();
+        vertical->setValue(vertical->maximum());
         return;
     }
     const int anchor = caret.anchor();

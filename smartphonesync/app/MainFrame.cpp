@@ -424,7 +424,7 @@ void CMainFrame::OnFileExit()
     m_quitting = true;
     m_timer->stop();
     SaveLayout();
-    QApplication::quit();
+    emit exitRequested();
 }
 
 void CMainFrame::OnRestore()

@@ -66,6 +66,8 @@ public:
 signals:
     // A sync run ended and the window is idle again.
     void runFinished();
+    // Exit was chosen while idle; the layout is saved and the program may end.
+    void exitRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
