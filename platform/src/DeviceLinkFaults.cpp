@@ -1,7 +1,5 @@
 #include "platform/DeviceLinkFaults.h"
 
-#include <thread>
-
 namespace platform {
 
 class FaultInjectingFileStore::Reader final : public FileReader
@@ -18,7 +16,7 @@ public:
     {
         const FileFault fault = m_store.fault();
         if (fault.kind == FileFault::Kind::BlockBeforeBlock && m_block == fault.atBlock) {
-            m_store.blockHere();
+            m_store.m_gate->blockHere();
         }
         ++m_block;
         if (m_store.isUnplugged()) {
@@ -29,7 +27,7 @@ public:
             return -1;
         }
         if (passes && fault.kind == FileFault::Kind::Unplug) {
-            m_store.unplug();
+            m_store.m_gate->unplug();
             return -1;
         }
         const qint64 count = m_inner->read(buffer, maxBytes);
@@ -62,7 +60,7 @@ public:
             return false;
         }
         if (passes && fault.kind == FileFault::Kind::Unplug) {
-            m_store.unplug();
+            m_store.m_gate->unplug();
             return false;
         }
         m_position += bytes;
@@ -83,7 +81,31 @@ private:
     qint64 m_position = 0;
 };
 
-FaultInjectingFileStore::FaultInjectingFileStore(FileStore& inner) : m_inner(inner) {}
+bool FaultGate::waitUntilBlocked(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [this] { return m_blocked; });
+}
+
+void FaultGate::release()
+{
+    const std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
+}
+
+void FaultGate::blockHere()
+{
+    std::unique_lock lock(m_mutex);
+    m_blocked = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return m_released; });
+}
+
+FaultInjectingFileStore::FaultInjectingFileStore(FileStore& inner, std::shared_ptr<FaultGate> gate)
+    : m_inner(inner), m_gate(std::move(gate))
+{
+}
 
 FaultInjectingFileStore::~FaultInjectingFileStore() = default;
 
@@ -91,8 +113,6 @@ void FaultInjectingFileStore::setFault(const FileFault& fault)
 {
     const std::lock_guard lock(m_mutex);
     m_fault = fault;
-    m_blocked = false;
-    m_released = false;
 }
 
 FileFault FaultInjectingFileStore::fault() const
@@ -103,33 +123,17 @@ FileFault FaultInjectingFileStore::fault() const
 
 bool FaultInjectingFileStore::waitUntilBlocked(std::chrono::milliseconds timeout)
 {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [this] { return m_blocked; });
+    return m_gate->waitUntilBlocked(timeout);
 }
 
 void FaultInjectingFileStore::release()
 {
-    const std::lock_guard lock(m_mutex);
-    m_released = true;
-    m_changed.notify_all();
-}
-
-void FaultInjectingFileStore::blockHere()
-{
-    std::unique_lock lock(m_mutex);
-    m_blocked = true;
-    m_changed.notify_all();
-    m_changed.wait(lock, [this] { return m_released; });
+    m_gate->release();
 }
 
 bool FaultInjectingFileStore::isUnplugged() const
 {
-    return m_unplugged.load();
-}
-
-void FaultInjectingFileStore::unplug()
-{
-    m_unplugged.store(true);
+    return m_gate->isUnplugged();
 }
 
 std::optional<FileEntry> FaultInjectingFileStore::find(const QString& path)
@@ -188,7 +192,11 @@ private:
 
 FaultInjectingDeviceLink::FaultInjectingDeviceLink(DeviceLink& inner) : m_inner(inner) {}
 
-FaultInjectingDeviceLink::~FaultInjectingDeviceLink() = default;
+FaultInjectingDeviceLink::~FaultInjectingDeviceLink()
+{
+    // A copy still waiting at the gate must not outlive the test that armed it.
+    m_gate->release();
+}
 
 void FaultInjectingDeviceLink::setFault(const FileFault& fault)
 {
@@ -196,60 +204,33 @@ void FaultInjectingDeviceLink::setFault(const FileFault& fault)
     m_fault = fault;
 }
 
-std::shared_ptr<FaultInjectingFileStore> FaultInjectingDeviceLink::lastStore()
-{
-    const std::lock_guard lock(m_mutex);
-    return m_lastStore;
-}
-
 bool FaultInjectingDeviceLink::waitUntilBlocked(std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    // The copy may not have started its session yet.
-    for (;;) {
-        if (const auto store = lastStore()) {
-            return store->waitUntilBlocked(std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now()));
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    return m_gate->waitUntilBlocked(timeout);
 }
 
 void FaultInjectingDeviceLink::release()
 {
-    if (const auto store = lastStore()) {
-        store->release();
-    }
-}
-
-bool FaultInjectingDeviceLink::isUnplugged()
-{
-    const std::lock_guard lock(m_mutex);
-    m_unplugged = m_unplugged || (m_lastStore && m_lastStore->isUnplugged());
-    return m_unplugged;
+    m_gate->release();
 }
 
 DeviceIdentity FaultInjectingDeviceLink::identify()
 {
-    return isUnplugged() ? DeviceIdentity{} : m_inner.identify();
+    return m_gate->isUnplugged() ? DeviceIdentity{} : m_inner.identify();
 }
 
 std::unique_ptr<DeviceSession> FaultInjectingDeviceLink::startSession()
 {
-    if (isUnplugged()) {
+    if (m_gate->isUnplugged()) {
         return nullptr;
     }
     auto inner = m_inner.startSession();
     if (!inner) {
         return nullptr;
     }
-    auto store = std::make_shared<FaultInjectingFileStore>(inner->files());
+    auto store = std::make_shared<FaultInjectingFileStore>(inner->files(), m_gate);
     const std::lock_guard lock(m_mutex);
     store->setFault(m_fault);
-    m_lastStore = store;
     return std::make_unique<Session>(std::move(inner), std::move(store));
 }
 

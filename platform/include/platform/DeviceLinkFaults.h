@@ -28,12 +28,33 @@ struct FileFault
     int atBlock = 0;
 };
 
+// What the stores of one device share: where a blocked read waits, and whether the device was
+// unplugged.
+class FaultGate
+{
+public:
+    // True when a read is waiting (within timeout).
+    bool waitUntilBlocked(std::chrono::milliseconds timeout);
+    void release();
+    void blockHere();
+    void unplug() { m_unplugged.store(true); }
+    bool isUnplugged() const { return m_unplugged.load(); }
+
+private:
+    std::atomic<bool> m_unplugged{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_blocked = false;
+    bool m_released = false;
+};
+
 // A file store that fails as its fault says, over another store. Safe to use from the
 // copying thread while a test thread arms, waits and releases.
 class FaultInjectingFileStore final : public FileStore
 {
 public:
-    explicit FaultInjectingFileStore(FileStore& inner);
+    explicit FaultInjectingFileStore(
+        FileStore& inner, std::shared_ptr<FaultGate> gate = std::make_shared<FaultGate>());
     ~FaultInjectingFileStore() override;
 
     void setFault(const FileFault& fault);
@@ -54,16 +75,11 @@ private:
     class Writer;
 
     FileFault fault() const;
-    void unplug();
-    void blockHere();
 
     FileStore& m_inner;
+    std::shared_ptr<FaultGate> m_gate;
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
     FileFault m_fault;
-    bool m_blocked = false;
-    bool m_released = false;
-    std::atomic<bool> m_unplugged{false};
 };
 
 // A device link whose sessions' files go through a FaultInjectingFileStore; after an Unplug
@@ -74,7 +90,7 @@ public:
     explicit FaultInjectingDeviceLink(DeviceLink& inner);
     ~FaultInjectingDeviceLink() override;
 
-    // Faults of the sessions started from now on.
+    // Faults of the sessions started from now on; their blocked reads all wait at one gate.
     void setFault(const FileFault& fault);
     bool waitUntilBlocked(std::chrono::milliseconds timeout);
     void release();
@@ -85,14 +101,10 @@ public:
 private:
     class Session;
 
-    bool isUnplugged();
-    std::shared_ptr<FaultInjectingFileStore> lastStore();
-
     DeviceLink& m_inner;
+    std::shared_ptr<FaultGate> m_gate = std::make_shared<FaultGate>();
     std::mutex m_mutex;
     FileFault m_fault;
-    bool m_unplugged = false;
-    std::shared_ptr<FaultInjectingFileStore> m_lastStore;
 };
 
 } // namespace platform
