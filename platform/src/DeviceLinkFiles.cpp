@@ -1,0 +1,86 @@
+#include "platform/DeviceLinkFiles.h"
+
+#include "DeviceLinkFileIo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+struct SplitPath
+{
+    UniqueFd folder;
+    QByteArray name;
+};
+
+// The open folder of a path and the name in it. A target that is a symbolic link is
+// resolved, so the file it points to is the one replaced.
+std::optional<SplitPath> splitPath(const QString& path, bool resolveLink = true)
+{
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    QFileInfo info(path);
+    if (resolveLink && info.isSymLink() && !info.canonicalFilePath().isEmpty()) {
+        info = QFileInfo(info.canonicalFilePath());
+    }
+    UniqueFd folder(::open(QFile::encodeName(info.absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isValid() || info.fileName().isEmpty()) {
+        return std::nullopt;
+    }
+    return SplitPath{std::move(folder), QFile::encodeName(info.fileName())};
+}
+
+} // namespace
+
+FileStore& FileStore::defaultInstance()
+{
+    static LocalFileStore local;
+    return local;
+}
+
+std::optional<FileEntry> LocalFileStore::find(const QString& path)
+{
+    const auto split = splitPath(path);
+    return split ? fileio::findAt(split->folder.get(), split->name, fileio::Links::Follow)
+                 : std::nullopt;
+}
+
+std::optional<std::vector<FileEntry>> LocalFileStore::list(const QString& folder)
+{
+    UniqueFd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.isValid() ? fileio::listAt(fd.get(), fileio::Links::Follow) : std::nullopt;
+}
+
+std::unique_ptr<FileReader> LocalFileStore::openRead(const QString& path, FileOpenResult& result)
+{
+    const auto split = splitPath(path);
+    if (!split) {
+        result = FileOpenResult::NotFound;
+        return nullptr;
+    }
+    return fileio::openReaderAt(split->folder.get(), split->name, fileio::Links::Follow, result);
+}
+
+std::unique_ptr<FileWriter> LocalFileStore::createReplacement(const QString& target,
+                                                              const QString& temporaryName)
+{
+    auto split = splitPath(target);
+    if (!split || temporaryName.contains(u'/')) {
+        return nullptr;
+    }
+    return fileio::createWriterAt(std::move(split->folder), QFile::encodeName(temporaryName),
+                                  split->name);
+}
+
+bool LocalFileStore::remove(const QString& path)
+{
+    const auto split = splitPath(path, false);
+    return split && ::unlinkat(split->folder.get(), split->name.constData(), 0) == 0;
+}
+
+} // namespace platform

@@ -1,0 +1,117 @@
+#include "DlgCEFindFile.h"
+
+#include "CommandIds.h"
+#include "SyncIcons.h"
+#include "SyncStrings.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PatternWidth = 320;
+
+} // namespace
+
+CDlgCEFindFile::CDlgCEFindFile(platform::FileStore& deviceFiles, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(tr("Find Device Files"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(LoadSyncIcon(IconId::FindFile).pixmap(32, 32));
+    top->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    m_status = new QLabel(tr("Searching device files. Please be patient..."), this);
+    m_status->setObjectName(QStringLiteral("id1018"));
+    m_folder = new QLabel(this);
+    m_folder->setObjectName(QStringLiteral("id1009"));
+    m_folder->setMinimumWidth(PatternWidth);
+    texts->addWidget(m_status);
+    texts->addWidget(m_folder);
+    top->addLayout(texts, 1);
+    layout->addLayout(top);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("id1017"));
+    m_list->setSortingEnabled(true);
+    layout->addWidget(m_list, 1);
+    auto* buttons = new QDialogButtonBox(this);
+    m_stop = buttons->addButton(tr("&Stop Search"), QDialogButtonBox::ActionRole);
+    m_stop->setObjectName(QStringLiteral("id1020"));
+    m_ok = buttons->addButton(QDialogButtonBox::Ok);
+    m_ok->setObjectName(QStringLiteral("id1"));
+    m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    m_cancel->setObjectName(QStringLiteral("id2"));
+    m_ok->setEnabled(false);
+    m_cancel->setEnabled(false);
+    layout->addWidget(buttons);
+    connect(m_ok, &QPushButton::clicked, this, &CDlgCEFindFile::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &CDlgCEFindFile::reject);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
+        if (m_workerFinished) {
+            accept();
+        }
+    });
+
+    QPointer<CDlgCEFindFile> self(this);
+    m_search = std::make_unique<CDeviceFileSearch>(
+        deviceFiles,
+        CDeviceFileSearch::Listener{[this](const QString& pattern) {
+                                        QMetaObject::invokeMethod(this, [this, pattern] {
+                                            m_folder->setText(m_folder->fontMetrics().elidedText(
+                                                pattern, Qt::ElideMiddle, PatternWidth));
+                                        });
+                                    },
+                                    [this](const QString& path) {
+                                        QMetaObject::invokeMethod(
+                                            this, [this, path] { m_list->addItem(path); });
+                                    }});
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_search->Stop(); });
+    m_worker = std::thread([this] {
+        m_search->Run();
+        QMetaObject::invokeMethod(this, [this] { OnSearchFinished(); });
+    });
+}
+
+CDlgCEFindFile::~CDlgCEFindFile()
+{
+    m_search->Stop();
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}
+
+void CDlgCEFindFile::OnSearchFinished()
+{
+    m_worker.join();
+    m_workerFinished = true;
+    m_ok->setEnabled(m_list->count() > 0);
+    m_cancel->setEnabled(true);
+    m_stop->setEnabled(false);
+    m_status->setText(LoadResString(SyncStringId::SelectDeviceFile));
+    m_folder->clear();
+    emit searchFinished();
+}
+
+void CDlgCEFindFile::accept()
+{
+    const QListWidgetItem* selected = m_list->currentItem();
+    if (!m_workerFinished || selected == nullptr || !selected->isSelected()) {
+        return;
+    }
+    m_path = selected->text().left(260);
+    QDialog::accept();
+}
+
+void CDlgCEFindFile::done(int result)
+{
+    // Escape and the close box do nothing while the walk runs.
+    if (!m_workerFinished) {
+        return;
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DeviceFileSearch.h"
+
+#include <QDialog>
+#include <memory>
+#include <thread>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// "Find Device Files": walks the whole device on a worker thread and lists its wallet files;
+// the user picks one. The dialog cannot close while the walk runs.
+class CDlgCEFindFile : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // deviceFiles: the files of the caller's open device connection.
+    explicit CDlgCEFindFile(platform::FileStore& deviceFiles, QWidget* parent = nullptr);
+    ~CDlgCEFindFile() override;
+
+    QString Path() const { return m_path; }
+    bool IsSearching() const { return !m_workerFinished; }
+
+    void done(int result) override;
+    void accept() override;
+
+signals:
+    void searchFinished();
+
+private:
+    void OnSearchFinished();
+
+    std::unique_ptr<CDeviceFileSearch> m_search;
+    std::thread m_worker;
+    bool m_workerFinished = false;
+    QString m_path;
+    QLabel* m_status;
+    QLabel* m_folder;
+    QListWidget* m_list;
+    QPushButton* m_stop;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+};

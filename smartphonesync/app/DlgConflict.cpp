@@ -1,0 +1,116 @@
+#include "DlgConflict.h"
+
+#include "CommandIds.h"
+#include "SyncIcons.h"
+#include "SyncPair.h"
+#include "SyncStrings.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PathWidth = 360;
+
+// A path label that shows a long path shortened in the middle, whole in its tooltip.
+QLabel* PathLabel(const QString& path, const char* id, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(id));
+    label->setText(label->fontMetrics().elidedText(path, Qt::ElideMiddle, PathWidth));
+    label->setToolTip(path);
+    label->setMinimumWidth(PathWidth);
+    return label;
+}
+
+QGroupBox* FileGroup(const QString& title, const QString& path, const char* pathId,
+                     const QString& modified, const char* modifiedId, QWidget* parent)
+{
+    auto* group = new QGroupBox(title, parent);
+    auto* layout = new QFormLayout(group);
+    layout->addRow(PathLabel(path, pathId, group));
+    auto* time = new QLabel(modified, group);
+    time->setObjectName(QLatin1String(modifiedId));
+    layout->addRow(QObject::tr("Modified:"), time);
+    return group;
+}
+
+QDialogButtonBox* OkCancel(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+} // namespace
+
+CDlgConflict::CDlgConflict(const ConflictQuestion& question, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(tr("Resolve Conflict"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    top->addWidget(icon, 0, Qt::AlignTop);
+    auto* text = new QLabel(tr("The device and desktop files shown below have both been modified "
+                               "since last synced. Please select how you want to resolve this "
+                               "conflict."),
+                            this);
+    text->setWordWrap(true);
+    top->addWidget(text, 1);
+    layout->addLayout(top);
+
+    m_replaceDevice = new QRadioButton(tr("Replace d&evice file with desktop file"), this);
+    m_replaceDevice->setObjectName(QStringLiteral("id1000"));
+    m_replaceDevice->setChecked(true);
+    auto* replaceDesktop = new QRadioButton(tr("Replace des&ktop file with device file"), this);
+    replaceDesktop->setObjectName(QStringLiteral("id1001"));
+    layout->addWidget(m_replaceDevice);
+    layout->addWidget(replaceDesktop);
+    layout->addWidget(FileGroup(tr("Desktop"), question.desktopPath, "id1003",
+                                FormatModified(question.desktopModified), "id1004", this));
+    layout->addWidget(FileGroup(tr("Device"), question.devicePath, "id1002",
+                                FormatModified(question.deviceModified), "id1005", this));
+    layout->addWidget(OkCancel(this));
+}
+
+QString CDlgConflict::FormatModified(const QDateTime& utc)
+{
+    return QLocale::system().toString(utc.toLocalTime(), QLocale::ShortFormat);
+}
+
+void CDlgConflict::accept()
+{
+    m_choice = m_replaceDevice->isChecked() ? DesktopChanged : DeviceChanged;
+    QDialog::accept();
+}
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(tr("About"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(LoadSyncIcon(IconId::Program).pixmap(32, 32));
+    row->addWidget(icon);
+    row->addWidget(new QLabel(tr("Smartphone File Sync Utility v2.0"), this), 1);
+    layout->addLayout(row);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+}

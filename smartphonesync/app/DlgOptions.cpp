@@ -1,0 +1,222 @@
+#include "DlgOptions.h"
+
+#include "SyncStrings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QToolButton>
+
+namespace Autorun {
+namespace {
+
+// A desktop entry's Exec argument: quoted, with the characters the quoting rules reserve
+// escaped.
+QString QuoteExec(const QString& path)
+{
+    QString quoted;
+    for (const QChar c : path) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') {
+            quoted += u'\\';
+        }
+        quoted += c;
+    }
+    return u'"' + quoted + u'"';
+}
+
+std::optional<QString> UnquoteExec(const QString& exec)
+{
+    if (exec.size() < 2 || !exec.startsWith(u'"') || !exec.endsWith(u'"')) {
+        return exec.contains(u' ') ? std::nullopt : std::optional<QString>(exec);
+    }
+    QString path;
+    for (qsizetype i = 1; i + 1 < exec.size(); ++i) {
+        if (exec.at(i) == u'\\' && i + 2 < exec.size()) {
+            ++i;
+        }
+        path += exec.at(i);
+    }
+    return path;
+}
+
+QString Canonical(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+QString EntryPath()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config)) {
+        config = QDir::homePath() + QStringLiteral("/.config");
+    }
+    return config + QStringLiteral("/autostart/duvessa.desktop");
+}
+
+QString ProgramPath()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+bool IsOn()
+{
+    QFile entry(EntryPath());
+    if (!entry.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return false;
+    }
+    QTextStream in(&entry);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(QStringLiteral("Exec="))) {
+            const auto path = UnquoteExec(line.mid(5));
+            return path && Canonical(*path) == Canonical(ProgramPath());
+        }
+    }
+    return false;
+}
+
+bool Set(bool on)
+{
+    if (!on) {
+        return !QFile::exists(EntryPath()) || QFile::remove(EntryPath());
+    }
+    if (!QDir().mkpath(QFileInfo(EntryPath()).absolutePath())) {
+        return false;
+    }
+    QSaveFile entry(EntryPath());
+    if (!entry.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        return false;
+    }
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") +
+                         LoadResString(SyncStringId::AppTitle) + QStringLiteral("\nExec=") +
+                         QuoteExec(ProgramPath()) +
+                         QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
+    entry.write(text.toUtf8());
+    return entry.commit();
+}
+
+} // namespace Autorun
+
+CDlgOptions::CDlgOptions(CSyncOptions& options, QWidget* parent)
+    : QDialog(parent), m_options(options)
+{
+    setWindowTitle(tr("Options"));
+    auto* layout = new QGridLayout(this);
+    m_autorun = new QCheckBox(tr("&Automatically run when I log on to Windows"), this);
+    m_autorun->setObjectName(QStringLiteral("id1023"));
+    m_hideOnStartup = new QCheckBox(tr("&Minimize to system tray upon startup"), this);
+    m_hideOnStartup->setObjectName(QStringLiteral("id1022"));
+    m_interval = new QLineEdit(this);
+    m_interval->setObjectName(QStringLiteral("id1024"));
+    m_interval->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    m_interval->setAlignment(Qt::AlignRight);
+    m_interval->installEventFilter(this);
+    auto* label = new QLabel(tr("&Timer interval:"), this);
+    label->setBuddy(m_interval);
+
+    auto* stepper = new QWidget(this);
+    stepper->setObjectName(QStringLiteral("id1026"));
+    auto* stepLayout = new QVBoxLayout(stepper);
+    stepLayout->setContentsMargins(0, 0, 0, 0);
+    stepLayout->setSpacing(0);
+    auto* up = new QToolButton(stepper);
+    up->setObjectName(QStringLiteral("stepUp"));
+    up->setArrowType(Qt::UpArrow);
+    auto* down = new QToolButton(stepper);
+    down->setObjectName(QStringLiteral("stepDown"));
+    down->setArrowType(Qt::DownArrow);
+    stepLayout->addWidget(up);
+    stepLayout->addWidget(down);
+    connect(up, &QToolButton::clicked, this, [this] { StepInterval(1); });
+    connect(down, &QToolButton::clicked, this, [this] { StepInterval(-1); });
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgOptions::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    layout->addWidget(m_autorun, 0, 0, 1, 4);
+    layout->addWidget(m_hideOnStartup, 1, 0, 1, 4);
+    layout->addWidget(label, 2, 0);
+    layout->addWidget(m_interval, 2, 1);
+    layout->addWidget(stepper, 2, 2);
+    layout->addWidget(new QLabel(tr("seconds (10-120)"), this), 2, 3);
+    layout->addWidget(buttons, 3, 0, 1, 4);
+
+    m_autorun->setChecked(IsAutorun());
+    if (m_options.HideOnStartup < 0 || m_options.HideOnStartup > 2) {
+        m_options.HideOnStartup = 0;
+    }
+    m_hideOnStartup->setChecked(m_options.HideOnStartup != 0);
+    m_interval->setText(QString::number(m_options.TimerInterval));
+}
+
+void CDlgOptions::StepInterval(int steps)
+{
+    bool ok = false;
+    const int current = m_interval->text().toInt(&ok);
+    const int value =
+        std::clamp((ok ? current : MinInterval) + steps * IntervalStep, MinInterval, MaxInterval);
+    m_interval->setText(QString::number(value));
+}
+
+bool CDlgOptions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_interval && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            StepInterval(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDlgOptions::Refuse()
+{
+    QApplication::beep();
+    m_interval->setFocus();
+    emit refused();
+}
+
+void CDlgOptions::accept()
+{
+    bool ok = false;
+    const int interval = m_interval->text().toInt(&ok);
+    if (!ok || interval < MinInterval || interval > MaxInterval) {
+        Refuse();
+        return;
+    }
+    m_options.HideOnStartup = m_hideOnStartup->isChecked() ? 1 : 0;
+    m_options.TimerInterval = interval;
+    SetAutorun(m_autorun->isChecked());
+    QDialog::accept();
+}
+
+int ShowOptionsDialog(CSyncOptions& options, QWidget* owner)
+{
+    CDlgOptions dialog(options, owner);
+    if (dialog.exec() != QDialog::Accepted) {
+        return 0;
+    }
+    options.Save();
+    return 1;
+}

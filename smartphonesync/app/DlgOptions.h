@@ -1,0 +1,55 @@
+#pragma once
+
+#include "SyncOptions.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+
+// Starting the program at log-in: an entry in the desktop's autostart folder
+// ($XDG_CONFIG_HOME/autostart) whose command is this program's file.
+namespace Autorun {
+QString EntryPath();
+QString ProgramPath();
+bool IsOn();
+bool Set(bool on);
+} // namespace Autorun
+
+// "Options": autorun, hiding at start-up and the timer interval (10 to 120 seconds).
+class CDlgOptions : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MinInterval = 10;
+    static constexpr int MaxInterval = 120;
+    static constexpr int IntervalStep = 5;
+
+    CDlgOptions(CSyncOptions& options, QWidget* parent = nullptr);
+
+    static bool IsAutorun() { return Autorun::IsOn(); }
+    static void SetAutorun(bool on) { Autorun::Set(on); }
+
+    void accept() override;
+    // Moves the interval by steps of IntervalStep within the range.
+    void StepInterval(int steps);
+
+signals:
+    // The typed interval was refused: the dialog beeped and stays open.
+    void refused();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Refuse();
+
+    CSyncOptions& m_options;
+    QCheckBox* m_autorun;
+    QCheckBox* m_hideOnStartup;
+    QLineEdit* m_interval;
+};
+
+// Runs the dialog; after OK stores the options and returns 1, after Cancel 0.
+int ShowOptionsDialog(CSyncOptions& options, QWidget* owner);

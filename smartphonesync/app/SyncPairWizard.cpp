@@ -1,0 +1,557 @@
+#include "SyncPairWizard.h"
+
+#include "CommandIds.h"
+#include "DlgCEFindFile.h"
+#include "SyncIcons.h"
+#include "SyncStrings.h"
+#include "platform/UiPrompts.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString WalletFilter = QStringLiteral("Vessik 2005 Wallets (*.vk2)");
+
+QLabel* Text(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+platform::PromptAnswer Warn(QWidget* owner, const QString& text,
+                            platform::PromptButtons buttons = platform::PromptButtons::Ok)
+{
+    platform::MessagePrompt prompt;
+    prompt.text = text;
+    prompt.caption = LoadResString(SyncStringId::WizardTitle);
+    prompt.icon = platform::PromptIcon::Warning;
+    prompt.buttons = buttons;
+    if (buttons == platform::PromptButtons::YesNo) {
+        prompt.defaultAnswer = platform::PromptAnswer::No;
+    }
+    prompt.owner = owner;
+    return platform::UiPrompts::current().message(prompt);
+}
+
+QString TrimmedRight(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace()) {
+        text.chop(1);
+    }
+    return text;
+}
+
+bool NamesMatch(const QString& desktopPath, const QString& devicePath)
+{
+    return FileNamePart(desktopPath, true) == FileNamePart(devicePath, true);
+}
+
+QPushButton* BrowseButton(QWidget* parent)
+{
+    auto* button = new QPushButton(QObject::tr("B&rowse"), parent);
+    button->setObjectName(QStringLiteral("id1012"));
+    return button;
+}
+
+} // namespace
+
+QString FileNamePart(const QString& path, bool lowerCase)
+{
+    const qsizetype separator = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    const QString name = path.mid(separator + 1);
+    return lowerCase ? name.toLower() : name;
+}
+
+PathPage::PathPage(const QString& title, const QString& subtitle, QWidget* parent)
+    : QWizardPage(parent), m_edit(new QLineEdit(this))
+{
+    setTitle(title);
+    setSubTitle(subtitle);
+    m_edit->setObjectName(QStringLiteral("id1009"));
+    connect(m_edit, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
+}
+
+QString PathPage::Path() const
+{
+    return TrimmedRight(m_edit->text());
+}
+
+bool PathPage::isComplete() const
+{
+    return !Path().isEmpty();
+}
+
+CSyncPairWizard& PathPage::Wizard() const
+{
+    return *static_cast<CSyncPairWizard*>(wizard());
+}
+
+CDlgSyncPairWiz_Options::CDlgSyncPairWiz_Options(QWidget* parent) : QWizardPage(parent)
+{
+    setTitle(LoadResString(SyncStringId::OptionsTitle));
+    setSubTitle(LoadResString(SyncStringId::OptionsSubtitle));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Text(tr("Welcome to the Sync Pair Wizard. This wizard will help you set up a "
+                              "Sync Pair consisting of a file on your desktop computer and a "
+                              "corresponding file on your mobile device."),
+                           this));
+    layout->addWidget(Text(
+        tr("Please select one of the following options for the file you want to sync:"), this));
+    m_both = new QRadioButton(tr("The file currently exists on both, my desktop computer and "
+                                 "mobile device"),
+                              this);
+    m_desktopOnly = new QRadioButton(
+        tr("The file exists on my desktop computer but is not yet on my mobile device"), this);
+    m_deviceOnly = new QRadioButton(
+        tr("The file exists on my mobile device but is not yet on this desktop computer"), this);
+    m_both->setObjectName(QStringLiteral("id1006"));
+    m_desktopOnly->setObjectName(QStringLiteral("id1007"));
+    m_deviceOnly->setObjectName(QStringLiteral("id1008"));
+    m_both->setChecked(true);
+    for (QRadioButton* option : {m_both, m_desktopOnly, m_deviceOnly}) {
+        layout->addWidget(option);
+    }
+    layout->addStretch(1);
+}
+
+PairOption CDlgSyncPairWiz_Options::Option() const
+{
+    return m_deviceOnly->isChecked()    ? PairOption::DeviceOnly
+           : m_desktopOnly->isChecked() ? PairOption::DesktopOnly
+                                        : PairOption::Both;
+}
+
+int CDlgSyncPairWiz_Options::nextId() const
+{
+    return Option() == PairOption::DeviceOnly ? WizardPageId::DeviceDoc : WizardPageId::DesktopDoc;
+}
+
+CDlgSyncPairWiz_DesktopDoc::CDlgSyncPairWiz_DesktopDoc(QWidget* parent)
+    : PathPage(LoadResString(SyncStringId::DesktopDocTitle),
+               LoadResString(SyncStringId::DesktopDocSubtitle), parent)
+{
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Text(tr("Please select the desktop file that will be part of this Sync Pair. "
+                              "Press Browse to locate the file from your computer or network."),
+                           this),
+                      0, 0, 1, 2);
+    layout->addWidget(m_edit, 1, 0);
+    QPushButton* browse = BrowseButton(this);
+    layout->addWidget(browse, 1, 1);
+    layout->addWidget(Text(tr("Tip: If you are also syncing files with a Pocket PC device using "
+                              "ActiveSync's File sync, locate the file that is in the \"Pocket PC "
+                              "My Documents\" folder."),
+                           this),
+                      2, 0, 1, 2);
+    layout->addWidget(Text(tr("Examples:\n\\\\server\\share\\MyStuff.vk2\nC:\\Documents and "
+                              "Settings\\Tavish\\My Documents\\MyStuff.vk2"),
+                           this),
+                      3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        platform::FilePrompt prompt;
+        prompt.filter = WalletFilter;
+        prompt.owner = this;
+        if (const auto chosen = platform::UiPrompts::current().openFile(prompt)) {
+            m_edit->setText(*chosen);
+        }
+    });
+}
+
+int CDlgSyncPairWiz_DesktopDoc::nextId() const
+{
+    return Wizard().Option() == PairOption::Both ? WizardPageId::DeviceDoc
+                                                 : WizardPageId::SaveDevice;
+}
+
+bool CDlgSyncPairWiz_DesktopDoc::validatePage()
+{
+    if (Path().size() <= MaxPairPathLength && DesktopFileExists(Path())) {
+        return true;
+    }
+    Warn(this, FormatResString(SyncStringId::DesktopFileMissing, {Path()}));
+    return false;
+}
+
+CDlgSyncPairWiz_DeviceDoc::CDlgSyncPairWiz_DeviceDoc(QWidget* parent)
+    : PathPage(LoadResString(SyncStringId::DeviceDocTitle),
+               LoadResString(SyncStringId::DeviceDocSubtitle), parent)
+{
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(
+        Text(tr("Please select the device file that will be part of this Sync Pair."), this), 0, 0,
+        1, 2);
+    layout->addWidget(m_edit, 1, 0);
+    QPushButton* browse = BrowseButton(this);
+    layout->addWidget(browse, 1, 1);
+    layout->addWidget(
+        Text(tr("Instead of typing a file path manually, press Browse to search all "
+                "the files on your mobile device and easily select the one you need."),
+             this),
+        2, 0, 1, 2);
+    layout->addWidget(Text(tr("Examples:\n\\Storage Card\\My Documents\\Tavish\\MyStuff.vk2\n"
+                              "\\Storage\\My Documents\\MyStuff.vk2"),
+                           this),
+                      3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
+    connect(browse, &QPushButton::clicked, this, &CDlgSyncPairWiz_DeviceDoc::Browse);
+}
+
+void CDlgSyncPairWiz_DeviceDoc::Browse()
+{
+    CDeviceConnection connection;
+    if (!connection.Connect(nullptr)) {
+        Warn(this, LoadResString(SyncStringId::ConnectDevice));
+        return;
+    }
+    CDlgCEFindFile finder(*connection.DeviceFiles(), this);
+    if (finder.exec() == QDialog::Accepted) {
+        m_edit->setText(finder.Path());
+    }
+}
+
+int CDlgSyncPairWiz_DeviceDoc::nextId() const
+{
+    return Wizard().Option() == PairOption::Both ? WizardPageId::Finish : WizardPageId::SaveDesktop;
+}
+
+bool CDlgSyncPairWiz_DeviceDoc::validatePage()
+{
+    if (Wizard().Option() == PairOption::Both && !NamesMatch(Wizard().DesktopPath(), Path())) {
+        Warn(this, LoadResString(SyncStringId::NamesMustMatch));
+        return false;
+    }
+    CDeviceConnection connection;
+    if (connection.Connect(nullptr) && connection.DeviceFileExists(Path())) {
+        return true;
+    }
+    Warn(this, FormatResString(SyncStringId::DeviceFileMissing, {Path()}));
+    return false;
+}
+
+CopyPage::CopyPage(const QString& title, const QString& subtitle, const QString& status,
+                   QWidget* parent)
+    : PathPage(title, subtitle, parent), m_status(new QLabel(status, this)),
+      m_progress(new QProgressBar(this))
+{
+    m_status->setObjectName(QStringLiteral("id1018"));
+    m_progress->setObjectName(QStringLiteral("id1021"));
+    m_status->hide();
+    m_progress->hide();
+    connect(this, &CopyPage::copyFinished, this, &CopyPage::OnCopyDone, Qt::QueuedConnection);
+}
+
+CopyPage::~CopyPage()
+{
+    if (m_running) {
+        m_running->Cancel();
+    }
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}
+
+void CopyPage::initializePage()
+{
+    m_status->hide();
+    m_copiedPath.clear();
+}
+
+bool CopyPage::isComplete() const
+{
+    return !m_copying && PathPage::isComplete();
+}
+
+bool CopyPage::validatePage()
+{
+    if (!m_copiedPath.isEmpty() && m_copiedPath == Path()) {
+        return true;
+    }
+    if (!m_copying && ReadyToCopy()) {
+        StartCopy();
+    }
+    return false;
+}
+
+void CopyPage::CancelCopy()
+{
+    if (m_running) {
+        m_running->Cancel();
+    }
+}
+
+void CopyPage::StartCopy()
+{
+    m_copying = true;
+    emit completeChanged();
+    wizard()->button(QWizard::BackButton)->setEnabled(false);
+    m_status->show();
+    m_progress->show();
+    m_running = std::make_unique<CDeviceConnection>();
+    CDeviceConnection* connection = m_running.get();
+    const CopyProgress progress = [this](qint64 written, qint64 total) {
+        QMetaObject::invokeMethod(this, [this, written, total] {
+            m_progress->setRange(0, 1000);
+            m_progress->setValue(total > 0 ? int(written * 1000 / total) : 0);
+        });
+    };
+    m_worker = std::thread([this, connection, progress, job = MakeCopyJob()] {
+        const bool copied = connection->Connect(nullptr) && job(*connection, progress);
+        emit copyFinished(copied);
+    });
+}
+
+void CopyPage::OnCopyDone(bool copied)
+{
+    m_worker.join();
+    const bool cancelled = m_running->IsCancelled();
+    m_running.reset();
+    m_copying = false;
+    if (copied) {
+        m_copiedPath = Path();
+        wizard()->next();
+        return;
+    }
+    if (!cancelled) {
+        Warn(this, LoadResString(SyncStringId::CopyFailed));
+    }
+    m_status->hide();
+    m_progress->hide();
+    emit completeChanged();
+    wizard()->button(QWizard::BackButton)->setEnabled(true);
+}
+
+CDlgSyncPairWiz_SavePath_Device::CDlgSyncPairWiz_SavePath_Device(QWidget* parent)
+    : CopyPage(LoadResString(SyncStringId::SaveDeviceTitle),
+               LoadResString(SyncStringId::SaveDeviceSubtitle),
+               tr("Copying file to device. ** DO NOT turn off or unplug your device **"), parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Text(tr("Enter the path (including file name) to where you want to copy this "
+                              "file. When you press Next, the file will be copied to this path on "
+                              "your device."),
+                           this));
+    layout->addWidget(m_edit);
+    layout->addWidget(Text(tr("Please be careful when entering the device path. We suggest you use "
+                              "the recommended path for the My Documents folder."),
+                           this));
+    layout->addWidget(Text(tr("Example: \\Storage\\My Documents\\MyStuff.vk2"), this));
+    layout->addWidget(findChild<QLabel*>(QStringLiteral("id1018")));
+    layout->addWidget(findChild<QProgressBar*>(QStringLiteral("id1021")));
+    layout->addStretch(1);
+}
+
+void CDlgSyncPairWiz_SavePath_Device::initializePage()
+{
+    CopyPage::initializePage();
+    CDeviceConnection connection;
+    if (connection.Connect(nullptr) && !connection.PersonalFolder().isEmpty()) {
+        m_edit->setText(connection.PersonalFolder() + u'\\' +
+                        FileNamePart(Wizard().DesktopPath(), false));
+    }
+}
+
+bool CDlgSyncPairWiz_SavePath_Device::ReadyToCopy()
+{
+    if (!NamesMatch(Wizard().DesktopPath(), Path())) {
+        Warn(this, LoadResString(SyncStringId::NamesMustMatch));
+        return false;
+    }
+    CDeviceConnection connection;
+    if (!connection.Connect(nullptr)) {
+        Warn(this, LoadResString(SyncStringId::ConnectDevice));
+        return false;
+    }
+    return !connection.DeviceFileExists(Path()) ||
+           Warn(this, FormatResString(SyncStringId::OverwriteDeviceFile, {Path()}),
+                platform::PromptButtons::YesNo) == platform::PromptAnswer::Yes;
+}
+
+CopyPage::CopyJob CDlgSyncPairWiz_SavePath_Device::MakeCopyJob() const
+{
+    return [desktop = Wizard().DesktopPath(), device = Path()](CDeviceConnection& connection,
+                                                               const CopyProgress& progress) {
+        return connection.CopyDesktopToDevice(desktop, device, progress);
+    };
+}
+
+CDlgSyncPairWiz_SavePath_Desktop::CDlgSyncPairWiz_SavePath_Desktop(QWidget* parent)
+    : CopyPage(LoadResString(SyncStringId::SaveDesktopTitle),
+               LoadResString(SyncStringId::SaveDesktopSubtitle),
+               tr("Copying file to desktop. ** DO NOT turn off or unplug your device **"), parent)
+{
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Text(tr("Enter the path (including file name) to where you want to copy this "
+                              "file. When you press Next, the file will be copied to this path on "
+                              "your desktop."),
+                           this),
+                      0, 0, 1, 2);
+    layout->addWidget(m_edit, 1, 0);
+    QPushButton* browse = BrowseButton(this);
+    layout->addWidget(browse, 1, 1);
+    layout->addWidget(
+        Text(tr("Press Browse to easily select a folder on your desktop computer."), this), 2, 0, 1,
+        2);
+    layout->addWidget(
+        Text(tr("Example:\nC:\\Documents and Settings\\Tavish\\My Documents\\MyStuff.vk2"), this),
+        3, 0, 1, 2);
+    layout->addWidget(findChild<QLabel*>(QStringLiteral("id1018")), 4, 0, 1, 2);
+    layout->addWidget(findChild<QProgressBar*>(QStringLiteral("id1021")), 5, 0, 1, 2);
+    layout->setRowStretch(6, 1);
+    connect(browse, &QPushButton::clicked, this, &CDlgSyncPairWiz_SavePath_Desktop::Browse);
+}
+
+void CDlgSyncPairWiz_SavePath_Desktop::Browse()
+{
+    platform::FilePrompt prompt;
+    prompt.fileName = FileNamePart(Wizard().DevicePath(), false);
+    prompt.filter = WalletFilter;
+    prompt.confirmOverwrite = true;
+    prompt.owner = this;
+    const auto chosen = platform::UiPrompts::current().saveFile(prompt);
+    if (!chosen) {
+        return;
+    }
+    if (!NamesMatch(*chosen, Wizard().DevicePath())) {
+        Warn(this, LoadResString(SyncStringId::NamesMustMatch));
+        return;
+    }
+    m_browsedPath = *chosen;
+    m_edit->setText(*chosen);
+}
+
+bool CDlgSyncPairWiz_SavePath_Desktop::ReadyToCopy()
+{
+    CDeviceConnection connection;
+    if (!connection.Connect(nullptr)) {
+        Warn(this, LoadResString(SyncStringId::ConnectDevice));
+        return false;
+    }
+    // The save dialog has asked already for a file chosen with Browse.
+    if (Path() != m_browsedPath && QFileInfo::exists(Path())) {
+        const QString question = FormatPrintfText(
+            tr("%s already exists on the desktop. Do you want to overwrite it with the file that "
+               "is on your device?"),
+            {Path()});
+        return Warn(this, question, platform::PromptButtons::YesNo) == platform::PromptAnswer::Yes;
+    }
+    return true;
+}
+
+CopyPage::CopyJob CDlgSyncPairWiz_SavePath_Desktop::MakeCopyJob() const
+{
+    return [desktop = Path(), device = Wizard().DevicePath()](CDeviceConnection& connection,
+                                                              const CopyProgress& progress) {
+        return connection.CopyDeviceToDesktop(desktop, device, progress);
+    };
+}
+
+CDlgSyncPairWiz_Finish::CDlgSyncPairWiz_Finish(QWidget* parent) : QWizardPage(parent)
+{
+    setTitle(LoadResString(SyncStringId::FinishTitle));
+    setSubTitle(LoadResString(SyncStringId::FinishSubtitle));
+    setFinalPage(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Text(tr("You have successfully set up a new Sync Pair. The following desktop "
+                              "and device files will be synchronized automatically."),
+                           this));
+    m_desktop = new QLineEdit(this);
+    m_desktop->setObjectName(QStringLiteral("id1003"));
+    m_device = new QLineEdit(this);
+    m_device->setObjectName(QStringLiteral("id1002"));
+    for (QLineEdit* edit : {m_desktop, m_device}) {
+        edit->setReadOnly(true);
+        layout->addWidget(edit);
+    }
+    layout->addWidget(
+        Text(tr("To prevent sync conflicts, we strongly recommend that you do not open "
+                "these files on the desktop and device at the same time."),
+             this));
+    layout->addWidget(
+        Text(tr("If either of these files is renamed, deleted or moved, simply delete "
+                "this Sync Pair and create a new one. "),
+             this));
+    layout->addWidget(Text(tr("Press Finish to close the wizard and begin synchronizing!"), this));
+    layout->addStretch(1);
+}
+
+void CDlgSyncPairWiz_Finish::initializePage()
+{
+    const auto& sheet = *static_cast<CSyncPairWizard*>(wizard());
+    m_desktopPath = sheet.DesktopPath().left(260);
+    m_devicePath = sheet.DevicePath().left(260);
+    m_desktop->setText(m_desktopPath);
+    m_device->setText(m_devicePath);
+}
+
+CSyncPairWizard::CSyncPairWizard(QWidget* parent) : QWizard(parent)
+{
+    setWindowTitle(LoadResString(SyncStringId::WizardTitle));
+    setWizardStyle(QWizard::ModernStyle);
+    setOption(QWizard::NoBackButtonOnLastPage, true);
+    setPixmap(QWizard::LogoPixmap, LoadWizardBanner());
+    setButtonText(QWizard::CommitButton, buttonText(QWizard::NextButton));
+    setPage(WizardPageId::Options, new CDlgSyncPairWiz_Options(this));
+    setPage(WizardPageId::DesktopDoc, new CDlgSyncPairWiz_DesktopDoc(this));
+    setPage(WizardPageId::DeviceDoc, new CDlgSyncPairWiz_DeviceDoc(this));
+    setPage(WizardPageId::SaveDesktop, new CDlgSyncPairWiz_SavePath_Desktop(this));
+    setPage(WizardPageId::SaveDevice, new CDlgSyncPairWiz_SavePath_Device(this));
+    setPage(WizardPageId::Finish, new CDlgSyncPairWiz_Finish(this));
+    setStartId(WizardPageId::Options);
+}
+
+PairOption CSyncPairWizard::Option() const
+{
+    return static_cast<CDlgSyncPairWiz_Options*>(page(WizardPageId::Options))->Option();
+}
+
+QString CSyncPairWizard::DesktopPath() const
+{
+    const int id =
+        Option() == PairOption::DeviceOnly ? WizardPageId::SaveDesktop : WizardPageId::DesktopDoc;
+    return static_cast<PathPage*>(page(id))->Path();
+}
+
+QString CSyncPairWizard::DevicePath() const
+{
+    const int id =
+        Option() == PairOption::DesktopOnly ? WizardPageId::SaveDevice : WizardPageId::DeviceDoc;
+    return static_cast<PathPage*>(page(id))->Path();
+}
+
+CDlgSyncPairWiz_Finish& CSyncPairWizard::FinishPage() const
+{
+    return *static_cast<CDlgSyncPairWiz_Finish*>(page(WizardPageId::Finish));
+}
+
+void CSyncPairWizard::reject()
+{
+    if (currentId() == WizardPageId::Finish) {
+        return;
+    }
+    if (auto* copying = dynamic_cast<CopyPage*>(currentPage()); copying && copying->IsCopying()) {
+        copying->CancelCopy();
+        return;
+    }
+    QWizard::reject();
+}
+
+int RunWizard(CSyncPair& pair, QWidget* owner)
+{
+    CSyncPairWizard wizard(owner);
+    if (wizard.exec() != QDialog::Accepted) {
+        return 0;
+    }
+    pair.SetDesktopPath(wizard.FinishPage().DesktopPath());
+    pair.SetDevicePath(wizard.FinishPage().DevicePath());
+    return 1;
+}

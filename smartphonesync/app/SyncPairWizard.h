@@ -1,0 +1,199 @@
+#pragma once
+
+#include "DeviceConnection.h"
+#include "SyncPair.h"
+
+#include <QWizard>
+#include <QWizardPage>
+#include <functional>
+#include <memory>
+#include <thread>
+
+class QLineEdit;
+class QLabel;
+class QProgressBar;
+class QRadioButton;
+
+// Where the new pair's file exists today; the radio buttons of the first page.
+enum class PairOption : int
+{
+    Both = 1006,
+    DesktopOnly = 1007,
+    DeviceOnly = 1008,
+};
+
+// The wizard's pages, by dialog resource.
+namespace WizardPageId {
+enum : int
+{
+    Options = 208,
+    DesktopDoc = 209,
+    DeviceDoc = 210,
+    SaveDevice = 211,
+    SaveDesktop = 212,
+    Finish = 213,
+};
+} // namespace WizardPageId
+
+class CSyncPairWizard;
+
+// A page with a path in edit 1009; Next needs a path that is not blank.
+class PathPage : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    PathPage(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+
+    QString Path() const;
+    bool isComplete() const override;
+
+protected:
+    CSyncPairWizard& Wizard() const;
+    QLineEdit* m_edit;
+};
+
+class CDlgSyncPairWiz_Options : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgSyncPairWiz_Options(QWidget* parent = nullptr);
+    PairOption Option() const;
+    int nextId() const override;
+
+private:
+    QRadioButton* m_both;
+    QRadioButton* m_desktopOnly;
+    QRadioButton* m_deviceOnly;
+};
+
+class CDlgSyncPairWiz_DesktopDoc : public PathPage
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgSyncPairWiz_DesktopDoc(QWidget* parent = nullptr);
+    int nextId() const override;
+    bool validatePage() override;
+};
+
+class CDlgSyncPairWiz_DeviceDoc : public PathPage
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgSyncPairWiz_DeviceDoc(QWidget* parent = nullptr);
+    int nextId() const override;
+    bool validatePage() override;
+    void Browse();
+};
+
+// The pages that copy the file to the side where it is missing, on a worker thread.
+class CopyPage : public PathPage
+{
+    Q_OBJECT
+
+public:
+    CopyPage(const QString& title, const QString& subtitle, const QString& status,
+             QWidget* parent = nullptr);
+    ~CopyPage() override;
+
+    int nextId() const override { return WizardPageId::Finish; }
+    void initializePage() override;
+    bool isComplete() const override;
+    bool validatePage() override;
+    bool IsCopying() const { return m_copying; }
+    // Cancel while copying: stops the copy before its next block.
+    void CancelCopy();
+
+signals:
+    void copyFinished(bool copied);
+
+protected:
+    // Checks before the copy; false stays on the page.
+    virtual bool ReadyToCopy() = 0;
+    using CopyJob = std::function<bool(CDeviceConnection&, const CopyProgress&)>;
+    // The copy, with its paths taken now, to run on the worker.
+    virtual CopyJob MakeCopyJob() const = 0;
+
+private:
+    void StartCopy();
+    void OnCopyDone(bool copied);
+
+    QLabel* m_status;
+    QProgressBar* m_progress;
+    std::unique_ptr<CDeviceConnection> m_running;
+    std::thread m_worker;
+    bool m_copying = false;
+    QString m_copiedPath;
+};
+
+class CDlgSyncPairWiz_SavePath_Device : public CopyPage
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgSyncPairWiz_SavePath_Device(QWidget* parent = nullptr);
+    void initializePage() override;
+
+protected:
+    bool ReadyToCopy() override;
+    CopyJob MakeCopyJob() const override;
+};
+
+class CDlgSyncPairWiz_SavePath_Desktop : public CopyPage
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgSyncPairWiz_SavePath_Desktop(QWidget* parent = nullptr);
+    void Browse();
+
+protected:
+    bool ReadyToCopy() override;
+    CopyJob MakeCopyJob() const override;
+
+private:
+    QString m_browsedPath;
+};
+
+class CDlgSyncPairWiz_Finish : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgSyncPairWiz_Finish(QWidget* parent = nullptr);
+    void initializePage() override;
+    QString DesktopPath() const { return m_desktopPath; }
+    QString DevicePath() const { return m_devicePath; }
+
+private:
+    QLineEdit* m_desktop;
+    QLineEdit* m_device;
+    QString m_desktopPath;
+    QString m_devicePath;
+};
+
+// The Sync Pair Wizard: collects the new pair's two paths, copying the file where it is missing.
+class CSyncPairWizard : public QWizard
+{
+    Q_OBJECT
+
+public:
+    explicit CSyncPairWizard(QWidget* parent = nullptr);
+
+    PairOption Option() const;
+    // The paths the other pages hold, as the option decides.
+    QString DesktopPath() const;
+    QString DevicePath() const;
+
+    CDlgSyncPairWiz_Finish& FinishPage() const;
+    void reject() override;
+};
+
+// Runs the wizard on a new pair; 1 after Finish with both paths set, 0 after Cancel.
+int RunWizard(CSyncPair& pair, QWidget* owner);
+
+// The file name of a path (after its last '\' or '/'), lower-cased when asked.
+QString FileNamePart(const QString& path, bool lowerCase);

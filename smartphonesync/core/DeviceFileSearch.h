@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/DeviceLinkFiles.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+
+// A depth-first walk of the device's whole file system that reports every wallet file it finds
+// (extension ".vk2" in any letter case, not in ROM, not empty), skipping the system folders.
+class CDeviceFileSearch
+{
+public:
+    struct Listener
+    {
+        std::function<void(const QString& pattern)> searchingFolder; // the pattern being listed
+        std::function<void(const QString& devicePath)> fileFound;
+    };
+
+    CDeviceFileSearch(platform::FileStore& deviceFiles, Listener listener);
+
+    // Walks from the root; returns when done or stopped.
+    void Run();
+    // Ends the walk after the entry being handled; may be called from any thread.
+    void Stop() { m_searching.store(false); }
+    bool IsSearching() const { return m_searching.load(); }
+
+    void SearchFolder(const QString& folder);
+    void AddEntry(const QString& folder, const platform::FileEntry& entry);
+
+    static bool IsExcludedFolder(const QString& folder);
+    static bool HasWalletExtension(const QString& name);
+
+private:
+    platform::FileStore& m_files;
+    Listener m_listener;
+    std::atomic<bool> m_searching{true};
+};

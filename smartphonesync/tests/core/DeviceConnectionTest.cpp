@@ -1,0 +1,320 @@
+#include "SyncTestFixture.h"
+#include "platform/DeviceLinkFaults.h"
+
+#include <QRandomGenerator>
+#include <gmock/gmock.h>
+#include <thread>
+
+using platform::FileFault;
+
+namespace {
+
+const QString DevicePath = QStringLiteral("\\My Documents\\a.vk2");
+
+QByteArray RandomBytes(qint64 size)
+{
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes) {
+        byte = char(QRandomGenerator::global()->bounded(256));
+    }
+    return bytes;
+}
+
+class DeviceConnectionTest : public SyncFixture
+{
+protected:
+    QString Desktop() const { return device.desktopPath("a.vk2"); }
+    QString DeviceFile() const { return device.hostPath(DevicePath); }
+    QString DeviceFolder() const { return device.hostPath("\\My Documents"); }
+    QString DesktopFolder() const { return QFileInfo(Desktop()).absolutePath(); }
+};
+
+TEST_F(DeviceConnectionTest, AConnectedSmartphoneIsIdentified)
+{
+    CDeviceConnection connection;
+    ASSERT_TRUE(connection.Connect(&sink));
+    EXPECT_TRUE(connection.IsSmartphone());
+    EXPECT_EQ(connection.DeviceIdText(), "2a0f33c1");
+    EXPECT_EQ(connection.OemInfo(), "Delcora SP-200");
+    EXPECT_EQ(sink.Lines(), QStringList{"Connected to Tavish's phone (Delcora SP-200)!"});
+}
+
+struct ConnectCase
+{
+    const char* name;
+    const char* key;
+    const char* value;
+    bool connects;
+    bool smartphone;
+    QStringList lines;
+};
+
+class ConnectTest : public DeviceConnectionTest, public ::testing::WithParamInterface<ConnectCase>
+{
+};
+
+TEST_P(ConnectTest, OnlyAPartneredSmartphoneConnectsAsOne)
+{
+    device.set(GetParam().key, GetParam().value);
+    CDeviceConnection connection;
+    connection.SetConnectTimeout(std::chrono::milliseconds(200));
+    EXPECT_EQ(connection.Connect(&sink), GetParam().connects);
+    EXPECT_EQ(connection.IsSmartphone(), GetParam().smartphone);
+    EXPECT_EQ(sink.Lines(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConnectTest,
+    ::testing::Values(ConnectCase{"no_device", "connected", "0", false, false, {}},
+                      ConnectCase{
+                          "guest", "guest", "1", false, false, {"Cannot sync with Guest devices."}},
+                      ConnectCase{"other_case_type",
+                                  "deviceType",
+                                  "Smartphone",
+                                  true,
+                                  false,
+                                  {"Connected to Tavish's phone (Delcora SP-200)!"}},
+                      ConnectCase{"pocket_pc",
+                                  "deviceType",
+                                  "PocketPC",
+                                  true,
+                                  false,
+                                  {"Connected to Tavish's phone (Delcora SP-200)!"}},
+                      ConnectCase{"refusing", "refuse", "1", false, false, {}},
+                      ConnectCase{"never_ready", "connectDelay", "3600000", false, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceConnectionTest, AMissingProfileMeansNoDevice)
+{
+    device.unplug();
+    CDeviceConnection connection;
+    EXPECT_FALSE(connection.Connect(&sink));
+    EXPECT_TRUE(sink.Lines().isEmpty());
+    EXPECT_FALSE(connection.DeviceFileExists(DevicePath));
+}
+
+TEST_F(DeviceConnectionTest, AFolderIsNoDeviceFile)
+{
+    device.writeFile("\\My Documents\\Sub.vk2\\x", "x");
+    device.writeFile(DevicePath, "x");
+    CDeviceConnection connection;
+    ASSERT_TRUE(connection.Connect(nullptr));
+    FileTime time = 0;
+    EXPECT_TRUE(connection.DeviceFileExists("\\my documents\\A.VK2", &time));
+    EXPECT_NE(time, 0u);
+    EXPECT_FALSE(connection.DeviceFileExists("\\My Documents\\Sub.vk2"));
+    EXPECT_FALSE(connection.DeviceFileExists(""));
+    EXPECT_FALSE(connection.DeviceFileExists("\\My Documents\\missing.vk2"));
+}
+
+enum class Direction
+{
+    DesktopToDevice,
+    DeviceToDesktop,
+};
+
+class CopySizeTest : public DeviceConnectionTest,
+                     public ::testing::WithParamInterface<std::tuple<Direction, qint64>>
+{
+};
+
+TEST_P(CopySizeTest, TheTargetBecomesAWholeCopy)
+{
+    const auto [direction, size] = GetParam();
+    const QByteArray content = RandomBytes(size);
+    const bool toDevice = direction == Direction::DesktopToDevice;
+    TestDevice::writeHostFile(toDevice ? Desktop() : DeviceFile(), content);
+    TestDevice::writeHostFile(toDevice ? DeviceFile() : Desktop(), "previous contents");
+
+    CDeviceConnection connection;
+    ASSERT_TRUE(connection.Connect(nullptr));
+    std::vector<qint64> progress;
+    const CopyProgress record = [&](qint64 written, qint64 total) {
+        EXPECT_EQ(total, size);
+        progress.push_back(written);
+    };
+    connection.Connect(&sink);
+    const bool copied = toDevice ? connection.CopyDesktopToDevice(Desktop(), DevicePath, record)
+                                 : connection.CopyDeviceToDesktop(Desktop(), DevicePath, record);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(TestDevice::readHostFile(toDevice ? DeviceFile() : Desktop()), content);
+    EXPECT_EQ(TestDevice::entriesOf(DeviceFolder()), QStringList{"a.vk2"});
+    EXPECT_EQ(TestDevice::entriesOf(DesktopFolder()), QStringList{"a.vk2"});
+    EXPECT_EQ(sink.Lines().last(),
+              toDevice ? Line(SyncStringId::ReplacedDeviceFile, {DevicePath, Desktop()})
+                       : Line(SyncStringId::ReplacedDesktopFile, {Desktop(), DevicePath}));
+    const qint64 blocks = (size + CDeviceConnection::BlockSize - 1) / CDeviceConnection::BlockSize;
+    ASSERT_EQ(qint64(progress.size()), blocks + 2) << "start, one per block, end";
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_EQ(progress.back(), 0);
+    if (blocks > 0) {
+        EXPECT_EQ(progress.at(progress.size() - 2), size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CopySizeTest,
+                         ::testing::Combine(::testing::Values(Direction::DesktopToDevice,
+                                                              Direction::DeviceToDesktop),
+                                            ::testing::Values(0, 1, 8191, 8192, 8193, 24576)));
+
+TEST_F(DeviceConnectionTest, ACopyToANewDeviceFileCreatesIt)
+{
+    TestDevice::writeHostFile(Desktop(), "wallet");
+    QDir().mkpath(DeviceFolder());
+    CDeviceConnection connection;
+    ASSERT_TRUE(connection.Connect(nullptr));
+    ASSERT_TRUE(connection.CopyDesktopToDevice(Desktop(), "\\my documents\\New.vk2"));
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath("\\My Documents\\New.vk2")), "wallet");
+}
+
+struct FaultCase
+{
+    const char* name;
+    Direction direction;
+    bool onDevice; // the fault strikes the device's files, else the desktop's
+    FileFault fault;
+    bool cancel; // cancel while the copy waits at the blocked read
+};
+
+class CopyFaultTest : public DeviceConnectionTest, public ::testing::WithParamInterface<FaultCase>
+{
+};
+
+TEST_P(CopyFaultTest, AFailedCopyLeavesTheTargetIntactAndNoTemporaryFile)
+{
+    const FaultCase& c = GetParam();
+    const bool toDevice = c.direction == Direction::DesktopToDevice;
+    const QByteArray content = RandomBytes(3 * CDeviceConnection::BlockSize);
+    TestDevice::writeHostFile(toDevice ? Desktop() : DeviceFile(), content);
+    TestDevice::writeHostFile(toDevice ? DeviceFile() : Desktop(), "the target as it was");
+
+    platform::SimulatedDeviceLink simulated;
+    platform::FaultInjectingDeviceLink faultyDevice(simulated);
+    platform::LocalFileStore local;
+    platform::FaultInjectingFileStore faultyDesktop(local);
+    platform::ScopedService<platform::DeviceLink> deviceService(faultyDevice);
+    platform::ScopedService<platform::FileStore> desktopService(faultyDesktop);
+    if (c.onDevice) {
+        faultyDevice.setFault(c.fault);
+    } else {
+        faultyDesktop.setFault(c.fault);
+    }
+
+    CDeviceConnection connection;
+    ASSERT_TRUE(connection.Connect(&sink));
+    std::thread canceller;
+    if (c.cancel) {
+        canceller = std::thread([&] {
+            const bool blocked = c.onDevice
+                                     ? faultyDevice.waitUntilBlocked(std::chrono::seconds(30))
+                                     : faultyDesktop.waitUntilBlocked(std::chrono::seconds(30));
+            EXPECT_TRUE(blocked);
+            connection.Cancel();
+            c.onDevice ? faultyDevice.release() : faultyDesktop.release();
+        });
+    }
+    const bool copied = toDevice ? connection.CopyDesktopToDevice(Desktop(), DevicePath)
+                                 : connection.CopyDeviceToDesktop(Desktop(), DevicePath);
+    if (canceller.joinable()) {
+        canceller.join();
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(TestDevice::readHostFile(toDevice ? DeviceFile() : Desktop()),
+              "the target as it was");
+    EXPECT_EQ(TestDevice::readHostFile(toDevice ? Desktop() : DeviceFile()), content);
+    EXPECT_EQ(TestDevice::entriesOf(DeviceFolder()), QStringList{"a.vk2"});
+    EXPECT_EQ(TestDevice::entriesOf(DesktopFolder()), QStringList{"a.vk2"});
+    EXPECT_EQ(sink.Lines().last(), toDevice ? Line(SyncStringId::DeviceFileInUse, {DevicePath})
+                                            : Line(SyncStringId::DesktopFileInUse, {Desktop()}));
+}
+
+constexpr qint64 MidFile = CDeviceConnection::BlockSize + 100;
+using Kind = FileFault::Kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CopyFaultTest,
+    ::testing::Values(
+        FaultCase{
+            "device_read", Direction::DeviceToDesktop, true, {Kind::FailRead, MidFile, 0}, false},
+        FaultCase{"desktop_write",
+                  Direction::DeviceToDesktop,
+                  false,
+                  {Kind::FailWrite, MidFile, 0},
+                  false},
+        FaultCase{
+            "desktop_replace", Direction::DeviceToDesktop, false, {Kind::FailReplace, 0, 0}, false},
+        FaultCase{
+            "unplug_reading", Direction::DeviceToDesktop, true, {Kind::Unplug, MidFile, 0}, false},
+        FaultCase{"cancel_to_desktop",
+                  Direction::DeviceToDesktop,
+                  true,
+                  {Kind::BlockBeforeBlock, 0, 1},
+                  true},
+        FaultCase{
+            "desktop_read", Direction::DesktopToDevice, false, {Kind::FailRead, MidFile, 0}, false},
+        FaultCase{
+            "device_write", Direction::DesktopToDevice, true, {Kind::FailWrite, MidFile, 0}, false},
+        FaultCase{
+            "device_replace", Direction::DesktopToDevice, true, {Kind::FailReplace, 0, 0}, false},
+        FaultCase{
+            "unplug_writing", Direction::DesktopToDevice, true, {Kind::Unplug, MidFile, 0}, false},
+        FaultCase{"cancel_to_device",
+                  Direction::DesktopToDevice,
+                  false,
+                  {Kind::BlockBeforeBlock, 0, 2},
+                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LockCase
+{
+    const char* name;
+    Direction direction;
+    bool lockSource;
+};
+
+class WalletInUseTest : public DeviceConnectionTest, public ::testing::WithParamInterface<LockCase>
+{
+};
+
+TEST_P(WalletInUseTest, AnOpenWalletIsNeitherReadNorReplaced)
+{
+    const bool toDevice = GetParam().direction == Direction::DesktopToDevice;
+    const QString source = toDevice ? Desktop() : DeviceFile();
+    const QString target = toDevice ? DeviceFile() : Desktop();
+    TestDevice::writeHostFile(source, "new wallet");
+    TestDevice::writeHostFile(target, "open wallet");
+    WalletInUse inUse(GetParam().lockSource ? source : target);
+    ASSERT_TRUE(inUse.isLocked());
+
+    CDeviceConnection connection;
+    ASSERT_TRUE(connection.Connect(&sink));
+    EXPECT_FALSE(toDevice ? connection.CopyDesktopToDevice(Desktop(), DevicePath)
+                          : connection.CopyDeviceToDesktop(Desktop(), DevicePath));
+    EXPECT_EQ(TestDevice::readHostFile(target), "open wallet");
+    EXPECT_EQ(TestDevice::entriesOf(DeviceFolder()), QStringList{"a.vk2"});
+    EXPECT_EQ(TestDevice::entriesOf(DesktopFolder()), QStringList{"a.vk2"});
+    const QString expected = GetParam().lockSource == toDevice
+                                 ? Line(SyncStringId::DesktopFileInUse, {Desktop()})
+                                 : Line(SyncStringId::DeviceFileInUse, {DevicePath});
+    EXPECT_EQ(sink.Lines().last(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WalletInUseTest,
+    ::testing::Values(LockCase{"desktop_source", Direction::DesktopToDevice, true},
+                      LockCase{"device_target", Direction::DesktopToDevice, false},
+                      LockCase{"device_source", Direction::DeviceToDesktop, true},
+                      LockCase{"desktop_target", Direction::DeviceToDesktop, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceConnectionTest, AMissingSourceIsReportedBySide)
+{
+    CDeviceConnection connection;
+    ASSERT_TRUE(connection.Connect(&sink));
+    EXPECT_FALSE(connection.CopyDesktopToDevice(Desktop(), DevicePath));
+    EXPECT_EQ(sink.Lines().last(), Line(SyncStringId::DesktopFileInUse, {Desktop()}));
+    EXPECT_FALSE(connection.CopyDeviceToDesktop(Desktop(), DevicePath));
+    EXPECT_EQ(sink.Lines().last(), Line(SyncStringId::DeviceFileInUse, {DevicePath}));
+}
+
+} // namespace

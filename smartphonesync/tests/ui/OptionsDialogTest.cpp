@@ -1,0 +1,165 @@
+#include "DlgOptions.h"
+#include "SyncTestFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class OptionsDialogTest : public ::testing::Test
+{
+protected:
+    OptionsDialogTest() : config("XDG_CONFIG_HOME", QFile::encodeName(folder.path())) {}
+
+    QTemporaryDir folder;
+    TemporaryRegistry registry;
+    class ScopedVariable
+    {
+    public:
+        ScopedVariable(const char* name, const QByteArray& value) : m_name(name)
+        {
+            if (qEnvironmentVariableIsSet(name)) {
+                m_previous = qgetenv(name);
+            }
+            qputenv(name, value);
+        }
+        ~ScopedVariable()
+        {
+            if (m_previous) {
+                qputenv(m_name, *m_previous);
+            } else {
+                qunsetenv(m_name);
+            }
+        }
+
+    private:
+        const char* m_name;
+        std::optional<QByteArray> m_previous;
+    } config;
+};
+
+struct IntervalCase
+{
+    const char* typed; // nullptr: leave the stored value
+    qint32 stored;
+    bool accepted;
+    qint32 after;
+};
+
+class IntervalTest : public OptionsDialogTest, public ::testing::WithParamInterface<IntervalCase>
+{
+};
+
+TEST_P(IntervalTest, OkTakesOnlyAnIntervalFromTenToHundredTwenty)
+{
+    CSyncOptions options;
+    options.TimerInterval = GetParam().stored;
+    CDlgOptions dialog(options);
+    dialog.show();
+    auto* edit = dialog.findChild<QLineEdit*>("id1024");
+    EXPECT_EQ(edit->text(), QString::number(GetParam().stored)) << "a stored value is shown as is";
+    if (GetParam().typed != nullptr) {
+        edit->clear();
+        QTest::keyClicks(edit, GetParam().typed);
+    }
+    QSignalSpy refusals(&dialog, &CDlgOptions::refused);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("id1"), Qt::LeftButton);
+
+    EXPECT_EQ(dialog.isVisible(), !GetParam().accepted);
+    EXPECT_EQ(refusals.count(), GetParam().accepted ? 0 : 1);
+    EXPECT_EQ(options.TimerInterval, GetParam().after);
+    if (!GetParam().accepted) {
+        EXPECT_EQ(dialog.focusWidget(), edit);
+        EXPECT_EQ(dialog.result(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IntervalTest,
+    ::testing::Values(IntervalCase{"", 30, false, 30}, IntervalCase{"9", 30, false, 30},
+                      IntervalCase{"10", 30, true, 10}, IntervalCase{"120", 30, true, 120},
+                      IntervalCase{"121", 30, false, 30}, IntervalCase{"1x5", 30, true, 15},
+                      IntervalCase{nullptr, 500, false, 500}));
+
+TEST_F(OptionsDialogTest, StepButtonsMoveByFiveWithinTheRange)
+{
+    CSyncOptions options;
+    options.TimerInterval = 500;
+    CDlgOptions dialog(options);
+    dialog.show();
+    auto* edit = dialog.findChild<QLineEdit*>("id1024");
+    auto* up = dialog.findChild<QToolButton*>("stepUp");
+    auto* down = dialog.findChild<QToolButton*>("stepDown");
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(edit->text(), "120") << "an out-of-range value steps back into the range";
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(edit->text(), "120");
+    edit->setText("12");
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(edit->text(), "10");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(edit->text(), "15");
+}
+
+TEST_F(OptionsDialogTest, OkStoresTheOptionsAndCancelKeepsThem)
+{
+    CSyncOptions options;
+    {
+        CDlgOptions dialog(options);
+        dialog.show();
+        dialog.findChild<QCheckBox*>("id1022")->setChecked(true);
+        dialog.findChild<QLineEdit*>("id1024")->setText("60");
+        dialog.reject();
+    }
+    EXPECT_EQ(options.TimerInterval, 10);
+    EXPECT_EQ(options.HideOnStartup, 0);
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CDlgOptions*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QCheckBox*>("id1022")->setChecked(true);
+        dialog->findChild<QLineEdit*>("id1024")->setText("60");
+        dialog->accept();
+    });
+    EXPECT_EQ(ShowOptionsDialog(options, nullptr), 1);
+    CSyncOptions stored;
+    stored.Load();
+    EXPECT_EQ(stored.TimerInterval, 60);
+    EXPECT_EQ(stored.HideOnStartup, 1);
+}
+
+TEST_F(OptionsDialogTest, AutorunIsAnAutostartEntryForThisProgram)
+{
+    EXPECT_FALSE(Autorun::IsOn());
+    CSyncOptions options;
+    {
+        CDlgOptions dialog(options);
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("id1023")->isChecked());
+        dialog.findChild<QCheckBox*>("id1023")->setChecked(true);
+        dialog.accept();
+    }
+    EXPECT_TRUE(Autorun::IsOn());
+    EXPECT_EQ(Autorun::EntryPath(), folder.filePath("autostart/duvessa.desktop"));
+    const QByteArray entry = TestDevice::readHostFile(Autorun::EntryPath());
+    EXPECT_TRUE(entry.contains("Name=Smartphone File Sync Utility"));
+    EXPECT_TRUE(entry.contains(("Exec=\"" + Autorun::ProgramPath() + "\"").toUtf8()));
+
+    CDlgOptions again(options);
+    EXPECT_TRUE(again.findChild<QCheckBox*>("id1023")->isChecked());
+    again.findChild<QCheckBox*>("id1023")->setChecked(false);
+    again.accept();
+    EXPECT_FALSE(QFile::exists(Autorun::EntryPath()));
+
+    TestDevice::writeHostFile(Autorun::EntryPath(),
+                              "[Desktop Entry]\nExec=\"/opt/other copy/duvessa\"\n");
+    EXPECT_FALSE(Autorun::IsOn()) << "another copy's entry is not ours";
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include "SyncPairWizard.h"
+
+#include "SyncTestFixture.h"
+#include "platform/DeviceLinkFaults.h"
+#include "platform/ScriptedUiPrompts.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using platform::PromptAnswer;
+
+namespace {
+
+class SyncPairWizardTest : public SyncFixture
+{
+protected:
+    SyncPairWizardTest() : prompts(scripted)
+    {
+        wizard.show();
+        TestDevice::writeHostFile(device.desktopPath("Wallet.vk2"), "desktop wallet");
+        device.writeFile("\\My Documents\\wallet.VK2", "device wallet");
+    }
+
+    QAbstractButton* Button(QWizard::WizardButton which) const { return wizard.button(which); }
+    QLineEdit* Edit() const { return wizard.currentPage()->findChild<QLineEdit*>("id1009"); }
+    void ChooseOption(const char* id)
+    {
+        QTest::mouseClick(wizard.currentPage()->findChild<QRadioButton*>(id), Qt::LeftButton);
+    }
+    void Next() { QTest::mouseClick(Button(QWizard::NextButton), Qt::LeftButton); }
+    void TypePath(const QString& path)
+    {
+        Edit()->clear();
+        QTest::keyClicks(Edit(), path);
+    }
+    bool WaitForPage(int id) const
+    {
+        return QTest::qWaitFor([&] { return wizard.currentId() == id; }, 30'000);
+    }
+    bool WaitForCopyEnd() const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                auto* page = dynamic_cast<CopyPage*>(wizard.currentPage());
+                return page != nullptr && !page->IsCopying();
+            },
+            30'000);
+    }
+    QStringList PromptTexts() const
+    {
+        QStringList texts;
+        for (const auto& record : scripted.records()) {
+            texts << record.text;
+        }
+        return texts;
+    }
+
+    platform::ScriptedUiPrompts scripted;
+    platform::ScopedService<platform::UiPrompts> prompts;
+    CSyncPairWizard wizard;
+};
+
+TEST_F(SyncPairWizardTest, BothFilesExist)
+{
+    ASSERT_EQ(wizard.currentId(), WizardPageId::Options);
+    Next();
+    ASSERT_EQ(wizard.currentId(), WizardPageId::DesktopDoc);
+    EXPECT_FALSE(Button(QWizard::NextButton)->isEnabled());
+    TypePath("   ");
+    EXPECT_FALSE(Button(QWizard::NextButton)->isEnabled()) << "blanks are no path";
+    TypePath(device.desktopPath("missing.vk2"));
+    scripted.answerMessage(PromptAnswer::Ok);
+    Next();
+    EXPECT_EQ(wizard.currentId(), WizardPageId::DesktopDoc);
+    TypePath(device.desktopPath("Wallet.vk2") + "  ");
+    Next();
+    ASSERT_EQ(wizard.currentId(), WizardPageId::DeviceDoc);
+    EXPECT_FALSE(Button(QWizard::NextButton)->isEnabled());
+    TypePath("\\My Documents\\other.vk2");
+    scripted.answerMessage(PromptAnswer::Ok);
+    Next();
+    EXPECT_EQ(wizard.currentId(), WizardPageId::DeviceDoc);
+    TypePath("\\my documents\\WALLET.vk2");
+    Next();
+    ASSERT_EQ(wizard.currentId(), WizardPageId::Finish);
+    EXPECT_FALSE(Button(QWizard::BackButton)->isVisible() &&
+                 Button(QWizard::BackButton)->isEnabled());
+    wizard.reject();
+    EXPECT_TRUE(wizard.isVisible()) << "the finish page cannot be cancelled";
+    QTest::mouseClick(Button(QWizard::FinishButton), Qt::LeftButton);
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(wizard.FinishPage().DesktopPath(), device.desktopPath("Wallet.vk2"));
+    EXPECT_EQ(wizard.FinishPage().DevicePath(), "\\my documents\\WALLET.vk2");
+    EXPECT_EQ(PromptTexts(), QStringList({Line(SyncStringId::DesktopFileMissing,
+                                               {device.desktopPath("missing.vk2")}),
+                                          Line(SyncStringId::NamesMustMatch)}));
+}
+
+TEST_F(SyncPairWizardTest, OnlyOnTheDesktopCopiesToTheDevice)
+{
+    ChooseOption("id1007");
+    Next();
+    TypePath(device.desktopPath("Wallet.vk2"));
+    Next();
+    ASSERT_EQ(wizard.currentId(), WizardPageId::SaveDevice);
+    EXPECT_EQ(Edit()->text(), "\\My Documents\\Wallet.vk2") << "the documents folder is suggested";
+    scripted.answerMessage(PromptAnswer::No);
+    Next();
+    EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDevice);
+    const auto question = scripted.records().back();
+    EXPECT_EQ(question.text,
+              Line(SyncStringId::OverwriteDeviceFile, {"\\My Documents\\Wallet.vk2"}));
+    EXPECT_EQ(question.defaultAnswer, PromptAnswer::No);
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath("\\My Documents\\wallet.VK2")),
+              "device wallet");
+
+    TypePath("\\My Documents\\New\\..");
+    scripted.answerMessage(PromptAnswer::Ok);
+    Next();
+    EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDevice);
+
+    QDir().mkpath(device.hostPath("\\Storage"));
+    TypePath("\\Storage\\Wallet.vk2");
+    Next();
+    ASSERT_TRUE(WaitForPage(WizardPageId::Finish));
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath("\\Storage\\Wallet.vk2")), "desktop wallet");
+    EXPECT_EQ(wizard.FinishPage().DevicePath(), "\\Storage\\Wallet.vk2");
+}
+
+TEST_F(SyncPairWizardTest, OnlyOnTheDeviceCopiesToTheDesktop)
+{
+    ChooseOption("id1008");
+    Next();
+    ASSERT_EQ(wizard.currentId(), WizardPageId::DeviceDoc);
+    TypePath("\\My Documents\\wallet.VK2");
+    Next();
+    ASSERT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
+    EXPECT_FALSE(Button(QWizard::NextButton)->isEnabled());
+    const QString target = device.desktopPath("copied.vk2");
+    TypePath(target);
+    Next();
+    ASSERT_TRUE(WaitForPage(WizardPageId::Finish));
+    EXPECT_EQ(TestDevice::readHostFile(target), "device wallet");
+    EXPECT_EQ(wizard.FinishPage().DesktopPath(), target);
+    EXPECT_TRUE(scripted.records().empty());
+}
+
+TEST_F(SyncPairWizardTest, AnExistingDesktopFileTypedByHandIsNotOverwrittenUnasked)
+{
+    ChooseOption("id1008");
+    Next();
+    TypePath("\\My Documents\\wallet.VK2");
+    Next();
+    TypePath(device.desktopPath("Wallet.vk2"));
+    scripted.answerMessage(PromptAnswer::No);
+    Next();
+    EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
+    ASSERT_EQ(scripted.records().size(), 1u);
+    EXPECT_EQ(scripted.records().front().buttons, platform::PromptButtons::YesNo);
+    EXPECT_EQ(scripted.records().front().defaultAnswer, PromptAnswer::No);
+    EXPECT_EQ(TestDevice::readHostFile(device.desktopPath("Wallet.vk2")), "desktop wallet");
+
+    scripted.answerMessage(PromptAnswer::Yes);
+    Next();
+    ASSERT_TRUE(WaitForPage(WizardPageId::Finish));
+    EXPECT_EQ(TestDevice::readHostFile(device.desktopPath("Wallet.vk2")), "device wallet");
+}
+
+class SyncPairWizardFaultTest : public SyncPairWizardTest
+{
+protected:
+    SyncPairWizardFaultTest() : faulty(simulated), link(faulty)
+    {
+        device.writeFile("\\My Documents\\big.vk2", QByteArray(5 * 8192, 'b'));
+    }
+
+    void ToTheDesktopCopy()
+    {
+        ChooseOption("id1008");
+        Next();
+        TypePath("\\My Documents\\big.vk2");
+        Next();
+        ASSERT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
+        TypePath(device.desktopPath("big.vk2"));
+    }
+
+    platform::SimulatedDeviceLink simulated;
+    platform::FaultInjectingDeviceLink faulty;
+    platform::ScopedService<platform::DeviceLink> link;
+};
+
+TEST_F(SyncPairWizardFaultTest, CancelDuringACopyStopsItQuietly)
+{
+    ToTheDesktopCopy();
+    faulty.setFault({platform::FileFault::Kind::BlockBeforeBlock, 0, 2});
+    Next();
+    ASSERT_TRUE(faulty.waitUntilBlocked(std::chrono::seconds(30)));
+    EXPECT_FALSE(Button(QWizard::NextButton)->isEnabled());
+    EXPECT_FALSE(Button(QWizard::BackButton)->isEnabled());
+    QTest::mouseClick(Button(QWizard::CancelButton), Qt::LeftButton);
+    EXPECT_TRUE(wizard.isVisible()) << "Cancel is refused while the copy runs";
+    faulty.release();
+    ASSERT_TRUE(WaitForCopyEnd());
+    EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
+    EXPECT_TRUE(scripted.records().empty()) << "a cancelled copy shows no error";
+    EXPECT_FALSE(QFile::exists(device.desktopPath("big.vk2")));
+    EXPECT_EQ(TestDevice::entriesOf(QFileInfo(device.desktopPath("x")).absolutePath()),
+              QStringList{"Wallet.vk2"});
+    EXPECT_TRUE(Button(QWizard::NextButton)->isEnabled());
+    EXPECT_TRUE(Button(QWizard::BackButton)->isEnabled());
+    QTest::mouseClick(Button(QWizard::CancelButton), Qt::LeftButton);
+    EXPECT_FALSE(wizard.isVisible());
+}
+
+TEST_F(SyncPairWizardFaultTest, AnUnplugDuringACopyIsReported)
+{
+    ToTheDesktopCopy();
+    faulty.setFault({platform::FileFault::Kind::Unplug, 3 * 8192 + 10, 0});
+    scripted.answerMessage(PromptAnswer::Ok);
+    Next();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scripted.records().empty(); }, 30'000));
+    ASSERT_TRUE(WaitForCopyEnd());
+    EXPECT_EQ(scripted.records().front().text, Line(SyncStringId::CopyFailed));
+    EXPECT_EQ(scripted.records().front().caption, "Sync Pair Wizard");
+    EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
+    EXPECT_FALSE(QFile::exists(device.desktopPath("big.vk2")));
+}
+
+} // namespace
