@@ -5,7 +5,7 @@
 #include "SyncEngine.h"
 #include "SyncPair.h"
 #include "SyncStrings.h"
-#include "TemporaryRegistry.h"
+#include "walletui/testing/TemporaryRegistry.h"
 
 #include <QDateTime>
 #include <QStringList>

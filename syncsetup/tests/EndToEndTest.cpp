@@ -2,9 +2,7 @@
 // File > Wallet Synchronization Wizard.
 
 #include "MainFrame.h"
-#include "ModalDialogScript.h"
 #include "PalvaneTestSupport.h"
-#include "TestWalletFile.h"
 #include "VessikApp.h"
 #include "WizardBinding.h"
 #include "platform/ProgramFolder.h"
@@ -13,6 +11,8 @@
 #include "walletui/DlgPassword1.h"
 #include "walletui/Edition.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/testing/ModalDialogScript.h"
+#include "walletui/testing/TestWalletFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>

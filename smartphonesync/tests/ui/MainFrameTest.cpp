@@ -4,10 +4,10 @@
 #include "DlgConflict.h"
 #include "FrameLayoutStore.h"
 #include "LogEditCtrl.h"
-#include "ModalDialogScript.h"
 #include "SyncListCtrl.h"
 #include "SyncTestFixture.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QAction>
 #include <QLineEdit>

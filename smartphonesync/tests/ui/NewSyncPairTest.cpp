@@ -1,10 +1,10 @@
 #include "CommandIds.h"
 #include "MainFrame.h"
-#include "ModalDialogScript.h"
 #include "SyncListCtrl.h"
 #include "SyncPairWizard.h"
 #include "SyncTestFixture.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QAction>
 #include <QLineEdit>

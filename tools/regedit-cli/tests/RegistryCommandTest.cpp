@@ -1,6 +1,6 @@
 #include "RegistryCommand.h"
 
-#include "TemporaryRegistry.h"
+#include "walletui/testing/TemporaryRegistry.h"
 
 #include <gtest/gtest.h>
 
