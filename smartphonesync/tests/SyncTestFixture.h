@@ -2,6 +2,7 @@
 
 #include "DeviceConnection.h"
 #include "DeviceLinkTestDevice.h"
+#include "ScopedEnvironment.h"
 #include "SyncEngine.h"
 #include "SyncPair.h"
 #include "SyncStrings.h"
@@ -126,6 +127,9 @@ protected:
     TemporaryRegistry registry;
     TestDevice device;
     RecordingSink sink;
+    // The autostart entry the Options dialog writes goes here, never to the user's own.
+    QTemporaryDir config;
+    ScopedEnvironment configHome{"XDG_CONFIG_HOME", QFile::encodeName(config.path())};
 
 private:
     std::vector<std::unique_ptr<CSyncPair>> m_stored;

@@ -15,33 +15,9 @@ namespace {
 class OptionsDialogTest : public ::testing::Test
 {
 protected:
-    OptionsDialogTest() : config("XDG_CONFIG_HOME", QFile::encodeName(folder.path())) {}
-
     QTemporaryDir folder;
     TemporaryRegistry registry;
-    class ScopedVariable
-    {
-    public:
-        ScopedVariable(const char* name, const QByteArray& value) : m_name(name)
-        {
-            if (qEnvironmentVariableIsSet(name)) {
-                m_previous = qgetenv(name);
-            }
-            qputenv(name, value);
-        }
-        ~ScopedVariable()
-        {
-            if (m_previous) {
-                qputenv(m_name, *m_previous);
-            } else {
-                qunsetenv(m_name);
-            }
-        }
-
-    private:
-        const char* m_name;
-        std::optional<QByteArray> m_previous;
-    } config;
+    ScopedEnvironment config{"XDG_CONFIG_HOME", QFile::encodeName(folder.path())};
 };
 
 struct IntervalCase
