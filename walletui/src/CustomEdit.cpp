@@ -272,7 +272,7 @@ void CCustomEdit::FormatOnLeave()
 void CCustomEdit::ZoomField()
 {
     RestartIdleCountdown();
-    CDlgZoomEdit dialog;
+    CDlgZoomEdit dialog(window());
     dialog.SetText(text());
     dialog.SetReadOnly(isReadOnly());
     if (dialog.exec() == QDialog::Accepted && !isReadOnly()) {
