@@ -20,7 +20,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <chrono>
-#include <sqlite3.h>
 
 namespace {
 
@@ -57,17 +56,8 @@ bool CommandEnabled(QMenu& menu, int commandId)
 // Makes every change of a stored card fail, as a wallet that refuses the write would.
 void RefuseCardUpdates(const QString& walletPath)
 {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(walletPath.toUtf8().constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE UPDATE ON Card BEGIN "
-                           "SELECT RAISE(ABORT, 'refused'); END;",
-                           nullptr, nullptr, &error),
-              SQLITE_OK)
-        << (error != nullptr ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
+    RunSql(walletPath, "CREATE TRIGGER refuse BEFORE UPDATE ON Card BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END;");
 }
 
 class CardSheetTest : public DeviceProgramTest

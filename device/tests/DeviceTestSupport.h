@@ -25,6 +25,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 // Presses the dialog's Done (or its title-bar OK), as the user would.
 inline void PressDone(QDialog& dialog)
@@ -49,6 +50,18 @@ inline std::function<void(CPasswordDialog&)> TypePassword(const QString& passwor
         FindControl<QLineEdit>(&dialog, 1010)->setText(password);
         PressDone(dialog);
     };
+}
+
+// Runs SQL on the wallet file behind the program's back.
+inline void RunSql(const QString& walletPath, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(walletPath.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK)
+        << (error != nullptr ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
 }
 
 inline DeviceProfile Profile(const char* name)
