@@ -36,7 +36,7 @@ public:
 
 private:
     WalletHolder m_holder;
-    ScopedWalletHolder m_installed{&m_holder};
+    ScopedWalletHolder m_installed{m_holder};
 };
 
 // Runs what the fill left for the event loop: the delayed item layout and the paint.

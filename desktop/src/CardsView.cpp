@@ -55,11 +55,9 @@ void CCardsView::ShowRecentCards()
     m_list.ResetList();
     m_list.SetCategoryShown(0);
     CDataLayer* wallet = CurrentWallet();
-    const CAppSettings* settings = InstalledAppSettings();
     if (wallet != nullptr) {
         CCardList cards;
-        const int maxRecent = settings != nullptr ? settings->MaxRecentCards : 10;
-        if (LoadRecentCards(*wallet, maxRecent, &cards) > 0)
+        if (LoadRecentCards(*wallet, CAppSettings::current().MaxRecentCards, &cards) > 0)
             m_list.ShowCards(cards);
     }
     SetCaption(LoadResString(kCaptionRecent));

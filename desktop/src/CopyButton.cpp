@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kCopyIconResource = 139;
-constexpr int kDefaultSmallIconSize = 16;
 // Clipboard managers leave data with this mark out of their history.
 const QString kPasswordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 
@@ -24,11 +23,8 @@ std::chrono::milliseconds g_secretLifetime = kSecretClipboardLifetime;
 
 QSize SmallIconSize()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    if (settings == nullptr) {
-        return {kDefaultSmallIconSize, kDefaultSmallIconSize};
-    }
-    return {settings->SmallIconWidth, settings->SmallIconHeight};
+    const CAppSettings& settings = CAppSettings::current();
+    return {settings.SmallIconWidth, settings.SmallIconHeight};
 }
 
 // Remembers the secret this program put on the clipboard last and clears it from there when

@@ -315,10 +315,9 @@ CommandState DesktopCommands::CurrentState() const
         m_frame.TemplatesView() != nullptr && m_frame.TemplatesView()->HasSelection();
     state.canPaste = m_frame.CanPaste();
     state.inspectorShowsCard = m_frame.DetailsView().Inspector().HasCard();
-    if (const CAppSettings* settings = InstalledAppSettings()) {
-        state.cardsSmallIcons = settings->CardsViewSmallIcons;
-        state.templatesSmallIcons = settings->TemplatesViewSmallIcons;
-    }
+    const CAppSettings& settings = CAppSettings::current();
+    state.cardsSmallIcons = settings.CardsViewSmallIcons;
+    state.templatesSmallIcons = settings.TemplatesViewSmallIcons;
     state.menuBarShown = !m_frame.menuBar()->isHidden();
     state.toolBarShown = m_toolBar == nullptr || !m_toolBar->isHidden();
     state.statusBarShown = !m_frame.statusBar()->isHidden();

@@ -35,7 +35,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, int id, const QString& text)
 } // namespace
 
 CDlgOptions::CDlgOptions(QWidget* parent)
-    : QDialog(parent), m_settings(*InstalledAppSettings()), m_comboStartup(new QComboBox(this)),
+    : QDialog(parent), m_settings(CAppSettings::current()), m_comboStartup(new QComboBox(this)),
       m_iconsPathEdit(new QLineEdit(this)),
       m_autoAcceptCheck(MakeCheckBox(this, 1061,
                                      QStringLiteral("&Automatically close the password dialog "

@@ -14,14 +14,12 @@ constexpr int kRadioHeight = 10;
 
 bool SmallIconsSetting()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    return settings != nullptr && settings->TemplatesViewSmallIcons;
+    return CAppSettings::current().TemplatesViewSmallIcons;
 }
 
 void StoreSmallIconsSetting(bool smallIcons)
 {
-    if (CAppSettings* settings = InstalledAppSettings())
-        settings->TemplatesViewSmallIcons = smallIcons;
+    CAppSettings::current().TemplatesViewSmallIcons = smallIcons;
 }
 
 void PlaceRadio(QRadioButton& radio, int top)

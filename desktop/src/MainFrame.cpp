@@ -49,13 +49,6 @@ constexpr int kTemplatesPage = 146;
 constexpr int kTemplateTasksPane = 147;
 constexpr int kCurrentViewPane = 149;
 
-CAppSettings& Settings()
-{
-    static CAppSettings fallback(Edition::Desktop);
-    CAppSettings* settings = InstalledAppSettings();
-    return settings != nullptr ? *settings : fallback;
-}
-
 // The first line of a string-table text.
 QString FirstLine(const QString& text)
 {
@@ -71,11 +64,8 @@ CMainFrame::CMainFrame(QWidget* parent)
     setWindowIcon(ProgramIcon(128));
     m_idleTimer.setObjectName(QStringLiteral("timer%1").arg(kIdleTimerId));
     m_idleTimer.setInterval(kIdlePeriodMs);
-    connect(&m_idleTimer, &QTimer::timeout, this, [] {
-        if (CIdleTimer* timer = InstalledIdleTimer())
-            timer->Check();
-    });
-    if (Settings().AutoShutdown)
+    connect(&m_idleTimer, &QTimer::timeout, this, [] { CIdleTimer::current().Check(); });
+    if (CAppSettings::current().AutoShutdown)
         m_idleTimer.start();
     CreateClient();
     CreateBars();
@@ -129,7 +119,7 @@ void CMainFrame::CreateBars()
 
 void CMainFrame::CreateClient()
 {
-    CAppSettings& settings = Settings();
+    CAppSettings& settings = CAppSettings::current();
     m_wndSplitterOuter = new CSplitterWndEx(Qt::Horizontal, this);
     m_wndSplitterOuter->setObjectName(QStringLiteral("id59648"));
     m_wndNavigator = new CPageNavigator(m_wndSplitterOuter);
@@ -189,7 +179,7 @@ void CMainFrame::RefreshAfterOpen()
     ShowNotes(QString());
 
     CDataLayer* wallet = CurrentWallet();
-    const CAppSettings& settings = Settings();
+    const CAppSettings& settings = CAppSettings::current();
     if (settings.StartupType == 1 && wallet != nullptr &&
         LoadRecentCards(*wallet, settings.MaxRecentCards, nullptr) > 0) {
         m_dlgEasyFind->Tree().SelectByData(1);
@@ -290,7 +280,7 @@ void CMainFrame::ShowTemplatesView()
     m_pTemplatesView = new CTemplatesView(m_wndSplitterCards);
     m_wndSplitterCards->insertWidget(0, m_pTemplatesView);
     if (cardsWidth > 0)
-        Settings().CardsViewWidth = quint32(cardsWidth);
+        CAppSettings::current().CardsViewWidth = quint32(cardsWidth);
     m_wndSplitterCards->HideColumn(1);
     m_dlgTemplatesCurrView->ApplyIconSize();
     m_pTemplatesView->List().setFocus();
@@ -302,7 +292,7 @@ void CMainFrame::ShowCardsView()
     CreateCardsView();
     ShowCategory(m_dlgCategories->Tree().GetSelectedId());
     m_wndSplitterCards->ShowColumn(1);
-    m_wndSplitterCards->SetFirstPaneSize(int(Settings().CardsViewWidth));
+    m_wndSplitterCards->SetFirstPaneSize(int(CAppSettings::current().CardsViewWidth));
     m_dlgCategories->Tree().setFocus();
 }
 
@@ -375,7 +365,7 @@ void CMainFrame::SaveLayoutToSettings()
         return;
     m_layoutSaved = true;
     m_idleTimer.stop();
-    CAppSettings& settings = Settings();
+    CAppSettings& settings = CAppSettings::current();
     settings.NavigatorWidth = quint32(m_wndSplitterOuter->PaneSize(0));
     // While the templates view is shown, the card list's width was stored when it went.
     if (!m_wndSplitterCards->IsColumnHidden(1))

@@ -91,18 +91,18 @@ void SelectionToClipboard(const CMainFrame& frame, int mode)
 
 bool CMainFrame::CanPaste() const
 {
-    CItemClipboard* clipboard = InstalledItemClipboard();
+    const CItemClipboard& clipboard = CItemClipboard::current();
     CDataLayer* wallet = CurrentWallet();
-    if (clipboard == nullptr || wallet == nullptr)
+    if (wallet == nullptr)
         return false;
     switch (FocusedItemView(*this)) {
     case CommandFocus::CategoryTree: {
         const CCustomTreeCtrl& tree = m_dlgCategories->Tree();
-        return clipboard->CanPaste(*wallet, TreeTargetCategory(tree), tree.GetSelectedType());
+        return clipboard.CanPaste(*wallet, TreeTargetCategory(tree), tree.GetSelectedType());
     }
     case CommandFocus::CardList: {
         const CCustomListCtrl& list = m_pCardsView->List();
-        return clipboard->CanPaste(*wallet, list.GetCategoryId(), list.GetSelectedType());
+        return clipboard.CanPaste(*wallet, list.GetCategoryId(), list.GetSelectedType());
     }
     case CommandFocus::None:
         break;
@@ -161,7 +161,7 @@ void CMainFrame::OnEditPaste()
 {
     if (!CanPaste())
         return;
-    CItemClipboard& clipboard = *InstalledItemClipboard();
+    CItemClipboard& clipboard = CItemClipboard::current();
     CDataLayer& wallet = *CurrentWallet();
     CCustomTreeCtrl& tree = m_dlgCategories->Tree();
     const int target = FocusedItemView(*this) == CommandFocus::CategoryTree
@@ -248,14 +248,13 @@ void CMainFrame::OnItemDeleted(int type, int id)
     }
     // The held item went with the deleted one when the wallet no longer has it: the deleted
     // item itself, or anything of the deleted subtree. Another item that shares the id stays.
-    CItemClipboard* clipboard = InstalledItemClipboard();
+    CItemClipboard& clipboard = CItemClipboard::current();
     CDataLayer* wallet = CurrentWallet();
-    if (clipboard == nullptr || wallet == nullptr ||
-        clipboard->GetMode() == CItemClipboard::ModeEmpty)
+    if (wallet == nullptr || clipboard.GetMode() == CItemClipboard::ModeEmpty)
         return;
-    const CItemData& held = clipboard->GetItem();
+    const CItemData& held = clipboard.GetItem();
     if (!WalletPasteFacts(*wallet).ItemExists(held.GetType(), held.GetId()))
-        clipboard->Clear();
+        clipboard.Clear();
 }
 
 void CMainFrame::OnEditSelected()
@@ -403,20 +402,18 @@ void CMainFrame::OnViewPage(int commandId)
 
 void CMainFrame::OnViewIconSize(int commandId)
 {
-    CAppSettings* settings = InstalledAppSettings();
-    if (settings == nullptr)
-        return;
+    CAppSettings& settings = CAppSettings::current();
     const bool small = commandId == CommandId::SmallIcons;
     if (m_wndNavigator->SelectedPage() == 1) {
-        if (settings->TemplatesViewSmallIcons == small)
+        if (settings.TemplatesViewSmallIcons == small)
             return;
-        settings->TemplatesViewSmallIcons = small;
+        settings.TemplatesViewSmallIcons = small;
         m_dlgTemplatesCurrView->ApplyIconSize();
         return;
     }
-    if (settings->CardsViewSmallIcons == small)
+    if (settings.CardsViewSmallIcons == small)
         return;
-    settings->CardsViewSmallIcons = small;
+    settings.CardsViewSmallIcons = small;
     if (m_pCardsView != nullptr) {
         m_pCardsView->Refresh();
         SetListViewStyle(&m_pCardsView->List(), small ? ListViewStyle::List : ListViewStyle::Icon);
@@ -444,8 +441,7 @@ void CMainFrame::OnOptions()
 void CMainFrame::StartIdleTimerBySettings()
 {
     m_idleTimer.stop();
-    const CAppSettings* settings = InstalledAppSettings();
-    if (settings != nullptr && settings->AutoShutdown) {
+    if (CAppSettings::current().AutoShutdown) {
         RestartIdleCountdown();
         m_idleTimer.start();
     }

@@ -42,10 +42,8 @@ private:
 
 QSize SmallIconSize()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    if (settings == nullptr)
-        return {16, 16};
-    return {settings->SmallIconWidth, settings->SmallIconHeight};
+    const CAppSettings& settings = CAppSettings::current();
+    return {settings.SmallIconWidth, settings.SmallIconHeight};
 }
 
 } // namespace

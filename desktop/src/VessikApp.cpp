@@ -41,10 +41,10 @@ CVessikApp* theApp()
 }
 
 CVessikApp::CVessikApp()
-    : m_settings(Edition::Desktop), m_idleTimer(m_settings, *this),
-      m_installedSettings(&m_settings), m_installedHolder(&m_walletHolder),
-      m_installedFonts(MakeDesktopFonts()), m_installedClipboard(&m_clipboard),
-      m_installedIdleTimer(&m_idleTimer), m_installedRecentFiles(m_recentFiles)
+    : m_settings(Edition::Desktop), m_idleTimer(m_settings, *this), m_installedSettings(m_settings),
+      m_installedHolder(m_walletHolder), m_installedFonts(MakeDesktopFonts()),
+      m_installedClipboard(m_clipboard), m_installedIdleTimer(m_idleTimer),
+      m_installedRecentFiles(m_recentFiles)
 {
     m_settings.Load();
     g_app = this;

@@ -34,9 +34,7 @@ bool FillPathBuffer(const char16_t* path, PathBuffer& buffer)
 // The wallet no longer stands for an open file: the program stops showing it.
 void CloseCurrentWallet()
 {
-    if (WalletHolder* holder = InstalledWalletHolder()) {
-        holder->Install(nullptr);
-    }
+    WalletHolder::current().Install(nullptr);
     CurrentEditionHooks().RefreshAfterOpen();
 }
 

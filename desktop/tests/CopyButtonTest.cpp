@@ -66,7 +66,7 @@ protected:
     }
 
     CAppSettings m_settings{Edition::Desktop};
-    ScopedAppSettings m_installedSettings{&m_settings};
+    ScopedAppSettings m_installedSettings{m_settings};
     CopyButtonHooks m_hooks;
     ScopedEditionHooks m_installedHooks{m_hooks};
     std::unique_ptr<CField> m_field;

@@ -2,9 +2,7 @@
 #include "DesktopCommandRules.h"
 #include "DetailsView.h"
 #include "DlgCard.h"
-#include "ItemViewTestWallet.h"
 #include "MainFrame.h"
-#include "ModalDialogScript.h"
 #include "NavigatorPanes.h"
 #include "PageNavigator.h"
 #include "TemplatesView.h"
@@ -22,6 +20,8 @@
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,8 +2,6 @@
 
 #include "DlgColor.h"
 #include "DlgNotes.h"
-#include "ItemViewTestWallet.h"
-#include "ModalDialogScript.h"
 #include "ResizableDialog.h"
 #include "brennic/DataLayer.h"
 #include "platform/ProgramFolder.h"
@@ -16,6 +14,8 @@
 #include "walletui/Edition.h"
 #include "walletui/IconPickers.h"
 #include "walletui/NotesEdit.h"
+#include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "DlgDbInfo.h"
 
-#include "ItemViewTestWallet.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "support/DesktopTestFixtures.h"
 #include "walletui/ControlIds.h"
 #include "walletui/Edition.h"
+#include "walletui/testing/ItemViewTestWallet.h"
 
 #include <QFileInfo>
 #include <QLabel>

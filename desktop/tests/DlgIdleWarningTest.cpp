@@ -1,12 +1,12 @@
 #include "DlgIdleWarning.h"
 
-#include "ModalDialogScript.h"
 #include "platform/Clock.h"
 #include "support/DesktopTestFixtures.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QLabel>
 #include <QProgressBar>

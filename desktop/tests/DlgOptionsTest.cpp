@@ -41,6 +41,7 @@ class DlgOptionsTest : public DesktopEditionTest
 protected:
     DlgOptionsTest()
     {
+        m_settings.Load();
         m_settings.IconsPath = QStringLiteral("/home/user/Icons");
         m_settings.AutoAcceptPassword = true;
         m_settings.AutoUnmaskPasswords = false;
@@ -59,7 +60,7 @@ protected:
     }
 
     CAppSettings m_settings{Edition::Desktop};
-    ScopedAppSettings m_installedSettings{&m_settings};
+    ScopedAppSettings m_installedSettings{m_settings};
     platform::ScriptedUiPrompts m_prompts;
     platform::ScopedService<platform::UiPrompts> m_usePrompts{m_prompts};
 };

@@ -1,9 +1,9 @@
 #include "HarbelLibrary.h"
 
-#include "TestWalletFile.h"
 #include "brennic/ObjectLists.h"
 #include "harbel/testing/ScopedHarbelDouble.h"
 #include "platform/ProgramFolder.h"
+#include "walletui/testing/TestWalletFile.h"
 
 #include <QTemporaryDir>
 #include <dlfcn.h>

@@ -4,8 +4,6 @@
 #include "DesktopCommands.h"
 #include "DetailsView.h"
 #include "DlgCard.h"
-#include "ItemViewTestWallet.h"
-#include "ModalDialogScript.h"
 #include "NavigatorPanes.h"
 #include "NotesView.h"
 #include "PageNavigator.h"
@@ -19,6 +17,8 @@
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/RecentCards.h"
+#include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QActionGroup>
 #include <QLineEdit>
@@ -523,18 +523,9 @@ TEST_F(MainFrameTest, TabInTheCardListGoesToTheShownCardElseToTheCategoryTree)
     EXPECT_TRUE(frame.Categories().Tree().hasFocus());
 }
 
-class IdleTargetStub : public IdleShutdownTarget
-{
-public:
-    QWidget* MainWindow() override { return nullptr; }
-    void DisconnectWallet() override {}
-};
-
 TEST_F(MainFrameTest, AClickInAnyPaneIsUserActivity)
 {
-    IdleTargetStub target;
-    CIdleTimer idleTimer(m_settings, target);
-    ScopedIdleTimer installed(&idleTimer);
+    CIdleTimer& idleTimer = m_wallet.services.idleTimer;
     CMainFrame& frame = Frame();
     frame.RefreshAfterOpen();
     idleTimer.Suspend();

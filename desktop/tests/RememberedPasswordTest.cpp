@@ -1,9 +1,9 @@
 #include "RememberedPassword.h"
 
-#include "TemporaryRegistry.h"
-#include "TestWalletFile.h"
 #include "platform/Registry.h"
 #include "platform/UserSecretProtector.h"
+#include "walletui/testing/TemporaryRegistry.h"
+#include "walletui/testing/TestWalletFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,9 +2,7 @@
 
 #include "DlgTemplateLinks.h"
 #include "DlgTemplatesCurrView.h"
-#include "ItemViewTestWallet.h"
 #include "MainFrame.h"
-#include "ModalDialogScript.h"
 #include "PageNavigator.h"
 #include "SplitterWndEx.h"
 #include "brennic/ObjectLists.h"
@@ -17,6 +15,8 @@
 #include "walletui/DlgTemplate.h"
 #include "walletui/Edition.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QLineEdit>
 #include <QPushButton>

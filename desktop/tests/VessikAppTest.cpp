@@ -1,15 +1,13 @@
 #include "VessikApp.h"
 
+#include "../../platform/tests/ScopedEnvironment.h"
 #include "CardsView.h"
 #include "DesktopCommands.h"
 #include "DesktopRecentFileList.h"
 #include "FileTypeRegistration.h"
-#include "ItemViewTestWallet.h"
 #include "MainFrame.h"
-#include "ModalDialogScript.h"
 #include "NavigatorPanes.h"
 #include "SplitterWndEx.h"
-#include "TestWalletFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/SingleInstance.h"
@@ -22,11 +20,15 @@
 #include "walletui/Edition.h"
 #include "walletui/RecentCards.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/ModalDialogScript.h"
+#include "walletui/testing/TestWalletFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -182,7 +184,7 @@ TEST_F(VessikAppTest, OpeningTheCurrentWalletAgainDoesNothingHoweverThePathSpell
         ASSERT_EQ(layer->Connect(reinterpret_cast<const char16_t*>(path.utf16())),
                   CDataLayer::ConnectNoPassword);
         CDataLayer* current = layer.get();
-        InstalledWalletHolder()->Install(std::move(layer));
+        WalletHolder::current().Install(std::move(layer));
 
         app.OpenDocumentFile(c.spelling);
         EXPECT_EQ(CurrentWallet(), current);
@@ -290,6 +292,7 @@ TEST_F(VessikStartTest, TheCommandLineWalletWinsOverTheLastOneAndExitPrunesAndSa
     last.AddCategory(QStringLiteral("Elsewhere"));
     {
         CAppSettings stored(Edition::Desktop);
+        stored.Load();
         stored.DbPath = last.Path();
         stored.MaxRecentCards = 1;
     }
@@ -451,6 +454,96 @@ TEST_F(TwoCopiesTest, ASecondCopyBringsTheFirstToTheFrontAndEnds)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();
+}
+
+// The program run to its end twice, with an agent inside each process playing the user.
+class RestartTest : public TwoCopiesTest
+{
+protected:
+    struct AgentReport
+    {
+        QStringList dialogs;
+        QMap<QString, QString> values;
+    };
+
+    // Runs the program with the arguments while the agent (in mode "change" or "observe")
+    // logs in with "secret"; what the agent reported.
+    AgentReport Run(const QString& mode, const QStringList& arguments)
+    {
+        const QString reportPath = m_home.filePath(mode + QStringLiteral(".report"));
+        QProcessEnvironment environment = m_environment;
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VESSIK_RESTART_AGENT));
+        environment.insert(QStringLiteral("VESSIK_AGENT"), mode);
+        environment.insert(QStringLiteral("VESSIK_AGENT_REPORT"), reportPath);
+        environment.insert(QStringLiteral("VESSIK_AGENT_PASSWORD"), QStringLiteral("secret"));
+        // Under the address sanitizer the agent is preloaded ahead of its runtime.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":verify_asan_link_order=0"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), arguments);
+        EXPECT_TRUE(program.waitForFinished(120000)) << mode.toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+
+        AgentReport report;
+        const QByteArray text = ReadFile(reportPath);
+        for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals < 0)
+                continue;
+            const QString name = line.left(equals);
+            const QString value = line.mid(equals + 1);
+            if (name == QLatin1String("dialog"))
+                report.dialogs << value;
+            else
+                report.values.insert(name, value);
+        }
+        return report;
+    }
+};
+
+TEST_F(RestartTest, OptionsPaneSizesAndTheWalletSurviveExitAndRestart)
+{
+    TestWalletFile wallet;
+    wallet.layer.Disconnect();
+    const QStringList loginThenOptions = {QStringLiteral("CDlgPassword1"),
+                                          QStringLiteral("CDlgOptions")};
+
+    const AgentReport changed = Run(QStringLiteral("change"), {wallet.Path()});
+    EXPECT_EQ(changed.dialogs, loginThenOptions);
+    const QString navigatorWidth = changed.values.value(QStringLiteral("id59648"));
+    const QString cardsWidth = changed.values.value(QStringLiteral("id59649"));
+    // The dividers moved away from the default sizes.
+    EXPECT_NE(navigatorWidth, QStringLiteral("230"));
+    EXPECT_NE(cardsWidth, QStringLiteral("350"));
+
+    // Started again without a wallet: the last one asks for its password.
+    const AgentReport seen = Run(QStringLiteral("observe"), {});
+    EXPECT_EQ(seen.dialogs, loginThenOptions);
+    EXPECT_TRUE(
+        seen.values.value(QStringLiteral("login")).contains(QFileInfo(wallet.Path()).fileName()));
+    EXPECT_EQ(seen.values.value(QStringLiteral("title")),
+              changed.values.value(QStringLiteral("title")));
+    EXPECT_EQ(seen.values.value(QStringLiteral("minutes")), QStringLiteral("5"));
+    EXPECT_EQ(seen.values.value(QStringLiteral("startup")), QStringLiteral("2"));
+    EXPECT_EQ(seen.values.value(QStringLiteral("unmask")), QStringLiteral("1"));
+    EXPECT_EQ(seen.values.value(QStringLiteral("shutdown")), QStringLiteral("1"));
+    EXPECT_EQ(seen.values.value(QStringLiteral("id59648")), navigatorWidth);
+    EXPECT_EQ(seen.values.value(QStringLiteral("id59649")), cardsWidth);
+
+    // The second exit kept them too.
+    const ScopedEnvironment registry(
+        "VESSIK_REGISTRY", m_environment.value(QStringLiteral("VESSIK_REGISTRY")).toUtf8());
+    CAppSettings stored(Edition::Desktop);
+    stored.Load();
+    EXPECT_EQ(stored.DbPath, wallet.Path());
+    EXPECT_EQ(stored.MaxIdleMinutes, 5);
+    EXPECT_EQ(stored.StartupType, 2);
+    EXPECT_TRUE(stored.AutoUnmaskPasswords);
+    EXPECT_EQ(QString::number(stored.NavigatorWidth), navigatorWidth);
+    EXPECT_EQ(QString::number(stored.CardsViewWidth), cardsWidth);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "WizardBinding.h"
 
 #include "../../platform/tests/ScopedEnvironment.h"
-#include "ModalDialogScript.h"
 #include "brennic/DataLayer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
@@ -13,7 +12,9 @@
 #include "walletui/Edition.h"
 #include "walletui/RecentFileList.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/RecordingEditionHooks.h"
+#include "walletui/testing/TestProgramServices.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -159,10 +160,9 @@ protected:
     std::vector<std::unique_ptr<ScopedEnvironment>> variables;
     std::unique_ptr<platform::ProgramFolder> programFolder;
     std::unique_ptr<platform::ScopedService<platform::ProgramFolder>> useProgramFolder;
-    CAppSettings settings{Edition::Desktop};
-    ScopedAppSettings installedSettings{&settings};
-    WalletHolder holder;
-    ScopedWalletHolder installedHolder{&holder};
+    TestProgramServices services{Edition::Desktop};
+    CAppSettings& settings = services.settings;
+    WalletHolder& holder = services.holder;
     RecordingEditionHooks hooks;
     ScopedEditionHooks installedHooks{hooks};
     platform::ScriptedUiPrompts prompts;

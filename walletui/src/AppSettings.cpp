@@ -145,8 +145,6 @@ RegResult CreateSettingsKey(Edition edition, RegKey& key)
                       RegAccess::ReadWrite);
 }
 
-CAppSettings* g_installed = nullptr;
-
 } // namespace
 
 platform::Registry EditionRegistry(Edition edition)
@@ -176,8 +174,16 @@ CAppSettings::~CAppSettings()
     Save();
 }
 
+CAppSettings& CAppSettings::defaultInstance()
+{
+    static CAppSettings device(Edition::Device);
+    static CAppSettings desktop(Edition::Desktop);
+    return CurrentEdition() == Edition::Device ? device : desktop;
+}
+
 void CAppSettings::Load()
 {
+    m_loaded = true;
     const RegKey currentUser = EditionRegistry(m_edition).root(RegRoot::CurrentUser);
     RegKey key;
     const bool migrating = key.open(currentUser, kFormerSettingsKey) == RegResult::Ok;
@@ -211,6 +217,9 @@ void CAppSettings::Save() const
 
 bool CAppSettings::WriteAll() const
 {
+    if (!m_loaded) {
+        return false;
+    }
     RegKey key;
     if (CreateSettingsKey(m_edition, key) != RegResult::Ok) {
         return false;
@@ -229,7 +238,7 @@ void CAppSettings::SetDbPath(const QString& path)
 {
     DbPath = path;
     RegKey key;
-    if (CreateSettingsKey(m_edition, key) == RegResult::Ok) {
+    if (m_loaded && CreateSettingsKey(m_edition, key) == RegResult::Ok) {
         key.setString(kDbPathValue, DbPath);
     }
 }
@@ -237,14 +246,4 @@ void CAppSettings::SetDbPath(const QString& path)
 bool CAppSettings::IsHighResolution() const
 {
     return SmallIconWidth > kNormalSmallIconSize;
-}
-
-CAppSettings* InstalledAppSettings()
-{
-    return g_installed;
-}
-
-void InstallAppSettings(CAppSettings* settings)
-{
-    g_installed = settings;
 }

@@ -29,7 +29,6 @@ constexpr int kSystemBorderWidth = 1;
 constexpr int kMarginBorders = 5;
 constexpr int kWheelDelta = 120;
 constexpr int kDefaultWheelLines = 3;
-constexpr int kDefaultSmallIconSize = 16;
 const QColor kLinkColor(0, 0, 255);
 
 int NameLabelStringId()
@@ -42,23 +41,20 @@ int NameRequiredStringId()
     return IsDeviceEdition() ? 152 : 124;
 }
 
-// The settings' layout scale of the screen; the screen's own when none are installed.
+// The settings' layout scale of the screen.
 int ScreenScaleX()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    return settings != nullptr ? settings->ScreenScaleX : ScaleX(1);
+    return CAppSettings::current().ScreenScaleX;
 }
 
 int ScreenScaleY()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    return settings != nullptr ? settings->ScreenScaleY : ScaleY(1);
+    return CAppSettings::current().ScreenScaleY;
 }
 
 int SmallIconSize()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    return settings != nullptr ? settings->SmallIconHeight : kDefaultSmallIconSize;
+    return CAppSettings::current().SmallIconHeight;
 }
 
 QColor SystemTextColor()

@@ -1,5 +1,6 @@
 #include "walletui/CustomCommandBar.h"
 
+#include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DpiScaling.h"
 #include "walletui/StringTable.h"
@@ -14,8 +15,6 @@
 #include <QToolButton>
 
 namespace {
-
-CommandBarSettings g_settings;
 
 constexpr int kMenuDoneCancel = 146;
 constexpr int kStringCancel = 133;
@@ -32,16 +31,6 @@ bool IsSeparator(const MenuItem& item)
 }
 
 } // namespace
-
-CommandBarSettings CurrentCommandBarSettings()
-{
-    return g_settings;
-}
-
-void SetCommandBarSettings(CommandBarSettings settings)
-{
-    g_settings = settings;
-}
 
 MenuResource DoneCancelMenu()
 {
@@ -62,15 +51,17 @@ bool CCustomCommandBar::CreateBar(QWidget* parent, bool standard, const MenuReso
     if (parent == nullptr) {
         return false;
     }
-    m_settings = CurrentCommandBarSettings();
+    const CAppSettings& settings = CAppSettings::current();
+    m_isMenuBar = settings.IsCE5;
+    m_smallIconSize = settings.SmallIconWidth;
     setParent(parent);
     parent->installEventFilter(this);
-    if (!m_settings.isCE5) {
+    if (!m_isMenuBar) {
         // Buttons pack to the left of an older command bar.
         m_layout->addStretch();
     }
 
-    if (standard && m_settings.isCE5) {
+    if (standard && m_isMenuBar) {
         const MenuResource doneCancel = DoneCancelMenu();
         for (const MenuItem& item : doneCancel.items) {
             AddTopLevelItem(item);
@@ -107,9 +98,9 @@ void CCustomCommandBar::AddButton(int commandId, QString* textOut, int stringId,
     auto* button = new QToolButton(this);
     button->setDefaultAction(action);
     // Only the command bar of an older system carries images.
-    if (!m_settings.isCE5 && !icon.isNull()) {
+    if (!m_isMenuBar && !icon.isNull()) {
         action->setIcon(icon);
-        button->setIconSize(QSize(m_settings.smallIconSize, m_settings.smallIconSize));
+        button->setIconSize(QSize(m_smallIconSize, m_smallIconSize));
         button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly
                                                   : Qt::ToolButtonTextBesideIcon);
     } else {
@@ -221,9 +212,9 @@ void CCustomCommandBar::AddTopLevelItem(const MenuItem& item)
 
 void CCustomCommandBar::InsertButton(QAbstractButton* button, int index)
 {
-    const int end = m_layout->count() - (m_settings.isCE5 ? 0 : 1);
+    const int end = m_layout->count() - (m_isMenuBar ? 0 : 1);
     const int position = index < 0 || index > end ? end : index;
-    if (m_settings.isCE5) {
+    if (m_isMenuBar) {
         // Soft keys share the bar's width.
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }

@@ -29,7 +29,6 @@ constexpr int kHoldMilliseconds = 500;
 // Qt draws a line edit's text this far inside its text margins.
 constexpr int kLineEditTextInset = 2;
 constexpr int kSystemBorderWidth = 1;
-constexpr int kDefaultSmallIconSize = 16;
 
 // The second submenu of menu 141, "__EDITCTRL__".
 std::vector<MenuItem> EditMenuItems()
@@ -75,8 +74,7 @@ QStyle* AsteriskMask()
 
 bool AutoUnmaskPasswords()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    return settings != nullptr && settings->AutoUnmaskPasswords;
+    return CAppSettings::current().AutoUnmaskPasswords;
 }
 
 bool IsLandscapeScreen(const QWidget& widget)
@@ -353,9 +351,7 @@ void CCustomEdit::OnCommand(int commandId)
 
 int CCustomEdit::CopyButtonSize()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    const int smallIcon = settings != nullptr ? settings->SmallIconWidth : kDefaultSmallIconSize;
-    return smallIcon * 3 / 2;
+    return CAppSettings::current().SmallIconWidth * 3 / 2;
 }
 
 void CCustomEdit::focusInEvent(QFocusEvent* event)

@@ -11,20 +11,17 @@
 
 namespace {
 
-constexpr qint16 kDefaultSmallIconSize = 16;
-constexpr qint16 kDefaultLargeIconSize = 32;
-
 const QString kIconFileExtension = QStringLiteral(".ico");
 
 // The custom icons folder's file for a custom icon name; empty when the name is no plain
 // file name, there is no folder, or the path would not fit a path buffer.
 QString CustomIconPath(const QString& name)
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    if (settings == nullptr || settings->IconsPath.isEmpty() || !IsCustomIconName(name)) {
+    const QString& folder = CAppSettings::current().IconsPath;
+    if (folder.isEmpty() || !IsCustomIconName(name)) {
         return {};
     }
-    QString path = settings->IconsPath;
+    QString path = folder;
     if (!path.endsWith(QLatin1Char('/'))) {
         path += QLatin1Char('/');
     }
@@ -64,15 +61,14 @@ QString BuiltInIconResource(int number)
 
 void CCustomImageList::CreateList(bool large, int initialCount)
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    const bool highResolution = settings != nullptr && settings->IsHighResolution();
-    m_smallSize = !large || highResolution;
+    const CAppSettings& settings = CAppSettings::current();
+    m_smallSize = !large || settings.IsHighResolution();
     if (m_smallSize) {
-        m_width = settings != nullptr ? settings->SmallIconWidth : kDefaultSmallIconSize;
-        m_height = settings != nullptr ? settings->SmallIconHeight : kDefaultSmallIconSize;
+        m_width = settings.SmallIconWidth;
+        m_height = settings.SmallIconHeight;
     } else {
-        m_width = settings != nullptr ? settings->LargeIconWidth : kDefaultLargeIconSize;
-        m_height = settings != nullptr ? settings->LargeIconHeight : kDefaultLargeIconSize;
+        m_width = settings.LargeIconWidth;
+        m_height = settings.LargeIconHeight;
     }
     m_images.clear();
     m_images.reserve(std::max(initialCount, 0));

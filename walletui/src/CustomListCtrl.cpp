@@ -47,8 +47,7 @@ private:
 
 bool SmallIconsChosen()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    return settings != nullptr && settings->CardsViewSmallIcons;
+    return CAppSettings::current().CardsViewSmallIcons;
 }
 
 } // namespace

@@ -41,8 +41,7 @@ const QString kCustomIconFilter = QStringLiteral("*.ico");
 
 QString IconsFolder()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    return settings != nullptr ? settings->IconsPath : QString();
+    return CAppSettings::current().IconsPath;
 }
 
 QListWidgetItem* SelectedItem(const QListWidget& list)

@@ -19,8 +19,6 @@ namespace {
 constexpr auto kWarningFrom = 60s;
 constexpr auto kWarningUntil = 4s;
 
-CIdleTimer* g_installed = nullptr;
-
 // Keeps a window above all others for as long as the scope lasts.
 class ScopedTopmost
 {
@@ -139,26 +137,22 @@ void CIdleTimer::Shutdown()
     }
 }
 
-CIdleTimer* InstalledIdleTimer()
+CIdleTimer& CIdleTimer::defaultInstance()
 {
-    return g_installed;
-}
-
-void InstallIdleTimer(CIdleTimer* timer)
-{
-    g_installed = timer;
-}
-
-void RestartIdleCountdown()
-{
-    if (g_installed != nullptr) {
-        g_installed->Reset();
-    }
-}
-
-IdleCountdownSuspension::IdleCountdownSuspension()
-{
-    if (g_installed != nullptr) {
-        g_installed->Suspend();
-    }
+    // Nothing to close and nothing allowed to: automatic shutdown is off.
+    class NoProgram final : public IdleShutdownTarget
+    {
+    public:
+        QWidget* MainWindow() override { return nullptr; }
+        void DisconnectWallet() override {}
+    };
+    class ShutdownOff final : public CAppSettings
+    {
+    public:
+        ShutdownOff() { AutoShutdown = false; }
+    };
+    static NoProgram program;
+    static const ShutdownOff settings;
+    static CIdleTimer timer(settings, program);
+    return timer;
 }

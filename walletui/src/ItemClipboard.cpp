@@ -11,8 +11,6 @@ namespace {
 constexpr int kDeviceCopyOfString = 158;
 constexpr int kDesktopCopyOfString = 145;
 
-CItemClipboard* g_installed = nullptr;
-
 bool IsItemType(int type)
 {
     return type == CItemData::TypeCategory || type == CItemData::TypeCard;
@@ -179,12 +177,8 @@ void DuplicateCard(const CCard& source, CCard& copy)
     source.GetFields()->CopyTo(copy.GetFields(), 1);
 }
 
-CItemClipboard* InstalledItemClipboard()
+CItemClipboard& CItemClipboard::defaultInstance()
 {
-    return g_installed;
-}
-
-void InstallItemClipboard(CItemClipboard* clipboard)
-{
-    g_installed = clipboard;
+    static CItemClipboard unused;
+    return unused;
 }

@@ -147,16 +147,14 @@ std::optional<bool> TabKeyShift(const QEvent& event)
 
 bool ItemClipboardCanPaste(int targetCategoryId, int selectedType)
 {
-    const CItemClipboard* clipboard = InstalledItemClipboard();
     CDataLayer* wallet = CurrentWallet();
-    return clipboard != nullptr && wallet != nullptr &&
-           clipboard->CanPaste(*wallet, targetCategoryId, selectedType);
+    return wallet != nullptr &&
+           CItemClipboard::current().CanPaste(*wallet, targetCategoryId, selectedType);
 }
 
 bool HoldInItemClipboard(int type, int id, int sourceCategoryId, int mode)
 {
-    CItemClipboard* clipboard = InstalledItemClipboard();
-    return clipboard != nullptr && clipboard->SetItem(type, id, sourceCategoryId, mode);
+    return CItemClipboard::current().SetItem(type, id, sourceCategoryId, mode);
 }
 
 RedrawSuspended::RedrawSuspended(QWidget& widget)

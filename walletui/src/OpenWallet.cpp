@@ -248,9 +248,7 @@ void OpenWalletFlow::ShowPathMessage(int stringId, PromptIcon icon) const
 bool OpenWalletFlow::Install(WalletHolder& holder)
 {
     holder.Install(std::move(m_layer));
-    if (CAppSettings* settings = InstalledAppSettings()) {
-        settings->SetDbPath(m_path);
-    }
+    CAppSettings::current().SetDbPath(m_path);
     EditionHooks& hooks = CurrentEditionHooks();
     if (IsDeviceEdition()) {
         hooks.ShowInitialView();
@@ -282,11 +280,7 @@ bool OpenWalletFlow::GiveUp()
 
 bool OpenWallet(const QString& path, bool allowStartup)
 {
-    WalletHolder* holder = InstalledWalletHolder();
-    if (holder == nullptr) {
-        return false;
-    }
-    return OpenWalletFlow(path, allowStartup, QString()).Run(*holder);
+    return OpenWalletFlow(path, allowStartup, QString()).Run(WalletHolder::current());
 }
 
 bool CreateDefaultCategories(CDataLayer& layer)

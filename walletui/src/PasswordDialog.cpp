@@ -25,8 +25,7 @@ constexpr int kPictureSize = 48;
 
 bool AutoAcceptPasswordOn()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    return settings == nullptr || settings->AutoAcceptPassword;
+    return CAppSettings::current().AutoAcceptPassword;
 }
 
 QLabel* MakeLabel(int id, QWidget* parent)

@@ -1,9 +1,9 @@
 #include "walletui/AppSettings.h"
 
-#include "TemporaryRegistry.h"
 #include "platform/Registry.h"
 #include "platform/ScreenMetrics.h"
 #include "walletui/ProgramFolder.h"
+#include "walletui/testing/TemporaryRegistry.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -181,6 +181,7 @@ TEST_F(AppSettingsTest, EachEditionKeepsItsSettingsInTheRegistryOfItsMachine)
 {
     {
         CAppSettings device(Edition::Device);
+        device.Load();
         device.DbPath = QStringLiteral("\\My Documents\\Device.vk2");
     }
     EXPECT_TRUE(KeyExists(Edition::Device, kSettingsKey));
@@ -218,6 +219,7 @@ TEST_F(AppSettingsTest, SavedValuesLoadBackUnchanged)
         SCOPED_TRACE(NameOf(edition));
         {
             CAppSettings saved(edition);
+            saved.Load();
             ChangeEveryStoredValue(saved);
         }
         CAppSettings loaded(edition);
@@ -249,6 +251,7 @@ TEST_F(AppSettingsTest, SavedValuesLoadBackUnchanged)
 TEST_F(AppSettingsTest, SetDbPathWritesThePathAlone)
 {
     CAppSettings settings(Edition::Desktop);
+    settings.Load();
     settings.MaxRecentCards = 3;
     settings.SetDbPath(QStringLiteral("/home/user/New.vk2"));
 
@@ -257,6 +260,61 @@ TEST_F(AppSettingsTest, SetDbPathWritesThePathAlone)
     QString stored;
     CreateKey(Edition::Desktop, kSettingsKey).queryString(QStringLiteral("DbPath"), stored);
     EXPECT_EQ(stored, QStringLiteral("/home/user/New.vk2"));
+}
+
+// Settings that never read what the user stored would put their defaults in its place.
+TEST_F(AppSettingsTest, SettingsThatWereNeverLoadedWriteNothing)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(CAppSettings&)> use;
+    } cases[] = {
+        {"destroyed", [](CAppSettings&) {}},
+        {"saved", [](CAppSettings& s) { s.Save(); }},
+        {"given a wallet path", [](CAppSettings& s) { s.SetDbPath(QStringLiteral("/w/x.vk2")); }},
+    };
+    for (const Edition edition : {Edition::Device, Edition::Desktop}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(NameOf(edition)) + ", " + c.what);
+            CreateKey(edition, kSettingsKey).setDword(QStringLiteral("MaxIdleMinutes"), 5);
+            {
+                CAppSettings settings(edition);
+                settings.MaxIdleMinutes = 30;
+                c.use(settings);
+                EXPECT_FALSE(settings.IsLoaded());
+            }
+            EXPECT_EQ(ValueNames(edition, kSettingsKey),
+                      QStringList{QStringLiteral("MaxIdleMinutes")});
+            quint32 minutes = 0;
+            CreateKey(edition, kSettingsKey).queryDword(QStringLiteral("MaxIdleMinutes"), minutes);
+            EXPECT_EQ(minutes, 5u);
+            CreateKey(edition, QStringLiteral("Software\\Delcora"))
+                .deleteTree(QStringLiteral("Vessik3"));
+        }
+    }
+}
+
+TEST_F(AppSettingsTest, TheDefaultSettingsAreTheEditionsAndNeverWrite)
+{
+    for (const Edition edition : {Edition::Device, Edition::Desktop}) {
+        SCOPED_TRACE(NameOf(edition));
+        const ScopedEdition current(edition);
+        CAppSettings& defaults = CAppSettings::current();
+        EXPECT_EQ(&defaults, &CAppSettings::defaultInstance());
+        EXPECT_EQ(defaults.GetEdition(), edition);
+        EXPECT_FALSE(defaults.IsLoaded());
+        defaults.Save();
+        defaults.SetDbPath(QString());
+        EXPECT_FALSE(KeyExists(edition, kSettingsKey));
+
+        CAppSettings installed(edition);
+        {
+            const ScopedAppSettings scope(installed);
+            EXPECT_EQ(&CAppSettings::current(), &installed);
+        }
+        EXPECT_EQ(&CAppSettings::current(), &defaults);
+    }
 }
 
 struct StoredValueCase

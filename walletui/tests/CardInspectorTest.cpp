@@ -1,10 +1,10 @@
 #include "walletui/CardInspector.h"
 
 #include "DeviceTestScreen.h"
-#include "TestWalletFile.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/testing/RecordingEditionHooks.h"
+#include "walletui/testing/TestWalletFile.h"
 
 #include <QApplication>
 #include <QLabel>

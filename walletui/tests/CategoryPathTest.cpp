@@ -1,5 +1,5 @@
-#include "TestWalletFile.h"
 #include "walletui/ObjectTexts.h"
+#include "walletui/testing/TestWalletFile.h"
 
 #include <gtest/gtest.h>
 

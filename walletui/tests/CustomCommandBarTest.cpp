@@ -34,7 +34,6 @@ QIcon SomeIcon()
 TEST(CustomCommandBar, NewerSystemsShowTheDoneAndCancelSoftKeys)
 {
     DeviceTestScreen screen(96);
-    ScopedCommandBarSettings settings({/*isCE5*/ true, 16});
     QDialog dialog;
     CCustomCommandBar bar;
     ASSERT_TRUE(bar.CreateBar(&dialog, true));
@@ -52,7 +51,7 @@ TEST_P(OlderSystemBarTest, ShowsOneCancelButtonOfScaledWidth)
 {
     const auto [dpi, width] = GetParam();
     DeviceTestScreen screen(dpi);
-    ScopedCommandBarSettings settings({/*isCE5*/ false, 16});
+    screen.Settings().IsCE5 = false;
     QDialog dialog;
     CCustomCommandBar bar;
     ASSERT_TRUE(bar.CreateBar(&dialog, true));
@@ -181,7 +180,7 @@ TEST(CustomCommandBar, ShowsAMenuWithItsPopupAndReportsItsCommands)
 TEST(CustomCommandBar, AddButtonInsertsAtTheIndexWithTextAndSmallIcon)
 {
     DeviceTestScreen screen(192, 32);
-    ScopedCommandBarSettings settings({/*isCE5*/ false, 32});
+    screen.Settings().IsCE5 = false;
     QDialog dialog;
     CCustomCommandBar bar;
     bar.CreateBar(&dialog, true);
@@ -201,7 +200,6 @@ TEST(CustomCommandBar, AddButtonInsertsAtTheIndexWithTextAndSmallIcon)
 TEST(CustomCommandBar, MenuBarsCarryNoImages)
 {
     DeviceTestScreen screen(96);
-    ScopedCommandBarSettings settings({/*isCE5*/ true, 16});
     QDialog dialog;
     CCustomCommandBar bar;
     bar.CreateBar(&dialog, false);

@@ -1,7 +1,6 @@
 #include "walletui/CustomEdit.h"
 
 #include "DeviceTestScreen.h"
-#include "TemporaryRegistry.h"
 #include "brennic/Field.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/UrlOpener.h"
@@ -10,6 +9,7 @@
 #include "walletui/FieldFormatting.h"
 #include "walletui/NotesEdit.h"
 #include "walletui/testing/RecordingEditionHooks.h"
+#include "walletui/testing/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -260,7 +260,7 @@ TEST(CustomEditMask, PasswordsStartShownWhenTheSettingUnmasksThem)
     TemporaryRegistry registry;
     CAppSettings settings(Edition::Desktop);
     settings.AutoUnmaskPasswords = true;
-    ScopedAppSettings installed(&settings);
+    ScopedAppSettings installed(settings);
     CCustomEdit edit;
     const CField password(1, 1, u"PIN", CField::FieldTypePassword);
     edit.SetFieldType(&password);

@@ -1,9 +1,9 @@
 #include "walletui/CustomListCtrl.h"
 
 #include "IconTestSupport.h"
-#include "ItemViewTestWallet.h"
 #include "walletui/Edition.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QContextMenuEvent>

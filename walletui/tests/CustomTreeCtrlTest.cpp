@@ -1,9 +1,9 @@
 #include "walletui/CustomTreeCtrl.h"
 
 #include "IconTestSupport.h"
-#include "ItemViewTestWallet.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/Edition.h"
+#include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QContextMenuEvent>

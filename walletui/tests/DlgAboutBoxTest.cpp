@@ -48,7 +48,6 @@ TEST(AboutBox, ShowsTheBuildOfThisProgram)
 TEST(DeviceAboutBox, ClosesFromItsDoneAndCancelBar)
 {
     DeviceTestScreen screen(96);
-    ScopedCommandBarSettings settings({/*isCE5*/ true, 16});
     CDlgAboutBox dialog;
     EXPECT_EQ(FindControl<QLabel>(&dialog, 1014)->font(), CurrentAppFonts().header);
     auto* bar = dialog.findChild<CCustomCommandBar*>();

@@ -2,14 +2,14 @@
 
 #include "DeviceTestScreen.h"
 #include "IconTestSupport.h"
-#include "ItemViewTestWallet.h"
-#include "ModalDialogScript.h"
 #include "brennic/Objects.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/CustomImageList.h"
 #include "walletui/IconPickers.h"
+#include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -108,8 +108,9 @@ protected:
         return images.GetImage(images.AddBuiltInIcon(number)).toImage();
     }
 
-    icontest::IconSettings settings{GetParam()};
     ItemViewTestWallet wallet;
+    // Over the wallet's own services: the icons come from the test's folder.
+    icontest::IconSettings settings{GetParam()};
     platform::ScriptedUiPrompts prompts;
     platform::ScopedService<platform::UiPrompts> installedPrompts{prompts};
     CCategory category;

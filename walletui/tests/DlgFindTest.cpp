@@ -1,12 +1,12 @@
 #include "walletui/DlgFind.h"
 
 #include "IconTestSupport.h"
-#include "ItemViewTestWallet.h"
 #include "brennic/Objects.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/Edition.h"
+#include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QAction>
@@ -232,7 +232,8 @@ TEST_P(DlgFindTest, AFailedLoadEndsTheSearchSilentlyAndTheNextSearchLoadsAfresh)
 
 TEST_P(DlgFindTest, WithoutAWalletNothingIsFound)
 {
-    const ScopedWalletHolder noWallet(nullptr);
+    WalletHolder empty;
+    const ScopedWalletHolder noWallet(empty);
     CDlgFind dialog;
     Find(dialog, QStringLiteral("example"));
     EXPECT_EQ(Rows(dialog), QStringList{});

@@ -3,9 +3,9 @@
 // Icon files made in code for the icon tests, the icon library loaded as the programs load
 // it, and the settings the image lists read.
 
-#include "TemporaryRegistry.h"
 #include "platform/ScreenMetrics.h"
 #include "walletui/AppSettings.h"
+#include "walletui/testing/TemporaryRegistry.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -155,7 +155,7 @@ class IconSettings
 public:
     explicit IconSettings(Edition edition, int smallIconWidth = 16)
         : m_edition(edition), m_metrics(96, 96, smallIconWidth), m_screen(m_metrics),
-          m_settings(std::make_unique<CAppSettings>(edition)), m_installed(m_settings.get())
+          m_settings(std::make_unique<CAppSettings>(edition)), m_installed(*m_settings)
     {
         m_settings->IconsPath = m_folder.path();
     }

@@ -1,10 +1,10 @@
 #include "walletui/IdleTimer.h"
 
-#include "TemporaryRegistry.h"
 #include "platform/Clock.h"
 #include "walletui/AppSettings.h"
 #include "walletui/Edition.h"
 #include "walletui/testing/RecordingEditionHooks.h"
+#include "walletui/testing/TemporaryRegistry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -242,7 +242,7 @@ TEST_F(IdleTimerTest, ActivityRestartsTheCountdown)
     timer.Reset();
     m_clock.advance(599s);
     EXPECT_TRUE(Tick(timer).isEmpty());
-    ScopedIdleTimer installed(&timer);
+    ScopedIdleTimer installed(timer);
     RestartIdleCountdown();
     m_clock.advance(599s);
     EXPECT_TRUE(Tick(timer).isEmpty());

@@ -1,8 +1,8 @@
 #include "walletui/ItemClipboard.h"
 
-#include "TestWalletFile.h"
 #include "walletui/Edition.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/testing/TestWalletFile.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -346,7 +346,7 @@ TEST(DuplicateCard, CopiesEverythingButTheIdentityAndTheFavouriteMark)
 TEST(ItemClipboard, IsEmptiedWhenAnotherWalletIsInstalled)
 {
     CItemClipboard clipboard;
-    ScopedItemClipboard useClipboard(&clipboard);
+    ScopedItemClipboard useClipboard(clipboard);
     WalletHolder holder;
     clipboard.SetItem(CItemData::TypeCard, 7, 3, CItemClipboard::ModeCut);
 

@@ -1,7 +1,5 @@
 #include "walletui/OpenWallet.h"
 
-#include "ModalDialogScript.h"
-#include "TemporaryRegistry.h"
 #include "brennic/DataLayer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScreenMetrics.h"
@@ -19,7 +17,10 @@
 #include "walletui/SetPasswordFlow.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/RecordingEditionHooks.h"
+#include "walletui/testing/TemporaryRegistry.h"
+#include "walletui/testing/TestProgramServices.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -215,10 +216,7 @@ std::ostream& operator<<(std::ostream& out, const Message& message)
 class FlowFixture : public testing::Test
 {
 protected:
-    explicit FlowFixture(Edition edition)
-        : editionValue(edition), edition(edition), settings(edition)
-    {
-    }
+    explicit FlowFixture(Edition edition) : editionValue(edition), edition(edition) {}
 
     // A wallet that is open before the flow runs; it holds the category "Kept".
     CDataLayer* InstallPreviousWallet()
@@ -261,6 +259,12 @@ protected:
         return {LoadResString(stringId).replace(QStringLiteral("%s"), path), icon};
     }
 
+    static CAppSettings& Loaded(CAppSettings& settings)
+    {
+        settings.Load();
+        return settings;
+    }
+
     QString StoredDbPath() const
     {
         CAppSettings stored(editionValue);
@@ -278,10 +282,10 @@ protected:
     platform::ProgramFolder programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
     platform::ScopedService<platform::ProgramFolder> installedFolder{programFolder};
     TemporaryRegistry registry;
-    CAppSettings settings;
-    ScopedAppSettings installedSettings{&settings};
-    WalletHolder holder;
-    ScopedWalletHolder installedHolder{&holder};
+    TestProgramServices services{editionValue};
+    // Loaded, as the application object's are, so that the open flow stores DbPath.
+    CAppSettings& settings = Loaded(services.settings);
+    WalletHolder& holder = services.holder;
     RecordingEditionHooks hooks;
     ScopedEditionHooks installedHooks{hooks};
     platform::ScriptedUiPrompts prompts;
@@ -1163,7 +1167,7 @@ TEST(ProgramFolderPath, AFolderThatDoesNotFitIsRefused)
 TEST(WalletHolderTest, InstallingReplacesTheCurrentWallet)
 {
     WalletHolder holder;
-    ScopedWalletHolder installed(&holder);
+    ScopedWalletHolder installed(holder);
     EXPECT_EQ(CurrentWallet(), nullptr);
     auto first = std::make_unique<CDataLayer>();
     CDataLayer* firstWallet = first.get();
@@ -1173,15 +1177,6 @@ TEST(WalletHolderTest, InstallingReplacesTheCurrentWallet)
     CDataLayer* secondWallet = second.get();
     holder.Install(std::move(second));
     EXPECT_EQ(CurrentWallet(), secondWallet);
-}
-
-TEST(OpenWalletWithoutHolder, GivesUpAtOnce)
-{
-    ScopedWalletHolder none(nullptr);
-    platform::ScriptedUiPrompts prompts;
-    platform::ScopedService<platform::UiPrompts> installed(prompts);
-    EXPECT_FALSE(OpenWallet(QString(), true));
-    EXPECT_TRUE(prompts.records().empty());
 }
 
 } // namespace

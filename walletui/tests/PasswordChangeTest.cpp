@@ -1,14 +1,15 @@
 #include "walletui/PasswordChange.h"
 
 #include "DeviceTestScreen.h"
-#include "TemporaryRegistry.h"
-#include "TestWalletFile.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DpiScaling.h"
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
+#include "walletui/testing/TemporaryRegistry.h"
+#include "walletui/testing/TestProgramServices.h"
+#include "walletui/testing/TestWalletFile.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -149,11 +150,10 @@ protected:
         const StatusIds ids = CurrentStatusIds();
         if (event->type() == QEvent::Show) {
             const auto* caption = FindControl<QLabel>(dialog, 1027);
-            const CIdleTimer* timer = InstalledIdleTimer();
             PassSeen seen;
             seen.caption = caption->text();
             seen.captionBold = caption->font().bold();
-            seen.idleSuspended = timer != nullptr && timer->IsSuspended();
+            seen.idleSuspended = CIdleTimer::current().IsSuspended();
             seen.stretchedToWidth = true;
             for (const int id : {1027, ids.name, ids.progress}) {
                 const QWidget* control = FindControl(dialog, id);
@@ -169,23 +169,6 @@ protected:
         }
         return false;
     }
-};
-
-// An idle timer that nothing shuts down with, installed for the test.
-class InstalledTestIdleTimer : private IdleShutdownTarget
-{
-private:
-    QWidget* MainWindow() override { return nullptr; }
-    void DisconnectWallet() override {}
-
-    TemporaryRegistry m_registry;
-    CAppSettings m_settings;
-
-public:
-    CIdleTimer timer{m_settings, *this};
-
-private:
-    ScopedIdleTimer m_installed{&timer};
 };
 
 // A wallet with nested categories and cards that have notes and values, under "secret".
@@ -345,13 +328,13 @@ TEST_F(PasswordChangeTest, CancelledPasswordStepEndsAfterTheFirstPassWithoutAWor
 
 TEST_F(PasswordChangeTest, TheIdleTimerRestsDuringEachPassAndCountsAgainAfter)
 {
-    InstalledTestIdleTimer idle;
+    TestProgramServices program;
     PassWatcher watcher;
     prompts.answerMessage(platform::PromptAnswer::Ok);
     bool suspendedWhileAskingForThePassword = true;
 
     ChangePasswordFlow(wallet.layer, [&](CDataLayer& layer) {
-        suspendedWhileAskingForThePassword = idle.timer.IsSuspended();
+        suspendedWhileAskingForThePassword = program.idleTimer.IsSuspended();
         return layer.SetPassword(CDataLayer::PasswordNumeric, Text(kNewPin)) == 1;
     });
 
@@ -359,7 +342,7 @@ TEST_F(PasswordChangeTest, TheIdleTimerRestsDuringEachPassAndCountsAgainAfter)
     EXPECT_TRUE(watcher.passes[0].idleSuspended);
     EXPECT_TRUE(watcher.passes[1].idleSuspended);
     EXPECT_FALSE(suspendedWhileAskingForThePassword);
-    EXPECT_FALSE(idle.timer.IsSuspended());
+    EXPECT_FALSE(program.idleTimer.IsSuspended());
 }
 
 // SQL that another program runs on the wallet file before the change; in a trigger %1 stands

@@ -1,5 +1,4 @@
 #include "DeviceTestScreen.h"
-#include "TestWalletFile.h"
 #include "platform/ScreenMetrics.h"
 #include "walletui/AppFonts.h"
 #include "walletui/AppSettings.h"
@@ -11,6 +10,7 @@
 #include "walletui/DlgPassword2.h"
 #include "walletui/PinPadButton.h"
 #include "walletui/PinPadLayout.h"
+#include "walletui/testing/TestWalletFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,7 +106,7 @@ protected:
     platform::ScopedService<platform::ScreenMetrics> installedMetrics{metrics};
     ScopedEdition edition;
     CAppSettings settings{GetParam().edition};
-    ScopedAppSettings installedSettings{&settings};
+    ScopedAppSettings installedSettings{settings};
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, PasswordDialogTest,
@@ -184,7 +184,7 @@ protected:
     platform::ScopedService<platform::ScreenMetrics> installedMetrics{metrics};
     ScopedEdition edition;
     CAppSettings settings{std::get<0>(GetParam()).edition};
-    ScopedAppSettings installedSettings{&settings};
+    ScopedAppSettings installedSettings{settings};
     TestWalletFile wallet;
 };
 

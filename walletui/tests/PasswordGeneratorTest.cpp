@@ -1,11 +1,11 @@
 #include "walletui/PasswordGenerator.h"
 
 #include "DeviceTestScreen.h"
-#include "ModalDialogScript.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/Edition.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

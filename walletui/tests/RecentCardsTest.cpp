@@ -1,10 +1,10 @@
 #include "walletui/RecentCards.h"
 
-#include "TemporaryRegistry.h"
 #include "brennic/DataLayer.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "walletui/Edition.h"
+#include "walletui/testing/TemporaryRegistry.h"
 
 #include <QDateTime>
 #include <QDir>

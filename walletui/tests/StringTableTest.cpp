@@ -72,7 +72,7 @@ TEST_P(StringTableTest, HoldsTheEditionsText)
     EXPECT_EQ(LoadResString(c.edition, c.id), QString::fromUtf16(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(SpecTexts, StringTableTest, testing::ValuesIn(kStringCases));
+INSTANTIATE_TEST_SUITE_P(ProgramTexts, StringTableTest, testing::ValuesIn(kStringCases));
 
 TEST(StringTable, UnknownIdentifiersGiveAnEmptyText)
 {

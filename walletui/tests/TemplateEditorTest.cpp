@@ -1,5 +1,3 @@
-#include "ItemViewTestWallet.h"
-#include "ModalDialogScript.h"
 #include "brennic/Objects.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/ControlIds.h"
@@ -12,6 +10,8 @@
 #include "walletui/TemplateTasks.h"
 #include "walletui/TemplatesListCtrl.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,13 +3,12 @@
 // The services the desktop program's tests run under, each installed for one test and put
 // back after it.
 
-#include "ItemViewTestWallet.h"
-#include "TemporaryRegistry.h"
 #include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
-#include "walletui/AppSettings.h"
 #include "walletui/Edition.h"
+#include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/TemporaryRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +22,17 @@ protected:
 };
 
 // The desktop program around a wallet: the build's program folder with the icon library,
-// the program's settings, prompts answered by the test, and a wallet made from the template
-// wallet, installed as the current one with the item clipboard.
+// prompts answered by the test, and a wallet made from the template wallet, installed as the
+// current one with the rest of the program's services.
 class DesktopProgramTest : public DesktopEditionTest
 {
 protected:
     platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
     platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
     platform::OutsideLibrary m_icons{u"libTolvane.so"};
-    // Read after the program folder is installed: the icons path defaults to a folder in it.
-    CAppSettings m_settings{Edition::Desktop};
-    ScopedAppSettings m_installedSettings{&m_settings};
     platform::ScriptedUiPrompts m_prompts;
     platform::ScopedService<platform::UiPrompts> m_installedPrompts{m_prompts};
+    // Made after the program folder is installed: the icons path defaults to a folder in it.
     ItemViewTestWallet m_wallet;
+    CAppSettings& m_settings = m_wallet.services.settings;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Registry.h"
+#include "platform/ServiceInstance.h"
 #include "walletui/Edition.h"
-#include "walletui/ScopedOverride.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -17,6 +17,9 @@ platform::Registry EditionRegistry(Edition edition = CurrentEdition());
 // from the screen), Load reads the stored values over them, Save writes every stored value
 // of the edition and the destructor saves. Callers read and assign the fields directly.
 //
+// Only loaded settings are ever written: an object that never read the stored values would
+// overwrite the user's choices with its defaults.
+//
 // A stored count that makes no sense (a negative MaxIdleMinutes, MaxRecentCards or
 // NavigatorExpandedCount) reads back as the default.
 class CAppSettings
@@ -27,14 +30,21 @@ public:
     CAppSettings(const CAppSettings&) = delete;
     CAppSettings& operator=(const CAppSettings&) = delete;
 
+    // The application's settings (installed by the application object for its whole life),
+    // else the defaults of the current edition, which are never loaded and never written.
+    static CAppSettings& current() { return platform::ServiceInstance<CAppSettings>::current(); }
+    static CAppSettings& defaultInstance();
+
     // Reads the stored values. A first start after the former maker's edition takes its
     // values (all but IconsPath) once: they are saved under the current key and the former
     // key is deleted.
     void Load();
-    // Writes every stored value of the edition; failures are silent.
+    // Writes every stored value of the edition; failures are silent. Nothing is written
+    // before Load ran.
     void Save() const;
-    // Sets DbPath and writes that value alone.
+    // Sets DbPath and writes that value alone (once loaded).
     void SetDbPath(const QString& path);
+    bool IsLoaded() const { return m_loaded; }
 
     // The screen's small icons are wider than 16 pixels.
     bool IsHighResolution() const;
@@ -81,11 +91,8 @@ private:
     bool WriteAll() const;
 
     Edition m_edition;
+    bool m_loaded = false;
 };
 
-// The application's settings, which the shared interface reads; null until the application
-// object installs them.
-CAppSettings* InstalledAppSettings();
-void InstallAppSettings(CAppSettings* settings);
-
-using ScopedAppSettings = ScopedOverride<CAppSettings*, &InstalledAppSettings, &InstallAppSettings>;
+// Installs the application's settings for as long as it lives.
+using ScopedAppSettings = platform::ScopedService<CAppSettings>;

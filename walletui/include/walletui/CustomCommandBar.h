@@ -1,7 +1,5 @@
 #pragma once
 
-#include "walletui/ScopedOverride.h"
-
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -11,21 +9,6 @@
 class QAbstractButton;
 class QAction;
 class QHBoxLayout;
-
-// What the device system offers the command bar: newer systems (major version above 4)
-// show a soft-key menu bar, older ones a command bar of buttons with small icons. The
-// application object sets them from its settings; CreateBar reads them.
-struct CommandBarSettings
-{
-    bool isCE5 = true;
-    int smallIconSize = 16;
-};
-
-CommandBarSettings CurrentCommandBarSettings();
-void SetCommandBarSettings(CommandBarSettings settings);
-
-using ScopedCommandBarSettings =
-    ScopedOverride<CommandBarSettings, &CurrentCommandBarSettings, &SetCommandBarSettings>;
 
 // One entry of a menu resource: a command, a separator (no command and no text) or a popup
 // (its items).
@@ -46,9 +29,10 @@ struct MenuResource
 // Menu 146: the soft keys "Done" (IDOK) and "Cancel" (IDCANCEL).
 MenuResource DoneCancelMenu();
 
-// The bar at the bottom of every Pocket PC dialog and page. Its commands are actions whose
-// data() holds the command identifier; a triggered command is reported by
-// commandTriggered, and IDOK and IDCANCEL also accept or reject a dialog parent.
+// The bar at the bottom of every Pocket PC dialog and page: on newer device systems (the
+// settings' IsCE5) a soft-key menu bar, on older ones a command bar of buttons with small
+// icons. Its commands are actions whose data() holds the command identifier; a triggered command is
+// reported by commandTriggered, and IDOK and IDCANCEL also accept or reject a dialog parent.
 class CCustomCommandBar : public QWidget
 {
     Q_OBJECT
@@ -85,7 +69,7 @@ public:
     QList<QAbstractButton*> Buttons() const;
 
     // Whether the bar is a soft-key menu bar (a newer system).
-    bool IsMenuBar() const { return m_settings.isCE5; }
+    bool IsMenuBar() const { return m_isMenuBar; }
 
 signals:
     void commandTriggered(int commandId);
@@ -102,7 +86,8 @@ private:
     void PlaceTitleBarOk();
     void OnCommand(int commandId);
 
-    CommandBarSettings m_settings;
+    bool m_isMenuBar = true;
+    int m_smallIconSize = 16;
     QHBoxLayout* m_layout;
     std::vector<QAction*> m_actions;
     int m_buttonWidth = 0;

@@ -22,8 +22,8 @@ class QMenu;
 // commandTriggered, for the main window to handle. Keys go to the edition's shell: Enter
 // opens the selected item on the Pocket PC, Tab moves the focus on on the desktop.
 //
-// The control reads the open wallet (CurrentWallet), the settings (InstalledAppSettings)
-// and the item clipboard (InstalledItemClipboard) of the application.
+// The control reads the open wallet (CurrentWallet), the settings (CAppSettings::current)
+// and the item clipboard (CItemClipboard::current) of the application.
 class CCustomListCtrl : public QListWidget
 {
     Q_OBJECT

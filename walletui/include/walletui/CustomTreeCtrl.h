@@ -27,7 +27,7 @@ class QMenu;
 // Pocket PC, Tab moves the focus on on the desktop.
 //
 // The control reads the open wallet (CurrentWallet) and the item clipboard
-// (InstalledItemClipboard) of the application.
+// (CItemClipboard::current) of the application.
 class CCustomTreeCtrl : public QTreeWidget
 {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "walletui/ScopedOverride.h"
+#include "platform/ServiceInstance.h"
 
 class CAppSettings;
 class QWidget;
@@ -31,6 +31,11 @@ public:
     CIdleTimer(const CIdleTimer&) = delete;
     CIdleTimer& operator=(const CIdleTimer&) = delete;
 
+    // The application's idle timer (installed by the application object for its whole
+    // life), else one that never shuts anything down.
+    static CIdleTimer& current() { return platform::ServiceInstance<CIdleTimer>::current(); }
+    static CIdleTimer& defaultInstance();
+
     // User activity: the countdown starts again from now and a suspension ends.
     void Reset();
     // No shutdown until the next Reset.
@@ -54,22 +59,21 @@ private:
     bool m_warningShown = false;
 };
 
-// The application's idle timer, which shared controls restart on user activity; null until
-// the application object installs one.
-CIdleTimer* InstalledIdleTimer();
-void InstallIdleTimer(CIdleTimer* timer);
+// Installs the application's idle timer for as long as it lives.
+using ScopedIdleTimer = platform::ScopedService<CIdleTimer>;
 
-using ScopedIdleTimer = ScopedOverride<CIdleTimer*, &InstalledIdleTimer, &InstallIdleTimer>;
-
-// User activity: Reset of the installed idle timer; nothing when none is installed.
-void RestartIdleCountdown();
+// User activity: Reset of the current idle timer.
+inline void RestartIdleCountdown()
+{
+    CIdleTimer::current().Reset();
+}
 
 // Holds the idle shutdown off for a long operation without user input, then starts the
 // countdown again.
 class IdleCountdownSuspension
 {
 public:
-    IdleCountdownSuspension();
+    IdleCountdownSuspension() { CIdleTimer::current().Suspend(); }
     ~IdleCountdownSuspension() { RestartIdleCountdown(); }
     IdleCountdownSuspension(const IdleCountdownSuspension&) = delete;
     IdleCountdownSuspension& operator=(const IdleCountdownSuspension&) = delete;

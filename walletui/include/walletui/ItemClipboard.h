@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/ServiceInstance.h"
 #include "walletui/ItemData.h"
-#include "walletui/ScopedOverride.h"
 
 class CCard;
 class CDataLayer;
@@ -46,6 +46,14 @@ public:
     static constexpr int ModeCopy = 2;
 
     CItemClipboard() { Clear(); }
+
+    // The application's clipboard (installed by the application object for its whole
+    // life), else one of its own that starts empty.
+    static CItemClipboard& current()
+    {
+        return platform::ServiceInstance<CItemClipboard>::current();
+    }
+    static CItemClipboard& defaultInstance();
 
     // Holds nothing from now on.
     void Clear();
@@ -94,10 +102,5 @@ bool IsAncestorCategory(CDataLayer& layer, int ancestorId, int categoryId);
 // copy keeps id 0 and is no favourite.
 void DuplicateCard(const CCard& source, CCard& copy);
 
-// The application's item clipboard, which the shared interface fills and empties; null
-// until the application object installs it.
-CItemClipboard* InstalledItemClipboard();
-void InstallItemClipboard(CItemClipboard* clipboard);
-
-using ScopedItemClipboard =
-    ScopedOverride<CItemClipboard*, &InstalledItemClipboard, &InstallItemClipboard>;
+// Installs the application's item clipboard for as long as it lives.
+using ScopedItemClipboard = platform::ScopedService<CItemClipboard>;

@@ -12,13 +12,13 @@ class CDataLayer;
 // categories, reports a file it cannot use, or (where the caller allows the start-up dialog,
 // or for an empty path) lets the user create a new wallet file or pick another one, until a
 // wallet is unlocked or the user gives up. Only an unlocked wallet is installed as the
-// current wallet (InstalledWalletHolder), replacing the previous one, and its path is saved
+// current wallet (WalletHolder::current), replacing the previous one, and its path is saved
 // as DbPath; the shell then shows it.
 //
 // Returns true when a wallet was installed, false when the user gave up (the previous wallet
-// stays current) or no wallet holder is installed. On the desktop, when the installed wallet
-// was created by this call and should be set up for synchronization, the user may run the
-// synchronization flow, whose result is returned.
+// stays current). On the desktop, when the installed wallet was created by this call and
+// should be set up for synchronization, the user may run the synchronization flow, whose
+// result is returned.
 //
 // A new wallet is a copy of the template wallet "Default.ENU" of the program folder. The copy
 // never replaces the file of the program's current wallet while it is open, nor a path that

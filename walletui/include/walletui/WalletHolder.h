@@ -1,6 +1,6 @@
 #pragma once
 
-#include "walletui/ScopedOverride.h"
+#include "platform/ServiceInstance.h"
 
 #include <memory>
 
@@ -17,10 +17,15 @@ public:
     WalletHolder(const WalletHolder&) = delete;
     WalletHolder& operator=(const WalletHolder&) = delete;
 
+    // The application's holder (installed by the application object for its whole life),
+    // else an empty one.
+    static WalletHolder& current() { return platform::ServiceInstance<WalletHolder>::current(); }
+    static WalletHolder& defaultInstance();
+
     // The current wallet; null until one was installed.
     CDataLayer* Get() const { return m_wallet.get(); }
 
-    // Destroys the current wallet (which disconnects it), empties the installed item
+    // Destroys the current wallet (which disconnects it), empties the current item
     // clipboard, then makes wallet the current one.
     void Install(std::unique_ptr<CDataLayer> wallet);
 
@@ -28,13 +33,11 @@ private:
     std::unique_ptr<CDataLayer> m_wallet;
 };
 
-// The application's holder, which the shared interface reaches; null until the application
-// object installs one.
-WalletHolder* InstalledWalletHolder();
-void InstallWalletHolder(WalletHolder* holder);
+// Installs the application's holder for as long as it lives.
+using ScopedWalletHolder = platform::ScopedService<WalletHolder>;
 
-using ScopedWalletHolder =
-    ScopedOverride<WalletHolder*, &InstalledWalletHolder, &InstallWalletHolder>;
-
-// The installed holder's wallet; null when there is none.
-CDataLayer* CurrentWallet();
+// The current holder's wallet; null when there is none.
+inline CDataLayer* CurrentWallet()
+{
+    return WalletHolder::current().Get();
+}

@@ -1,13 +1,12 @@
 #pragma once
 
 // Fixtures of the card list and category tree tests: a wallet installed as the program's
-// current wallet with the application's item clipboard, a way to reach the wallet file
+// current wallet, with the rest of the program's services, a way to reach the wallet file
 // behind the data layer's back, and a script for the context menus the controls pop up.
 
 #include "brennic/DataLayer.h"
-#include "walletui/ItemClipboard.h"
 #include "walletui/ItemCommandRules.h"
-#include "walletui/WalletHolder.h"
+#include "walletui/testing/TestProgramServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +30,7 @@ public:
         EXPECT_EQ(layer->Connect(Text(m_path)), CDataLayer::ConnectNoPassword);
         EXPECT_EQ(layer->SetPassword(CDataLayer::PasswordAlphanumeric, u"secret"), 1);
         m_layer = layer.get();
-        m_holder.Install(std::move(layer));
+        services.holder.Install(std::move(layer));
     }
 
     CDataLayer& Layer() { return *m_layer; }
@@ -111,15 +110,15 @@ public:
         return reinterpret_cast<const char16_t*>(text.utf16());
     }
 
-    CItemClipboard clipboard;
-
 private:
     QTemporaryDir m_folder;
     QString m_path;
-    WalletHolder m_holder;
-    ScopedWalletHolder m_installedHolder{&m_holder};
-    ScopedItemClipboard m_installedClipboard{&clipboard};
     CDataLayer* m_layer = nullptr;
+
+public:
+    // After the folder: the wallet is closed before its file goes.
+    TestProgramServices services;
+    CItemClipboard& clipboard = services.clipboard;
 };
 
 // Waits for the next popup menu, records its items and then chooses a command (by its

@@ -1,0 +1,204 @@
+// The user of a restart test, inside a real vessik process: loaded with LD_PRELOAD, it logs in
+// with VESSIK_AGENT_PASSWORD, then either changes the options, drags the pane dividers and
+// exits (VESSIK_AGENT=change), or only reads back what the program shows and exits
+// (VESSIK_AGENT=observe). What it did and saw goes to the file VESSIK_AGENT_REPORT, one
+// "name=value" line each. It knows the program only by class and control names, as a user
+// knows it by what is on the screen.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTimer>
+
+namespace {
+
+constexpr int kOptionsCommand = 32783;
+constexpr int kExitCommand = 57665;
+constexpr int kIdOk = 1;
+constexpr int kPasswordEdit = 1010;
+constexpr int kStartupCombo = 1093;
+constexpr int kMinutesEdit = 1065;
+constexpr int kAutoUnmaskCheck = 1069;
+constexpr int kAutoShutdownCheck = 1064;
+const char* const kNavigatorSplitter = "id59648";
+const char* const kCardsSplitter = "id59649";
+
+// What the change run sets; the test expects the same values back.
+const QString kMinutes = QStringLiteral("5");
+constexpr int kStartupView = 2;
+constexpr int kNavigatorDrag = 45;
+constexpr int kCardsDrag = -35;
+
+template <typename Control>
+Control* FindControl(const QWidget& dialog, int id)
+{
+    return dialog.findChild<Control*>(QStringLiteral("id%1").arg(id));
+}
+
+class RestartAgent : public QObject
+{
+public:
+    RestartAgent(bool change, QString reportPath, QString password)
+        : QObject(qApp), m_change(change), m_report(std::move(reportPath)),
+          m_password(std::move(password))
+    {
+        m_report.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        qApp->installEventFilter(this);
+        connect(&m_poll, &QTimer::timeout, this, [this] { WaitForTheWallet(); });
+        m_poll.start(50);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && dialog != nullptr && dialog->isWindow()) {
+            QTimer::singleShot(0, dialog, [this, shown = QPointer<QDialog>(dialog)] {
+                if (shown)
+                    Answer(*shown);
+            });
+        }
+        return false;
+    }
+
+private:
+    void Report(const QString& name, const QString& value)
+    {
+        m_report.write((name + QLatin1Char('=') + value + QLatin1Char('\n')).toUtf8());
+        m_report.flush();
+    }
+
+    void Answer(QDialog& dialog)
+    {
+        const QString className = QString::fromLatin1(dialog.metaObject()->className());
+        Report(QStringLiteral("dialog"), className);
+        if (className == QLatin1String("CDlgPassword1")) {
+            QStringList texts;
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                texts << label->text();
+            Report(QStringLiteral("login"), texts.join(QLatin1Char('|')));
+            FindControl<QLineEdit>(dialog, kPasswordEdit)->setText(m_password);
+            FindControl<QAbstractButton>(dialog, kIdOk)->click();
+        } else if (className == QLatin1String("CDlgOptions")) {
+            AnswerOptions(dialog);
+        } else {
+            dialog.reject();
+        }
+    }
+
+    void AnswerOptions(QDialog& dialog)
+    {
+        auto* minutes = FindControl<QLineEdit>(dialog, kMinutesEdit);
+        auto* startup = FindControl<QComboBox>(dialog, kStartupCombo);
+        auto* unmask = FindControl<QCheckBox>(dialog, kAutoUnmaskCheck);
+        auto* shutdown = FindControl<QCheckBox>(dialog, kAutoShutdownCheck);
+        if (!m_change) {
+            Report(QStringLiteral("minutes"), minutes->text());
+            Report(QStringLiteral("startup"), QString::number(startup->currentIndex()));
+            Report(QStringLiteral("unmask"), QString::number(unmask->isChecked()));
+            Report(QStringLiteral("shutdown"), QString::number(shutdown->isChecked()));
+            dialog.reject();
+            return;
+        }
+        shutdown->setChecked(true);
+        minutes->setText(kMinutes);
+        startup->setCurrentIndex(kStartupView);
+        unmask->setChecked(true);
+        FindControl<QAbstractButton>(dialog, kIdOk)->click();
+    }
+
+    static QMainWindow* FrameWithAWallet()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* frame = qobject_cast<QMainWindow*>(window);
+            if (frame != nullptr && frame->isVisible() &&
+                frame->windowTitle().contains(QLatin1String(".vk2")))
+                return frame;
+        }
+        return nullptr;
+    }
+
+    void WaitForTheWallet()
+    {
+        QMainWindow* frame = FrameWithAWallet();
+        if (frame == nullptr)
+            return;
+        m_poll.stop();
+        Report(QStringLiteral("title"), frame->windowTitle());
+        if (m_change) {
+            Trigger(*frame, kOptionsCommand);
+            Drag(*frame->findChild<QSplitter*>(QLatin1String(kNavigatorSplitter)), kNavigatorDrag);
+            Drag(*frame->findChild<QSplitter*>(QLatin1String(kCardsSplitter)), kCardsDrag);
+            ReportPaneSizes(*frame);
+        } else {
+            ReportPaneSizes(*frame);
+            Trigger(*frame, kOptionsCommand);
+        }
+        Trigger(*frame, kExitCommand);
+    }
+
+    void ReportPaneSizes(const QMainWindow& frame)
+    {
+        for (const char* name : {kNavigatorSplitter, kCardsSplitter}) {
+            const auto* splitter = frame.findChild<QSplitter*>(QLatin1String(name));
+            Report(QString::fromLatin1(name), QString::number(splitter->sizes().value(0)));
+        }
+    }
+
+    static void Trigger(QMainWindow& frame, int command)
+    {
+        for (QAction* action : frame.findChildren<QAction*>()) {
+            if (action->data().toInt() == command && action->isEnabled()) {
+                action->trigger();
+                return;
+            }
+        }
+    }
+
+    // Drags the divider after the first pane by distance pixels, as the mouse does.
+    static void Drag(QSplitter& splitter, int distance)
+    {
+        QSplitterHandle* handle = splitter.handle(1);
+        const QPoint from = handle->rect().center();
+        const QPoint to = from + (splitter.orientation() == Qt::Horizontal ? QPoint(distance, 0)
+                                                                           : QPoint(0, distance));
+        const auto send = [handle](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(handle, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+
+    bool m_change;
+    QFile m_report;
+    QString m_password;
+    QTimer m_poll;
+};
+
+void StartAgent()
+{
+    const QByteArray mode = qgetenv("VESSIK_AGENT");
+    if (mode != "change" && mode != "observe")
+        return;
+    new RestartAgent(mode == "change", qEnvironmentVariable("VESSIK_AGENT_REPORT"),
+                     qEnvironmentVariable("VESSIK_AGENT_PASSWORD"));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartAgent)
