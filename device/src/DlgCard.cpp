@@ -2,7 +2,6 @@
 
 #include "DeviceCommandIds.h"
 #include "DeviceMenus.h"
-#include "DeviceServices.h"
 #include "brennic/DataLayer.h"
 #include "brennic/Objects.h"
 #include "platform/UiPrompts.h"
@@ -17,6 +16,7 @@
 #include "walletui/NotesEdit.h"
 #include "walletui/ObjectTexts.h"
 #include "walletui/StringTable.h"
+#include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 
 #include <QCheckBox>
@@ -63,7 +63,7 @@ void CDlgCardDetails::SetCard(CCard* card, bool editMode)
 
 void CDlgCardDetails::OnInitDialog()
 {
-    m_inspector = new CCardInspector(DeviceWallet(), this);
+    m_inspector = new CCardInspector(CurrentWallet(), this);
     m_inspector->SetEditMode(m_editMode);
     m_inspector->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_inspector->setGeometry(rect());
@@ -178,7 +178,7 @@ void CDlgCardSettings::OnInitDialog()
     ShowColor(*m_textColorButton, m_textColor);
     ShowColor(*m_backColorButton, m_backColor);
     ShowObjectIcon(m_icon.get(), *picture);
-    if (CDataLayer* wallet = DeviceWallet()) {
+    if (CDataLayer* wallet = CurrentWallet()) {
         location->setText(GetCategoryPath(*wallet, *m_card));
         CTemplate cardTemplate;
         cardTemplate.SetTemplateId(m_card->GetTemplateId());

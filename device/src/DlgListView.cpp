@@ -28,8 +28,7 @@ constexpr int kTitleMargin = 8;
 
 int MaxRecentCards()
 {
-    const CAppSettings* settings = InstalledAppSettings();
-    return settings != nullptr ? settings->MaxRecentCards : 10;
+    return CAppSettings::current().MaxRecentCards;
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "DlgTemplateManager.h"
 
-#include "DeviceServices.h"
 #include "brennic/DataLayer.h"
 #include "brennic/ObjectLists.h"
 #include "brennic/Objects.h"
@@ -13,6 +12,7 @@
 #include "walletui/TemplateTasks.h"
 #include "walletui/TemplatesListCtrl.h"
 #include "walletui/WaitCursor.h"
+#include "walletui/WalletHolder.h"
 
 #include <QPushButton>
 
@@ -85,7 +85,7 @@ void CDlgTemplateManager::OnInitDialog()
 {
     m_commandBar.CreateBar(this, true);
     m_list->setFont(CurrentAppFonts().normal);
-    CDataLayer* wallet = DeviceWallet();
+    CDataLayer* wallet = CurrentWallet();
     const WaitCursor wait;
     if (wallet != nullptr && wallet->Load(m_templates.get()) != 0) {
         m_list->SetTemplateList(m_templates.get());
@@ -158,7 +158,7 @@ void CDlgTemplateManager::OnNewTemplate()
 void CDlgTemplateManager::OnEditTemplate()
 {
     CTemplate* selected = m_list->GetSelectedTemplate();
-    CDataLayer* wallet = DeviceWallet();
+    CDataLayer* wallet = CurrentWallet();
     if (selected == nullptr || wallet == nullptr || wallet->Load(selected, 0) != 1) {
         return;
     }
@@ -174,7 +174,7 @@ void CDlgTemplateManager::OnEditTemplate()
 void CDlgTemplateManager::OnDeleteTemplate()
 {
     CTemplate* selected = m_list->GetSelectedTemplate();
-    CDataLayer* wallet = DeviceWallet();
+    CDataLayer* wallet = CurrentWallet();
     if (selected == nullptr || wallet == nullptr) {
         return;
     }
@@ -197,7 +197,7 @@ void CDlgTemplateManager::OnDeleteTemplate()
 void CDlgTemplateManager::OnCopyTemplate()
 {
     CTemplate* selected = m_list->GetSelectedTemplate();
-    CDataLayer* wallet = DeviceWallet();
+    CDataLayer* wallet = CurrentWallet();
     if (selected == nullptr || wallet == nullptr || wallet->Load(selected, 0) != 1) {
         return;
     }

@@ -1,7 +1,6 @@
 #include "MainFrame.h"
 
 #include "DeviceMenus.h"
-#include "DeviceServices.h"
 #include "DlgCard.h"
 #include "DlgListView.h"
 #include "DlgTreeView.h"
@@ -20,6 +19,7 @@
 #include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
+#include "walletui/WalletHolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -95,17 +95,13 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_hooks(*this)
     setWindowTitle(LoadResString(kTitleString).section(QLatin1Char('\n'), 0, 0));
     m_idleTimer.setObjectName(QStringLiteral("timer%1").arg(kIdleTimerId));
     m_idleTimer.setInterval(kIdlePeriodMs);
-    connect(&m_idleTimer, &QTimer::timeout, this, [] {
-        if (CIdleTimer* timer = InstalledIdleTimer()) {
-            timer->Check();
-        }
-    });
+    connect(&m_idleTimer, &QTimer::timeout, this, [] { CIdleTimer::current().Check(); });
     OnCreate();
 }
 
 CMainFrame::~CMainFrame()
 {
-    DeviceSettings().LastView = IsTreeShown() ? 1 : 2;
+    CAppSettings::current().LastView = IsTreeShown() ? 1 : 2;
 }
 
 void CMainFrame::OnCreate()
@@ -117,7 +113,7 @@ void CMainFrame::OnCreate()
     SetControlId(m_emptyView, kFirstPaneId);
     m_stack->addWidget(m_emptyView);
 
-    const bool isCE5 = CurrentCommandBarSettings().isCE5;
+    const bool isCE5 = CAppSettings::current().IsCE5;
     if (isCE5) {
         m_strTreeViewCaption = LoadResString(kTreeViewString);
         m_strListViewCaption = LoadResString(kListViewString);
@@ -128,7 +124,7 @@ void CMainFrame::OnCreate()
     for (QMenu* popup : m_wndCommandBar.findChildren<QMenu*>()) {
         connect(popup, &QMenu::aboutToShow, this, [this, popup] { OnInitMenuPopup(*popup); });
     }
-    if (DeviceSettings().AutoShutdown) {
+    if (CAppSettings::current().AutoShutdown) {
         m_idleTimer.start();
     }
     CreateToolbarButtons();
@@ -226,7 +222,7 @@ void CMainFrame::SwitchView(DeviceFormView* form)
 
 void CMainFrame::StartIdleTimerBySettings()
 {
-    if (DeviceSettings().AutoShutdown) {
+    if (CAppSettings::current().AutoShutdown) {
         RestartIdleCountdown();
         m_idleTimer.start();
     } else {
@@ -237,8 +233,8 @@ void CMainFrame::StartIdleTimerBySettings()
 void CMainFrame::ShowInitialView()
 {
     m_pTreeView->Tree().Reload();
-    CDataLayer* wallet = DeviceWallet();
-    const CAppSettings& settings = DeviceSettings();
+    CDataLayer* wallet = CurrentWallet();
+    const CAppSettings& settings = CAppSettings::current();
     if (settings.StartupType == 1 && wallet != nullptr &&
         LoadRecentCards(*wallet, settings.MaxRecentCards, nullptr) > 0) {
         SwitchView(m_pListView);
@@ -260,7 +256,7 @@ void CMainFrame::ShowInitialView()
 bool CMainFrame::OpenCardProperties(CCard& card, bool editMode)
 {
     RestartIdleCountdown();
-    CDataLayer* wallet = DeviceWallet();
+    CDataLayer* wallet = CurrentWallet();
     if (wallet == nullptr) {
         return false;
     }
@@ -279,7 +275,7 @@ bool CMainFrame::OpenCardProperties(CCard& card, bool editMode)
             reopenInEditMode = sheet.IsReopenInEditMode();
         }
         // An idle shutdown closed the sheet and the wallet: nothing more may touch it.
-        if (DeviceWallet() != wallet || result != QDialog::Accepted) {
+        if (CurrentWallet() != wallet || result != QDialog::Accepted) {
             return false;
         }
         if (!editMode) {
@@ -317,7 +313,7 @@ void CMainFrame::AddSavedCard(CCard& card, bool isNew)
         if (list.GetCategoryId() == card.GetCategoryId()) {
             list.AddCardItem(card);
         }
-        if (CDataLayer* wallet = DeviceWallet()) {
+        if (CDataLayer* wallet = CurrentWallet()) {
             RecordViewedCard(*wallet, static_cast<int>(card.GetId()));
         }
         return;

@@ -2,7 +2,6 @@
 // category and the paste test.
 
 #include "DeviceCommandIds.h"
-#include "DeviceServices.h"
 #include "DlgListView.h"
 #include "DlgOptions.h"
 #include "DlgTemplateManager.h"
@@ -28,6 +27,7 @@
 #include "walletui/SetPasswordFlow.h"
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
+#include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 
 #include <QApplication>
@@ -152,29 +152,29 @@ int CMainFrame::TreeTargetCategory() const
 
 bool CMainFrame::CanPaste() const
 {
-    CItemClipboard* clipboard = DeviceClipboard();
-    CDataLayer* wallet = DeviceWallet();
-    if (clipboard == nullptr || wallet == nullptr || m_pActiveView == nullptr) {
+    CItemClipboard& clipboard = CItemClipboard::current();
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr || m_pActiveView == nullptr) {
         return false;
     }
     if (IsTreeShown()) {
-        return clipboard->CanPaste(*wallet, TreeTargetCategory(),
-                                   m_pTreeView->Tree().GetSelectedType());
+        return clipboard.CanPaste(*wallet, TreeTargetCategory(),
+                                  m_pTreeView->Tree().GetSelectedType());
     }
     const CCustomListCtrl& list = m_pListView->List();
-    return clipboard->CanPaste(*wallet, list.GetCategoryId(), list.GetSelectedType());
+    return clipboard.CanPaste(*wallet, list.GetCategoryId(), list.GetSelectedType());
 }
 
 bool CMainFrame::EditCategory(CCategory& category)
 {
     RestartIdleCountdown();
-    CDataLayer* wallet = DeviceWallet();
+    CDataLayer* wallet = CurrentWallet();
     if (wallet == nullptr) {
         return false;
     }
     CDlgCategory dialog(category, this);
-    if (dialog.exec() != QDialog::Accepted || category.IsDirty() == 0 || DeviceWallet() != wallet ||
-        wallet->Save(&category) != 1) {
+    if (dialog.exec() != QDialog::Accepted || category.IsDirty() == 0 ||
+        CurrentWallet() != wallet || wallet->Save(&category) != 1) {
         return false;
     }
     m_pTreeView->Tree().UpdateCardItem(category);
@@ -190,7 +190,7 @@ void CMainFrame::OnNewWallet()
 
 void CMainFrame::OnChangePassword()
 {
-    if (CDataLayer* wallet = DeviceWallet()) {
+    if (CDataLayer* wallet = CurrentWallet()) {
         ChangePasswordFlow(
             *wallet, [](CDataLayer& layer) { return SetPasswordFlow(layer); }, this);
     }
@@ -199,7 +199,7 @@ void CMainFrame::OnChangePassword()
 void CMainFrame::OnFind()
 {
     RestartIdleCountdown();
-    if (DeviceWallet() == nullptr) {
+    if (CurrentWallet() == nullptr) {
         return;
     }
     CDlgFind dialog(this);
@@ -209,7 +209,7 @@ void CMainFrame::OnFind()
 void CMainFrame::OnManageTemplates()
 {
     RestartIdleCountdown();
-    if (DeviceWallet() == nullptr) {
+    if (CurrentWallet() == nullptr) {
         return;
     }
     CDlgTemplateManager dialog(this);
@@ -225,7 +225,7 @@ void CMainFrame::OnPasswordGenerator()
 void CMainFrame::OnOptions()
 {
     RestartIdleCountdown();
-    CAppSettings& settings = DeviceSettings();
+    CAppSettings& settings = CAppSettings::current();
     const bool smallIcons = settings.CardsViewSmallIcons;
     const quint32 textSize = settings.TextSize;
     {
@@ -255,7 +255,7 @@ void CMainFrame::OnOptions()
 void CMainFrame::OnUp()
 {
     RestartIdleCountdown();
-    CDataLayer* wallet = DeviceWallet();
+    CDataLayer* wallet = CurrentWallet();
     const int categoryId = m_pListView->List().GetCategoryId();
     if (IsTreeShown() || wallet == nullptr || categoryId <= 0) {
         return;
@@ -282,17 +282,17 @@ void CMainFrame::OnEditCopy()
 void CMainFrame::OnEditPaste()
 {
     RestartIdleCountdown();
-    CItemClipboard* clipboard = DeviceClipboard();
-    CDataLayer* wallet = DeviceWallet();
-    if (clipboard == nullptr || wallet == nullptr || !CanPaste()) {
+    CItemClipboard& clipboard = CItemClipboard::current();
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr || !CanPaste()) {
         return;
     }
     const int target = IsTreeShown() ? TreeTargetCategory() : m_pListView->List().GetCategoryId();
-    const int mode = clipboard->GetMode();
-    if (!clipboard->Paste(*wallet, target)) {
+    const int mode = clipboard.GetMode();
+    if (!clipboard.Paste(*wallet, target)) {
         return;
     }
-    const CItemData held = clipboard->GetItem();
+    const CItemData held = clipboard.GetItem();
     CCustomTreeCtrl& tree = m_pTreeView->Tree();
     CCustomListCtrl& list = m_pListView->List();
     if (held.GetType() == CItemData::TypeCategory) {
@@ -319,7 +319,7 @@ void CMainFrame::OnEditPaste()
             }
         }
     }
-    clipboard->Clear();
+    clipboard.Clear();
 }
 
 void CMainFrame::OnDelete()
@@ -335,7 +335,7 @@ void CMainFrame::OnDelete()
 
 void CMainFrame::AskToDelete(int type, int id)
 {
-    CDataLayer* wallet = DeviceWallet();
+    CDataLayer* wallet = CurrentWallet();
     if (wallet == nullptr) {
         return;
     }
@@ -368,11 +368,11 @@ void CMainFrame::AskToDelete(int type, int id)
     m_pListView->List().RemoveItem(type, id);
     // The held item went with the deleted one when the wallet no longer has it: the deleted
     // item itself, or anything of the deleted subtree.
-    CItemClipboard* clipboard = DeviceClipboard();
-    if (clipboard != nullptr && clipboard->GetMode() != CItemClipboard::ModeEmpty) {
-        const CItemData& held = clipboard->GetItem();
+    CItemClipboard& clipboard = CItemClipboard::current();
+    if (clipboard.GetMode() != CItemClipboard::ModeEmpty) {
+        const CItemData& held = clipboard.GetItem();
         if (!WalletPasteFacts(*wallet).ItemExists(held.GetType(), held.GetId())) {
-            clipboard->Clear();
+            clipboard.Clear();
         }
     }
 }
@@ -380,7 +380,7 @@ void CMainFrame::AskToDelete(int type, int id)
 void CMainFrame::OnNewCard()
 {
     RestartIdleCountdown();
-    CDataLayer* wallet = DeviceWallet();
+    CDataLayer* wallet = CurrentWallet();
     if (wallet == nullptr) {
         return;
     }
@@ -424,7 +424,7 @@ void CMainFrame::OnNewCard()
 void CMainFrame::OnNewCategory()
 {
     RestartIdleCountdown();
-    if (DeviceWallet() == nullptr) {
+    if (CurrentWallet() == nullptr) {
         return;
     }
     int parentId = 0;
@@ -450,7 +450,7 @@ void CMainFrame::OnNewCategory()
 void CMainFrame::OnEditSelected()
 {
     RestartIdleCountdown();
-    CDataLayer* wallet = DeviceWallet();
+    CDataLayer* wallet = CurrentWallet();
     const int type = SelectedType();
     if (wallet == nullptr || type == CItemData::TypeNone) {
         return;
@@ -473,7 +473,7 @@ void CMainFrame::OnEditSelected()
 void CMainFrame::OnToggleFavorite()
 {
     RestartIdleCountdown();
-    CDataLayer* wallet = DeviceWallet();
+    CDataLayer* wallet = CurrentWallet();
     const CItemData* selected = IsTreeShown() ? m_pTreeView->Tree().GetSelectedItemData()
                                               : m_pListView->List().GetSelectedItemData();
     if (wallet == nullptr || selected == nullptr || selected->GetType() != CItemData::TypeCard) {

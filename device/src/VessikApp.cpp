@@ -20,11 +20,6 @@ CVessikApp* g_app = nullptr;
 // The filter of the document template: "Vessik Files (*.vk2)".
 const QString kOpenFilter = QStringLiteral("Vessik Files (*.vk2);;All Files (*)");
 
-CommandBarSettings BarSettingsOf(const CAppSettings& settings)
-{
-    return CommandBarSettings{settings.IsCE5, settings.SmallIconWidth};
-}
-
 } // namespace
 
 CVessikApp* theApp()
@@ -35,17 +30,16 @@ CVessikApp* theApp()
 CVessikApp::CVessikApp(const DeviceProfile& profile)
     : m_profile(profile), m_screenMetrics(profile.dpi, profile.dpi, profile.smallIconWidth),
       m_installedScreen(m_screenMetrics), m_edition(Edition::Device), m_settings(Edition::Device),
-      m_idleTimer(m_settings, *this), m_installedSettings(&m_settings),
-      m_installedHolder(&m_walletHolder), m_installedFonts(CurrentAppFonts()),
-      m_installedClipboard(&m_clipboard), m_installedIdleTimer(&m_idleTimer),
-      m_installedBarSettings(CurrentCommandBarSettings()),
+      m_idleTimer(m_settings, *this), m_installedSettings(m_settings),
+      m_installedHolder(m_walletHolder), m_installedFonts(CurrentAppFonts()),
+      m_installedClipboard(m_clipboard), m_installedIdleTimer(m_idleTimer),
       m_searchWait([](std::chrono::milliseconds interval) {
           QThread::msleep(static_cast<unsigned long>(interval.count()));
       })
 {
     m_settings.Load();
+    // The command bars read the system version from the settings.
     m_settings.IsCE5 = profile.IsCE5();
-    SetCommandBarSettings(BarSettingsOf(m_settings));
     CreateFonts();
     g_app = this;
 }

@@ -6,7 +6,6 @@
 #include "platform/SingleInstance.h"
 #include "walletui/AppFonts.h"
 #include "walletui/AppSettings.h"
-#include "walletui/CustomCommandBar.h"
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/ItemClipboard.h"
@@ -92,7 +91,6 @@ private:
     ScopedAppFonts m_installedFonts;
     ScopedItemClipboard m_installedClipboard;
     ScopedIdleTimer m_installedIdleTimer;
-    ScopedCommandBarSettings m_installedBarSettings;
     SearchWait m_searchWait;
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
     std::unique_ptr<CMainFrame> m_mainFrame;

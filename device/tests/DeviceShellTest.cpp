@@ -163,6 +163,7 @@ TEST_F(DeviceAppFontsTest, TheApplicationBuildsItsFontsFromTheStoredTextSize)
         SCOPED_TRACE(testing::Message() << c.profile << " TextSize " << c.stored);
         {
             CAppSettings stored(Edition::Device);
+            stored.Load();
             stored.TextSize = c.stored;
         }
         CVessikApp app(Profile(c.profile));
@@ -186,7 +187,7 @@ TEST_F(DeviceAppFontsTest, TheProfileFixesTheScalingNeverTheHostScreen)
     EXPECT_EQ(platform::ScreenMetrics::current().logicalDpiY(), 192);
     EXPECT_EQ(ScaleX(7), 14);
     EXPECT_TRUE(app.Settings().IsHighResolution());
-    EXPECT_EQ(CurrentCommandBarSettings().smallIconSize, 32);
+    EXPECT_EQ(CAppSettings::current().SmallIconWidth, 32);
 }
 
 } // namespace

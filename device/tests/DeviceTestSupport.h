@@ -6,9 +6,6 @@
 
 #include "DeviceProfile.h"
 #include "MainFrame.h"
-#include "ModalDialogScript.h"
-#include "TemporaryRegistry.h"
-#include "TestWalletFile.h"
 #include "VessikApp.h"
 #include "brennic/DataLayer.h"
 #include "platform/ProgramFolder.h"
@@ -17,6 +14,9 @@
 #include "walletui/CustomCommandBar.h"
 #include "walletui/PasswordDialog.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/testing/ModalDialogScript.h"
+#include "walletui/testing/TemporaryRegistry.h"
+#include "walletui/testing/TestWalletFile.h"
 
 #include <QApplication>
 #include <QLineEdit>

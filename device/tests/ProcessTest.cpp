@@ -1,7 +1,7 @@
 #include "DeviceCommandIds.h"
-#include "TemporaryRegistry.h"
-#include "TestWalletFile.h"
 #include "walletui/AppSettings.h"
+#include "walletui/testing/TemporaryRegistry.h"
+#include "walletui/testing/TestWalletFile.h"
 
 #include <QDir>
 #include <QProcess>

@@ -69,6 +69,7 @@ TEST_F(VessikAppTest, TheCommandLineWalletWinsOverTheLastOne)
     last.AddCategory(QStringLiteral("Elsewhere"));
     {
         CAppSettings stored(Edition::Device);
+        stored.Load();
         stored.DbPath = last.Path();
     }
     {
