@@ -37,6 +37,9 @@ CVessikApp::CVessikApp(const DeviceProfile& profile)
           QThread::msleep(static_cast<unsigned long>(interval.count()));
       })
 {
+    // The device's own user-interface font at its screen's resolution, not the host's.
+    m_hostFont = QApplication::font();
+    QApplication::setFont(ToQFont(SystemFontDescription(profile.dpi)));
     m_settings.Load();
     // The command bars read the system version from the settings.
     m_settings.IsCE5 = profile.IsCE5();
@@ -50,6 +53,7 @@ CVessikApp::~CVessikApp()
     m_walletHolder.Install(nullptr);
     DeleteFonts();
     m_iconLibrary = platform::OutsideLibrary();
+    QApplication::setFont(m_hostFont);
     g_app = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "walletui/ItemClipboard.h"
 #include "walletui/WalletHolder.h"
 
+#include <QFont>
 #include <QStringList>
 #include <chrono>
 #include <functional>
@@ -77,6 +78,8 @@ private:
     bool ActivateRunningCopy();
 
     DeviceProfile m_profile;
+    // The host's user-interface font, put back when the program ends.
+    QFont m_hostFont;
     platform::FixedScreenMetrics m_screenMetrics;
     platform::ScopedService<platform::ScreenMetrics> m_installedScreen;
     ScopedEdition m_edition;
