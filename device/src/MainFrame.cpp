@@ -22,8 +22,10 @@
 #include "walletui/WalletHolder.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QStackedWidget>
 #include <functional>
@@ -127,6 +129,12 @@ void CMainFrame::OnCreate()
     if (CAppSettings::current().AutoShutdown) {
         m_idleTimer.start();
     }
+    // Accelerator table 128: Ctrl+Q is Exit.
+    auto* exit = new QAction(this);
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    exit->setShortcutContext(Qt::WindowShortcut);
+    connect(exit, &QAction::triggered, this, [this] { OnCommand(57665); });
+    addAction(exit);
     CreateToolbarButtons();
 }
 

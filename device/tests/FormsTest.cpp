@@ -286,6 +286,16 @@ TEST_F(DeviceFormsTest, SwitchingFormsNamesTheOtherFormOnTheSoftKey)
     EXPECT_EQ(softKey->text(), QStringLiteral("List View"));
 }
 
+TEST_F(DeviceFormsTest, CtrlQEndsTheProgram)
+{
+    Start();
+    ASSERT_TRUE(m_frame->isVisible());
+    m_frame->activateWindow();
+    QApplication::setActiveWindow(m_frame);
+    QTest::keyClick(m_frame, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(m_frame->isVisible());
+}
+
 TEST_F(DeviceFormsTest, TheOlderCommandBarChecksTheButtonOfTheShownForm)
 {
     QTemporaryDir folder;

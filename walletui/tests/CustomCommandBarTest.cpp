@@ -64,7 +64,7 @@ TEST_P(OlderSystemBarTest, ShowsOneCancelButtonOfScaledWidth)
 TEST_P(OlderSystemBarTest, TheTitleBarOkConfirmsTheDialog)
 {
     DeviceTestScreen screen(GetParam().first);
-    ScopedCommandBarSettings settings({/*isCE5*/ false, 16});
+    screen.Settings().IsCE5 = false;
     QDialog dialog;
     dialog.resize(240, 320);
     CCustomCommandBar bar;
@@ -84,7 +84,6 @@ TEST_P(OlderSystemBarTest, TheTitleBarOkConfirmsTheDialog)
 TEST(CustomCommandBar, NewerSystemsHaveNoTitleBarOk)
 {
     DeviceTestScreen screen(96);
-    ScopedCommandBarSettings settings({/*isCE5*/ true, 16});
     QDialog dialog;
     CCustomCommandBar bar;
     ASSERT_TRUE(bar.CreateBar(&dialog, true));
@@ -94,7 +93,6 @@ TEST(CustomCommandBar, NewerSystemsHaveNoTitleBarOk)
 TEST(CustomCommandBar, EnterConfirmsOnlyWhereAskedAndOnlyWhileDoneIsOffered)
 {
     DeviceTestScreen screen(96);
-    ScopedCommandBarSettings settings({/*isCE5*/ true, 16});
     for (const bool confirmOnEnter : {false, true}) {
         for (const bool doneEnabled : {false, true}) {
             SCOPED_TRACE(testing::Message() << confirmOnEnter << doneEnabled);
