@@ -16,15 +16,6 @@ QString EntryName(int index)
 
 } // namespace
 
-QString CanonicalWalletPath(const QString& path)
-{
-    if (path.isEmpty())
-        return path;
-    const QFileInfo file(path);
-    const QString canonical = file.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
-}
-
 DesktopRecentFileList::DesktopRecentFileList()
 {
     const platform::Registry registry = EditionRegistry(Edition::Desktop);

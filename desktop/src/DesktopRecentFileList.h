@@ -1,14 +1,10 @@
 #pragma once
 
 #include "walletui/RecentFileList.h"
+#include "walletui/WalletPath.h"
 
 #include <QObject>
 #include <QStringList>
-
-// A wallet path in the one spelling that names its file: absolute, with links, "." and ".."
-// resolved (only cleaned when the file does not exist). Letter case is kept: on this system
-// "a.vk2" and "A.vk2" are two files.
-QString CanonicalWalletPath(const QString& path);
 
 // The File menu's list of the last four wallets opened, newest first, kept in the current
 // user's registry under the program's key. A wallet is listed once, by its canonical path.

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -69,6 +70,12 @@ bool CCustomCommandBar::CreateBar(QWidget* parent, bool standard, const MenuReso
         AddButton(IDCANCEL, nullptr, kStringCancel,
                   style()->standardIcon(QStyle::SP_DialogCancelButton), 0);
         SetButtonWidth(ScaleX(kOlderBarButtonWidth));
+        // An older system confirms a full-screen dialog with the OK of its title bar.
+        auto* ok = new QToolButton(parent);
+        ok->setDefaultAction(MakeCommandAction(IDOK, QStringLiteral("ok")));
+        ok->setObjectName(QStringLiteral("titleBarOk"));
+        ok->show();
+        m_titleBarOk = ok;
     } else if (menu != nullptr) {
         for (const MenuItem& item : menu->items) {
             AddTopLevelItem(item);
@@ -149,6 +156,17 @@ bool CCustomCommandBar::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         PlaceAtBottom();
     }
+    if (watched == parentWidget() && m_confirmOnEnter && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // A greyed Done stays greyed for the keyboard too.
+            const QAction* ok = CommandAction(IDOK);
+            if (ok == nullptr || ok->isEnabled()) {
+                OnCommand(IDOK);
+            }
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -226,6 +244,19 @@ void CCustomCommandBar::PlaceAtBottom()
     const int height = sizeHint().height();
     setGeometry(0, parent->height() - height, parent->width(), height);
     raise();
+    PlaceTitleBarOk();
+}
+
+void CCustomCommandBar::PlaceTitleBarOk()
+{
+    const QWidget* parent = parentWidget();
+    if (m_titleBarOk == nullptr || parent == nullptr) {
+        return;
+    }
+    const QSize size = m_titleBarOk->sizeHint();
+    m_titleBarOk->setGeometry(parent->width() - size.width() - ScaleX(2), 0, size.width(),
+                              size.height());
+    m_titleBarOk->raise();
 }
 
 void CCustomCommandBar::OnCommand(int commandId)

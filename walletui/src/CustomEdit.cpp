@@ -262,7 +262,7 @@ void CCustomEdit::FormatOnLeave()
 void CCustomEdit::ZoomField()
 {
     RestartIdleCountdown();
-    CDlgZoomEdit dialog;
+    CDlgZoomEdit dialog(window());
     dialog.SetText(text());
     dialog.SetReadOnly(isReadOnly());
     if (dialog.exec() == QDialog::Accepted && !isReadOnly()) {

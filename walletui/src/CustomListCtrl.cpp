@@ -127,8 +127,11 @@ void CCustomListCtrl::ShowCategory(int categoryId)
     } else {
         CCategory category;
         category.SetId(categoryId);
+        // A category that cannot be read leaves no stale title behind.
         if (wallet != nullptr && wallet->Load(&category)) {
             CurrentEditionHooks().ListFormSetTitle(FromText(category.GetName()));
+        } else {
+            CurrentEditionHooks().ListFormSetTitleById(kCategoriesAndCardsString);
         }
     }
     m_cardSet = CardSetCategory;
@@ -344,9 +347,11 @@ void CCustomListCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
     if (IsDeviceEdition()) {
-        // A right click stands for the stylus held down.
+        // A right click, or the Menu key on the selected item, stands for the stylus held down.
         if (event->reason() == QContextMenuEvent::Mouse) {
             OnTapAndHold(viewport()->mapFromGlobal(event->globalPos()));
+        } else if (const QListWidgetItem* selected = item(SelectedRow())) {
+            OnTapAndHold(visualItemRect(selected).center());
         }
         return;
     }

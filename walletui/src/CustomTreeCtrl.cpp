@@ -562,9 +562,11 @@ void CCustomTreeCtrl::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
     const QPoint viewportPosition = viewport()->mapFromGlobal(event->globalPos());
     if (IsDeviceEdition()) {
-        // A right click stands for the stylus held down.
+        // A right click, or the Menu key on the selected item, stands for the stylus held down.
         if (event->reason() == QContextMenuEvent::Mouse) {
             OnTapAndHold(viewportPosition);
+        } else if (const QTreeWidgetItem* selected = SelectedItem()) {
+            OnTapAndHold(visualItemRect(selected).center());
         }
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/ShellOpen.h"
 #include "walletui/AppFonts.h"
 #include "walletui/ControlIds.h"
+#include "walletui/DeviceLayout.h"
 #include "walletui/DpiScaling.h"
 #include "walletui/Edition.h"
 #include "walletui/EditionHooks.h"
@@ -106,6 +107,7 @@ void CDlgAboutBox::InitDevice()
     AddProgramLines(layout, 201, kProgramIconSize, CurrentAppFonts().header);
     layout->addStretch();
     m_commandBar.CreateBar(this, true);
+    CoverOwnerWindow(*this);
     // The command bar covers the bottom of the dialog.
     const int margin = ScaleX(7);
     layout->setContentsMargins(margin, margin, margin, margin + m_commandBar.sizeHint().height());

@@ -87,6 +87,8 @@ void CDlgCategory::BuildDevice()
     SetControlId(picture, 1006);
     auto* iconButton = new QPushButton(QStringLiteral("&Icon..."), this);
     SetControlId(iconButton, 1009);
+    iconButton->setAutoDefault(false);
+    m_commandBar.ConfirmOnEnter();
     connect(iconButton, &QPushButton::clicked, this, &CDlgCategory::OnIcon);
     StackDeviceControls({nameLabel, m_nameEdit, templateLabel, m_templateCombo, iconButton},
                         DialogHeaderHeight(*this));

@@ -118,6 +118,8 @@ void CDlgTemplate::BuildDevice()
     connect(&m_commandBar, &CCustomCommandBar::commandTriggered, this, &CDlgTemplate::OnCommand);
     auto* iconButton = new QPushButton(QStringLiteral("Icon..."), this);
     SetControlId(iconButton, 1009);
+    iconButton->setAutoDefault(false);
+    m_commandBar.ConfirmOnEnter();
     connect(iconButton, &QPushButton::clicked, this, &CDlgTemplate::OnIcon);
     auto* picture = new QLabel(this);
     SetControlId(picture, 1006);

@@ -11,6 +11,7 @@ CDlgZoomEdit::CDlgZoomEdit(QWidget* parent) : QDialog(parent), m_edit(this)
     m_edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit.setFont(CurrentAppFonts().normal);
     m_commandBar.CreateBar(this, true);
+    CoverOwnerWindow(*this);
 }
 
 void CDlgZoomEdit::SetText(const QString& text)

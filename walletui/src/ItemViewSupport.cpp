@@ -1,6 +1,7 @@
 #include "ItemViewSupport.h"
 
 #include "brennic/Objects.h"
+#include "walletui/DpiScaling.h"
 #include "walletui/Edition.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/WalletHolder.h"
@@ -103,8 +104,9 @@ bool TapAndHold::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseMove: {
         const auto* move = static_cast<QMouseEvent*>(event);
-        if (m_timer.isActive() && (move->position().toPoint() - m_pressPosition).manhattanLength() >
-                                      QApplication::startDragDistance()) {
+        const QPoint moved = move->position().toPoint() - m_pressPosition;
+        const int tolerance = ScaleX(kHoldTolerance);
+        if (m_timer.isActive() && (qAbs(moved.x()) > tolerance || qAbs(moved.y()) > tolerance)) {
             m_timer.stop();
         }
         break;

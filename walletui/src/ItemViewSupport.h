@@ -68,6 +68,8 @@ class TapAndHold : public QObject
 {
 public:
     static constexpr int kHoldMilliseconds = 500;
+    // How far the stylus may move while held, before scaling.
+    static constexpr int kHoldTolerance = 5;
 
     // onHold receives the tap point in viewport coordinates.
     TapAndHold(QWidget& viewport, std::function<void(QPoint)> onHold);

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -58,6 +59,56 @@ TEST_P(OlderSystemBarTest, ShowsOneCancelButtonOfScaledWidth)
     ASSERT_EQ(ButtonTexts(bar), QStringList{QStringLiteral("Cancel")});
     EXPECT_EQ(bar.CommandButton(IDCANCEL)->width(), width);
     EXPECT_FALSE(bar.CommandButton(IDCANCEL)->icon().isNull());
+}
+
+TEST_P(OlderSystemBarTest, TheTitleBarOkConfirmsTheDialog)
+{
+    DeviceTestScreen screen(GetParam().first);
+    screen.Settings().IsCE5 = false;
+    QDialog dialog;
+    dialog.resize(240, 320);
+    CCustomCommandBar bar;
+    ASSERT_TRUE(bar.CreateBar(&dialog, true));
+    QAbstractButton* ok = bar.TitleBarOk();
+    ASSERT_NE(ok, nullptr);
+    // In the title band at the top right, not on the bar.
+    EXPECT_EQ(ok->parentWidget(), &dialog);
+    EXPECT_EQ(ok->y(), 0);
+    EXPECT_GT(ok->x(), dialog.width() / 2);
+    EXPECT_FALSE(bar.Buttons().contains(ok));
+    dialog.setResult(-1);
+    ok->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(CustomCommandBar, NewerSystemsHaveNoTitleBarOk)
+{
+    DeviceTestScreen screen(96);
+    QDialog dialog;
+    CCustomCommandBar bar;
+    ASSERT_TRUE(bar.CreateBar(&dialog, true));
+    EXPECT_EQ(bar.TitleBarOk(), nullptr);
+}
+
+TEST(CustomCommandBar, EnterConfirmsOnlyWhereAskedAndOnlyWhileDoneIsOffered)
+{
+    DeviceTestScreen screen(96);
+    for (const bool confirmOnEnter : {false, true}) {
+        for (const bool doneEnabled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << confirmOnEnter << doneEnabled);
+            QDialog dialog;
+            CCustomCommandBar bar;
+            bar.CreateBar(&dialog, true);
+            if (confirmOnEnter) {
+                bar.ConfirmOnEnter();
+            }
+            bar.EnableButton(IDOK, doneEnabled);
+            dialog.setResult(-1);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(&dialog, &enter);
+            EXPECT_EQ(dialog.result() == QDialog::Accepted, confirmOnEnter && doneEnabled);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OlderSystemBarTest,

@@ -134,13 +134,14 @@ TEST_F(CustomListCtrlTest, DeviceCategoryListsSubCategoriesAndCardsTogetherInTex
     EXPECT_EQ(list->GetSelectedItemData(), nullptr);
 }
 
-TEST_F(CustomListCtrlTest, DeviceTitleStaysWhenTheCategoryCannotBeLoaded)
+TEST_F(CustomListCtrlTest, DeviceTitleFallsBackWhenTheCategoryCannotBeLoaded)
 {
     ScopedEdition device(Edition::Device);
     auto list = MakeList();
     list->ShowCategory(4711);
     EXPECT_EQ(list->count(), 0);
-    EXPECT_TRUE(hooks.calls.isEmpty());
+    // No stale title of what was shown before.
+    EXPECT_EQ(hooks.calls, QStringList{"ListFormSetTitleById(183)"});
 }
 
 TEST_F(CustomListCtrlTest, DesktopCategoryListsOnlyItsCardsAndSetsNoTitle)

@@ -58,6 +58,15 @@ TEST(DeviceAboutBox, ClosesFromItsDoneAndCancelBar)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST(DeviceAboutBox, CoversThePhoneWindow)
+{
+    DeviceTestScreen screen(96);
+    QWidget phone;
+    phone.setGeometry(30, 40, 240, 320);
+    CDlgAboutBox dialog(&phone);
+    EXPECT_EQ(dialog.geometry(), phone.geometry());
+}
+
 TEST(DesktopAboutBox, OpensTheLinksTheShellGives)
 {
     ScopedEdition desktop(Edition::Desktop);

@@ -1,5 +1,6 @@
 #include "walletui/DlgCategory.h"
 
+#include "DeviceTestScreen.h"
 #include "IconTestSupport.h"
 #include "brennic/Objects.h"
 #include "platform/ScriptedUiPrompts.h"
@@ -279,6 +280,22 @@ TEST_P(DlgCategoryTest, OkGivesTheCategoryTheIconChosenMeanwhile)
     EXPECT_EQ(category.GetIconId(), 150);
     EXPECT_EQ(Text(category.GetIconPath()), QString());
     EXPECT_TRUE(category.IsDirty());
+}
+
+TEST(DeviceDlgCategoryTest, EnterConfirmsTheNameAndNeverOpensTheIconPicker)
+{
+    DeviceTestScreen screen(96);
+    CCategory category;
+    category.SetName(u"Home");
+    CDlgCategory dialog(category);
+    dialog.show();
+    auto* name = FindControl<QLineEdit>(&dialog, 1002);
+    name->setText(QStringLiteral("Garden"));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(QString::fromUtf16(category.GetName()), QStringLiteral("Garden"));
+    EXPECT_FALSE(FindControl<QPushButton>(&dialog, 1009)->autoDefault());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, DlgCategoryTest,

@@ -42,8 +42,16 @@ public:
 
     // Makes the bar a visible child at the bottom of parent. With standard: on a newer
     // system the Done and Cancel menu bar, on an older one a single Cancel button
-    // ScaleX(65) wide. Without standard: the given menu (none for an empty bar).
+    // ScaleX(65) wide and the OK button in the title band at the top right of the parent
+    // (the full-screen dialog's title bar). Without standard: the given menu (none for an
+    // empty bar).
     bool CreateBar(QWidget* parent, bool standard, const MenuResource* menu = nullptr);
+
+    // Enter or Return that reaches the parent (no control took it) runs IDOK, as Done does.
+    void ConfirmOnEnter() { m_confirmOnEnter = true; }
+
+    // The older system's title-bar OK; null on a newer system or without a standard bar.
+    QAbstractButton* TitleBarOk() const { return m_titleBarOk; }
 
     // Inserts an enabled button for the command at index (past the end appends) with the
     // text of string stringId (none for 0) and, on an older system, the icon at the small
@@ -75,6 +83,7 @@ private:
     void InsertButton(QAbstractButton* button, int index);
     void SetButtonWidth(int width);
     void PlaceAtBottom();
+    void PlaceTitleBarOk();
     void OnCommand(int commandId);
 
     bool m_isMenuBar = true;
@@ -82,4 +91,6 @@ private:
     QHBoxLayout* m_layout;
     std::vector<QAction*> m_actions;
     int m_buttonWidth = 0;
+    QAbstractButton* m_titleBarOk = nullptr;
+    bool m_confirmOnEnter = false;
 };

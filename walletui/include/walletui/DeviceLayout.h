@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QRect>
+
+class QDialog;
 #include <QWidget>
 #include <initializer_list>
 
@@ -8,6 +10,10 @@
 // their dialog identifier (ControlName); a control that is missing is left out. Positions
 // are in the dialog's client area, the part of the dialog above its command bar. The gap
 // between controls and edges is ScaleX(7).
+
+// Device dialogs are full screen: one with an owner window (the phone-sized main window)
+// takes that window's whole area; one without keeps its size.
+void CoverOwnerWindow(QDialog& dialog);
 
 // The dialog's client area: the whole dialog less a command bar at its bottom.
 QRect DialogClientRect(const QWidget& dialog);

@@ -1,0 +1,142 @@
+#include "DlgListView.h"
+
+#include "DocListComboBox.h"
+#include "brennic/DataLayer.h"
+#include "brennic/ObjectLists.h"
+#include "brennic/Objects.h"
+#include "walletui/AppFonts.h"
+#include "walletui/AppSettings.h"
+#include "walletui/ControlIds.h"
+#include "walletui/CustomListCtrl.h"
+#include "walletui/DialogHeader.h"
+#include "walletui/DpiScaling.h"
+#include "walletui/EditionHooks.h"
+#include "walletui/IdleTimer.h"
+#include "walletui/RecentCards.h"
+#include "walletui/StringTable.h"
+#include "walletui/WaitCursor.h"
+#include "walletui/WalletHolder.h"
+
+namespace {
+
+constexpr int kViewMenu = 401;
+constexpr int kCategoriesAndCardsString = 183;
+constexpr int kRecentCardsString = 184;
+constexpr int kFavoriteCardsString = 185;
+constexpr int kShowString = 186;
+constexpr int kTitleMargin = 8;
+
+int MaxRecentCards()
+{
+    return CAppSettings::current().MaxRecentCards;
+}
+
+} // namespace
+
+CDlgListView::CDlgListView(QWidget* parent)
+    : DeviceFormView(kChildId, parent), m_list(new CCustomListCtrl(this)),
+      m_title(new CDocListComboBox(this))
+{
+    SetControlId(m_list, kControlId);
+    connect(m_list, &CCustomListCtrl::commandTriggered, this, &CDlgListView::commandTriggered);
+    connect(m_list, &QListWidget::itemClicked, this, [this] { OnClickList(); });
+    connect(m_title, &CDocListComboBox::commandTriggered, this, &CDlgListView::commandTriggered);
+    connect(m_title, &CDocListComboBox::menuAboutToShow, this, &CDlgListView::viewMenuAboutToShow);
+    OnInitialUpdate();
+}
+
+void CDlgListView::OnInitialUpdate()
+{
+    m_list->setFont(CurrentAppFonts().normal);
+    setWindowTitle(QString());
+    // Blank until the first content is shown: the control draws only what SetTitle gives.
+    m_title->setWindowTitle(LoadResString(kCategoriesAndCardsString));
+    m_title->SetMenu(kViewMenu);
+    m_title->SetDropDownTitle(LoadResString(kShowString));
+    PlaceTitleControl();
+}
+
+QWidget& CDlgListView::Control() const
+{
+    return *m_list;
+}
+
+void CDlgListView::PlaceTitleControl()
+{
+    const QWidget* frame = window();
+    const int frameWidth = frame != nullptr ? frame->width() : width();
+    const int left = ScaleX(kTitleMargin);
+    const int right = frameWidth - ScaleX(kTitleMargin);
+    const int bottom = DialogHeaderHeight(*this) - ScaleX(2);
+    m_title->setGeometry(left, 0, qMax(0, right - left), qMax(0, bottom));
+}
+
+void CDlgListView::resizeEvent(QResizeEvent* event)
+{
+    DeviceFormView::resizeEvent(event);
+    PlaceTitleControl();
+}
+
+void CDlgListView::SetTitle(const QString& title)
+{
+    m_title->SetTitle(title);
+}
+
+void CDlgListView::SetTitleById(int stringId)
+{
+    SetTitle(LoadResString(stringId));
+}
+
+void CDlgListView::OnClickList()
+{
+    RestartIdleCountdown();
+    const CItemData* record = m_list->GetSelectedItemData();
+    if (record == nullptr) {
+        return;
+    }
+    if (record->GetType() == CItemData::TypeCategory) {
+        m_list->ShowCategory(record->GetId());
+        return;
+    }
+    CDataLayer* wallet = CurrentWallet();
+    if (record->GetType() != CItemData::TypeCard || wallet == nullptr) {
+        return;
+    }
+    CCard card;
+    card.SetId(record->GetId());
+    if (wallet->Load(&card, 0) != 0) {
+        CurrentEditionHooks().OpenCardProperties(card, false);
+    }
+}
+
+void CDlgListView::ShowRecentCards()
+{
+    ShowCardSet(CCustomListCtrl::CardSetRecent, kRecentCardsString,
+                [](CDataLayer& wallet, CCardList& cards) {
+                    LoadRecentCards(wallet, MaxRecentCards(), &cards);
+                });
+}
+
+void CDlgListView::ShowFavoriteCards()
+{
+    ShowCardSet(CCustomListCtrl::CardSetFavorites, kFavoriteCardsString,
+                [](CDataLayer& wallet, CCardList& cards) { wallet.LoadFavoriteCards(&cards); });
+}
+
+void CDlgListView::ShowCardSet(int cardSet, int titleString,
+                               const std::function<void(CDataLayer&, CCardList&)>& load)
+{
+    RestartIdleCountdown();
+    const WaitCursor wait;
+    m_list->SetCardSet(cardSet);
+    m_list->ResetList();
+    m_list->SetCategoryShown(0);
+    if (CDataLayer* wallet = CurrentWallet()) {
+        CCardList cards;
+        load(*wallet, cards);
+        if (cards.GetCount() > 0) {
+            m_list->ShowCards(cards);
+        }
+    }
+    SetTitleById(titleString);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "PropertySheet.h"
+#include "walletui/CustomCommandBar.h"
+
+#include <QtGlobal>
+
+class CAppSettings;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// The General options page: the custom icons folder, the view shown after a wallet is
+// opened, the text size and (below high resolution) small icons in the list form.
+class CDlgOptionsGeneral : public PropertyPage
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxFolderLength = 200;
+
+    explicit CDlgOptionsGeneral(CAppSettings& settings);
+
+    // A folder longer than the limit is refused with the framework's message.
+    bool OnKillActive() override;
+    // An empty folder refuses OK without a message; a box without a selection keeps its
+    // setting as it is.
+    bool OnApply() override;
+    bool OnSetActive() override;
+
+protected:
+    void OnInitDialog() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CAppSettings& m_settings;
+    QLineEdit* m_folder = nullptr;
+    QComboBox* m_startupType = nullptr;
+    QComboBox* m_textSize = nullptr;
+    QCheckBox* m_smallIcons = nullptr;
+    bool m_smallIconsFlag = false;
+};
+
+// The Security options page: automatic password acceptance and unmasking, and the idle
+// shutdown with its minutes (5 to 60).
+class CDlgOptionsSecurity : public PropertyPage
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMinMinutes = 5;
+    static constexpr int kMaxMinutes = 60;
+
+    explicit CDlgOptionsSecurity(CAppSettings& settings);
+
+    // Minutes that are no number, or outside 5 to 60, are refused with the framework's
+    // message and keep the user on the page.
+    bool OnKillActive() override;
+    bool OnApply() override;
+    bool OnSetActive() override;
+    // The minutes and "min." are enabled exactly when the shutdown box is checked.
+    void OnAutoShutdown();
+
+protected:
+    void OnInitDialog() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CAppSettings& m_settings;
+    qint16 m_minutes = 0;
+    QCheckBox* m_autoAccept = nullptr;
+    QCheckBox* m_autoUnmask = nullptr;
+    QCheckBox* m_autoShutdown = nullptr;
+    QLineEdit* m_minutesEdit = nullptr;
+    QLabel* m_minutesLabel = nullptr;
+};
+
+// The Options sheet: General, then Security, under the Done and Cancel bar. The pages
+// write into the settings on OK; saving them is the caller's business.
+class CDlgOptions : public PropertySheet
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kCaptionString = 187;
+
+    explicit CDlgOptions(CAppSettings& settings, QWidget* parent = nullptr);
+    ~CDlgOptions() override;
+
+    CDlgOptionsGeneral& GeneralPage() { return m_general; }
+    CDlgOptionsSecurity& SecurityPage() { return m_security; }
+    CCustomCommandBar& CommandBar() { return m_commandBar; }
+    // Creates the sheet's standard bar; the General page does so once.
+    void CreateCommandBar();
+    void RaiseCommandBar();
+
+private:
+    CCustomCommandBar m_commandBar;
+    CDlgOptionsGeneral m_general;
+    CDlgOptionsSecurity m_security;
+};

@@ -1,0 +1,225 @@
+#include "DlgTemplateManager.h"
+
+#include "brennic/DataLayer.h"
+#include "brennic/ObjectLists.h"
+#include "brennic/Objects.h"
+#include "platform/UiPrompts.h"
+#include "walletui/AppFonts.h"
+#include "walletui/ControlIds.h"
+#include "walletui/DeviceLayout.h"
+#include "walletui/DialogHeader.h"
+#include "walletui/StringTable.h"
+#include "walletui/TemplateTasks.h"
+#include "walletui/TemplatesListCtrl.h"
+#include "walletui/WaitCursor.h"
+#include "walletui/WalletHolder.h"
+
+#include <QPushButton>
+
+namespace {
+
+constexpr int kDeleteQuestion = 129;
+constexpr int kInUse = 130;
+constexpr int kCopyQuestion = 131;
+constexpr int kProgramTitle = 57344;
+// The string tables have no texts for a template that could not be stored or deleted.
+constexpr char16_t kNotSaved[] = u"The template could not be saved.";
+constexpr char16_t kNotDeleted[] = u"The template could not be deleted.";
+
+platform::PromptAnswer Ask(QWidget* owner, const QString& text, platform::PromptIcon icon,
+                           platform::PromptButtons buttons)
+{
+    return platform::UiPrompts::current().message(
+        platform::MessagePrompt{.text = text,
+                                .caption = LoadResString(kProgramTitle),
+                                .icon = icon,
+                                .buttons = buttons,
+                                .owner = owner});
+}
+
+void TellFailure(QWidget* owner, const char16_t* text)
+{
+    Ask(owner, QString::fromUtf16(text), platform::PromptIcon::Warning,
+        platform::PromptButtons::Ok);
+}
+
+QPushButton* MakeButton(int id, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    SetControlId(button, id);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CDlgTemplateManager::CDlgTemplateManager(QWidget* parent)
+    : QDialog(parent), m_list(new CTemplatesListCtrl(this)),
+      m_templates(std::make_unique<CTemplateList>()),
+      m_new(MakeButton(32840, QStringLiteral("New..."), this)),
+      m_edit(MakeButton(32861, QStringLiteral("Edit..."), this)),
+      m_delete(MakeButton(32860, QStringLiteral("Delete"), this)),
+      m_copy(MakeButton(1056, QStringLiteral("Copy"), this))
+{
+    setWindowTitle(QStringLiteral("Manage Templates"));
+    SetControlId(m_list, 1001);
+    connect(m_new, &QPushButton::clicked, this, &CDlgTemplateManager::OnNewTemplate);
+    connect(m_edit, &QPushButton::clicked, this, &CDlgTemplateManager::OnEditTemplate);
+    connect(m_delete, &QPushButton::clicked, this, &CDlgTemplateManager::OnDeleteTemplate);
+    connect(m_copy, &QPushButton::clicked, this, &CDlgTemplateManager::OnCopyTemplate);
+    connect(m_list, &QListWidget::itemSelectionChanged, this,
+            &CDlgTemplateManager::OnItemChangedTemplateList);
+    OnInitDialog();
+    if (parent != nullptr) {
+        setGeometry(parent->window()->geometry());
+    }
+}
+
+CDlgTemplateManager::~CDlgTemplateManager()
+{
+    // The rows point into the list's templates.
+    m_list->clear();
+}
+
+void CDlgTemplateManager::OnInitDialog()
+{
+    m_commandBar.CreateBar(this, true);
+    m_list->setFont(CurrentAppFonts().normal);
+    CDataLayer* wallet = CurrentWallet();
+    const WaitCursor wait;
+    if (wallet != nullptr && wallet->Load(m_templates.get()) != 0) {
+        m_list->SetTemplateList(m_templates.get());
+        m_list->InitList();
+    }
+    // No row is selected until the user picks one.
+    m_list->clearSelection();
+    m_list->setCurrentItem(nullptr);
+    OnItemChangedTemplateList();
+}
+
+void CDlgTemplateManager::paintEvent(QPaintEvent* /*event*/)
+{
+    DrawDialogHeader(*this, HeaderStyle::Window, 0);
+}
+
+void CDlgTemplateManager::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int top = DialogHeaderHeight(*this);
+    StretchControlBeside(*this, 1001, 32840, top, true);
+    PlaceControlNextTo(*this, 32840, 32861);
+    PlaceControlNextTo(*this, 32861, 32860);
+    PlaceControlNextTo(*this, 32860, 1056);
+}
+
+void CDlgTemplateManager::OnItemChangedTemplateList()
+{
+    const bool selected = m_list->GetSelectedTemplate() != nullptr;
+    m_edit->setEnabled(selected);
+    m_delete->setEnabled(selected);
+    m_copy->setEnabled(selected);
+}
+
+void CDlgTemplateManager::AddRow(CTemplate* templ)
+{
+    if (m_templates->AddTemplate(templ) == 0) {
+        CTemplateList::DeleteTemplate(templ);
+        return;
+    }
+    if (m_list->GetTemplateList() == nullptr) {
+        m_list->SetTemplateList(m_templates.get());
+        m_list->InitList();
+    }
+    m_list->SetPreselected(templ);
+    m_list->InsertTemplate(templ);
+    m_list->setFocus();
+}
+
+void CDlgTemplateManager::RemoveSelectedRow()
+{
+    delete m_list->currentItem();
+    m_list->setFocus();
+    OnItemChangedTemplateList();
+}
+
+void CDlgTemplateManager::OnNewTemplate()
+{
+    CTemplate* templ = CTemplateList::NewTemplate();
+    if (templ == nullptr) {
+        return;
+    }
+    if (!EditTemplate(*templ, this)) {
+        CTemplateList::DeleteTemplate(templ);
+        return;
+    }
+    AddRow(templ);
+}
+
+void CDlgTemplateManager::OnEditTemplate()
+{
+    CTemplate* selected = m_list->GetSelectedTemplate();
+    CDataLayer* wallet = CurrentWallet();
+    if (selected == nullptr || wallet == nullptr || wallet->Load(selected, 0) != 1) {
+        return;
+    }
+    if (!EditTemplate(*selected, this)) {
+        return;
+    }
+    delete m_list->currentItem();
+    m_list->SetPreselected(selected);
+    m_list->InsertTemplate(selected);
+    m_list->setFocus();
+}
+
+void CDlgTemplateManager::OnDeleteTemplate()
+{
+    CTemplate* selected = m_list->GetSelectedTemplate();
+    CDataLayer* wallet = CurrentWallet();
+    if (selected == nullptr || wallet == nullptr) {
+        return;
+    }
+    if (wallet->IsTemplateInUse(selected->GetTemplateId()) != 0) {
+        Ask(this, LoadResString(kInUse), platform::PromptIcon::Information,
+            platform::PromptButtons::Ok);
+        return;
+    }
+    if (Ask(this, LoadResString(kDeleteQuestion), platform::PromptIcon::Warning,
+            platform::PromptButtons::YesNo) != platform::PromptAnswer::Yes) {
+        return;
+    }
+    if (wallet->DeleteTemplate(selected->GetTemplateId()) != 1) {
+        TellFailure(this, kNotDeleted);
+        return;
+    }
+    RemoveSelectedRow();
+}
+
+void CDlgTemplateManager::OnCopyTemplate()
+{
+    CTemplate* selected = m_list->GetSelectedTemplate();
+    CDataLayer* wallet = CurrentWallet();
+    if (selected == nullptr || wallet == nullptr || wallet->Load(selected, 0) != 1) {
+        return;
+    }
+    if (Ask(this, LoadResString(kCopyQuestion), platform::PromptIcon::Question,
+            platform::PromptButtons::YesNo) != platform::PromptAnswer::Yes) {
+        return;
+    }
+    std::unique_ptr<CTemplate, void (*)(CTemplate*)> copy(CTemplateList::NewTemplate(),
+                                                          &CTemplateList::DeleteTemplate);
+    if (!copy) {
+        return;
+    }
+    bool saved = false;
+    {
+        const WaitCursor wait;
+        CopyTemplate(*selected, *copy, false);
+        saved = wallet->Save(copy.get()) == 1;
+    }
+    if (!saved) {
+        // The copy that could not be stored is freed with the pointer.
+        TellFailure(this, kNotSaved);
+        return;
+    }
+    AddRow(copy.release());
+}

@@ -1,0 +1,160 @@
+#include "DocListComboBox.h"
+
+#include "DeviceMenus.h"
+#include "platform/ScreenMetrics.h"
+#include "walletui/AppFonts.h"
+#include "walletui/DpiScaling.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace {
+
+constexpr int kArrowSpace = 14;
+constexpr int kSmallArrow = 16;
+constexpr int kLargeArrow = 32;
+// The system's icon width from which the large arrow is drawn.
+constexpr int kLargeIconFrom = 33;
+
+void FillMenu(QMenu& menu, const std::vector<MenuItem>& items)
+{
+    for (const MenuItem& item : items) {
+        if (item.commandId == 0 && item.items.empty()) {
+            menu.addSeparator();
+        } else {
+            menu.addAction(item.text)->setData(item.commandId);
+        }
+    }
+}
+
+} // namespace
+
+CDocListComboBox::CDocListComboBox(QWidget* parent)
+    : QWidget(parent), m_arrowWidth(ScaleX(kArrowSpace)),
+      m_backgroundColor(QApplication::palette().color(QPalette::Button))
+{
+    setAutoFillBackground(false);
+}
+
+CDocListComboBox::~CDocListComboBox() = default;
+
+void CDocListComboBox::SetMenu(int menuId)
+{
+    m_menu = std::make_unique<MenuResource>(LoadMenuResource(menuId));
+}
+
+void CDocListComboBox::SetTitle(const QString& title)
+{
+    m_title = title;
+    if (!m_dropDownOpen) {
+        m_displayedText = title;
+        RedrawNow();
+    }
+}
+
+void CDocListComboBox::SetDropDownTitle(const QString& title)
+{
+    m_dropDownTitle = title;
+    if (m_dropDownOpen) {
+        m_displayedText = title;
+        RedrawNow();
+    }
+}
+
+void CDocListComboBox::ShowDropDown()
+{
+    m_dropDownOpen = true;
+    m_displayedText = m_dropDownTitle;
+    RedrawNow();
+    if (m_menu && !m_menu->items.empty() && !m_menu->items.front().items.empty()) {
+        QMenu popup(this);
+        FillMenu(popup, m_menu->items.front().items);
+        emit menuAboutToShow(popup);
+        m_openMenu = &popup;
+        const QAction* chosen = nullptr;
+        connect(&popup, &QMenu::triggered, this, [&chosen](QAction* action) { chosen = action; });
+        popup.exec(mapToGlobal(QPoint(0, height())));
+        m_openMenu = nullptr;
+        m_dropDownOpen = false;
+        m_displayedText = m_title;
+        RedrawNow();
+        if (chosen != nullptr) {
+            emit commandTriggered(chosen->data().toInt());
+        }
+        return;
+    }
+    m_dropDownOpen = false;
+    m_displayedText = m_title;
+    RedrawNow();
+}
+
+void CDocListComboBox::RedrawNow()
+{
+    m_textWidth = MeasureTextWidth();
+    repaint();
+}
+
+int CDocListComboBox::MeasureTextWidth() const
+{
+    return QFontMetrics(CurrentAppFonts().header).horizontalAdvance(m_displayedText);
+}
+
+void CDocListComboBox::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_backgroundColor);
+    const QFont font = CurrentAppFonts().header;
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const int w = metrics.horizontalAdvance(m_displayedText);
+    const int h = metrics.height();
+    m_textWidth = w;
+    const int top = (height() - h) / 2 + 1;
+    painter.drawText(QRect(0, top, w, h), Qt::TextSingleLine, m_displayedText);
+
+    const int arrow = platform::ScreenMetrics::current().smallIconWidth() * 2 >= kLargeIconFrom
+                          ? kLargeArrow
+                          : kSmallArrow;
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = QRect(w + (m_arrowWidth - 7) / 2, 0, arrow, arrow);
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
+
+    if (m_pressed) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        const int bottom = height() - ScaleY(1);
+        painter.drawPolygon(QPolygon({QPoint(0, 0), QPoint(w + m_arrowWidth, 0),
+                                      QPoint(w + m_arrowWidth, bottom), QPoint(0, bottom)}));
+    }
+}
+
+void CDocListComboBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (event->position().x() >= m_textWidth) {
+        ShowDropDown();
+        return;
+    }
+    m_pressed = true;
+    update();
+}
+
+void CDocListComboBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        return;
+    }
+    m_pressed = false;
+    if (QRect(0, 0, m_textWidth, height()).contains(event->position().toPoint())) {
+        ShowDropDown();
+        return;
+    }
+    update();
+}

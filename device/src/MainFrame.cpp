@@ -1,0 +1,425 @@
+#include "MainFrame.h"
+
+#include "DeviceMenus.h"
+#include "DlgCard.h"
+#include "DlgListView.h"
+#include "DlgTreeView.h"
+#include "DocListComboBox.h"
+#include "VessikApp.h"
+#include "brennic/DataLayer.h"
+#include "brennic/Objects.h"
+#include "platform/QtDebugTrace.h"
+#include "platform/UiPrompts.h"
+#include "walletui/AppSettings.h"
+#include "walletui/ControlIds.h"
+#include "walletui/CustomListCtrl.h"
+#include "walletui/CustomTreeCtrl.h"
+#include "walletui/DeviceLayout.h"
+#include "walletui/IdleTimer.h"
+#include "walletui/RecentCards.h"
+#include "walletui/StringTable.h"
+#include "walletui/WaitCursor.h"
+#include "walletui/WalletHolder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QStackedWidget>
+#include <functional>
+
+namespace {
+
+constexpr int kIdlePeriodMs = 1000;
+constexpr int kTitleString = 128;
+constexpr int kTreeViewString = 147;
+constexpr int kListViewString = 148;
+constexpr int kCommandBarMenu = 128;
+constexpr int kMenuBarMenu = 134;
+// The string tables have no text for a card that could not be stored.
+constexpr char16_t kCardNotSaved[] =
+    u"The card could not be saved. The wallet has not been changed; your changes are shown "
+    u"again.";
+
+// The frame's client: the forms above the command bar, laid out again on every resize.
+class FrameClient : public QWidget
+{
+public:
+    explicit FrameClient(std::function<void()> onResize) : m_onResize(std::move(onResize)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_onResize();
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
+
+// The program's own pictures by resource number, from the icon theme.
+QIcon ProgramIcon(int resourceId)
+{
+    switch (resourceId) {
+    case 135:
+        return QIcon::fromTheme(QStringLiteral("format-indent-more"));
+    case 136:
+        return QIcon::fromTheme(QStringLiteral("format-justify-fill"));
+    case 137:
+        return QIcon::fromTheme(QStringLiteral("folder-new"));
+    case 138:
+        return QIcon::fromTheme(QStringLiteral("go-up"));
+    case 140:
+        return QIcon::fromTheme(QStringLiteral("contact-new"));
+    default:
+        return QIcon();
+    }
+}
+
+struct ToolbarButton
+{
+    int commandId;
+    int iconId;
+    int stringId;
+};
+
+constexpr ToolbarButton kToolbarButtons[] = {
+    {32788, 140, 150}, {32787, 137, 149}, {32779, 135, 147}, {32783, 136, 148}, {32789, 138, 151},
+};
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_hooks(*this)
+{
+    setWindowTitle(LoadResString(kTitleString).section(QLatin1Char('\n'), 0, 0));
+    m_idleTimer.setObjectName(QStringLiteral("timer%1").arg(kIdleTimerId));
+    m_idleTimer.setInterval(kIdlePeriodMs);
+    connect(&m_idleTimer, &QTimer::timeout, this, [] { CIdleTimer::current().Check(); });
+    OnCreate();
+}
+
+CMainFrame::~CMainFrame()
+{
+    CAppSettings::current().LastView = IsTreeShown() ? 1 : 2;
+}
+
+void CMainFrame::OnCreate()
+{
+    m_client = new FrameClient([this] { LayOutClient(); });
+    setCentralWidget(m_client);
+    m_stack = new QStackedWidget(m_client);
+    m_emptyView = new QWidget(m_stack);
+    SetControlId(m_emptyView, kFirstPaneId);
+    m_stack->addWidget(m_emptyView);
+
+    const bool isCE5 = CAppSettings::current().IsCE5;
+    if (isCE5) {
+        m_strTreeViewCaption = LoadResString(kTreeViewString);
+        m_strListViewCaption = LoadResString(kListViewString);
+    }
+    const MenuResource menu = LoadMenuResource(isCE5 ? kMenuBarMenu : kCommandBarMenu);
+    m_wndCommandBar.CreateBar(m_client, false, &menu);
+    connect(&m_wndCommandBar, &CCustomCommandBar::commandTriggered, this, &CMainFrame::OnCommand);
+    for (QMenu* popup : m_wndCommandBar.findChildren<QMenu*>()) {
+        connect(popup, &QMenu::aboutToShow, this, [this, popup] { OnInitMenuPopup(*popup); });
+    }
+    if (CAppSettings::current().AutoShutdown) {
+        m_idleTimer.start();
+    }
+    // Accelerator table 128: Ctrl+Q is Exit.
+    auto* exit = new QAction(this);
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    exit->setShortcutContext(Qt::WindowShortcut);
+    connect(exit, &QAction::triggered, this, [this] { OnCommand(57665); });
+    addAction(exit);
+    CreateToolbarButtons();
+}
+
+void CMainFrame::CreateToolbarButtons()
+{
+    m_pTreeView = new CDlgTreeView(m_stack);
+    m_pListView = new CDlgListView(m_stack);
+    m_stack->addWidget(m_pTreeView);
+    m_stack->addWidget(m_pListView);
+    ConnectForm(*m_pTreeView);
+    ConnectForm(*m_pListView);
+    connect(m_pTreeView, &CDlgTreeView::commandTriggered, this, &CMainFrame::OnCommand);
+    connect(m_pListView, &CDlgListView::commandTriggered, this, &CMainFrame::OnCommand);
+    connect(m_pListView, &CDlgListView::viewMenuAboutToShow, this, &CMainFrame::OnInitMenuPopup);
+    if (m_wndCommandBar.IsMenuBar()) {
+        return;
+    }
+    size_t tip = 2;
+    for (const ToolbarButton& button : kToolbarButtons) {
+        m_wndCommandBar.AddButton(button.commandId, &m_toolTips[tip], button.stringId,
+                                  ProgramIcon(button.iconId), -1);
+        if (QAbstractButton* added = m_wndCommandBar.CommandButton(button.commandId)) {
+            added->setToolTip(m_toolTips[tip]);
+        }
+        ++tip;
+    }
+    for (const int checkable : {32779, 32783}) {
+        m_wndCommandBar.CommandAction(checkable)->setCheckable(true);
+    }
+}
+
+void CMainFrame::ConnectForm(DeviceFormView& form)
+{
+    // Selection changes update the commands, as a menu about to show does.
+    if (auto* list = qobject_cast<CDlgListView*>(&form)) {
+        connect(&list->List(), &QListWidget::itemSelectionChanged, this,
+                &CMainFrame::UpdateCommandUI);
+    } else if (auto* tree = qobject_cast<CDlgTreeView*>(&form)) {
+        connect(&tree->Tree(), &QTreeWidget::itemSelectionChanged, this,
+                &CMainFrame::UpdateCommandUI);
+    }
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    LayOutClient();
+}
+
+void CMainFrame::LayOutClient()
+{
+    if (m_stack != nullptr && m_client != nullptr) {
+        m_stack->setGeometry(DialogClientRect(*m_client));
+    }
+}
+
+bool CMainFrame::IsTreeShown() const
+{
+    return m_pActiveView != nullptr && m_pActiveView == m_pTreeView;
+}
+
+void CMainFrame::SwitchView(DeviceFormView* form)
+{
+    RestartIdleCountdown();
+    if (form == nullptr || form == m_pActiveView) {
+        return;
+    }
+    QWidget* previous =
+        m_pActiveView != nullptr ? static_cast<QWidget*>(m_pActiveView) : m_emptyView;
+    // The shown form carries the first pane's id; the hidden one keeps the other.
+    const QString previousName = previous->objectName();
+    previous->setObjectName(form->objectName());
+    form->setObjectName(previousName);
+    previous->hide();
+    m_stack->setCurrentWidget(form);
+    form->show();
+    LayOutClient();
+    form->update();
+    m_pActiveView = form;
+
+    const bool treeShown = form == m_pTreeView;
+    if (m_wndCommandBar.IsMenuBar()) {
+        if (QAction* softKey = m_wndCommandBar.CommandAction(32780)) {
+            softKey->setText(treeShown ? m_strListViewCaption : m_strTreeViewCaption);
+        }
+    } else {
+        m_wndCommandBar.CommandAction(32779)->setChecked(treeShown);
+        m_wndCommandBar.CommandAction(32783)->setChecked(!treeShown);
+    }
+    form->Control().setFocus();
+    UpdateCommandUI();
+}
+
+void CMainFrame::StartIdleTimerBySettings()
+{
+    if (CAppSettings::current().AutoShutdown) {
+        RestartIdleCountdown();
+        m_idleTimer.start();
+    } else {
+        m_idleTimer.stop();
+    }
+}
+
+void CMainFrame::ShowInitialView()
+{
+    m_pTreeView->Tree().Reload();
+    CDataLayer* wallet = CurrentWallet();
+    const CAppSettings& settings = CAppSettings::current();
+    if (settings.StartupType == 1 && wallet != nullptr &&
+        LoadRecentCards(*wallet, settings.MaxRecentCards, nullptr) > 0) {
+        SwitchView(m_pListView);
+        m_pListView->ShowRecentCards();
+        return;
+    }
+    if (settings.StartupType == 2) {
+        SwitchView(m_pListView);
+        m_pListView->ShowFavoriteCards();
+        if (m_pListView->List().count() > 0) {
+            return;
+        }
+    }
+    m_pListView->List().ShowCategory(0);
+    SwitchView(settings.LastView == 2 ? static_cast<DeviceFormView*>(m_pListView)
+                                      : static_cast<DeviceFormView*>(m_pTreeView));
+}
+
+bool CMainFrame::OpenCardProperties(CCard& card, bool editMode)
+{
+    RestartIdleCountdown();
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr) {
+        return false;
+    }
+    if (card.GetId() <= 0) {
+        editMode = true;
+    } else {
+        RecordViewedCard(*wallet, static_cast<int>(card.GetId()));
+    }
+    for (;;) {
+        bool reopenInEditMode = false;
+        int result = 0;
+        {
+            CDlgCard sheet(this);
+            sheet.SetCard(&card, editMode);
+            result = sheet.exec();
+            reopenInEditMode = sheet.IsReopenInEditMode();
+        }
+        // An idle shutdown closed the sheet and the wallet: nothing more may touch it.
+        if (CurrentWallet() != wallet || result != QDialog::Accepted) {
+            return false;
+        }
+        if (!editMode) {
+            return reopenInEditMode ? OpenCardProperties(card, true) : true;
+        }
+        if (card.IsDirty() == 0) {
+            return false;
+        }
+        const bool isNew = card.GetId() <= 0;
+        bool saved = false;
+        {
+            const WaitCursor wait;
+            saved = wallet->Save(&card) == 1;
+        }
+        if (saved) {
+            AddSavedCard(card, isNew);
+            return true;
+        }
+        // The edits stay in the card and the sheet opens on them again.
+        platform::UiPrompts::current().message(
+            platform::MessagePrompt{.text = QString::fromUtf16(kCardNotSaved),
+                                    .caption = LoadResString(57344),
+                                    .icon = platform::PromptIcon::Warning,
+                                    .buttons = platform::PromptButtons::Ok,
+                                    .owner = this});
+    }
+}
+
+void CMainFrame::AddSavedCard(CCard& card, bool isNew)
+{
+    CCustomTreeCtrl& tree = m_pTreeView->Tree();
+    CCustomListCtrl& list = m_pListView->List();
+    if (isNew) {
+        tree.AddCardItem(card);
+        if (list.GetCategoryId() == card.GetCategoryId()) {
+            list.AddCardItem(card);
+        }
+        if (CDataLayer* wallet = CurrentWallet()) {
+            RecordViewedCard(*wallet, static_cast<int>(card.GetId()));
+        }
+        return;
+    }
+    tree.UpdateCardItem(card);
+    list.UpdateCardItem(card);
+    if (list.GetCardSet() == CCustomListCtrl::CardSetFavorites && card.IsFavorite() == 0) {
+        list.RemoveItem(CItemData::TypeCard, static_cast<int>(card.GetId()));
+    }
+}
+
+void CMainFrame::ListFormSetTitleById(int stringId)
+{
+    m_pListView->SetTitleById(stringId);
+}
+
+void CMainFrame::ListFormSetTitle(const QString& title)
+{
+    m_pListView->SetTitle(title);
+}
+
+void CMainFrame::ListFormOnClickList()
+{
+    m_pListView->OnClickList();
+}
+
+void CMainFrame::TreeFormOpenSelectedItem()
+{
+    m_pTreeView->OpenSelectedItem();
+}
+
+DeviceCommandState CMainFrame::CurrentCommandState() const
+{
+    const CCustomListCtrl& list = m_pListView->List();
+    DeviceCommandState state;
+    state.form = IsTreeShown() ? ShownForm::Tree : ShownForm::List;
+    const CItemData* selected =
+        IsTreeShown() ? m_pTreeView->Tree().GetSelectedItemData() : list.GetSelectedItemData();
+    state.selectedType = selected != nullptr ? selected->GetType() : CItemData::TypeNone;
+    state.selectedFavorite = selected != nullptr && selected->IsFavorite();
+    state.listCategoryId = list.GetCategoryId();
+    state.listMode = list.GetCardSet();
+    state.canPaste = CanPaste();
+    return state;
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    ApplyCommandRules(m_wndCommandBar.findChildren<QAction*>());
+}
+
+void CMainFrame::ApplyCommandRules(const QList<QAction*>& actions) const
+{
+    if (m_pActiveView == nullptr) {
+        return;
+    }
+    const DeviceCommandState state = CurrentCommandState();
+    for (QAction* action : actions) {
+        const int commandId = action->data().toInt();
+        if (commandId == 0) {
+            continue;
+        }
+        const DeviceCommandLook look = DeviceCommandLookFor(commandId, state);
+        action->setEnabled(look.enabled);
+        if (look.checked) {
+            action->setCheckable(true);
+            action->setChecked(*look.checked);
+        }
+        if (!look.text.isEmpty()) {
+            action->setText(look.text);
+        }
+    }
+}
+
+void CMainFrame::OnInitMenuPopup(QMenu& menu)
+{
+    UpdateCommandUI();
+    ApplyCommandRules(menu.actions());
+    RestartIdleCountdown();
+}
+
+void CMainFrame::ActivateFromOtherInstance()
+{
+    showNormal();
+    raise();
+    activateWindow();
+    // Open dialogs come forward with the window.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && window->isModal()) {
+            window->raise();
+            window->activateWindow();
+        }
+    }
+    platform::DebugTrace(QStringLiteral("\nMain frame: brought to the front for another copy\n"));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    m_idleTimer.stop();
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "DeviceCommandRules.h"
+#include "walletui/CustomCommandBar.h"
+#include "walletui/EditionHooks.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+
+class CCard;
+class CCategory;
+class CDlgListView;
+class CDlgTreeView;
+class DeviceFormView;
+class QAction;
+class QMenu;
+class QStackedWidget;
+
+// The Pocket PC program's main window: the command bar (the soft-key menu bar of menu 134 on
+// a newer system, the command bar of menu 128 and five buttons on an older one) under the
+// shown one of two full-screen forms, the tree form and the list form. Until a wallet is
+// shown the framework's empty view fills the window. It runs the idle timer (2023), decides
+// what is shown after a wallet was opened, opens cards in the card property sheet and
+// handles the program's commands. While it lives it is the edition's shell for the shared
+// interface.
+class CMainFrame : public QMainWindow, public EditionHooks
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kIdleTimerId = 2023;
+    static constexpr int kFirstPaneId = 59648;
+
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Makes the form the shown one; the soft key or the buttons then name the other form.
+    void SwitchView(DeviceFormView* form);
+    // The form shown now; null until the first switch.
+    DeviceFormView* ActiveView() const { return m_pActiveView; }
+    bool IsTreeShown() const;
+
+    CDlgTreeView& TreeView() const { return *m_pTreeView; }
+    CDlgListView& ListView() const { return *m_pListView; }
+    // The framework's empty view, shown until the first form.
+    QWidget& EmptyView() const { return *m_emptyView; }
+    CCustomCommandBar& CommandBar() { return m_wndCommandBar; }
+    QTimer& IdleTimer() { return m_idleTimer; }
+    // The tool tips of the command bar: two never set, then the five buttons' texts.
+    const std::array<QString, 7>& ToolTips() const { return m_toolTips; }
+
+    // A command by its identifier, as a menu, soft key, button or context menu sends it.
+    void OnCommand(int commandId);
+    // What the command-update rules see now, and the rules applied to the bar's commands.
+    DeviceCommandState CurrentCommandState() const;
+    void UpdateCommandUI();
+    // The update rules applied to the actions of the commands.
+    void ApplyCommandRules(const QList<QAction*>& actions) const;
+    // Applies the update rules to a popup about to show, then restarts the idle countdown.
+    void OnInitMenuPopup(QMenu& menu);
+
+    // Brings the window and its open dialogs to the front (a second copy was started).
+    void ActivateFromOtherInstance();
+    // Starts timer 2023 when AutoShutdown is on, else stops it.
+    void StartIdleTimerBySettings();
+
+    // EditionHooks
+    void ListFormSetTitleById(int stringId) override;
+    void ListFormSetTitle(const QString& title) override;
+    void ListFormOnClickList() override;
+    void TreeFormOpenSelectedItem() override;
+    bool OpenCardProperties(CCard& card, bool editMode) override;
+    void ShowInitialView() override;
+
+    // Commands (MainFrameCommands.cpp).
+    // Runs the category dialog and saves the category; true when it was changed and saved.
+    bool EditCategory(CCategory& category);
+    // Whether the item clipboard can paste into the shown form's target.
+    bool CanPaste() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnCreate();
+    void CreateToolbarButtons();
+    void ConnectForm(DeviceFormView& form);
+    void LayOutClient();
+    void AddSavedCard(CCard& card, bool isNew);
+
+    void OnNewWallet();
+    void OnChangePassword();
+    void OnFind();
+    void OnManageTemplates();
+    void OnPasswordGenerator();
+    void OnOptions();
+    void OnUp();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnDelete();
+    void OnNewCard();
+    void OnNewCategory();
+    void OnEditSelected();
+    void OnToggleFavorite();
+    void OnViewCardList(int commandId);
+    void OnToggleView();
+    // The category a paste or a new card goes into from the tree: the selected category, or
+    // the parent of a selected card; 0 when nothing (or the root) is selected.
+    int TreeTargetCategory() const;
+    int SelectedType() const;
+    int SelectedId() const;
+    void AskToDelete(int type, int id);
+
+    CDlgTreeView* m_pTreeView = nullptr;
+    CDlgListView* m_pListView = nullptr;
+    DeviceFormView* m_pActiveView = nullptr;
+    QString m_strTreeViewCaption;
+    QString m_strListViewCaption;
+    CCustomCommandBar m_wndCommandBar;
+    std::array<QString, 7> m_toolTips;
+    QWidget* m_client = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QWidget* m_emptyView = nullptr;
+    QTimer m_idleTimer;
+    ScopedEditionHooks m_hooks;
+};

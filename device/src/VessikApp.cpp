@@ -1,0 +1,165 @@
+#include "VessikApp.h"
+
+#include "DeviceFonts.h"
+#include "MainFrame.h"
+#include "brennic/DataLayer.h"
+#include "platform/UiPrompts.h"
+#include "walletui/DlgAboutBox.h"
+#include "walletui/OpenWallet.h"
+#include "walletui/WalletPath.h"
+#include "walletui/WalletText.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QThread>
+
+namespace {
+
+CVessikApp* g_app = nullptr;
+
+// The filter of the document template: "Vessik Files (*.vk2)".
+const QString kOpenFilter = QStringLiteral("Vessik Files (*.vk2);;All Files (*)");
+
+} // namespace
+
+CVessikApp* theApp()
+{
+    return g_app;
+}
+
+CVessikApp::CVessikApp(const DeviceProfile& profile)
+    : m_profile(profile), m_screenMetrics(profile.dpi, profile.dpi, profile.smallIconWidth),
+      m_installedScreen(m_screenMetrics), m_edition(Edition::Device), m_settings(Edition::Device),
+      m_idleTimer(m_settings, *this), m_installedSettings(m_settings),
+      m_installedHolder(m_walletHolder), m_installedFonts(CurrentAppFonts()),
+      m_installedClipboard(m_clipboard), m_installedIdleTimer(m_idleTimer),
+      m_searchWait([](std::chrono::milliseconds interval) {
+          QThread::msleep(static_cast<unsigned long>(interval.count()));
+      })
+{
+    // The device's own user-interface font at its screen's resolution, not the host's.
+    m_hostFont = QApplication::font();
+    QApplication::setFont(ToQFont(SystemFontDescription(profile.dpi)));
+    m_settings.Load();
+    // The command bars read the system version from the settings.
+    m_settings.IsCE5 = profile.IsCE5();
+    CreateFonts();
+    g_app = this;
+}
+
+CVessikApp::~CVessikApp()
+{
+    m_mainFrame.reset();
+    m_walletHolder.Install(nullptr);
+    DeleteFonts();
+    m_iconLibrary = platform::OutsideLibrary();
+    QApplication::setFont(m_hostFont);
+    g_app = nullptr;
+}
+
+void CVessikApp::CreateFonts()
+{
+    DeleteFonts();
+    m_fonts = MakeDeviceFonts(m_settings.TextSize);
+    SetAppFonts(*m_fonts);
+}
+
+void CVessikApp::DeleteFonts()
+{
+    m_fonts.reset();
+}
+
+QString CVessikApp::BuildInstanceName(const QString& programPath)
+{
+    QString name = programPath;
+    return name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+std::optional<QString> CVessikApp::WalletPathFromCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("device"), QString(), QStringLiteral("profile")));
+    parser.addPositionalArgument(QStringLiteral("file"), QString());
+    parser.parse(arguments);
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty() || files.first().isEmpty()) {
+        return std::nullopt;
+    }
+    return files.first();
+}
+
+bool CVessikApp::ActivateRunningCopy()
+{
+    for (int search = 0; search < kInstanceSearches; ++search) {
+        if (m_singleInstance->activateRunningInstance()) {
+            return true;
+        }
+        m_searchWait(kInstanceSearchInterval);
+    }
+    return false;
+}
+
+bool CVessikApp::InitInstance(const QStringList& arguments)
+{
+    m_singleInstance = std::make_unique<platform::SingleInstance>(
+        BuildInstanceName(QApplication::applicationFilePath()), QLatin1String(kActivationMessage));
+    if (m_singleInstance->isAnotherInstanceRunning() && ActivateRunningCopy()) {
+        return false;
+    }
+
+    m_iconLibrary = platform::OutsideLibrary(QString::fromLatin1(kIconLibrary));
+    if (!m_iconLibrary.isLoaded()) {
+        return false;
+    }
+
+    const std::optional<QString> commandLinePath = WalletPathFromCommandLine(arguments);
+    m_mainFrame = std::make_unique<CMainFrame>();
+    m_mainFrame->setFixedSize(m_profile.screen);
+    QObject::connect(m_singleInstance.get(), &platform::SingleInstance::activationRequested,
+                     m_mainFrame.get(), &CMainFrame::ActivateFromOtherInstance);
+    m_mainFrame->show();
+
+    if (OpenWallet(commandLinePath.value_or(m_settings.DbPath), true)) {
+        return true;
+    }
+    m_mainFrame->close();
+    return false;
+}
+
+void CVessikApp::OpenDocumentFile(const QString& path)
+{
+    // One file, however the path spells it; letter case tells files apart here.
+    const CDataLayer* wallet = m_walletHolder.Get();
+    if (wallet != nullptr &&
+        CanonicalWalletPath(FromText(wallet->GetDbPath())) == CanonicalWalletPath(path)) {
+        return;
+    }
+    OpenWallet(path, false);
+}
+
+void CVessikApp::OnFileOpen()
+{
+    platform::FilePrompt prompt;
+    prompt.owner = m_mainFrame.get();
+    prompt.filter = kOpenFilter;
+    if (const std::optional<QString> path = platform::UiPrompts::current().openFile(prompt)) {
+        OpenDocumentFile(*path);
+    }
+}
+
+void CVessikApp::OnAppAbout()
+{
+    CDlgAboutBox about(m_mainFrame.get());
+    about.exec();
+}
+
+QWidget* CVessikApp::MainWindow()
+{
+    return m_mainFrame.get();
+}
+
+void CVessikApp::DisconnectWallet()
+{
+    m_walletHolder.Install(nullptr);
+}

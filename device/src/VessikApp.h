@@ -1,0 +1,103 @@
+#pragma once
+
+#include "DeviceProfile.h"
+#include "platform/OutsideLibrary.h"
+#include "platform/ScreenMetrics.h"
+#include "platform/SingleInstance.h"
+#include "walletui/AppFonts.h"
+#include "walletui/AppSettings.h"
+#include "walletui/Edition.h"
+#include "walletui/IdleTimer.h"
+#include "walletui/ItemClipboard.h"
+#include "walletui/WalletHolder.h"
+
+#include <QFont>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CMainFrame;
+
+// The Pocket PC program's application object: on the simulated device of its profile it
+// owns what every window shares (settings, current wallet, item clipboard, idle timer, the
+// four fonts, the icon library), lets one copy run per program and user, opens the wallet
+// the command line names (or the last one) and closes it all down in order.
+class CVessikApp : public IdleShutdownTarget
+{
+public:
+    static constexpr char kIconLibrary[] = "libTolvane.so";
+    static constexpr char kActivationMessage[] = "VK2006POCKET";
+    // How often, and how far apart, a second copy looks for the first copy's window.
+    static constexpr int kInstanceSearches = 40;
+    static constexpr std::chrono::milliseconds kInstanceSearchInterval{250};
+
+    using SearchWait = std::function<void(std::chrono::milliseconds)>;
+
+    explicit CVessikApp(const DeviceProfile& profile = DeviceProfile());
+    ~CVessikApp() override;
+    CVessikApp(const CVessikApp&) = delete;
+    CVessikApp& operator=(const CVessikApp&) = delete;
+
+    // Start-up; false ends the program (another copy came forward, the icon library is
+    // missing, or the user gave up opening a wallet).
+    bool InitInstance(const QStringList& arguments);
+    // Opens another wallet unless the path names the current wallet's file.
+    void OpenDocumentFile(const QString& path);
+    // The Open command: the open-file dialog, then OpenDocumentFile.
+    void OnFileOpen();
+    void OnAppAbout();
+
+    // Rebuilds the four fonts from the TextSize setting, and frees them.
+    void CreateFonts();
+    void DeleteFonts();
+    bool HasFonts() const { return m_fonts.has_value(); }
+
+    CMainFrame* MainFrame() const { return m_mainFrame.get(); }
+    CAppSettings& Settings() { return m_settings; }
+    CItemClipboard& Clipboard() { return m_clipboard; }
+    CIdleTimer& IdleTimer() { return m_idleTimer; }
+    const DeviceProfile& Profile() const { return m_profile; }
+
+    // How the search for the first copy's window waits between two tries.
+    void SetSearchWait(SearchWait wait) { m_searchWait = std::move(wait); }
+
+    // The instance name: the program's path with every backslash turned into a slash.
+    static QString BuildInstanceName(const QString& programPath);
+    // The wallet path the command line names (options such as --device aside); none when
+    // it names no file.
+    static std::optional<QString> WalletPathFromCommandLine(const QStringList& arguments);
+
+    // IdleShutdownTarget
+    QWidget* MainWindow() override;
+    void DisconnectWallet() override;
+
+private:
+    // A copy already runs: asks it to come forward; false when no window of it turned up.
+    bool ActivateRunningCopy();
+
+    DeviceProfile m_profile;
+    // The host's user-interface font, put back when the program ends.
+    QFont m_hostFont;
+    platform::FixedScreenMetrics m_screenMetrics;
+    platform::ScopedService<platform::ScreenMetrics> m_installedScreen;
+    ScopedEdition m_edition;
+    CAppSettings m_settings;
+    WalletHolder m_walletHolder;
+    CItemClipboard m_clipboard;
+    CIdleTimer m_idleTimer;
+    std::optional<AppFonts> m_fonts;
+    platform::OutsideLibrary m_iconLibrary;
+    ScopedAppSettings m_installedSettings;
+    ScopedWalletHolder m_installedHolder;
+    ScopedAppFonts m_installedFonts;
+    ScopedItemClipboard m_installedClipboard;
+    ScopedIdleTimer m_installedIdleTimer;
+    SearchWait m_searchWait;
+    std::unique_ptr<platform::SingleInstance> m_singleInstance;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+};
+
+// The program's one application object; null before it is built and after it is gone.
+CVessikApp* theApp();

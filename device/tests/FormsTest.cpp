@@ -1,0 +1,384 @@
+#include "DeviceCommandIds.h"
+#include "DeviceTestSupport.h"
+#include "DlgCard.h"
+#include "DlgListView.h"
+#include "DlgTreeView.h"
+#include "DocListComboBox.h"
+#include "walletui/AppSettings.h"
+#include "walletui/CustomListCtrl.h"
+#include "walletui/CustomTreeCtrl.h"
+#include "walletui/RecentCards.h"
+
+#include <QMenu>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Closes every popup menu that opens while it lives, choosing the item with the command
+// (none: closing it without a choice), and remembers what the menus held.
+class PopupCloser : public QObject
+{
+public:
+    explicit PopupCloser(int chooseCommand = 0) : m_choose(chooseCommand)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &PopupCloser::Check);
+        m_timer.start(10);
+    }
+
+    int MenusSeen() const { return m_menus; }
+    const QStringList& LastTexts() const { return m_texts; }
+    void WhenOpen(std::function<void(QMenu&)> check) { m_check = std::move(check); }
+
+private:
+    void Check()
+    {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        ++m_menus;
+        m_texts.clear();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            m_texts << action->text();
+            if (m_choose != 0 && action->data().toInt() == m_choose) {
+                chosen = action;
+            }
+        }
+        if (m_check) {
+            m_check(*menu);
+        }
+        if (chosen != nullptr) {
+            chosen->trigger();
+        }
+        menu->close();
+    }
+
+    int m_choose;
+    int m_menus = 0;
+    QStringList m_texts;
+    std::function<void(QMenu&)> m_check;
+    QTimer m_timer;
+};
+
+class DeviceFormsTest : public DeviceProgramTest
+{
+protected:
+    void Start(const char* profile = "qvga")
+    {
+        m_app = std::make_unique<CVessikApp>(Profile(profile));
+        ASSERT_TRUE(StartOn(*m_app, m_wallet.Path()));
+        m_frame = m_app->MainFrame();
+    }
+
+    CCustomListCtrl& List() { return m_frame->ListView().List(); }
+    CCustomTreeCtrl& Tree() { return m_frame->TreeView().Tree(); }
+
+    void TapListItem(int type, int id)
+    {
+        const int row = List().FindItem(type, id);
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
+                          List().visualItemRect(List().item(row)).center());
+        QApplication::processEvents();
+    }
+
+    // The point on an item's label, or on its expand indicator.
+    QPoint LabelPoint(QTreeWidgetItem* item)
+    {
+        const QRect rect = Tree().visualItemRect(item);
+        return QPoint(rect.left() + Tree().iconSize().width() + 8, rect.center().y());
+    }
+    QPoint IndicatorPoint(QTreeWidgetItem* item)
+    {
+        const QRect rect = Tree().visualItemRect(item);
+        return QPoint(rect.left() - Tree().indentation() / 2, rect.center().y());
+    }
+
+    TestWalletFile m_wallet;
+    std::unique_ptr<CVessikApp> m_app;
+    CMainFrame* m_frame = nullptr;
+};
+
+struct InitialViewCase
+{
+    int startupType;
+    bool recent;
+    bool favorite;
+    int lastView;
+    bool listShown;
+    int listMode;
+};
+
+TEST_F(DeviceFormsTest, TheInitialViewFollowsTheSettingsAndWhatTheWalletHolds)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    const int hotel = m_wallet.AddCard(QStringLiteral("Hotel"), travel);
+    Start();
+    const InitialViewCase cases[] = {
+        {0, true, true, 1, false, 0},  {0, true, true, 2, true, 0},   {1, true, false, 1, true, 1},
+        {1, false, true, 1, false, 0}, {1, false, true, 2, true, 0},  {2, true, true, 1, true, 2},
+        {2, true, false, 1, false, 0}, {2, false, false, 2, true, 0},
+    };
+    CDataLayer& layer = *CurrentWallet();
+    for (const InitialViewCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "StartupType " << c.startupType << " recent " << c.recent << " favourite "
+                     << c.favorite << " LastView " << c.lastView);
+        PruneRecentCards(layer, 0);
+        if (c.recent) {
+            RecordViewedCard(layer, hotel);
+        }
+        ASSERT_EQ(layer.MakeFavorite(hotel, c.favorite ? 1 : 0), 1);
+        m_app->Settings().StartupType = c.startupType;
+        m_app->Settings().LastView = c.lastView;
+        m_frame->ShowInitialView();
+        EXPECT_EQ(m_frame->ActiveView() == &m_frame->ListView(), c.listShown);
+        EXPECT_EQ(List().GetCardSet(), c.listMode);
+        if (c.listMode != 0) {
+            EXPECT_EQ(List().count(), 1);
+        } else {
+            EXPECT_EQ(List().GetCategoryId(), 0);
+        }
+    }
+}
+
+TEST_F(DeviceFormsTest, ATapOnACategoryOpensItAndUpGoesBack)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    const int europe = m_wallet.AddCategory(QStringLiteral("Europe"), travel);
+    m_wallet.AddCard(QStringLiteral("Hotel"), europe);
+    Start();
+    m_frame->OnCommand(DeviceCommand::Categories);
+    ASSERT_EQ(m_frame->ActiveView(), &m_frame->ListView());
+    CDocListComboBox& title = m_frame->ListView().TitleControl();
+    EXPECT_EQ(title.GetTitle(), QStringLiteral("Categories and Cards"));
+
+    TapListItem(CItemData::TypeCategory, travel);
+    EXPECT_EQ(List().GetCategoryId(), travel);
+    EXPECT_EQ(title.GetTitle(), QStringLiteral("Travel"));
+    TapListItem(CItemData::TypeCategory, europe);
+    EXPECT_EQ(title.GetTitle(), QStringLiteral("Europe"));
+    EXPECT_EQ(List().count(), 1);
+
+    m_frame->OnCommand(DeviceCommand::Up);
+    EXPECT_EQ(List().GetCategoryId(), travel);
+    m_frame->OnCommand(DeviceCommand::Up);
+    EXPECT_EQ(List().GetCategoryId(), 0);
+    EXPECT_EQ(title.GetTitle(), QStringLiteral("Categories and Cards"));
+    EXPECT_TRUE(m_dialogs.Shown().size() == 1);
+}
+
+TEST_F(DeviceFormsTest, ACategoryThatCannotBeReadLeavesNoStaleTitle)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    Start();
+    m_frame->OnCommand(DeviceCommand::Categories);
+    List().ShowCategory(travel);
+    ASSERT_EQ(m_frame->ListView().TitleControl().GetTitle(), QStringLiteral("Travel"));
+    ASSERT_EQ(m_wallet.layer.DeleteCategory(travel), 1);
+    List().ShowCategory(travel);
+    EXPECT_EQ(m_frame->ListView().TitleControl().GetTitle(),
+              QStringLiteral("Categories and Cards"));
+}
+
+TEST_F(DeviceFormsTest, ATapOnACardOpensItInViewMode)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    const int hotel = m_wallet.AddCard(QStringLiteral("Hotel"), travel);
+    Start();
+    m_frame->OnCommand(DeviceCommand::Categories);
+    List().ShowCategory(travel);
+    bool viewMode = false;
+    m_dialogs.Then<CDlgCard>([&viewMode](CDlgCard& sheet) {
+        viewMode = sheet.GetPageCount() == 2;
+        sheet.reject();
+    });
+    TapListItem(CItemData::TypeCard, hotel);
+    EXPECT_TRUE(viewMode);
+    EXPECT_EQ(m_dialogs.Shown().last(), QStringLiteral("CDlgCard"));
+}
+
+TEST_F(DeviceFormsTest, InTheTreeOnlyATapOnTheLabelOpensACard)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    const int hotel = m_wallet.AddCard(QStringLiteral("Hotel"), travel);
+    Start();
+    ASSERT_EQ(m_frame->ActiveView(), &m_frame->TreeView());
+    QTreeWidgetItem* category = Tree().FindItem(CItemData::TypeCategory, travel);
+    ASSERT_NE(category, nullptr);
+    category->setExpanded(false);
+    QApplication::processEvents();
+
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, IndicatorPoint(category));
+    QApplication::processEvents();
+    EXPECT_TRUE(category->isExpanded());
+    QTreeWidgetItem* card = Tree().FindItem(CItemData::TypeCard, hotel);
+    ASSERT_NE(card, nullptr);
+
+    const qsizetype shown = m_dialogs.Shown().size();
+    // Beside the label: nothing.
+    QTest::mouseClick(
+        Tree().viewport(), Qt::LeftButton, {},
+        QPoint(Tree().viewport()->width() - 3, Tree().visualItemRect(card).center().y()));
+    QApplication::processEvents();
+    EXPECT_EQ(m_dialogs.Shown().size(), shown);
+
+    m_dialogs.ThenCancel<CDlgCard>();
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, LabelPoint(card));
+    QApplication::processEvents();
+    EXPECT_EQ(m_dialogs.Shown().size(), shown + 1);
+    EXPECT_EQ(Tree().GetSelectedId(), hotel);
+}
+
+TEST_F(DeviceFormsTest, TapAndHoldShowsTheMenuAndNeverOpensTheItem)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    const int hotel = m_wallet.AddCard(QStringLiteral("Hotel"), travel);
+    Start();
+    m_frame->OnCommand(DeviceCommand::Categories);
+    List().ShowCategory(travel);
+    const QPoint point =
+        List().visualItemRect(List().item(List().FindItem(CItemData::TypeCard, hotel))).center();
+    const qsizetype shown = m_dialogs.Shown().size();
+    PopupCloser closer;
+    QTest::mousePress(List().viewport(), Qt::LeftButton, {}, point);
+    ASSERT_TRUE(QTest::qWaitFor([&closer] { return closer.MenusSeen() > 0; }, 10000));
+    QTest::mouseRelease(List().viewport(), Qt::LeftButton, {}, point);
+    QApplication::processEvents();
+    EXPECT_TRUE(closer.LastTexts().contains(QStringLiteral("Add to Favorites")));
+    EXPECT_EQ(List().GetSelectedId(), hotel);
+    EXPECT_EQ(m_dialogs.Shown().size(), shown);
+
+    // A right click and the Menu key stand for the held stylus.
+    QContextMenuEvent mouse(QContextMenuEvent::Mouse, point, List().viewport()->mapToGlobal(point));
+    QApplication::sendEvent(List().viewport(), &mouse);
+    EXPECT_EQ(closer.MenusSeen(), 2);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(List().viewport(), &key);
+    EXPECT_EQ(closer.MenusSeen(), 3);
+    EXPECT_EQ(m_dialogs.Shown().size(), shown);
+}
+
+TEST_F(DeviceFormsTest, SwitchingFormsNamesTheOtherFormOnTheSoftKey)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    m_wallet.AddCard(QStringLiteral("Hotel"), travel);
+    Start();
+    QAction* softKey = m_frame->CommandBar().CommandAction(DeviceCommand::ViewToggle);
+    ASSERT_NE(softKey, nullptr);
+    EXPECT_EQ(softKey->text(), QStringLiteral("List View"));
+    EXPECT_EQ(m_frame->ActiveView()->objectName(), QStringLiteral("id59648"));
+    EXPECT_EQ(m_frame->EmptyView().objectName(), QStringLiteral("id59649"));
+
+    Tree().setCurrentItem(Tree().FindItem(CItemData::TypeCategory, travel));
+    QTest::mouseClick(m_frame->CommandBar().CommandButton(DeviceCommand::ViewToggle),
+                      Qt::LeftButton);
+    EXPECT_EQ(m_frame->ActiveView(), &m_frame->ListView());
+    EXPECT_EQ(List().GetCategoryId(), travel);
+    EXPECT_EQ(softKey->text(), QStringLiteral("Tree View"));
+    EXPECT_EQ(m_frame->ListView().objectName(), QStringLiteral("id59648"));
+    EXPECT_TRUE(m_frame->ListView().List().hasFocus() || !m_frame->isActiveWindow());
+
+    m_frame->OnCommand(DeviceCommand::ViewToggle);
+    EXPECT_EQ(m_frame->ActiveView(), &m_frame->TreeView());
+    EXPECT_EQ(softKey->text(), QStringLiteral("List View"));
+}
+
+TEST_F(DeviceFormsTest, CtrlQEndsTheProgram)
+{
+    Start();
+    ASSERT_TRUE(m_frame->isVisible());
+    m_frame->activateWindow();
+    QApplication::setActiveWindow(m_frame);
+    QTest::keyClick(m_frame, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(m_frame->isVisible());
+}
+
+TEST_F(DeviceFormsTest, TheOlderCommandBarChecksTheButtonOfTheShownForm)
+{
+    QTemporaryDir folder;
+    const QString profilePath = folder.filePath(QStringLiteral("older.ini"));
+    QFile file(profilePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("screen=qvga\nosMajor=4\n");
+    file.close();
+    m_app = std::make_unique<CVessikApp>(*DeviceProfile::FromFile(profilePath));
+    ASSERT_TRUE(StartOn(*m_app, m_wallet.Path()));
+    m_frame = m_app->MainFrame();
+    CCustomCommandBar& bar = m_frame->CommandBar();
+    EXPECT_FALSE(bar.IsMenuBar());
+    EXPECT_EQ(m_frame->ToolTips()[2], QStringLiteral("New Card"));
+    EXPECT_EQ(m_frame->ToolTips()[6], QStringLiteral("Up"));
+    EXPECT_TRUE(m_frame->ToolTips()[0].isEmpty());
+    EXPECT_TRUE(bar.CommandAction(DeviceCommand::TreeView)->isChecked());
+    EXPECT_FALSE(bar.CommandAction(DeviceCommand::ListView)->isChecked());
+    // The Tree View button while the tree is shown toggles to the list.
+    QTest::mouseClick(bar.CommandButton(DeviceCommand::TreeView), Qt::LeftButton);
+    EXPECT_EQ(m_frame->ActiveView(), &m_frame->ListView());
+    EXPECT_FALSE(bar.CommandAction(DeviceCommand::TreeView)->isChecked());
+    EXPECT_TRUE(bar.CommandAction(DeviceCommand::ListView)->isChecked());
+}
+
+TEST_F(DeviceFormsTest, TheViewTitleReadsShowWhileItsMenuIsOpen)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    ASSERT_EQ(m_wallet.layer.MakeFavorite(m_wallet.AddCard(QStringLiteral("Hotel"), travel), 1), 1);
+    Start();
+    m_frame->OnCommand(DeviceCommand::Categories);
+    CDocListComboBox& title = m_frame->ListView().TitleControl();
+    QApplication::processEvents();
+    ASSERT_GT(title.GetTextWidth(), 0);
+    QString whileOpen;
+    bool categoriesChecked = false;
+    PopupCloser closer(DeviceCommand::FavoriteCards);
+    closer.WhenOpen([&](QMenu& menu) {
+        whileOpen = title.GetDisplayedText();
+        for (QAction* action : menu.actions()) {
+            if (action->data().toInt() == DeviceCommand::Categories) {
+                categoriesChecked = action->isChecked();
+            }
+        }
+    });
+    // A tap on the arrow opens the menu at once.
+    QTest::mousePress(&title, Qt::LeftButton, {}, QPoint(title.GetTextWidth() + 3, 5));
+    EXPECT_EQ(whileOpen, QStringLiteral("Show"));
+    EXPECT_TRUE(categoriesChecked);
+    EXPECT_EQ(title.GetTitle(), QStringLiteral("Favorite Cards"));
+    EXPECT_EQ(title.GetDisplayedText(), QStringLiteral("Favorite Cards"));
+    EXPECT_EQ(List().GetCardSet(), CCustomListCtrl::CardSetFavorites);
+    EXPECT_EQ(List().count(), 1);
+
+    // Pen down on the text, up outside it: the outline goes, no menu.
+    const int menus = closer.MenusSeen();
+    QTest::mousePress(&title, Qt::LeftButton, {}, QPoint(2, 5));
+    EXPECT_TRUE(title.IsPressed());
+    QTest::mouseRelease(&title, Qt::LeftButton, {}, QPoint(title.width() - 1, 5));
+    EXPECT_FALSE(title.IsPressed());
+    EXPECT_EQ(closer.MenusSeen(), menus);
+    // Pen down and up on the text: the menu.
+    QTest::mousePress(&title, Qt::LeftButton, {}, QPoint(2, 5));
+    QTest::mouseRelease(&title, Qt::LeftButton, {}, QPoint(3, 5));
+    EXPECT_EQ(closer.MenusSeen(), menus + 1);
+}
+
+TEST_F(DeviceFormsTest, TheRecentCardsShowTheNewestUpToTheLimit)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    Start();
+    // Recorded on the device, as the program records them.
+    for (int i = 0; i < 15; ++i) {
+        RecordViewedCard(m_wallet.layer,
+                         m_wallet.AddCard(QStringLiteral("Card %1").arg(i), travel));
+    }
+    m_app->Settings().MaxRecentCards = 10;
+    m_frame->OnCommand(DeviceCommand::RecentCards);
+    EXPECT_EQ(m_frame->ActiveView(), &m_frame->ListView());
+    EXPECT_EQ(List().count(), 10);
+    EXPECT_EQ(m_frame->ListView().TitleControl().GetTitle(),
+              QStringLiteral("Recently Viewed Cards"));
+    EXPECT_EQ(List().GetCategoryId(), 0);
+}
+
+} // namespace
