@@ -69,6 +69,14 @@ void OwningPointerArray<T>::Clear()
     m_capacity = 0;
 }
 
+template <typename T>
+void OwningPointerArray<T>::Truncate(int count)
+{
+    while (m_count > count && m_count > 0) {
+        delete m_items[--m_count];
+    }
+}
+
 template class OwningPointerArray<CCard>;
 template class OwningPointerArray<CCategory>;
 template class OwningPointerArray<CTemplate>;
@@ -221,7 +229,7 @@ CField* CFieldList::GetFieldByOrder(int order) const
 
 int CFieldList::GetNextId() const
 {
-    int nextId = 1;
+    int nextId = m_firstUnusedId;
     for (int i = 0; i < GetCount(); ++i) {
         const int id = GetFieldByIndex(i)->GetId();
         // Identifiers come from the wallet file; the largest one must not overflow.
@@ -244,6 +252,9 @@ int CFieldList::DeleteField(int id)
             continue;
         }
         const int removedOrder = GetFieldByIndex(i)->GetOrder();
+        if (id >= m_firstUnusedId) {
+            m_firstUnusedId = id == std::numeric_limits<int>::max() ? id : id + 1;
+        }
         m_fields.DestroyAt(i);
         if (removedOrder == 0) {
             return 0;
@@ -293,4 +304,5 @@ int CFieldList::Search(const char16_t* text, int ignoreCase) const
 void CFieldList::Reset()
 {
     m_fields.Clear();
+    m_firstUnusedId = 1;
 }
