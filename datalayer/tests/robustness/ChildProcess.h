@@ -24,10 +24,10 @@ struct ChildExit
 {
     bool exited = false; // ended by itself (exit code valid)
     int exitCode = -1;
-    int signal = 0;      // the signal that ended it, when it did not exit
+    int signal = 0; // the signal that ended it, when it did not exit
     bool timedOut = false;
-    std::string output;  // what it wrote to its standard output and did not read before
-    std::string errors;  // its standard error
+    std::string output; // what it wrote to its standard output and did not read before
+    std::string errors; // its standard error
 
     bool succeeded() const { return exited && exitCode == 0 && !timedOut; }
 };

@@ -14,7 +14,7 @@ namespace brennic::testing {
 namespace {
 
 constexpr int kCardCount = 5;
-constexpr int kRounds = 16;
+constexpr int kRounds = 40;
 constexpr int kDoomedCardCount = 3;
 
 // Checks the wallet the killed worker left; the number of the password it opened with.
@@ -27,20 +27,33 @@ void ExpectConsistent(const StockedWallet& wallet)
 
     CCategoryList categories;
     ASSERT_EQ(layer.Load(&categories, 0), 1);
+    // A killed worker may leave whole subtrees it made and had not deleted yet, never a
+    // part of one.
     std::map<long, std::u16string> categoryNames;
     for (int index = 0; index < categories.GetCount(); ++index) {
         const CCategory* category = categories.GetCategory(index);
         ASSERT_NE(category->GetName(), nullptr);
         categoryNames[category->GetId()] = category->GetName();
     }
-    int doomedCategories = 0;
-    for (const auto& [id, name] : categoryNames) {
+    int doomedParents = 0;
+    std::map<long, int> childrenOfDoomed;
+    for (int index = 0; index < categories.GetCount(); ++index) {
+        const CCategory* category = categories.GetCategory(index);
+        const std::u16string& name = categoryNames[category->GetId()];
         const bool stockName = name.rfind(u"Category ", 0) == 0 && name.size() == 10;
-        const bool doomed = name == u"Doomed" || name == u"Doomed child";
-        EXPECT_TRUE(stockName || doomed) << "category " << id << " does not decrypt";
-        doomedCategories += doomed ? 1 : 0;
+        EXPECT_TRUE(stockName || name == u"Doomed" || name == u"Doomed child")
+            << "category " << category->GetId() << " does not decrypt";
+        if (name == u"Doomed") {
+            ++doomedParents;
+            childrenOfDoomed[category->GetId()];
+        } else if (name == u"Doomed child") {
+            ++childrenOfDoomed[category->GetCategoryId()];
+        }
     }
-    EXPECT_TRUE(doomedCategories == 0 || doomedCategories == 2) << "half a subtree";
+    for (const auto& [parent, children] : childrenOfDoomed) {
+        EXPECT_EQ(children, 1) << "half a subtree under " << parent;
+    }
+    EXPECT_EQ(int(childrenOfDoomed.size()), doomedParents) << "a sub-category lost its parent";
 
     CCardList cards;
     ASSERT_EQ(layer.Load(&cards, 0, 0), 1);
@@ -57,7 +70,7 @@ void ExpectConsistent(const StockedWallet& wallet)
             ++stockCards[identity->cardNumber];
         }
     }
-    EXPECT_TRUE(doomedCards == 0 || doomedCards == kDoomedCardCount) << "half a subtree";
+    EXPECT_EQ(doomedCards, kDoomedCardCount * doomedParents) << "half a subtree";
     EXPECT_EQ(int(stockCards.size()), kCardCount);
     for (const auto& [number, count] : stockCards) {
         EXPECT_EQ(count, 1) << "card " << number;
@@ -82,7 +95,7 @@ TEST(CrashConsistencyTest, AWalletKilledAtRandomPointsStaysWhole)
             const std::optional<std::string> line = worker.readLine();
             ASSERT_TRUE(line && line->rfind("done ", 0) == 0) << worker.wait();
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         worker.kill();
         const ChildExit exit = worker.wait();
         ASSERT_FALSE(exit.exited) << "the worker stopped by itself: " << exit;

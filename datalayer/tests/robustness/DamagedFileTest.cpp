@@ -64,8 +64,8 @@ enum class RowLookup
 RowLookup LookUpValueRow(sqlite3* db, std::int64_t rowId, const std::string& expected)
 {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT Card_Id, Field_Id, Value FROM CardData WHERE rowid = ?",
-                           -1, &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT Card_Id, Field_Id, Value FROM CardData WHERE rowid = ?", -1,
+                           &statement, nullptr) != SQLITE_OK) {
         return RowLookup::Unreadable;
     }
     sqlite3_bind_int64(statement, 1, rowId);
@@ -331,18 +331,22 @@ const ChangeCase kMistypedColumns[] = {
                      "UPDATE Card SET Name = NULL, Template = NULL WHERE id = 2"},
     {"FieldTypesOutOfRange", "UPDATE TemplateData SET Type = 4294967299, FieldOrder = -7"},
     {"TemplateIdsNull", "UPDATE Template SET Id = NULL WHERE Name = 'Robust login'"},
-    {"DuplicateFieldIds", "UPDATE TemplateData SET id = 1"},
+    {"EveryFieldTwice", "INSERT INTO TemplateData SELECT * FROM TemplateData"},
     {"VerifierMangled", "UPDATE MetaData SET Value = '====' WHERE Name = 'pwd'"},
     {"StoreIdAsText", "UPDATE MetaData SET Value = 'none' WHERE Name = 'StoreId'"},
-    {"CategoryLoop", "UPDATE Category SET Cat_Id = id; UPDATE Category SET Cat_Id = 3 WHERE id = 1"},
+    {"CategoryLoop",
+     "UPDATE Category SET Cat_Id = id; UPDATE Category SET Cat_Id = 3 WHERE id = 1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(MistypedColumns, ChangedWalletTest, ::testing::ValuesIn(kMistypedColumns),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const ChangeCase kHugeValues[] = {
-    // Far more value rows than any card has, each for a field of its own.
+    // Far more fields and value rows than any card has.
     {"QuarterMillionValueRows",
+     "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 250100) "
+     "INSERT INTO TemplateData (id, Template_Id, FieldOrder, Name, Type) "
+     "SELECT i, Id, i, 'extra', 0 FROM Template, n WHERE Name = 'Robust login';"
      "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 250100) "
      "INSERT INTO CardData (Card_Id, Field_Id, Value) "
      "SELECT 1, i, (SELECT Value FROM CardData WHERE Card_Id = 1 LIMIT 1) FROM n"},

@@ -77,7 +77,8 @@ const LoadCase kLoadCases[] = {
      }},
     {"FavouriteCards", 0,
      [](CDataLayer& layer, const StockedWallet&) {
-         return LoadList<CCardList>([&](CCardList& list) { return layer.LoadFavoriteCards(&list); });
+         return LoadList<CCardList>(
+             [&](CCardList& list) { return layer.LoadFavoriteCards(&list); });
      }},
     {"Category", 0,
      [](CDataLayer& layer, const StockedWallet& wallet) {
@@ -88,8 +89,7 @@ const LoadCase kLoadCases[] = {
      }},
     {"EveryCategory", 0,
      [](CDataLayer& layer, const StockedWallet&) {
-         return LoadList<CCategoryList>(
-             [&](CCategoryList& list) { return layer.Load(&list, 0); });
+         return LoadList<CCategoryList>([&](CCategoryList& list) { return layer.Load(&list, 0); });
      }},
     {"SubCategories", 0,
      [](CDataLayer& layer, const StockedWallet& wallet) {
@@ -98,8 +98,7 @@ const LoadCase kLoadCases[] = {
      }},
     {"TopCategories", 0,
      [](CDataLayer& layer, const StockedWallet&) {
-         return LoadList<CCategoryList>(
-             [&](CCategoryList& list) { return layer.Load(&list, -1); });
+         return LoadList<CCategoryList>([&](CCategoryList& list) { return layer.Load(&list, -1); });
      }},
     {"FullTemplate", 0,
      [](CDataLayer& layer, const StockedWallet& wallet) {

@@ -29,7 +29,7 @@ TEST_P(FileModeTest, SecretsAndTheirFoldersAreTheOwnersAlone)
         modes[what] = mode;
     }
     const std::map<std::string, std::string> expected = {
-        {"wallet", "600"},   {"journal", "600"},       {"key-file", "600"},
+        {"wallet", "600"},     {"journal", "600"},       {"key-file", "600"},
         {"key-folder", "700"}, {"registry-file", "600"}, {"registry-folder", "700"},
     };
     EXPECT_EQ(modes, expected);

@@ -311,8 +311,8 @@ TEST_P(ConcurrentSaveTest, NoUpdateIsLost)
     const auto saver = [&](int cardNumber, int firstVersion) {
         return std::make_unique<ChildProcess>(std::vector<std::string>{
             "save-versions", wallet.path.string(),
-            std::to_string(wallet.cardIds[std::size_t(cardNumber - 1)]),
-            std::to_string(cardNumber), std::to_string(firstVersion), std::to_string(kVersions)});
+            std::to_string(wallet.cardIds[std::size_t(cardNumber - 1)]), std::to_string(cardNumber),
+            std::to_string(firstVersion), std::to_string(kVersions)});
     };
     const auto first = saver(saves.firstCard, kFirstVersions);
     const auto second = saver(saves.secondCard, kSecondVersions);

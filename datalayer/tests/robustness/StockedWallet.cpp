@@ -160,8 +160,8 @@ StockedWallet StockWallet(const std::filesystem::path& path, int cardCount)
     templ.SetIconId(3);
     const char16_t* fieldNames[kStockValuesPerCard] = {u"User", u"Password", u"Address", u"PIN"};
     for (int fieldId = 1; fieldId <= kStockValuesPerCard; ++fieldId) {
-        templ.GetFields()->AddField(new CField(fieldId, fieldId, fieldNames[fieldId - 1],
-                                               CField::FieldType(fieldId % 4)));
+        templ.GetFields()->AddField(
+            new CField(fieldId, fieldId, fieldNames[fieldId - 1], CField::FieldType(fieldId % 4)));
     }
     EXPECT_EQ(layer.Save(&templ), 1);
     wallet.templateId = templ.GetTemplateId();
@@ -179,7 +179,8 @@ StockedWallet StockWallet(const std::filesystem::path& path, int cardCount)
     for (int number = 1; number <= cardCount; ++number) {
         CCard card;
         FillStockCard(card, number, 1);
-        card.SetCategoryId(int(wallet.categoryIds[std::size_t(number) % wallet.categoryIds.size()]));
+        card.SetCategoryId(
+            int(wallet.categoryIds[std::size_t(number) % wallet.categoryIds.size()]));
         card.SetTemplateId(wallet.templateId.c_str());
         card.SetIconId(number);
         card.SetTextColor(u"#102030");
@@ -196,9 +197,9 @@ std::string Describe(const CCard& card)
     std::ostringstream out;
     out << "card " << card.GetId() << " in " << card.GetCategoryId() << " template "
         << Utf8(card.GetTemplateId()) << " name " << Utf8(card.GetName()) << " icon "
-        << card.GetIconId() << ' ' << Utf8(card.GetIconPath()) << " notes "
-        << Utf8(card.GetNotes()) << " colours " << Utf8(card.GetTextColor()) << '/'
-        << Utf8(card.GetBackColor()) << " favourite " << card.IsFavorite() << " values";
+        << card.GetIconId() << ' ' << Utf8(card.GetIconPath()) << " notes " << Utf8(card.GetNotes())
+        << " colours " << Utf8(card.GetTextColor()) << '/' << Utf8(card.GetBackColor())
+        << " favourite " << card.IsFavorite() << " values";
     const CFieldList* fields = card.GetFields();
     for (int index = 0; index < fields->GetCount(); ++index) {
         const CField* field = fields->GetFieldByIndex(index);
@@ -210,10 +211,9 @@ std::string Describe(const CCard& card)
 std::string Describe(const CCategory& category)
 {
     std::ostringstream out;
-    out << "category " << category.GetId() << " under " << category.GetCategoryId()
-        << " template " << Utf8(category.GetTemplateId()) << " name "
-        << Utf8(category.GetName()) << " icon " << category.GetIconId() << ' '
-        << Utf8(category.GetIconPath());
+    out << "category " << category.GetId() << " under " << category.GetCategoryId() << " template "
+        << Utf8(category.GetTemplateId()) << " name " << Utf8(category.GetName()) << " icon "
+        << category.GetIconId() << ' ' << Utf8(category.GetIconPath());
     return out.str();
 }
 
@@ -225,8 +225,8 @@ std::string Describe(const CTemplate& templ)
     const CFieldList* fields = templ.GetFields();
     for (int index = 0; index < fields->GetCount(); ++index) {
         const CField* field = fields->GetFieldByIndex(index);
-        out << ' ' << field->GetId() << ':' << field->GetOrder() << ':'
-            << Utf8(field->GetName()) << ':' << int(field->GetFieldType());
+        out << ' ' << field->GetId() << ':' << field->GetOrder() << ':' << Utf8(field->GetName())
+            << ':' << int(field->GetFieldType());
     }
     return out.str();
 }

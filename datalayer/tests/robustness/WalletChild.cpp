@@ -201,8 +201,8 @@ public:
             return 2;
         }
         const std::function<bool()> changes[] = {
-            [this] { return saveOneCard(); },     [this] { return saveEveryCard(); },
-            [this] { return changePassword(); }, [this] { return deleteSubtree(); },
+            [this] { return saveOneCard(); },           [this] { return saveEveryCard(); },
+            [this] { return changePassword(); },        [this] { return deleteSubtree(); },
             [this] { return m_layer.Compress() == 1; },
         };
         for (int round = 0;; ++round) {
