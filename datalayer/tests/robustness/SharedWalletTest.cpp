@@ -282,6 +282,85 @@ TEST_P(StalePasswordTest, WritesFailAndNothingIsWrittenUnderTheOldKey)
 INSTANTIATE_TEST_SUITE_P(Writes, StalePasswordTest, ::testing::ValuesIn(kStaleWrites),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A password change reads everything first and writes it back under the new key later,
+// holding no lock in between: a write by another process in between makes it fail whole,
+// since writing back what it read would undo that write.
+struct WatchedChange
+{
+    const char* name;
+    bool otherProcessWrites;
+};
+
+std::ostream& operator<<(std::ostream& out, const WatchedChange& change)
+{
+    return out << change.name;
+}
+
+class ChangeWatchTest : public ::testing::TestWithParam<WatchedChange>
+{
+protected:
+    TempFolder m_folder;
+};
+
+TEST_P(ChangeWatchTest, APasswordChangeNeverUndoesAnotherProcesssWrite)
+{
+    const StockedWallet wallet = StockWallet(m_folder.path() / "shared.vk2", kCardCount);
+    CDataLayer layer;
+    ASSERT_TRUE(OpenStocked(layer, wallet.path));
+    ASSERT_EQ(layer.BeginChangeWatch(), 1);
+    CCategoryList categories;
+    CCardList cards;
+    ASSERT_EQ(layer.Load(&categories, 0), 1);
+    ASSERT_EQ(layer.Load(&cards, 0, 0), 1);
+
+    if (GetParam().otherProcessWrites) {
+        ChildProcess saver({"save-versions", wallet.path.string(),
+                            std::to_string(wallet.cardIds[1]), "2", "5", "1"});
+        ASSERT_EQ(saver.readLine(), std::optional<std::string>("ready"));
+        saver.send("go");
+        const ChildExit saved = saver.wait();
+        ASSERT_TRUE(saved.succeeded()) << saved;
+    }
+
+    const bool changed = [&] {
+        CTransaction transaction(layer, CTransaction::StartAtFirstWrite);
+        if (layer.SetPassword(CDataLayer::PasswordAlphanumeric, kOtherPassword) != 1) {
+            return false;
+        }
+        for (int index = 0; index < categories.GetCount(); ++index) {
+            if (layer.Save(categories.GetCategory(index)) != 1) {
+                return false;
+            }
+        }
+        for (int index = 0; index < cards.GetCount(); ++index) {
+            if (layer.Save(cards.GetCard(index)) != 1) {
+                return false;
+            }
+        }
+        return transaction.Commit() == 1;
+    }();
+    layer.EndChangeWatch();
+    EXPECT_EQ(changed, !GetParam().otherProcessWrites);
+    if (!changed) {
+        EXPECT_EQ(layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
+    }
+    layer.Disconnect();
+
+    CDataLayer reader;
+    ASSERT_TRUE(OpenStocked(reader, wallet.path, changed ? kOtherPassword : kStockPassword));
+    CCard card;
+    card.SetId(wallet.cardIds[1]);
+    ASSERT_EQ(reader.Load(&card, 0), 1);
+    const std::optional<StockCardIdentity> identity = IdentifyStockCard(card);
+    ASSERT_TRUE(identity) << Describe(card);
+    EXPECT_EQ(identity->version, GetParam().otherProcessWrites ? 5 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeWatchTest,
+                         ::testing::Values(WatchedChange{"OtherProcessWroteMeanwhile", true},
+                                           WatchedChange{"NobodyElseWrote", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Two processes saving versions of cards at the same time.
 struct ConcurrentSaves
 {
