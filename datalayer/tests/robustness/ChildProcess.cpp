@@ -68,7 +68,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, ChildLimit
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            ChildLimits limits)
-    : m_limits(limits), m_deadline(std::chrono::steady_clock::now() + limits.watchdog)
+    : m_deadline(std::chrono::steady_clock::now() + limits.watchdog)
 {
     std::vector<std::string> argumentTexts{program};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());

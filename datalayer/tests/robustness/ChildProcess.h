@@ -60,7 +60,6 @@ private:
     bool waitForOutput(std::chrono::steady_clock::time_point deadline);
     void drainErrors();
 
-    ChildLimits m_limits;
     std::chrono::steady_clock::time_point m_deadline;
     pid_t m_pid = -1;
     int m_input = -1;

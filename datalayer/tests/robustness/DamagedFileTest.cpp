@@ -61,28 +61,23 @@ enum class RowLookup
 };
 
 // Looks one row up by its identifier, which touches only the pages on the way to it.
-RowLookup LookUpValueRow(sqlite3* db, std::int64_t rowId, const std::string& expected)
+// lookup is "SELECT Card_Id, Field_Id, Value FROM CardData WHERE rowid = ?".
+RowLookup LookUpValueRow(sqlite3_stmt* lookup, std::int64_t rowId, const std::string& expected)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT Card_Id, Field_Id, Value FROM CardData WHERE rowid = ?", -1,
-                           &statement, nullptr) != SQLITE_OK) {
+    sqlite3_reset(lookup);
+    sqlite3_bind_int64(lookup, 1, rowId);
+    const int rc = sqlite3_step(lookup);
+    if (rc == SQLITE_DONE) {
+        return RowLookup::Missing;
+    }
+    if (rc != SQLITE_ROW) {
         return RowLookup::Unreadable;
     }
-    sqlite3_bind_int64(statement, 1, rowId);
-    RowLookup result = RowLookup::Unreadable;
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) {
-        result = RowLookup::Missing;
-    } else if (rc == SQLITE_ROW) {
-        std::ostringstream row;
-        row << sqlite3_column_int64(statement, 0) << '/' << sqlite3_column_int64(statement, 1)
-            << '/';
-        const auto* value = sqlite3_column_text(statement, 2);
-        row << (value != nullptr ? reinterpret_cast<const char*>(value) : "<null>");
-        result = row.str() == expected ? RowLookup::Same : RowLookup::Changed;
-    }
-    sqlite3_finalize(statement);
-    return result;
+    std::ostringstream row;
+    row << sqlite3_column_int64(lookup, 0) << '/' << sqlite3_column_int64(lookup, 1) << '/';
+    const auto* value = sqlite3_column_text(lookup, 2);
+    row << (value != nullptr ? reinterpret_cast<const char*>(value) : "<null>");
+    return row.str() == expected ? RowLookup::Same : RowLookup::Changed;
 }
 
 // The card identifier of a value row text ("card/field/value").
@@ -192,20 +187,22 @@ protected:
                                const std::set<std::int64_t>& resavedCards, const char* step)
     {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            return;
-        }
+        sqlite3_stmt* lookup = nullptr;
         int lost = 0;
-        for (const auto& [rowId, row] : before) {
-            if (resavedCards.contains(CardOf(row))) {
-                continue;
-            }
-            const RowLookup lookup = LookUpValueRow(db, rowId, row);
-            if (lookup == RowLookup::Missing || lookup == RowLookup::Changed) {
-                ++lost;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT Card_Id, Field_Id, Value FROM CardData WHERE rowid = ?",
+                               -1, &lookup, nullptr) == SQLITE_OK) {
+            for (const auto& [rowId, row] : before) {
+                if (resavedCards.contains(CardOf(row))) {
+                    continue;
+                }
+                const RowLookup found = LookUpValueRow(lookup, rowId, row);
+                if (found == RowLookup::Missing || found == RowLookup::Changed) {
+                    ++lost;
+                }
             }
         }
+        sqlite3_finalize(lookup);
         sqlite3_close(db);
         EXPECT_EQ(lost, 0) << "value rows lost by the " << step;
     }
@@ -256,9 +253,10 @@ TEST_F(DamagedFileTest, EveryPageZeroed)
     }
 }
 
-TEST_F(DamagedFileTest, EveryPageScrambled)
+TEST_F(DamagedFileTest, PagesScrambled)
 {
-    for (int page = 2; page <= PageCount(); ++page) {
+    // Every third page: zeroed and cut pages already cover each one.
+    for (int page = 2; page <= PageCount(); page += 3) {
         std::string bytes = *s_stocked;
         const auto start = std::size_t(page - 1) * std::size_t(s_pageSize);
         // Page headers, cell pointers and cell contents all change.

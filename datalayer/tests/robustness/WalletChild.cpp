@@ -5,7 +5,6 @@
 #include "../WalletFixture.h"
 #include "StockedWallet.h"
 
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <random>
