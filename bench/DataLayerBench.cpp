@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cwctype>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <vector>
 
@@ -93,6 +94,69 @@ void LoadFullCards_Floor(benchmark::State& state)
     const Key key = KeyOf(kUtf8Password);
     for (auto _ : state) {
         benchmark::DoNotOptimize(ReadFullCards(db, key));
+    }
+}
+
+// One card with many value rows (a damaged or generated wallet): loading it must stay linear
+// in its rows.
+constexpr int kWideCardValues = 40'000;
+
+// A copy of the benchmark wallet whose first card holds kWideCardValues values; its card id.
+std::filesystem::path WideCardWallet(const std::string& name, long long& cardId)
+{
+    const auto path = CopyOfBenchWallet(name);
+    RawConnection db(path);
+    const Key key = KeyOf(kUtf8Password);
+    cardId = ReadCardHeaders(db, key).front().id;
+    db.exec("BEGIN");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db.handle(),
+                       "INSERT INTO CardData (Card_Id, Field_Id, Value) VALUES (?, ?, ?)", -1,
+                       &insert, nullptr);
+    for (int field = 1000; field < 1000 + kWideCardValues; ++field) {
+        const std::string value = EncryptValue(key, "value " + std::to_string(field));
+        sqlite3_bind_int64(insert, 1, cardId);
+        sqlite3_bind_int(insert, 2, field);
+        sqlite3_bind_text(insert, 3, value.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    db.exec("COMMIT");
+    return path;
+}
+
+void LoadWideCard_Wallet(benchmark::State& state)
+{
+    long long cardId = 0;
+    OpenWallet wallet(WideCardWallet("wide-wallet", cardId));
+    for (auto _ : state) {
+        CCard card;
+        card.SetId(static_cast<long>(cardId));
+        if (!wallet.layer().Load(&card, 0)) {
+            state.SkipWithError("load failed");
+        }
+    }
+}
+
+void LoadWideCard_Floor(benchmark::State& state)
+{
+    long long cardId = 0;
+    RawConnection db(WideCardWallet("wide-floor", cardId));
+    const Key key = KeyOf(kUtf8Password);
+    for (auto _ : state) {
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_prepare_v2(db.handle(), "SELECT Field_Id, Value FROM CardData WHERE Card_Id = ?",
+                           -1, &rows, nullptr);
+        sqlite3_bind_int64(rows, 1, cardId);
+        std::vector<std::pair<int, std::string>> values;
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            values.emplace_back(
+                sqlite3_column_int(rows, 0),
+                DecryptValue(key, sqlite3_column_text(rows, 1), sqlite3_column_bytes(rows, 1)));
+        }
+        sqlite3_finalize(rows);
+        benchmark::DoNotOptimize(values);
     }
 }
 
@@ -213,6 +277,7 @@ void ChangePassword_Floor(benchmark::State& state)
 VESSIK_PAIR(OpenAuthenticate);
 VESSIK_PAIR(LoadCardHeaders);
 VESSIK_PAIR(LoadFullCards);
+VESSIK_PAIR(LoadWideCard);
 VESSIK_PAIR(SearchAllCards);
 VESSIK_PAIR(SaveOneCard);
 VESSIK_PAIR(ChangePassword);

@@ -96,6 +96,18 @@ bool isRowId(const std::optional<int>& id)
     return id && *id > 0;
 }
 
+// Appends a field for a value, as lookup with creation makes it, without looking for one:
+// the caller knows there is none. Null when it cannot be made or added.
+CField* appendValueField(CFieldList& list, int id)
+{
+    std::unique_ptr<CField> field(new (std::nothrow)
+                                      CField(id, 0, nullptr, CField::FieldTypeDefault));
+    if (field == nullptr || !list.AddField(field.get())) {
+        return nullptr;
+    }
+    return field.release();
+}
+
 // Gives target the values of loaded: each replaces the value of the first field with its
 // identifier, or of a new field appended for it.
 void mergeValues(const CFieldList& loaded, CFieldList& target)
@@ -110,7 +122,7 @@ void mergeValues(const CFieldList& loaded, CFieldList& target)
         const CField* value = loaded.GetFieldByIndex(index);
         CField*& field = byId[value->GetId()];
         if (field == nullptr) {
-            field = target.GetFieldById(value->GetId(), 1);
+            field = appendValueField(target, value->GetId());
             if (field == nullptr) {
                 continue;
             }
@@ -326,7 +338,7 @@ int CDataLayer::loadCardData(CCard* card) const
         }
         CField*& field = byId[*fieldId];
         if (field == nullptr) {
-            field = loaded.GetFieldById(*fieldId, 1);
+            field = appendValueField(loaded, *fieldId);
             if (field == nullptr) {
                 return 0;
             }

@@ -95,6 +95,7 @@ int CDataLayer::Save(CCard* card)
         return 0;
     }
     const CFieldList* fields = card->GetFields();
+    SqlStatement insertValue(*m_database, kInsertCardValue);
     for (int index = 0; index < fields->GetCount(); ++index) {
         const CField* field = fields->GetFieldByIndex(index);
         if (isEmpty(field->GetValue())) {
@@ -102,7 +103,7 @@ int CDataLayer::Save(CCard* card)
         }
         std::string value;
         if (!encryptColumn(field->GetValue(), value) ||
-            !SqlStatement(*m_database, kInsertCardValue, cardId, field->GetId(), value).execute()) {
+            !insertValue.executeWith(cardId, field->GetId(), value)) {
             return 0;
         }
     }
@@ -289,12 +290,12 @@ int CDataLayer::storeTemplate(const CTemplate* templ, const std::string& templat
         return 0;
     }
     const CFieldList* fields = templ->GetFields();
+    SqlStatement insertField(*m_database, kInsertFieldDefinition);
     for (int index = 0; index < fields->GetCount(); ++index) {
         const CField* field = fields->GetFieldByIndex(index);
-        if (!SqlStatement(*m_database, kInsertFieldDefinition, field->GetId(), templateId,
-                          field->GetOrder(), Utf16ToUtf8(field->GetName()),
-                          static_cast<int>(field->GetFieldType()))
-                 .execute()) {
+        if (!insertField.executeWith(field->GetId(), templateId, field->GetOrder(),
+                                     Utf16ToUtf8(field->GetName()),
+                                     static_cast<int>(field->GetFieldType()))) {
             return 0;
         }
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <unordered_map>
 
 ArrayBoundsError::ArrayBoundsError() : std::out_of_range("array bounds exceeded") {}
 
@@ -276,10 +277,20 @@ void CFieldList::CopyTo(CFieldList* destination, int valuesOnly) const
         return;
     }
     destination->Reset();
+    // One lookup per field, so that copying stays linear in the fields.
+    std::unordered_map<int, CField*> copies;
     for (int i = 0; i < GetCount(); ++i) {
         const CField* source = GetFieldByIndex(i);
-        CField* copy = destination->GetFieldById(source->GetId(), 1);
+        CField*& copy = copies[source->GetId()];
         if (!copy) {
+            copy = new (std::nothrow) CField(source->GetId(), 0, nullptr, CField::FieldTypeDefault);
+            if (copy && !destination->AddField(copy)) {
+                delete copy;
+                copy = nullptr;
+            }
+        }
+        if (!copy) {
+            copies.erase(source->GetId());
             continue;
         }
         copy->SetValue(source->GetValue());

@@ -52,6 +52,16 @@ SqlStatement::Step SqlStatement::step()
     }
 }
 
+void SqlStatement::restart()
+{
+    if (m_statement == nullptr) {
+        return;
+    }
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    m_failed = false;
+}
+
 bool SqlStatement::execute()
 {
     Step result = step();

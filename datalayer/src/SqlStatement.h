@@ -43,6 +43,16 @@ public:
     Step step();
     // Steps to the end; true when the statement ran without error.
     bool execute();
+    // Runs the prepared statement again, from the start, with args bound in place of the
+    // earlier arguments: one preparation for many rows.
+    template <typename... Args>
+    bool executeWith(const Args&... args)
+    {
+        restart();
+        int index = 0;
+        (bind(++index, args), ...);
+        return execute();
+    }
 
     // Column values of the current row. Integers are read as 64-bit values by the
     // engine's own conversion (text that is no number reads as 0).
@@ -56,6 +66,7 @@ public:
     std::string_view columnText(int column) const;
 
 private:
+    void restart();
     void bind(int index, std::int64_t value);
     void bind(int index, int value) { bind(index, static_cast<std::int64_t>(value)); }
     void bind(int index, std::string_view utf8Text);
