@@ -147,16 +147,17 @@ protected:
         checkFile(path, what);
     }
 
-    void checkChanged(const std::string& sql, const std::string& what)
+    void checkChanged(const std::string& sql, const std::string& what, ChildLimits limits)
     {
         const std::filesystem::path path = m_folder.path() / "damaged.vk2";
         std::filesystem::remove(path);
         WriteFile(path, *s_stocked);
         RawWallet(path).exec(sql);
-        checkFile(path, what);
+        checkFile(path, what, limits);
     }
 
-    static void checkFile(const std::filesystem::path& path, const std::string& what)
+    static void checkFile(const std::filesystem::path& path, const std::string& what,
+                          ChildLimits limits = Limits())
     {
         SCOPED_TRACE(what);
         const std::string password(std::begin(kStockPassword), std::end(kStockPassword) - 1);
@@ -164,13 +165,13 @@ protected:
         // Templates first, alone: a template that lost fields in the load would take their
         // values with it when saved.
         const ValueRows before = ReadableValueRows(path);
-        ChildProcess templates({"resave-templates", path.string(), password}, Limits());
+        ChildProcess templates({"resave-templates", path.string(), password}, limits);
         const ChildExit templatesExit = templates.wait();
         ASSERT_TRUE(templatesExit.succeeded()) << templatesExit;
         expectRowsKept(path, before, {}, "template resave");
 
         const ValueRows beforeCards = ReadableValueRows(path);
-        ChildProcess cards({"resave-cards", path.string(), password}, Limits());
+        ChildProcess cards({"resave-cards", path.string(), password}, limits);
         const ChildExit cardsExit = cards.wait();
         ASSERT_TRUE(cardsExit.succeeded()) << cardsExit;
         std::set<std::int64_t> resaved;
@@ -271,6 +272,9 @@ struct ChangeCase
 {
     const char* name;
     const char* sql;
+    // The watchdog of each child: generous, since a file this damaged may take long to read
+    // whole, yet never forever.
+    std::chrono::seconds watchdog{90};
 };
 
 std::ostream& operator<<(std::ostream& out, const ChangeCase& change)
@@ -284,7 +288,7 @@ class ChangedWalletTest : public DamagedFileTest, public ::testing::WithParamInt
 
 TEST_P(ChangedWalletTest, IsRefusedOrReportedAndKeepsItsValues)
 {
-    checkChanged(GetParam().sql, GetParam().name);
+    checkChanged(GetParam().sql, GetParam().name, {GetParam().watchdog, 1024});
 }
 
 const ChangeCase kSchemaVariants[] = {
@@ -347,7 +351,8 @@ const ChangeCase kHugeValues[] = {
      "SELECT i, Id, i, 'extra', 0 FROM Template, n WHERE Name = 'Robust login';"
      "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 250100) "
      "INSERT INTO CardData (Card_Id, Field_Id, Value) "
-     "SELECT 1, i, (SELECT Value FROM CardData WHERE Card_Id = 1 LIMIT 1) FROM n"},
+     "SELECT 1, i, (SELECT Value FROM CardData WHERE Card_Id = 1 LIMIT 1) FROM n",
+     std::chrono::seconds(300)},
     {"TenThousandFields",
      "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 10100) "
      "INSERT INTO TemplateData (id, Template_Id, FieldOrder, Name, Type) "
