@@ -29,6 +29,10 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
+// AddressSanitizer's red zones, shadow and quarantine roughly triple what a process keeps
+// resident, so its cap grows by as much.
+constexpr long kAddressSanitizerMemoryFactor = 3;
+
 std::string SanitizerOptions(long memoryMegabytes)
 {
     const char* inherited = std::getenv("ASAN_OPTIONS");
@@ -36,7 +40,8 @@ std::string SanitizerOptions(long memoryMegabytes)
     if (!options.empty()) {
         options += ':';
     }
-    return options + "hard_rss_limit_mb=" + std::to_string(memoryMegabytes);
+    return options +
+           "hard_rss_limit_mb=" + std::to_string(memoryMegabytes * kAddressSanitizerMemoryFactor);
 }
 
 void CloseIfOpen(int& fd)
