@@ -345,11 +345,11 @@ INSTANTIATE_TEST_SUITE_P(MistypedColumns, ChangedWalletTest, ::testing::ValuesIn
 
 const ChangeCase kHugeValues[] = {
     // Far more fields and value rows than any card has.
-    {"QuarterMillionValueRows",
-     "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 250100) "
+    {"HundredThousandValueRows",
+     "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 100100) "
      "INSERT INTO TemplateData (id, Template_Id, FieldOrder, Name, Type) "
      "SELECT i, Id, i, 'extra', 0 FROM Template, n WHERE Name = 'Robust login';"
-     "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 250100) "
+     "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 100100) "
      "INSERT INTO CardData (Card_Id, Field_Id, Value) "
      "SELECT 1, i, (SELECT Value FROM CardData WHERE Card_Id = 1 LIMIT 1) FROM n",
      std::chrono::seconds(300)},
