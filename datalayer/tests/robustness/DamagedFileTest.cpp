@@ -1,0 +1,372 @@
+// Damaged wallets, made in code from a stocked one: cut at every page, every page zeroed,
+// changed schemas, mistyped and out-of-range columns, huge values. A second process opens
+// each one, loads everything and saves back what loaded completely, under a watchdog and a
+// memory cap. Each file must be refused or reported without a crash, a hang or a runaway
+// allocation; no object may come from a row that is not there; and a resave may never
+// delete value rows it did not read.
+
+#include "../WalletFixture.h"
+#include "ChildProcess.h"
+#include "StockedWallet.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sqlite3.h>
+#include <sstream>
+
+namespace brennic::testing {
+namespace {
+
+constexpr int kCardCount = 4;
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Value rows by row identifier, as far as the engine can read them.
+using ValueRows = std::map<std::int64_t, std::string>;
+
+ValueRows ReadableValueRows(const std::filesystem::path& path)
+{
+    ValueRows rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT rowid, Card_Id, Field_Id, Value FROM CardData", -1,
+                           &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::ostringstream row;
+            row << sqlite3_column_int64(statement, 1) << '/' << sqlite3_column_int64(statement, 2)
+                << '/';
+            const auto* value = sqlite3_column_text(statement, 3);
+            row << (value != nullptr ? reinterpret_cast<const char*>(value) : "<null>");
+            rows[sqlite3_column_int64(statement, 0)] = row.str();
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+enum class RowLookup
+{
+    Same,
+    Missing,
+    Changed,
+    Unreadable
+};
+
+// Looks one row up by its identifier, which touches only the pages on the way to it.
+// lookup is "SELECT Card_Id, Field_Id, Value FROM CardData WHERE rowid = ?".
+RowLookup LookUpValueRow(sqlite3_stmt* lookup, std::int64_t rowId, const std::string& expected)
+{
+    sqlite3_reset(lookup);
+    sqlite3_bind_int64(lookup, 1, rowId);
+    const int rc = sqlite3_step(lookup);
+    if (rc == SQLITE_DONE) {
+        return RowLookup::Missing;
+    }
+    if (rc != SQLITE_ROW) {
+        return RowLookup::Unreadable;
+    }
+    std::ostringstream row;
+    row << sqlite3_column_int64(lookup, 0) << '/' << sqlite3_column_int64(lookup, 1) << '/';
+    const auto* value = sqlite3_column_text(lookup, 2);
+    row << (value != nullptr ? reinterpret_cast<const char*>(value) : "<null>");
+    return row.str() == expected ? RowLookup::Same : RowLookup::Changed;
+}
+
+// The card identifier of a value row text ("card/field/value").
+std::int64_t CardOf(const std::string& row)
+{
+    return std::stoll(row.substr(0, row.find('/')));
+}
+
+bool CardRowExists(const std::filesystem::path& path, const std::string& id)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    bool exists = true; // an unreadable file cannot prove otherwise
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT 1 FROM Card WHERE id = ?", -1, &statement, nullptr) ==
+            SQLITE_OK) {
+        sqlite3_bind_int64(statement, 1, std::stoll(id));
+        const int rc = sqlite3_step(statement);
+        exists = rc != SQLITE_DONE;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return exists;
+}
+
+std::vector<std::string> LinesWithPrefix(const std::string& output, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(prefix, 0) == 0) {
+            found.push_back(line.substr(prefix.size()));
+        }
+    }
+    return found;
+}
+
+class DamagedFileTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = new TempFolder;
+        const StockedWallet wallet = StockWallet(s_folder->path() / "stocked.vk2", kCardCount);
+        s_cardIds = wallet.cardIds;
+        s_stocked = new std::string(ReadBytes(wallet.path));
+        s_pageSize = (std::uint8_t((*s_stocked)[16]) << 8) | std::uint8_t((*s_stocked)[17]);
+        if (s_pageSize == 1) {
+            s_pageSize = 65536;
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_stocked;
+        delete s_folder;
+    }
+
+    static int PageCount() { return int(s_stocked->size() / std::size_t(s_pageSize)); }
+
+    // Writes bytes as the damaged wallet and checks it as the header describes.
+    void checkBytes(const std::string& bytes, const std::string& what)
+    {
+        const std::filesystem::path path = m_folder.path() / "damaged.vk2";
+        std::filesystem::remove(path);
+        WriteFile(path, bytes);
+        checkFile(path, what);
+    }
+
+    void checkChanged(const std::string& sql, const std::string& what, ChildLimits limits)
+    {
+        const std::filesystem::path path = m_folder.path() / "damaged.vk2";
+        std::filesystem::remove(path);
+        WriteFile(path, *s_stocked);
+        RawWallet(path).exec(sql);
+        checkFile(path, what, limits);
+    }
+
+    static void checkFile(const std::filesystem::path& path, const std::string& what,
+                          ChildLimits limits = Limits())
+    {
+        SCOPED_TRACE(what);
+        const std::string password(std::begin(kStockPassword), std::end(kStockPassword) - 1);
+
+        // Templates first, alone: a template that lost fields in the load would take their
+        // values with it when saved.
+        const ValueRows before = ReadableValueRows(path);
+        ChildProcess templates({"resave-templates", path.string(), password}, limits);
+        const ChildExit templatesExit = templates.wait();
+        ASSERT_TRUE(templatesExit.succeeded()) << templatesExit;
+        expectRowsKept(path, before, {}, "template resave");
+
+        const ValueRows beforeCards = ReadableValueRows(path);
+        ChildProcess cards({"resave-cards", path.string(), password}, limits);
+        const ChildExit cardsExit = cards.wait();
+        ASSERT_TRUE(cardsExit.succeeded()) << cardsExit;
+        std::set<std::int64_t> resaved;
+        for (const std::string& id : LinesWithPrefix(cardsExit.output, "loaded card ")) {
+            EXPECT_TRUE(CardRowExists(path, id)) << "card " << id << " has no row\n" << cardsExit;
+            resaved.insert(std::stoll(id));
+        }
+        expectRowsKept(path, beforeCards, resaved, "card resave");
+    }
+
+    // Every row that was readable before is still there, unless it belongs to a card that
+    // was loaded whole and saved again.
+    static void expectRowsKept(const std::filesystem::path& path, const ValueRows& before,
+                               const std::set<std::int64_t>& resavedCards, const char* step)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* lookup = nullptr;
+        int lost = 0;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT Card_Id, Field_Id, Value FROM CardData WHERE rowid = ?",
+                               -1, &lookup, nullptr) == SQLITE_OK) {
+            for (const auto& [rowId, row] : before) {
+                if (resavedCards.contains(CardOf(row))) {
+                    continue;
+                }
+                const RowLookup found = LookUpValueRow(lookup, rowId, row);
+                if (found == RowLookup::Missing || found == RowLookup::Changed) {
+                    ++lost;
+                }
+            }
+        }
+        sqlite3_finalize(lookup);
+        sqlite3_close(db);
+        EXPECT_EQ(lost, 0) << "value rows lost by the " << step;
+    }
+
+    static ChildLimits Limits() { return {std::chrono::seconds(90), 1024}; }
+
+    TempFolder m_folder;
+    static TempFolder* s_folder;
+    static std::string* s_stocked;
+    static std::vector<long> s_cardIds;
+    static int s_pageSize;
+};
+
+TempFolder* DamagedFileTest::s_folder = nullptr;
+std::string* DamagedFileTest::s_stocked = nullptr;
+std::vector<long> DamagedFileTest::s_cardIds;
+int DamagedFileTest::s_pageSize = 0;
+
+TEST_F(DamagedFileTest, TheStockedWalletItselfLoadsAndResavesWhole)
+{
+    const std::filesystem::path path = m_folder.path() / "whole.vk2";
+    WriteFile(path, *s_stocked);
+    const std::string password(std::begin(kStockPassword), std::end(kStockPassword) - 1);
+    ChildProcess cards({"resave-cards", path.string(), password}, Limits());
+    const ChildExit exit = cards.wait();
+    ASSERT_TRUE(exit.succeeded()) << exit;
+    EXPECT_EQ(LinesWithPrefix(exit.output, "loaded card ").size(), std::size_t(kCardCount));
+    checkFile(path, "undamaged");
+}
+
+TEST_F(DamagedFileTest, CutAtEveryPage)
+{
+    ASSERT_GT(PageCount(), 4);
+    checkBytes(s_stocked->substr(0, 100), "cut after the header");
+    for (int page = 1; page < PageCount(); ++page) {
+        checkBytes(s_stocked->substr(0, std::size_t(page) * std::size_t(s_pageSize)),
+                   "cut after page " + std::to_string(page));
+    }
+    checkBytes(s_stocked->substr(0, s_stocked->size() - 9), "cut inside the last page");
+}
+
+TEST_F(DamagedFileTest, EveryPageZeroed)
+{
+    for (int page = 1; page <= PageCount(); ++page) {
+        std::string bytes = *s_stocked;
+        std::fill_n(bytes.begin() + std::ptrdiff_t(page - 1) * s_pageSize, s_pageSize, '\0');
+        checkBytes(bytes, "page " + std::to_string(page) + " zeroed");
+    }
+}
+
+TEST_F(DamagedFileTest, PagesScrambled)
+{
+    // Every third page: zeroed and cut pages already cover each one.
+    for (int page = 2; page <= PageCount(); page += 3) {
+        std::string bytes = *s_stocked;
+        const auto start = std::size_t(page - 1) * std::size_t(s_pageSize);
+        // Page headers, cell pointers and cell contents all change.
+        for (std::size_t offset = 0; offset < std::size_t(s_pageSize); offset += 7) {
+            bytes[start + offset] = char(bytes[start + offset] ^ 0x5a);
+        }
+        checkBytes(bytes, "page " + std::to_string(page) + " scrambled");
+    }
+}
+
+struct ChangeCase
+{
+    const char* name;
+    const char* sql;
+    // The watchdog of each child: generous, since a file this damaged may take long to read
+    // whole, yet never forever.
+    std::chrono::seconds watchdog{90};
+};
+
+std::ostream& operator<<(std::ostream& out, const ChangeCase& change)
+{
+    return out << change.name;
+}
+
+class ChangedWalletTest : public DamagedFileTest, public ::testing::WithParamInterface<ChangeCase>
+{
+};
+
+TEST_P(ChangedWalletTest, IsRefusedOrReportedAndKeepsItsValues)
+{
+    checkChanged(GetParam().sql, GetParam().name, {GetParam().watchdog, 1024});
+}
+
+const ChangeCase kSchemaVariants[] = {
+    {"NoValueTable", "DROP TABLE CardData"},
+    {"NoFieldTable", "DROP TABLE TemplateData"},
+    {"NoMetaData", "DROP TABLE MetaData"},
+    {"NoCategoryTable", "DROP TABLE Category"},
+    {"FieldTypeColumnMissing", "ALTER TABLE TemplateData DROP COLUMN Type"},
+    {"FieldTableRenamedColumn", "ALTER TABLE TemplateData RENAME COLUMN FieldOrder TO Position"},
+    {"NotesColumnMissing", "ALTER TABLE Card DROP COLUMN Notes"},
+    {"ValueColumnRenamed", "ALTER TABLE CardData RENAME COLUMN Value TO Content"},
+    {"FavouriteColumnMissing", "ALTER TABLE Card DROP COLUMN IsFavorite"},
+    {"FieldTableIsAView",
+     "ALTER TABLE TemplateData RENAME TO TemplateDataStore;"
+     "CREATE VIEW TemplateData AS SELECT id, Template_Id, FieldOrder, Name, Type "
+     "FROM TemplateDataStore WHERE id <> 2"},
+    {"MetaDataWithoutUniqueNames",
+     "CREATE TABLE MetaCopy (Name TEXT, Value); INSERT INTO MetaCopy SELECT * FROM MetaData;"
+     "INSERT INTO MetaCopy SELECT * FROM MetaData; DROP TABLE MetaData;"
+     "ALTER TABLE MetaCopy RENAME TO MetaData"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SchemaVariants, ChangedWalletTest, ::testing::ValuesIn(kSchemaVariants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const ChangeCase kMistypedColumns[] = {
+    {"CardIdBeyond32Bits", "UPDATE CardData SET Card_Id = 4294967297 WHERE Card_Id = 1;"
+                           "UPDATE Card SET id = 4294967297 WHERE id = 1"},
+    {"CardIdBelowZero", "UPDATE CardData SET Card_Id = -4294967294 WHERE Card_Id = 2;"
+                        "UPDATE Card SET id = -4294967294 WHERE id = 2"},
+    {"CategoryIdBeyond32Bits", "UPDATE Card SET Cat_Id = 4294967298 WHERE id = 3;"
+                               "UPDATE Category SET id = 4294967298 WHERE id = 2"},
+    {"FieldIdBeyond32Bits", "UPDATE CardData SET Field_Id = 4294967297 WHERE Field_Id = 1;"
+                            "UPDATE TemplateData SET id = 4294967297 WHERE id = 1"},
+    {"IdsAsText", "UPDATE Card SET Cat_Id = 'one', Icon = 'x' WHERE id = 4;"
+                  "UPDATE Category SET Cat_Id = 'two' WHERE id = 3"},
+    {"ValuesAsBlobs", "UPDATE CardData SET Value = randomblob(48) WHERE Field_Id = 3;"
+                      "UPDATE Card SET Name = x'00414243', Notes = randomblob(40) WHERE id = 3"},
+    {"ValuesAsNumbers", "UPDATE CardData SET Value = 3.5 WHERE Field_Id = 4;"
+                        "UPDATE Card SET Name = 12 WHERE id = 4"},
+    {"ValuesAsNull", "UPDATE CardData SET Value = NULL WHERE Field_Id = 2;"
+                     "UPDATE Card SET Name = NULL, Template = NULL WHERE id = 2"},
+    {"FieldTypesOutOfRange", "UPDATE TemplateData SET Type = 4294967299, FieldOrder = -7"},
+    {"TemplateIdsNull", "UPDATE Template SET Id = NULL WHERE Name = 'Robust login'"},
+    {"EveryFieldTwice", "INSERT INTO TemplateData SELECT * FROM TemplateData"},
+    {"VerifierMangled", "UPDATE MetaData SET Value = '====' WHERE Name = 'pwd'"},
+    {"StoreIdAsText", "UPDATE MetaData SET Value = 'none' WHERE Name = 'StoreId'"},
+    {"CategoryLoop",
+     "UPDATE Category SET Cat_Id = id; UPDATE Category SET Cat_Id = 3 WHERE id = 1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(MistypedColumns, ChangedWalletTest, ::testing::ValuesIn(kMistypedColumns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const ChangeCase kHugeValues[] = {
+    // Far more fields and value rows than any card has.
+    {"HundredThousandValueRows",
+     "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 100100) "
+     "INSERT INTO TemplateData (id, Template_Id, FieldOrder, Name, Type) "
+     "SELECT i, Id, i, 'extra', 0 FROM Template, n WHERE Name = 'Robust login';"
+     "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 100100) "
+     "INSERT INTO CardData (Card_Id, Field_Id, Value) "
+     "SELECT 1, i, (SELECT Value FROM CardData WHERE Card_Id = 1 LIMIT 1) FROM n",
+     std::chrono::seconds(300)},
+    {"TenThousandFields",
+     "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 10100) "
+     "INSERT INTO TemplateData (id, Template_Id, FieldOrder, Name, Type) "
+     "SELECT i, Id, i, 'field', 0 FROM Template, n WHERE Name = 'Robust login'"},
+    {"FortyMegabyteName",
+     "UPDATE Card SET Name = replace(hex(zeroblob(20000000)), '0', 'A') WHERE id = 2"},
+    {"FortyMegabyteVerifier",
+     "UPDATE MetaData SET Value = replace(hex(zeroblob(20000000)), '0', 'Q') WHERE Name = 'pwd'"},
+    {"TwentyMegabyteFieldName",
+     "UPDATE TemplateData SET Name = hex(zeroblob(10000000)) WHERE id = 1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(HugeValues, ChangedWalletTest, ::testing::ValuesIn(kHugeValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brennic::testing

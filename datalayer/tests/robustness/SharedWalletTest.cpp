@@ -1,0 +1,437 @@
+// One wallet, two processes: a lock held by the other process is waited for and, when it
+// is held too long, reported (never read as "no wallet" or "no password"); a password the
+// other process changed makes this connection's writes fail instead of writing under the
+// stale key; and two processes saving at once lose no update.
+
+#include "../WalletFixture.h"
+#include "ChildProcess.h"
+#include "FaultVfs.h"
+#include "StockedWallet.h"
+
+#include <functional>
+#include <future>
+#include <thread>
+
+namespace brennic::testing {
+namespace {
+
+constexpr int kCardCount = 4;
+// Generous: a busy wallet is waited for, and the wait must end well within this.
+constexpr auto kConditionTimeout = std::chrono::seconds(60);
+
+const std::string kStockPasswordText(std::begin(kStockPassword), std::end(kStockPassword) - 1);
+const std::string kOtherPasswordText(std::begin(kOtherPassword), std::end(kOtherPassword) - 1);
+
+// Starts the helper holding an exclusive lock on path; fails the test when it cannot.
+std::unique_ptr<ChildProcess> HoldLock(const std::filesystem::path& path)
+{
+    auto holder = std::make_unique<ChildProcess>(std::vector<std::string>{"hold-lock", path});
+    EXPECT_EQ(holder->readLine(), std::optional<std::string>("locked"));
+    return holder;
+}
+
+// Waits until the file layer has seen a lock attempt find the file busy.
+bool AwaitBusy(const FaultVfs& vfs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kConditionTimeout;
+    while (vfs.busyLocksSeen() == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// An operation on a busy wallet: prepare runs before the lock is taken, run while it is
+// held; check looks at the result once the lock is gone.
+struct BusyCase
+{
+    const char* name;
+    std::function<void(CDataLayer&, const StockedWallet&)> prepare;
+    std::function<int(CDataLayer&, const StockedWallet&)> run;
+    int succeeded;
+    int failed;
+};
+
+std::ostream& operator<<(std::ostream& out, const BusyCase& busyCase)
+{
+    return out << busyCase.name;
+}
+
+void Open(CDataLayer& layer, const StockedWallet& wallet)
+{
+    ASSERT_TRUE(OpenStocked(layer, wallet.path));
+}
+
+void Nothing(CDataLayer&, const StockedWallet&) {}
+
+const BusyCase kBusyCases[] = {
+    {"ConnectToAWalletWithPassword", Nothing,
+     [](CDataLayer& layer, const StockedWallet& wallet) {
+         return int(layer.Connect(ToUtf16(wallet.path).c_str()));
+     },
+     CDataLayer::ConnectOk, CDataLayer::ConnectOpenFailed},
+    {"LoadEveryCard", Open,
+     [](CDataLayer& layer, const StockedWallet&) {
+         CCardList cards;
+         const int result = layer.Load(&cards, 0, 0);
+         return result == 1 && cards.GetCount() == kCardCount ? 1 : result == 0 ? 0 : -1;
+     },
+     1, 0},
+    {"LoadOneCard", Open,
+     [](CDataLayer& layer, const StockedWallet& wallet) {
+         CCard card;
+         card.SetId(wallet.cardIds[1]);
+         const int result = layer.Load(&card, 0);
+         return result == 1 && IdentifyStockCard(card) ? 1 : result == 0 ? 0 : -1;
+     },
+     1, 0},
+    {"LoadTemplates", Open,
+     [](CDataLayer& layer, const StockedWallet&) {
+         CTemplateList templates;
+         return layer.Load(&templates);
+     },
+     1, 0},
+    {"SaveACard", Open,
+     [](CDataLayer& layer, const StockedWallet& wallet) {
+         CCard card;
+         card.SetId(wallet.cardIds[0]);
+         card.SetCategoryId(int(wallet.categoryIds[1]));
+         card.SetTemplateId(wallet.templateId.c_str());
+         FillStockCard(card, 1, 7);
+         return layer.Save(&card);
+     },
+     1, 0},
+    {"SaveACategory", Open,
+     [](CDataLayer& layer, const StockedWallet&) {
+         CCategory category;
+         category.SetName(u"Made while busy");
+         return layer.Save(&category);
+     },
+     1, 0},
+};
+
+class BusyWalletTest : public ::testing::TestWithParam<BusyCase>
+{
+protected:
+    void SetUp() override { m_wallet = StockWallet(m_folder.path() / "shared.vk2", kCardCount); }
+
+    TempFolder m_folder;
+    StockedWallet m_wallet;
+};
+
+TEST_P(BusyWalletTest, ALockReleasedSoonIsWaitedFor)
+{
+    const BusyCase& busyCase = GetParam();
+    FaultVfs vfs;
+    CDataLayer layer;
+    busyCase.prepare(layer, m_wallet);
+    const std::unique_ptr<ChildProcess> holder = HoldLock(m_wallet.path);
+    std::future<int> result =
+        std::async(std::launch::async, [&] { return busyCase.run(layer, m_wallet); });
+    ASSERT_TRUE(AwaitBusy(vfs));
+    holder->send("release");
+    EXPECT_EQ(holder->readLine(), std::optional<std::string>("released"));
+    EXPECT_EQ(result.get(), busyCase.succeeded);
+}
+
+TEST_P(BusyWalletTest, ALockHeldTooLongIsReportedAndNothingChanges)
+{
+    const BusyCase& busyCase = GetParam();
+    CDataLayer layer;
+    busyCase.prepare(layer, m_wallet);
+    const std::string cardsBefore = [&] {
+        CDataLayer reader;
+        EXPECT_TRUE(OpenStocked(reader, m_wallet.path));
+        CCardList cards;
+        CCategoryList categories;
+        EXPECT_EQ(reader.Load(&cards, 0, 0), 1);
+        EXPECT_EQ(reader.Load(&categories, 0), 1);
+        return Describe(cards) + Describe(categories);
+    }();
+    {
+        const std::unique_ptr<ChildProcess> holder = HoldLock(m_wallet.path);
+        EXPECT_EQ(busyCase.run(layer, m_wallet), busyCase.failed);
+        holder->send("release");
+        EXPECT_EQ(holder->readLine(), std::optional<std::string>("released"));
+    }
+    layer.Disconnect();
+    CDataLayer reader;
+    ASSERT_TRUE(OpenStocked(reader, m_wallet.path));
+    CCardList cards;
+    CCategoryList categories;
+    ASSERT_EQ(reader.Load(&cards, 0, 0), 1);
+    ASSERT_EQ(reader.Load(&categories, 0), 1);
+    EXPECT_EQ(Describe(cards) + Describe(categories), cardsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, BusyWalletTest, ::testing::ValuesIn(kBusyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BusyNewWalletTest, ANewWalletLockedElsewhereIsNeverTakenForOneWithoutPassword)
+{
+    TempFolder folder;
+    const std::filesystem::path path = folder.path() / "new.vk2";
+    std::filesystem::copy_file(DefaultEnuPath(), path);
+    {
+        CDataLayer first;
+        ASSERT_EQ(first.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectNoPassword);
+        ASSERT_EQ(first.SetPassword(CDataLayer::PasswordAlphanumeric, kStockPassword), 1);
+    }
+    const std::unique_ptr<ChildProcess> holder = HoldLock(path);
+    CDataLayer layer;
+    EXPECT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectOpenFailed);
+    holder->send("release");
+    EXPECT_EQ(holder->readLine(), std::optional<std::string>("released"));
+    EXPECT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectOk);
+    EXPECT_EQ(layer.Authenticate(kStockPassword), 1);
+}
+
+// Writes of a connection whose password another process changed since it logged in.
+struct StaleWrite
+{
+    const char* name;
+    std::function<int(CDataLayer&, CCard&)> run;
+};
+
+std::ostream& operator<<(std::ostream& out, const StaleWrite& write)
+{
+    return out << write.name;
+}
+
+const StaleWrite kStaleWrites[] = {
+    {"SaveStoredCard",
+     [](CDataLayer& layer, CCard& card) {
+         FillStockCard(card, 1, 9);
+         return layer.Save(&card);
+     }},
+    {"SaveNewCard",
+     [](CDataLayer& layer, CCard& card) {
+         CCard added;
+         FillStockCard(added, 50, 1);
+         added.SetCategoryId(card.GetCategoryId());
+         return layer.Save(&added);
+     }},
+    {"SaveNewCategory",
+     [](CDataLayer& layer, CCard&) {
+         CCategory category;
+         category.SetName(u"Named under the old key");
+         return layer.Save(&category);
+     }},
+    {"SaveCardsInATransaction",
+     [](CDataLayer& layer, CCard& card) {
+         CTransaction transaction(layer);
+         FillStockCard(card, 1, 9);
+         if (layer.Save(&card) != 1) {
+             return 0;
+         }
+         return transaction.Commit();
+     }},
+    {"ChangePasswordAgain",
+     [](CDataLayer& layer, CCard& card) {
+         CTransaction transaction(layer);
+         if (layer.SetPassword(CDataLayer::PasswordAlphanumeric, u"third password") != 1 ||
+             layer.Save(&card) != 1) {
+             return 0;
+         }
+         return transaction.Commit();
+     }},
+};
+
+class StalePasswordTest : public ::testing::TestWithParam<StaleWrite>
+{
+protected:
+    TempFolder m_folder;
+};
+
+TEST_P(StalePasswordTest, WritesFailAndNothingIsWrittenUnderTheOldKey)
+{
+    const StockedWallet wallet = StockWallet(m_folder.path() / "shared.vk2", kCardCount);
+    CDataLayer layer;
+    ASSERT_TRUE(OpenStocked(layer, wallet.path));
+    CCard card;
+    card.SetId(wallet.cardIds[0]);
+    ASSERT_EQ(layer.Load(&card, 0), 1);
+
+    ChildProcess changer(
+        {"change-password", wallet.path.string(), kStockPasswordText, kOtherPasswordText});
+    const ChildExit changed = changer.wait();
+    ASSERT_TRUE(changed.succeeded()) << changed;
+
+    EXPECT_EQ(GetParam().run(layer, card), 0);
+    layer.Disconnect();
+
+    CDataLayer reader;
+    ASSERT_EQ(reader.Connect(ToUtf16(wallet.path).c_str()), CDataLayer::ConnectOk);
+    EXPECT_EQ(reader.Authenticate(kStockPassword), 0);
+    ASSERT_EQ(reader.Authenticate(kOtherPassword), 1);
+    CCardList cards;
+    ASSERT_EQ(reader.Load(&cards, 0, 0), 1);
+    ASSERT_EQ(cards.GetCount(), kCardCount);
+    for (int index = 0; index < cards.GetCount(); ++index) {
+        const std::optional<StockCardIdentity> identity = IdentifyStockCard(*cards.GetCard(index));
+        ASSERT_TRUE(identity) << Describe(*cards.GetCard(index));
+        EXPECT_EQ(identity->version, 1);
+    }
+    CCategoryList categories;
+    ASSERT_EQ(reader.Load(&categories, 0), 1);
+    EXPECT_EQ(categories.GetCount(), int(wallet.categoryIds.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, StalePasswordTest, ::testing::ValuesIn(kStaleWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A password change reads everything first and writes it back under the new key later,
+// holding no lock in between: a write by another process in between makes it fail whole,
+// since writing back what it read would undo that write.
+struct WatchedChange
+{
+    const char* name;
+    bool otherProcessWrites;
+};
+
+std::ostream& operator<<(std::ostream& out, const WatchedChange& change)
+{
+    return out << change.name;
+}
+
+class ChangeWatchTest : public ::testing::TestWithParam<WatchedChange>
+{
+protected:
+    TempFolder m_folder;
+};
+
+TEST_P(ChangeWatchTest, APasswordChangeNeverUndoesAnotherProcesssWrite)
+{
+    const StockedWallet wallet = StockWallet(m_folder.path() / "shared.vk2", kCardCount);
+    CDataLayer layer;
+    ASSERT_TRUE(OpenStocked(layer, wallet.path));
+    ASSERT_EQ(layer.BeginChangeWatch(), 1);
+    CCategoryList categories;
+    CCardList cards;
+    ASSERT_EQ(layer.Load(&categories, 0), 1);
+    ASSERT_EQ(layer.Load(&cards, 0, 0), 1);
+
+    if (GetParam().otherProcessWrites) {
+        ChildProcess saver({"save-versions", wallet.path.string(),
+                            std::to_string(wallet.cardIds[1]), "2", "5", "1"});
+        ASSERT_EQ(saver.readLine(), std::optional<std::string>("ready"));
+        saver.send("go");
+        const ChildExit saved = saver.wait();
+        ASSERT_TRUE(saved.succeeded()) << saved;
+    }
+
+    const bool changed = [&] {
+        CTransaction transaction(layer, CTransaction::StartAtFirstWrite);
+        if (layer.SetPassword(CDataLayer::PasswordAlphanumeric, kOtherPassword) != 1) {
+            return false;
+        }
+        for (int index = 0; index < categories.GetCount(); ++index) {
+            if (layer.Save(categories.GetCategory(index)) != 1) {
+                return false;
+            }
+        }
+        for (int index = 0; index < cards.GetCount(); ++index) {
+            if (layer.Save(cards.GetCard(index)) != 1) {
+                return false;
+            }
+        }
+        return transaction.Commit() == 1;
+    }();
+    layer.EndChangeWatch();
+    EXPECT_EQ(changed, !GetParam().otherProcessWrites);
+    if (!changed) {
+        EXPECT_EQ(layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
+    }
+    layer.Disconnect();
+
+    CDataLayer reader;
+    ASSERT_TRUE(OpenStocked(reader, wallet.path, changed ? kOtherPassword : kStockPassword));
+    CCard card;
+    card.SetId(wallet.cardIds[1]);
+    ASSERT_EQ(reader.Load(&card, 0), 1);
+    const std::optional<StockCardIdentity> identity = IdentifyStockCard(card);
+    ASSERT_TRUE(identity) << Describe(card);
+    EXPECT_EQ(identity->version, GetParam().otherProcessWrites ? 5 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeWatchTest,
+                         ::testing::Values(WatchedChange{"OtherProcessWroteMeanwhile", true},
+                                           WatchedChange{"NobodyElseWrote", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two processes saving versions of cards at the same time.
+struct ConcurrentSaves
+{
+    const char* name;
+    int firstCard;  // card number (1-based) the first process saves
+    int secondCard; // and the second
+};
+
+std::ostream& operator<<(std::ostream& out, const ConcurrentSaves& saves)
+{
+    return out << saves.name;
+}
+
+class ConcurrentSaveTest : public ::testing::TestWithParam<ConcurrentSaves>
+{
+protected:
+    TempFolder m_folder;
+};
+
+TEST_P(ConcurrentSaveTest, NoUpdateIsLost)
+{
+    constexpr int kVersions = 40;
+    constexpr int kFirstVersions = 100;
+    constexpr int kSecondVersions = 200;
+    const ConcurrentSaves& saves = GetParam();
+    const StockedWallet wallet = StockWallet(m_folder.path() / "shared.vk2", kCardCount);
+    const auto saver = [&](int cardNumber, int firstVersion) {
+        return std::make_unique<ChildProcess>(std::vector<std::string>{
+            "save-versions", wallet.path.string(),
+            std::to_string(wallet.cardIds[std::size_t(cardNumber - 1)]), std::to_string(cardNumber),
+            std::to_string(firstVersion), std::to_string(kVersions)});
+    };
+    const auto first = saver(saves.firstCard, kFirstVersions);
+    const auto second = saver(saves.secondCard, kSecondVersions);
+    ASSERT_EQ(first->readLine(), std::optional<std::string>("ready"));
+    ASSERT_EQ(second->readLine(), std::optional<std::string>("ready"));
+    first->send("go");
+    second->send("go");
+    const ChildExit firstExit = first->wait();
+    const ChildExit secondExit = second->wait();
+    ASSERT_TRUE(firstExit.succeeded()) << firstExit;
+    ASSERT_TRUE(secondExit.succeeded()) << secondExit;
+
+    CDataLayer reader;
+    ASSERT_TRUE(OpenStocked(reader, wallet.path));
+    CCardList cards;
+    ASSERT_EQ(reader.Load(&cards, 0, 0), 1);
+    ASSERT_EQ(cards.GetCount(), kCardCount);
+    for (int index = 0; index < cards.GetCount(); ++index) {
+        const std::optional<StockCardIdentity> identity = IdentifyStockCard(*cards.GetCard(index));
+        ASSERT_TRUE(identity) << "a card mixes saves: " << Describe(*cards.GetCard(index));
+        const int number = identity->cardNumber;
+        const int last = identity->version;
+        if (number == saves.firstCard && number == saves.secondCard) {
+            EXPECT_TRUE(last == kFirstVersions + kVersions - 1 ||
+                        last == kSecondVersions + kVersions - 1)
+                << "card " << number << " version " << last;
+        } else if (number == saves.firstCard) {
+            EXPECT_EQ(last, kFirstVersions + kVersions - 1);
+        } else if (number == saves.secondCard) {
+            EXPECT_EQ(last, kSecondVersions + kVersions - 1);
+        } else {
+            EXPECT_EQ(last, 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, ConcurrentSaveTest,
+                         ::testing::Values(ConcurrentSaves{"DifferentCards", 1, 2},
+                                           ConcurrentSaves{"SameCard", 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brennic::testing
