@@ -7,6 +7,7 @@
 #include "MainFrame.h"
 #include "NavigatorPanes.h"
 #include "PageNavigator.h"
+#include "ProgramIcons.h"
 #include "TemplatesView.h"
 #include "VessikApp.h"
 #include "walletui/AppSettings.h"
@@ -155,7 +156,7 @@ void DesktopCommands::CreateMenuBar()
                 m_frame.addAction(action);
             }
             if (command.iconId != 0)
-                action->setIcon(CMainFrame::ProgramIcon(command.iconId));
+                action->setIcon(ProgramIcon(command.iconId));
             if (command.separatorAfter)
                 menu->addSeparator();
         }

@@ -1,6 +1,6 @@
 #include "DlgDbInfo.h"
 
-#include "MainFrame.h"
+#include "ProgramIcons.h"
 #include "brennic/DataLayer.h"
 #include "platform/UiPrompts.h"
 #include "walletui/ControlIds.h"
@@ -76,7 +76,7 @@ void CDlgDbInfo::BuildControls()
 
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(CMainFrame::ProgramIcon(kDatabaseIcon).pixmap(kIconSize, kIconSize));
+    icon->setPixmap(ProgramIcon(kDatabaseIcon).pixmap(kIconSize, kIconSize));
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* location = new QGridLayout;
     location->addWidget(new QLabel(QStringLiteral("Location:"), this), 0, 0, Qt::AlignTop);
