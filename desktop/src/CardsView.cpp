@@ -10,6 +10,7 @@
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 
 #include <QApplication>
 
@@ -37,7 +38,7 @@ void CCardsView::ShowCategory(const CCategory* category)
     RestartIdleCountdown();
     m_list.SetCardSet(CCustomListCtrl::CardSetCategory);
     if (category != nullptr) {
-        SetCaption(QString::fromUtf16(category->GetName()));
+        SetCaption(FromText(category->GetName()));
         m_list.ShowCategory(static_cast<int>(category->GetId()));
         m_list.SetCategoryShown(static_cast<int>(category->GetId()));
     } else {

@@ -7,6 +7,7 @@
 #include "walletui/DialogButtons.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -126,7 +127,7 @@ void CDlgDbInfo::BuildControls()
 void CDlgDbInfo::OnInitDialog()
 {
     CDataLayer& wallet = Wallet();
-    m_location->setText(QString::fromUtf16(wallet.GetDbPath()));
+    m_location->setText(FromText(wallet.GetDbPath()));
     ShowFileSize();
     m_categories->setText(CountText(wallet, "Category"));
     m_cards->setText(CountText(wallet, "Card"));
@@ -136,7 +137,7 @@ void CDlgDbInfo::OnInitDialog()
 
 void CDlgDbInfo::ShowFileSize()
 {
-    const QFileInfo file(QString::fromUtf16(Wallet().GetDbPath()));
+    const QFileInfo file(FromText(Wallet().GetDbPath()));
     m_fileSize->setText(file.isFile() ? FormatKilobyteSize(file.size()) : NotAvailable());
 }
 

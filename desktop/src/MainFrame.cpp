@@ -160,15 +160,15 @@ void CMainFrame::RefreshAfterOpen()
 
     CDataLayer* wallet = CurrentWallet();
     const CAppSettings& settings = CAppSettings::current();
-    if (settings.StartupType == 1 && wallet != nullptr &&
+    if (settings.StartsWith(StartupView::RecentCards) && wallet != nullptr &&
         LoadRecentCards(*wallet, settings.MaxRecentCards, nullptr) > 0) {
-        m_dlgEasyFind->Tree().SelectByData(1);
+        m_dlgEasyFind->Tree().SelectByData(CEasyFindTreeCtrl::RecentCards);
         m_dlgEasyFind->OnSelChangedTree();
         m_pCardsView->List().setFocus();
         return;
     }
-    if (settings.StartupType == 2) {
-        m_dlgEasyFind->Tree().SelectByData(2);
+    if (settings.StartsWith(StartupView::FavoriteCards)) {
+        m_dlgEasyFind->Tree().SelectByData(CEasyFindTreeCtrl::FavoriteCards);
         m_dlgEasyFind->OnSelChangedTree();
         if (m_pCardsView->List().count() > 0) {
             m_pCardsView->List().setFocus();
@@ -184,7 +184,7 @@ void CMainFrame::SetTitleFromWallet()
     const QString titleText = LoadResString(kTitleString);
     CDataLayer* wallet = CurrentWallet();
     const QString fileTitle = wallet != nullptr && wallet->GetDbPath() != nullptr
-                                  ? QFileInfo(QString::fromUtf16(wallet->GetDbPath())).fileName()
+                                  ? QFileInfo(FromText(wallet->GetDbPath())).fileName()
                                   : QString();
     const QString text =
         fileTitle.isEmpty() ? titleText : QStringLiteral("%1 - %2").arg(fileTitle, titleText);
@@ -205,12 +205,12 @@ void CMainFrame::ShowCategory(int categoryId)
 
 void CMainFrame::ShowEasyFindList(int data)
 {
-    if (m_pCardsView == nullptr || data == 0)
+    if (m_pCardsView == nullptr || data == CEasyFindTreeCtrl::NoList)
         return;
     ClearDetails();
-    if (data == 1)
+    if (data == CEasyFindTreeCtrl::RecentCards)
         m_pCardsView->ShowRecentCards();
-    else if (data == 2)
+    else if (data == CEasyFindTreeCtrl::FavoriteCards)
         m_pCardsView->ShowFavoriteCards();
 }
 
@@ -437,8 +437,8 @@ void CMainFrame::RestoreWindowPlacement()
     if (placement.isEmpty() || !restoreGeometry(placement))
         resize(1000, 700);
     restoreState(LoadBarState());
-    menuBar()->setVisible(LoadBarShown(DesktopCommands::kMenuBarId));
-    statusBar()->setVisible(LoadBarShown(DesktopCommands::kStatusBarId));
+    menuBar()->setVisible(LoadBarShown(CommandId::MenuBar));
+    statusBar()->setVisible(LoadBarShown(CommandId::StatusBar));
     m_commands->UpdateCommandStates();
 }
 
@@ -446,8 +446,8 @@ void CMainFrame::SaveWindowPlacement() const
 {
     StoreWindowPlacement(saveGeometry());
     StoreBarState(saveState());
-    StoreBarShown(DesktopCommands::kMenuBarId, !menuBar()->isHidden());
-    StoreBarShown(DesktopCommands::kStatusBarId, !statusBar()->isHidden());
+    StoreBarShown(CommandId::MenuBar, !menuBar()->isHidden());
+    StoreBarShown(CommandId::StatusBar, !statusBar()->isHidden());
 }
 
 QMenu* CMainFrame::createPopupMenu()

@@ -65,7 +65,7 @@ void CEasyFindTreeCtrl::InsertRootItems()
     {
         int textId;
         int data;
-    } items[] = {{kRecentCardsText, 1}, {kFavoriteCardsText, 2}};
+    } items[] = {{kRecentCardsText, RecentCards}, {kFavoriteCardsText, FavoriteCards}};
     for (const auto& entry : items) {
         auto* item = new QTreeWidgetItem(this, QStringList{LoadResString(entry.textId)});
         item->setIcon(0, icon);
@@ -76,7 +76,7 @@ void CEasyFindTreeCtrl::InsertRootItems()
 int CEasyFindTreeCtrl::GetSelectedData() const
 {
     const QTreeWidgetItem* item = currentItem();
-    return item != nullptr ? item->data(0, kDataRole).toInt() : 0;
+    return item != nullptr ? item->data(0, kDataRole).toInt() : NoList;
 }
 
 void CEasyFindTreeCtrl::SelectByData(int data)

@@ -14,10 +14,18 @@ class CEasyFindTreeCtrl : public QTreeWidget
     Q_OBJECT
 
 public:
+    // The lists the tree offers, as its items' data.
+    enum List
+    {
+        NoList = 0,
+        RecentCards = 1,
+        FavoriteCards = 2,
+    };
+
     explicit CEasyFindTreeCtrl(QWidget* parent = nullptr);
 
     void InsertRootItems();
-    // The data of the selected item; 0 when nothing is selected.
+    // The data of the selected item; NoList when nothing is selected.
     int GetSelectedData() const;
     // Selects the first root item carrying data; nothing when none does.
     void SelectByData(int data);

@@ -17,6 +17,7 @@
 #include "walletui/SetPasswordFlow.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 #include "walletui/testing/TemporaryRegistry.h"
@@ -42,11 +43,6 @@ using platform::PromptKind;
 
 namespace {
 
-const char16_t* Text(const QString& text)
-{
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
 // Wallet files of every kind the open flow meets, in a temporary folder.
 class WalletFolder
 {
@@ -66,8 +62,8 @@ public:
     {
         const QString path = NewWallet(name);
         CDataLayer layer;
-        EXPECT_EQ(layer.Connect(Text(path)), CDataLayer::ConnectNoPassword);
-        EXPECT_EQ(layer.SetPassword(type, Text(password)), 1);
+        EXPECT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectNoPassword);
+        EXPECT_EQ(layer.SetPassword(type, ToText(password)), 1);
         return path;
     }
 
@@ -117,15 +113,15 @@ WalletContent ReadWallet(const QString& path, const QString& password)
 {
     WalletContent content;
     CDataLayer layer;
-    content.status = layer.Connect(Text(path));
-    content.unlocks = layer.Authenticate(Text(password)) == 1;
+    content.status = layer.Connect(ToText(path));
+    content.unlocks = layer.Authenticate(ToText(password)) == 1;
     CCategoryList all;
     layer.Load(&all, 0);
     content.categoryCount = all.GetCount();
     CCategoryList topLevel;
     layer.Load(&topLevel, -1);
     for (int i = 0; i < topLevel.GetCount(); ++i) {
-        content.topLevelCategories << QString::fromUtf16(topLevel.GetCategory(i)->GetName());
+        content.topLevelCategories << FromText(topLevel.GetCategory(i)->GetName());
     }
     return content;
 }
@@ -223,7 +219,7 @@ protected:
     {
         const QString path = files.Locked(QStringLiteral("previous.vk2"), QStringLiteral("old"));
         auto layer = std::make_unique<CDataLayer>();
-        EXPECT_EQ(layer->Connect(Text(path)), CDataLayer::ConnectOk);
+        EXPECT_EQ(layer->Connect(ToText(path)), CDataLayer::ConnectOk);
         EXPECT_EQ(layer->Authenticate(u"old"), 1);
         CCategory kept;
         kept.SetName(u"Kept");
@@ -637,7 +633,7 @@ TEST_P(OpenWalletTest, LogsInAndInstallsTheWalletInPlaceOfThePreviousOne)
     EXPECT_TRUE(OpenWallet(path, true));
 
     ASSERT_NE(holder.Get(), nullptr);
-    EXPECT_EQ(QString::fromUtf16(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
     EXPECT_EQ(holder.Get()->IsConnected(), 1);
     CCategoryList categories;
     EXPECT_EQ(holder.Get()->Load(&categories, 0), 1);
@@ -666,7 +662,7 @@ TEST_P(OpenWalletTest, APinWalletAsksOnTheKeypad)
         Type(QStringLiteral("1234"))(dialog);
     });
     EXPECT_TRUE(OpenWallet(path, false));
-    EXPECT_EQ(QString::fromUtf16(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
 }
 
 TEST_P(OpenWalletTest, ThreeWrongPasswordsAtStartLeadToTheStartupDialog)
@@ -723,7 +719,7 @@ TEST_P(OpenWalletTest, OpensTheFileChosenFromTheStartupDialog)
     dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
 
     EXPECT_TRUE(OpenWallet(QString(), true));
-    EXPECT_EQ(QString::fromUtf16(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
     EXPECT_EQ(StoredDbPath(), path);
 }
 
@@ -759,7 +755,7 @@ TEST_P(OpenWalletTest, TheNewWalletCommandCreatesAWalletWithItsDefaultCategories
     EXPECT_EQ(save.filter, QStringLiteral("Vessik Files (*.vk2);;All Files (*.*)"));
     EXPECT_EQ(save.defaultSuffix, QStringLiteral("vk2"));
     EXPECT_TRUE(save.confirmOverwrite);
-    EXPECT_EQ(QString::fromUtf16(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
     EXPECT_EQ(StoredDbPath(), path);
 
     const WalletContent content = ReadWallet(path, QStringLiteral("secret"));
@@ -783,7 +779,7 @@ TEST_P(OpenWalletTest, ANewPinWalletTakesItsPinOnTheKeypad)
     dialogs.Then<CDlgPassword2>(Type(QStringLiteral("2468")));
     EXPECT_TRUE(OpenWallet(QString(), false));
     CDataLayer reopened;
-    EXPECT_EQ(reopened.Connect(Text(path)), CDataLayer::ConnectOk);
+    EXPECT_EQ(reopened.Connect(ToText(path)), CDataLayer::ConnectOk);
     EXPECT_EQ(reopened.GetPasswordType(), CDataLayer::PasswordNumeric);
     EXPECT_EQ(reopened.Authenticate(u"2468"), 1);
 }
@@ -875,7 +871,7 @@ TEST_P(OpenWalletTest, TheFirstPasswordAndTheDefaultCategoriesAreStoredTogetherO
 TEST_P(OpenWalletTest, ANewWalletNeverReplacesTheOpenCurrentWallet)
 {
     CDataLayer* previous = InstallPreviousWallet();
-    const QString previousPath = QString::fromUtf16(previous->GetDbPath());
+    const QString previousPath = FromText(previous->GetDbPath());
     const QString alias = files.PathOf(QStringLiteral("alias.vk2"));
     ASSERT_TRUE(QFile::link(previousPath, alias));
     for (const QString& target : {previousPath, alias}) {
@@ -891,7 +887,7 @@ TEST_P(OpenWalletTest, ANewWalletNeverReplacesTheOpenCurrentWallet)
     CCategoryList categories;
     EXPECT_EQ(previous->Load(&categories, 0), 1);
     ASSERT_EQ(categories.GetCount(), 1);
-    EXPECT_EQ(QString::fromUtf16(categories.GetCategory(0)->GetName()), QStringLiteral("Kept"));
+    EXPECT_EQ(FromText(categories.GetCategory(0)->GetName()), QStringLiteral("Kept"));
     EXPECT_TRUE(ReadWallet(previousPath, QStringLiteral("old")).unlocks);
 }
 
@@ -901,7 +897,7 @@ TEST_P(OpenWalletTest, ANewWalletReplacesTheFileTheFlowItselfHadOpen)
     const QString path = files.NewWallet(QStringLiteral("new.vk2"));
     {
         CDataLayer layer;
-        ASSERT_EQ(layer.Connect(Text(path)), CDataLayer::ConnectNoPassword);
+        ASSERT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectNoPassword);
         CCategory stray;
         stray.SetName(u"Stray");
         ASSERT_EQ(layer.Save(&stray), 1);
@@ -986,7 +982,7 @@ TEST_F(DesktopOpenWalletTest, ACreatedWalletMayBeHandedToTheSynchronizationFlow)
 
     EXPECT_FALSE(OpenWallet(QString(), false));
 
-    EXPECT_EQ(QString::fromUtf16(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
     const platform::PromptRecord question = prompts.records().back();
     EXPECT_EQ(question.text, LoadResString(127));
     EXPECT_EQ(question.buttons, platform::PromptButtons::YesNo);
@@ -1048,7 +1044,7 @@ TEST_F(DesktopOpenWalletTest, AnUpgradedWalletIsOpenedAnew)
     EXPECT_TRUE(OpenWallet(path, false));
 
     EXPECT_EQ(upgrading.calls.first(), QStringLiteral("Sqlite3Upgrade(%1)").arg(path));
-    EXPECT_EQ(QString::fromUtf16(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
 }
 
 TEST_F(DesktopOpenWalletTest, TheRememberedPasswordLogsInByItself)
@@ -1098,7 +1094,7 @@ TEST_P(OpenWalletTest, WritesThatFailUndoTheNewPasswordWithThem)
 {
     const QString path = files.NewWallet(QStringLiteral("new.vk2"));
     CDataLayer layer;
-    ASSERT_EQ(layer.Connect(Text(path)), CDataLayer::ConnectNoPassword);
+    ASSERT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectNoPassword);
     dialogs.Then<CDlgPasswordType>(ChooseType(0));
     dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
     dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
@@ -1125,7 +1121,7 @@ TEST_P(OpenWalletTest, LoginFlowAsksAtMostThreeTimes)
 {
     const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
     CDataLayer layer;
-    ASSERT_EQ(layer.Connect(Text(path)), CDataLayer::ConnectOk);
+    ASSERT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectOk);
     for (int attempt = 0; attempt < 3; ++attempt) {
         dialogs.Then<CDlgPassword1>(Type(QStringLiteral("wrong")));
     }
@@ -1137,7 +1133,7 @@ TEST_P(OpenWalletTest, CreateDefaultCategoriesNamesThemForTheEdition)
 {
     const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
     CDataLayer layer;
-    ASSERT_EQ(layer.Connect(Text(path)), CDataLayer::ConnectOk);
+    ASSERT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectOk);
     ASSERT_EQ(layer.Authenticate(u"secret"), 1);
     EXPECT_TRUE(CreateDefaultCategories(layer));
     layer.Disconnect();
@@ -1151,7 +1147,7 @@ TEST(ProgramFolderPath, EndsInASlashAndIsTerminated)
     platform::ScopedService<platform::ProgramFolder> installed(folder);
     char16_t buffer[kMaxPath];
     ASSERT_TRUE(GetProgramFolderPath(buffer));
-    EXPECT_EQ(QString::fromUtf16(buffer), QStringLiteral("/opt/vessik/"));
+    EXPECT_EQ(FromText(buffer), QStringLiteral("/opt/vessik/"));
 }
 
 TEST(ProgramFolderPath, AFolderThatDoesNotFitIsRefused)
