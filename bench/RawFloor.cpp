@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <openssl/evp.h>
-#include <openssl/md5.h>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -82,8 +81,8 @@ void RawConnection::exec(const char* sql)
 Key KeyOf(const std::string& utf8Password)
 {
     Key key{};
-    MD5(reinterpret_cast<const unsigned char*>(utf8Password.c_str()), utf8Password.size() + 1,
-        key.data());
+    EVP_Digest(utf8Password.c_str(), utf8Password.size() + 1, key.data(), nullptr, EVP_md5(),
+               nullptr);
     return key;
 }
 

@@ -5,12 +5,13 @@
 set -eu
 cd "$(dirname "$0")/.."
 
+# VESSIK_WERROR=ON (as CI sets it) makes every compiler warning an error.
 build_dir=build
-cmake_args="-DVESSIK_BUILD_TESTS=ON"
+cmake_args="-DVESSIK_BUILD_TESTS=ON -DVESSIK_WERROR=${VESSIK_WERROR:-OFF}"
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-sanitize
   # Benchmarks are not run by the suite; the sanitized build skips them.
-  cmake_args="-DVESSIK_BUILD_TESTS=ON -DVESSIK_SANITIZE=ON -DVESSIK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+  cmake_args="$cmake_args -DVESSIK_SANITIZE=ON -DVESSIK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 fi
 
 scripts/install-deps.sh

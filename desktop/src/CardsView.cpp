@@ -1,6 +1,5 @@
 #include "CardsView.h"
 
-#include "MainFrame.h"
 #include "PaneCaption.h"
 #include "brennic/DataLayer.h"
 #include "brennic/ObjectLists.h"
@@ -11,6 +10,7 @@
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 
 #include <QApplication>
 
@@ -22,15 +22,15 @@ constexpr int kCaptionFavorites = 154;
 
 } // namespace
 
-CCardsView::CCardsView(CMainFrame& frame, QWidget* parent)
-    : QWidget(parent), m_frame(frame), m_list(this), m_caption(LoadResString(kCaptionCards))
+CCardsView::CCardsView(QWidget* parent)
+    : QWidget(parent), m_list(this), m_caption(LoadResString(kCaptionCards))
 {
     m_list.setObjectName(QStringLiteral("id1001"));
     m_list.setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusProxy(&m_list);
     connect(&m_list, &QListWidget::currentItemChanged, this, &CCardsView::OnItemChangedCardList);
     connect(&m_list, &QListWidget::itemDoubleClicked, this, &CCardsView::OnDblClkCardList);
-    connect(&m_list, &CCustomListCtrl::commandTriggered, &frame, &CMainFrame::OnCommand);
+    connect(&m_list, &CCustomListCtrl::commandTriggered, this, &CCardsView::commandTriggered);
 }
 
 void CCardsView::ShowCategory(const CCategory* category)
@@ -38,7 +38,7 @@ void CCardsView::ShowCategory(const CCategory* category)
     RestartIdleCountdown();
     m_list.SetCardSet(CCustomListCtrl::CardSetCategory);
     if (category != nullptr) {
-        SetCaption(QString::fromUtf16(category->GetName()));
+        SetCaption(FromText(category->GetName()));
         m_list.ShowCategory(static_cast<int>(category->GetId()));
         m_list.SetCategoryShown(static_cast<int>(category->GetId()));
     } else {
@@ -87,20 +87,15 @@ void CCardsView::Refresh()
         ShowFavoriteCards();
         break;
     default:
-        m_frame.ShowCategory(m_list.GetCategoryId());
+        emit categoryRequested(m_list.GetCategoryId());
         break;
     }
 }
 
 void CCardsView::OnDblClkCardList()
 {
-    CDataLayer* wallet = CurrentWallet();
-    if (m_list.GetSelectedType() != CItemData::TypeCard || wallet == nullptr)
-        return;
-    CCard card;
-    card.SetId(m_list.GetSelectedId());
-    if (wallet->Load(&card, 0) != 0)
-        m_frame.EditCard(card);
+    if (m_list.GetSelectedType() == CItemData::TypeCard)
+        emit editCardRequested(m_list.GetSelectedId());
 }
 
 void CCardsView::paintEvent(QPaintEvent*)
@@ -120,12 +115,12 @@ void CCardsView::OnItemChangedCardList(QListWidgetItem* current, QListWidgetItem
     if (current != nullptr) {
         const CItemData* data = CCustomListCtrl::ItemData(current);
         if (data != nullptr && data->GetType() == CItemData::TypeCard) {
-            m_frame.ShowCardDetails(data->GetId());
+            emit cardSelected(data->GetId());
             return;
         }
-        m_frame.ShowCardDetails(0);
+        emit cardSelected(0);
     } else if (previous != nullptr) {
-        m_frame.ShowCardDetails(0);
+        emit cardSelected(0);
     }
 }
 

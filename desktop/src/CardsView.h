@@ -6,17 +6,16 @@
 #include <QWidget>
 
 class CCategory;
-class CMainFrame;
 
 // The card list pane: a caption band over the card list (control 1001), which shows the
-// cards of one category, the recently viewed cards or the favourite cards. Selecting a card
-// asks the main frame to show it.
+// cards of one category, the recently viewed cards or the favourite cards. It announces what
+// the user selects or asks for; the window shows it.
 class CCardsView : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit CCardsView(CMainFrame& frame, QWidget* parent = nullptr);
+    explicit CCardsView(QWidget* parent = nullptr);
 
     // The category's cards under its name; without a category an empty list under "Cards".
     void ShowCategory(const CCategory* category);
@@ -24,13 +23,22 @@ public:
     void ShowFavoriteCards();
     // Shows again what the list shows now.
     void Refresh();
-    // Edits the selected card (double-click, Edit Selected); nothing unless a card is
-    // selected and loads.
+    // Asks to edit the selected card (double-click, Edit Selected); nothing unless a card is
+    // selected.
     void OnDblClkCardList();
 
     CCustomListCtrl& List() { return m_list; }
     const QString& Caption() const { return m_caption; }
     int DisplayMode() const { return m_list.GetCardSet(); }
+
+signals:
+    // The card the user selected; 0 when the selection left the cards.
+    void cardSelected(int cardId);
+    // The category's cards are to be shown again.
+    void categoryRequested(int categoryId);
+    void editCardRequested(int cardId);
+    // A command of the list's context menu.
+    void commandTriggered(int commandId);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,7 +48,6 @@ private:
     void OnItemChangedCardList(QListWidgetItem* current, QListWidgetItem* previous);
     void SetCaption(const QString& caption);
 
-    CMainFrame& m_frame;
     CCustomListCtrl m_list;
     QString m_caption;
 };

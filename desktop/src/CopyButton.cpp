@@ -1,6 +1,6 @@
 #include "CopyButton.h"
 
-#include "MainFrame.h"
+#include "ProgramIcons.h"
 #include "brennic/Field.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ColorText.h"
@@ -101,7 +101,7 @@ void CCopyButton::paintEvent(QPaintEvent*)
     const QRect area = rect();
     painter.fillRect(area, m_backColor);
     const QSize iconSize = SmallIconSize();
-    const QPixmap icon = CMainFrame::ProgramIcon(kCopyIconResource).pixmap(iconSize);
+    const QPixmap icon = ProgramIcon(kCopyIconResource).pixmap(iconSize);
     if (!icon.isNull()) {
         const QPoint offset((area.width() - iconSize.width()) / 2,
                             (area.height() - iconSize.height()) / 2);

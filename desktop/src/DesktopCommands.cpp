@@ -8,6 +8,7 @@
 #include "MainFrame.h"
 #include "NavigatorPanes.h"
 #include "PageNavigator.h"
+#include "ProgramIcons.h"
 #include "TemplatesView.h"
 #include "VessikApp.h"
 #include "walletui/AppSettings.h"
@@ -41,51 +42,49 @@ struct MenuEntry
     QList<CommandEntry> commands;
 };
 
-constexpr int kRecentFilePlaceholder = 57616;
 constexpr char kRecentFileCaption[] = "Recent File";
-constexpr int kExit = 57665;
 
 const QList<MenuEntry>& MainMenu()
 {
     static const QList<MenuEntry> menu = {
         {"&File",
-         {{57600, "&New Wallet...\tCtrl+N", "Ctrl+N", 136, false},
-          {57601, "&Open Wallet...\tCtrl+O", "Ctrl+O", 137, true},
-          {32800, "Change &Password...", nullptr, 0, true},
-          {32795, "Wallet &Information", nullptr, 0, false},
-          {32801, "&Wallet Synchronization Wizard", nullptr, 163, false},
-          {32802, "I&mport and Export Data...", nullptr, 0, true},
-          {kRecentFilePlaceholder, kRecentFileCaption, nullptr, 0, true},
-          {kExit, "E&xit", nullptr, 0, false}}},
+         {{CommandId::NewWallet, "&New Wallet...\tCtrl+N", "Ctrl+N", 136, false},
+          {CommandId::OpenWallet, "&Open Wallet...\tCtrl+O", "Ctrl+O", 137, true},
+          {CommandId::ChangePassword, "Change &Password...", nullptr, 0, true},
+          {CommandId::WalletInformation, "Wallet &Information", nullptr, 0, false},
+          {CommandId::SynchronizeWallet, "&Wallet Synchronization Wizard", nullptr, 163, false},
+          {CommandId::ImportExport, "I&mport and Export Data...", nullptr, 0, true},
+          {CommandId::RecentFile, kRecentFileCaption, nullptr, 0, true},
+          {CommandId::Exit, "E&xit", nullptr, 0, false}}},
         {"&Edit",
-         {{57635, "Cu&t", nullptr, 140, false},
-          {57634, "&Copy", nullptr, 139, false},
-          {57637, "&Paste", nullptr, 138, false},
-          {32772, "&Delete\tDel", "Del", 141, true},
-          {32777, "New Ca&rd...\tCtrl+R", "Ctrl+R", 144, false},
-          {32778, "New Categ&ory...\tCtrl+T", "Ctrl+T", 145, true},
-          {32775, "&Edit Selected...\tAlt+Enter", "Alt+Return", 142, false},
-          {32814, "&Add to Favorites", nullptr, 174, true},
-          {57636, "&Find...\tCtrl+F", "Ctrl+F", 143, false},
-          {32808, "Togg&le Passwords\tCtrl+P", "Ctrl+P", 164, false}}},
+         {{CommandId::Cut, "Cu&t", nullptr, 140, false},
+          {CommandId::Copy, "&Copy", nullptr, 139, false},
+          {CommandId::Paste, "&Paste", nullptr, 138, false},
+          {CommandId::Delete, "&Delete\tDel", "Del", 141, true},
+          {CommandId::NewCard, "New Ca&rd...\tCtrl+R", "Ctrl+R", 144, false},
+          {CommandId::NewCategory, "New Categ&ory...\tCtrl+T", "Ctrl+T", 145, true},
+          {CommandId::EditSelected, "&Edit Selected...\tAlt+Enter", "Alt+Return", 142, false},
+          {CommandId::ToggleFavorite, "&Add to Favorites", nullptr, 174, true},
+          {CommandId::Find, "&Find...\tCtrl+F", "Ctrl+F", 143, false},
+          {CommandId::TogglePasswords, "Togg&le Passwords\tCtrl+P", "Ctrl+P", 164, false}}},
         {"&View",
-         {{32771, "&Menu Bar", nullptr, 0, false},
-          {59392, "&Toolbar", nullptr, 0, false},
-          {59393, "Status &Bar", nullptr, 0, true},
-          {32811, "&Categories", nullptr, 0, false},
-          {32812, "T&emplates", nullptr, 0, true},
-          {59409, "&Large Icons", nullptr, 178, false},
-          {59410, "&Small Icons", nullptr, 177, false}}},
+         {{CommandId::MenuBar, "&Menu Bar", nullptr, 0, false},
+          {CommandId::ToolBar, "&Toolbar", nullptr, 0, false},
+          {CommandId::StatusBar, "Status &Bar", nullptr, 0, true},
+          {CommandId::CategoriesPage, "&Categories", nullptr, 0, false},
+          {CommandId::TemplatesPage, "T&emplates", nullptr, 0, true},
+          {CommandId::LargeIcons, "&Large Icons", nullptr, 178, false},
+          {CommandId::SmallIcons, "&Small Icons", nullptr, 177, false}}},
         {"&Tools",
-         {{32782, "&Password Generator", nullptr, 165, true},
-          {32783, "&Options...", nullptr, 0, false}}},
+         {{CommandId::PasswordGenerator, "&Password Generator", nullptr, 165, true},
+          {CommandId::Options, "&Options...", nullptr, 0, false}}},
         {"&Help",
-         {{32791, "&Vessik on the Web", nullptr, 0, false},
-          {32790, "&Check for Upgrade", nullptr, 0, true},
-          {32792, "&Using Custom Icons", nullptr, 0, false},
-          {32788, "F&requently Asked Questions", nullptr, 0, false},
-          {32789, "&Technical Support", nullptr, 0, true},
-          {57664, "&About Vessik...", nullptr, 146, false}}},
+         {{CommandId::VessikOnTheWeb, "&Vessik on the Web", nullptr, 0, false},
+          {CommandId::CheckForUpgrade, "&Check for Upgrade", nullptr, 0, true},
+          {CommandId::UsingCustomIcons, "&Using Custom Icons", nullptr, 0, false},
+          {CommandId::FrequentlyAskedQuestions, "F&requently Asked Questions", nullptr, 0, false},
+          {CommandId::TechnicalSupport, "&Technical Support", nullptr, 0, true},
+          {CommandId::About, "&About Vessik...", nullptr, 146, false}}},
     };
     return menu;
 }
@@ -96,14 +95,34 @@ DesktopCommands::DesktopCommands(CMainFrame& frame) : m_frame(frame) {}
 
 QList<int> DesktopCommands::ToolBarLayout()
 {
-    return {57600, 57601, 32801, 0,     57635, 57634, 57637, 32772, 0,     32777,
-            32778, 0,     57636, 32775, 32808, 0,     32782, 0,     59409, 59410};
+    using namespace CommandId;
+    constexpr int separator = 0;
+    return {NewWallet,
+            OpenWallet,
+            SynchronizeWallet,
+            separator,
+            Cut,
+            Copy,
+            Paste,
+            Delete,
+            separator,
+            NewCard,
+            NewCategory,
+            separator,
+            Find,
+            EditSelected,
+            TogglePasswords,
+            separator,
+            PasswordGenerator,
+            separator,
+            LargeIcons,
+            SmallIcons};
 }
 
 QMenu* DesktopCommands::CreateBarsMenu(QWidget* parent) const
 {
     auto* menu = new QMenu(parent);
-    for (const int bar : {kMenuBarId, kToolBarId, kStatusBarId})
+    for (const int bar : {CommandId::MenuBar, CommandId::ToolBar, CommandId::StatusBar})
         menu->addAction(Action(bar));
     return menu;
 }
@@ -141,12 +160,12 @@ void DesktopCommands::GroupAsRadioItems(std::initializer_list<int> commandIds)
 void DesktopCommands::CreateMenuBar()
 {
     QMenuBar* bar = m_frame.menuBar();
-    bar->setObjectName(QStringLiteral("id%1").arg(kMenuBarId));
+    bar->setObjectName(QStringLiteral("id%1").arg(CommandId::MenuBar));
     for (const MenuEntry& entry : MainMenu()) {
         QMenu* menu = bar->addMenu(QString::fromUtf8(entry.caption));
         QObject::connect(menu, &QMenu::aboutToShow, [] { RestartIdleCountdown(); });
         for (const CommandEntry& command : entry.commands) {
-            if (command.id == kRecentFilePlaceholder) {
+            if (command.id == CommandId::RecentFile) {
                 m_fileMenu = menu;
                 m_recentFilesEnd = menu->addSeparator();
                 continue;
@@ -158,7 +177,7 @@ void DesktopCommands::CreateMenuBar()
                 m_frame.addAction(action);
             }
             if (command.iconId != 0)
-                action->setIcon(CMainFrame::ProgramIcon(command.iconId));
+                action->setIcon(ProgramIcon(command.iconId));
             if (command.separatorAfter)
                 menu->addSeparator();
         }
@@ -384,7 +403,7 @@ void DesktopCommands::WatchMiddlePane()
 void DesktopCommands::CreateToolBar()
 {
     m_toolBar = m_frame.addToolBar(QString());
-    m_toolBar->setObjectName(QStringLiteral("id%1").arg(kToolBarId));
+    m_toolBar->setObjectName(QStringLiteral("id%1").arg(CommandId::ToolBar));
     m_toolBar->setIconSize(QSize(16, 16));
     for (const int id : ToolBarLayout()) {
         if (id == 0)
@@ -392,7 +411,7 @@ void DesktopCommands::CreateToolBar()
         else
             m_toolBar->addAction(Action(id));
     }
-    ConnectBarToggle(kToolBarId, *m_toolBar);
+    ConnectBarToggle(CommandId::ToolBar, *m_toolBar);
 }
 
 void DesktopCommands::ConnectBarToggle(int commandId, QWidget& bar)
@@ -408,7 +427,7 @@ void DesktopCommands::ConnectBarToggle(int commandId, QWidget& bar)
 void DesktopCommands::CreateStatusBar()
 {
     QStatusBar* bar = m_frame.statusBar();
-    bar->setObjectName(QStringLiteral("id%1").arg(kStatusBarId));
+    bar->setObjectName(QStringLiteral("id%1").arg(CommandId::StatusBar));
     // The frame offers its bars' menu over the menu bar and the toolbar; the status bar too.
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(bar, &QWidget::customContextMenuRequested, bar, [this, bar](QPoint at) {
@@ -425,7 +444,7 @@ void DesktopCommands::CreateStatusBar()
         bar->addPermanentWidget(label);
     }
     indicators->Update();
-    ConnectBarToggle(kStatusBarId, *bar);
+    ConnectBarToggle(CommandId::StatusBar, *bar);
     // The last bar: every action exists now, so the rules can follow the panes.
     WatchSelections();
     UpdateCommandStates();

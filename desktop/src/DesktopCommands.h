@@ -25,10 +25,6 @@ class QToolBar;
 class DesktopCommands
 {
 public:
-    static constexpr int kMenuBarId = 32771;
-    static constexpr int kToolBarId = 59392;
-    static constexpr int kStatusBarId = 59393;
-
     explicit DesktopCommands(CMainFrame& frame);
 
     void CreateMenuBar();

@@ -1,12 +1,13 @@
 #include "DlgDbInfo.h"
 
-#include "MainFrame.h"
+#include "ProgramIcons.h"
 #include "brennic/DataLayer.h"
 #include "platform/UiPrompts.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DialogButtons.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -76,7 +77,7 @@ void CDlgDbInfo::BuildControls()
 
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(CMainFrame::ProgramIcon(kDatabaseIcon).pixmap(kIconSize, kIconSize));
+    icon->setPixmap(ProgramIcon(kDatabaseIcon).pixmap(kIconSize, kIconSize));
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* location = new QGridLayout;
     location->addWidget(new QLabel(QStringLiteral("Location:"), this), 0, 0, Qt::AlignTop);
@@ -126,7 +127,7 @@ void CDlgDbInfo::BuildControls()
 void CDlgDbInfo::OnInitDialog()
 {
     CDataLayer& wallet = Wallet();
-    m_location->setText(QString::fromUtf16(wallet.GetDbPath()));
+    m_location->setText(FromText(wallet.GetDbPath()));
     ShowFileSize();
     m_categories->setText(CountText(wallet, "Category"));
     m_cards->setText(CountText(wallet, "Card"));
@@ -136,7 +137,7 @@ void CDlgDbInfo::OnInitDialog()
 
 void CDlgDbInfo::ShowFileSize()
 {
-    const QFileInfo file(QString::fromUtf16(Wallet().GetDbPath()));
+    const QFileInfo file(FromText(Wallet().GetDbPath()));
     m_fileSize->setText(file.isFile() ? FormatKilobyteSize(file.size()) : NotAvailable());
 }
 

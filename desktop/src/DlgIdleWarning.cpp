@@ -1,6 +1,6 @@
 #include "DlgIdleWarning.h"
 
-#include "MainFrame.h"
+#include "ProgramIcons.h"
 #include "walletui/AppFonts.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DialogButtons.h"
@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kCountdownString = 120;
-constexpr int kProgramIcon = 128;
 constexpr int kIconSize = 32;
 constexpr int kTickMs = 1000;
 
@@ -41,7 +40,7 @@ void CDlgIdleWarning::BuildControls()
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(CMainFrame::ProgramIcon(kProgramIcon).pixmap(kIconSize, kIconSize));
+    icon->setPixmap(ProgramIcon(kProgramIconId).pixmap(kIconSize, kIconSize));
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->addWidget(m_text);

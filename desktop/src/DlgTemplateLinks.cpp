@@ -1,7 +1,5 @@
 #include "DlgTemplateLinks.h"
 
-#include "MainFrame.h"
-#include "TemplatesView.h"
 #include "platform/ShellOpen.h"
 #include "walletui/ColorText.h"
 #include "walletui/ControlIds.h"
@@ -15,14 +13,6 @@ constexpr int kLinkLeft = 6;
 constexpr int kLinkHeight = 14;
 constexpr int kSeparatorTop = 66;
 constexpr int kSeparatorHeight = 1;
-
-// Runs a templates view operation; nothing while the view is absent.
-template <void (CTemplatesView::*Operation)()>
-void OnTemplatesView(CMainFrame& frame)
-{
-    if (CTemplatesView* view = frame.TemplatesView())
-        (view->*Operation)();
-}
 
 // The pane and its links draw on the window colour.
 void UseWindowColour(QWidget& widget)
@@ -60,36 +50,37 @@ CPNSeparatorWnd::CPNSeparatorWnd(QWidget* parent) : QFrame(parent)
     setAutoFillBackground(true);
 }
 
-CDlgTemplateLinks::CDlgTemplateLinks(CMainFrame& frame, QWidget* parent)
-    : QWidget(parent), m_frame(frame), m_separator(new CPNSeparatorWnd(this))
+CDlgTemplateLinks::CDlgTemplateLinks(QWidget* parent)
+    : QWidget(parent), m_separator(new CPNSeparatorWnd(this))
 {
     UseWindowColour(*this);
     SetControlId(m_separator, kSeparatorId);
-    AddLink(LinkNewTemplate, "New Template", 3, &OnTemplatesView<&CTemplatesView::NewTemplate>);
-    AddLink(LinkEditSelected, "Edit Selected", 17, &OnTemplatesView<&CTemplatesView::EditSelected>);
-    AddLink(LinkDuplicateSelected, "Duplicate Selected", 31,
-            &OnTemplatesView<&CTemplatesView::DuplicateSelected>);
-    AddLink(LinkDeleteSelected, "Delete Selected", 45,
-            &OnTemplatesView<&CTemplatesView::DeleteSelected>);
-    AddLink(LinkImportFromFile, "Import From File", 74,
-            &OnTemplatesView<&CTemplatesView::ImportFromFile>);
-    AddLink(LinkExportToFile, "Export To File", 88,
-            &OnTemplatesView<&CTemplatesView::ExportToFile>);
-    AddLink(LinkMoreTemplatesOnline, "Get More Templates Online", 102, &OpenMoreTemplatesOnline);
+    AddLink(LinkNewTemplate, "New Template", 3);
+    AddLink(LinkEditSelected, "Edit Selected", 17);
+    AddLink(LinkDuplicateSelected, "Duplicate Selected", 31);
+    AddLink(LinkDeleteSelected, "Delete Selected", 45);
+    AddLink(LinkImportFromFile, "Import From File", 74);
+    AddLink(LinkExportToFile, "Export To File", 88);
+    AddLink(LinkMoreTemplatesOnline, "Get More Templates Online", 102);
     // Created without the visible style; nothing shows it.
     FindControl(this, LinkMoreTemplatesOnline)->setVisible(false);
 }
 
-void CDlgTemplateLinks::AddLink(LinkId id, const char* text, int top, void (*action)(CMainFrame&))
+void CDlgTemplateLinks::AddLink(LinkId id, const char* text, int top)
 {
     auto* link = new CPNHyperLinkButton(QString::fromLatin1(text), this);
     SetControlId(link, id);
     const QRect place = DialogUnitsToPixels(QRect(kLinkLeft, top, 0, kLinkHeight));
     link->setGeometry(place.x(), place.y(), link->sizeHint().width(), place.height());
-    connect(link, &QPushButton::clicked, this, [this, action] { action(m_frame); });
+    connect(link, &QPushButton::clicked, this, [this, id] {
+        if (id == LinkMoreTemplatesOnline)
+            OpenMoreTemplatesOnline();
+        else
+            emit taskRequested(id);
+    });
 }
 
-void CDlgTemplateLinks::OpenMoreTemplatesOnline(CMainFrame&)
+void CDlgTemplateLinks::OpenMoreTemplatesOnline()
 {
     platform::ShellOpen::open(CurrentEditionHooks().GetWebLink(kMoreTemplatesWebLink));
 }

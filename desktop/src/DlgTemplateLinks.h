@@ -4,8 +4,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-class CMainFrame;
-
 // A task link: a flat button drawn as an underlined link on the window colour.
 class CPNHyperLinkButton : public QPushButton
 {
@@ -25,8 +23,9 @@ public:
 };
 
 // The "Template Tasks" pane of the Templates page: links that run the templates view's
-// operations (new, edit, duplicate, delete, import, export) through the main frame, which
-// knows the view while the page is shown. The link to more templates online stays hidden.
+// operations (new, edit, duplicate, delete, import, export): a click announces the task, and
+// the window runs it on the view while the page is shown. The link to more templates online
+// stays hidden.
 class CDlgTemplateLinks : public QWidget
 {
     Q_OBJECT
@@ -42,19 +41,23 @@ public:
         LinkExportToFile = 1075,
         LinkMoreTemplatesOnline = 1077,
     };
+    Q_ENUM(LinkId)
     static constexpr int kSeparatorId = 1014;
     // The product page, where more templates can be found.
     static constexpr int kMoreTemplatesWebLink = 14;
 
-    explicit CDlgTemplateLinks(CMainFrame& frame, QWidget* parent = nullptr);
+    explicit CDlgTemplateLinks(QWidget* parent = nullptr);
+
+signals:
+    // The user clicked the link of a templates view task.
+    void taskRequested(CDlgTemplateLinks::LinkId task);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void AddLink(LinkId id, const char* text, int top, void (*action)(CMainFrame&));
-    static void OpenMoreTemplatesOnline(CMainFrame& frame);
+    void AddLink(LinkId id, const char* text, int top);
+    static void OpenMoreTemplatesOnline();
 
-    CMainFrame& m_frame;
     CPNSeparatorWnd* m_separator;
 };

@@ -1,12 +1,9 @@
 #include "DlgTemplatesCurrView.h"
 
-#include "MainFrame.h"
-#include "TemplatesView.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ColorText.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DialogUnits.h"
-#include "walletui/WindowHelpers.h"
 
 namespace {
 
@@ -31,8 +28,8 @@ void PlaceRadio(QRadioButton& radio, int top)
 
 } // namespace
 
-CDlgTemplatesCurrView::CDlgTemplatesCurrView(CMainFrame& frame, QWidget* parent)
-    : QWidget(parent), m_frame(frame), m_largeIcons(QStringLiteral("Large Icons"), this),
+CDlgTemplatesCurrView::CDlgTemplatesCurrView(QWidget* parent)
+    : QWidget(parent), m_largeIcons(QStringLiteral("Large Icons"), this),
       m_smallIcons(QStringLiteral("Small Icons"), this)
 {
     QPalette windowPalette = palette();
@@ -52,24 +49,17 @@ void CDlgTemplatesCurrView::ApplyIconSize()
 {
     const bool smallIcons = SmallIconsSetting();
     (smallIcons ? m_smallIcons : m_largeIcons).setChecked(true);
-    ApplyToView(smallIcons);
+    emit iconSizeChosen(smallIcons);
 }
 
 void CDlgTemplatesCurrView::OnLargeIcons()
 {
-    ApplyToView(false);
+    emit iconSizeChosen(false);
     StoreSmallIconsSetting(false);
 }
 
 void CDlgTemplatesCurrView::OnSmallIcons()
 {
-    ApplyToView(true);
+    emit iconSizeChosen(true);
     StoreSmallIconsSetting(true);
-}
-
-void CDlgTemplatesCurrView::ApplyToView(bool smallIcons)
-{
-    if (CTemplatesView* view = m_frame.TemplatesView())
-        SetListViewStyle(&view->List(),
-                         smallIcons ? ListViewStyle::SmallIcon : ListViewStyle::Icon);
 }

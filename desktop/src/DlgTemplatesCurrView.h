@@ -3,8 +3,6 @@
 #include <QRadioButton>
 #include <QWidget>
 
-class CMainFrame;
-
 // The "Current View" pane of the Templates page: large or small icons in the templates
 // view. The choice is the TemplatesViewSmallIcons setting, so it holds for the next start.
 class CDlgTemplatesCurrView : public QWidget
@@ -15,19 +13,19 @@ public:
     static constexpr int kLargeIconsId = 1082;
     static constexpr int kSmallIconsId = 1083;
 
-    explicit CDlgTemplatesCurrView(CMainFrame& frame, QWidget* parent = nullptr);
+    explicit CDlgTemplatesCurrView(QWidget* parent = nullptr);
 
-    // Checks the radio of the setting and gives the templates view, when present, the
-    // matching arrangement.
+    // Checks the radio of the setting and announces the matching arrangement.
     void ApplyIconSize();
+
+signals:
+    // The templates view is to show small (or large) icons.
+    void iconSizeChosen(bool smallIcons);
 
 private:
     void OnLargeIcons();
     void OnSmallIcons();
-    // Gives the templates view, when present, large or small icons.
-    void ApplyToView(bool smallIcons);
 
-    CMainFrame& m_frame;
     QRadioButton m_largeIcons;
     QRadioButton m_smallIcons;
 };

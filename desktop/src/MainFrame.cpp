@@ -11,6 +11,7 @@
 #include "NavigatorPanes.h"
 #include "NotesView.h"
 #include "PageNavigator.h"
+#include "ProgramIcons.h"
 #include "RememberedPassword.h"
 #include "SplitterWndEx.h"
 #include "TemplatesView.h"
@@ -27,6 +28,7 @@
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
+#include "walletui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -61,7 +63,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent), m_commands(std::make_unique<DesktopCommands>(*this)), m_hooks(*this)
 {
     setWindowTitle(FirstLine(LoadResString(kTitleString)));
-    setWindowIcon(ProgramIcon(128));
+    setWindowIcon(ProgramIcon(kProgramIconId));
     m_idleTimer.setObjectName(QStringLiteral("timer%1").arg(kIdleTimerId));
     m_idleTimer.setInterval(kIdlePeriodMs);
     connect(&m_idleTimer, &QTimer::timeout, this, [] { CIdleTimer::current().Check(); });
@@ -76,35 +78,6 @@ CMainFrame::CMainFrame(QWidget* parent)
 CMainFrame::~CMainFrame()
 {
     SaveLayoutToSettings();
-}
-
-QIcon CMainFrame::ProgramIcon(int resourceId)
-{
-    static const QHash<int, QString> themeNames = {
-        {128, QStringLiteral("system-lock-screen")},
-        {130, QStringLiteral("x-office-address-book")},
-        {132, QStringLiteral("text-x-generic")},
-        {136, QStringLiteral("document-new")},
-        {137, QStringLiteral("document-open")},
-        {138, QStringLiteral("edit-paste")},
-        {139, QStringLiteral("edit-copy")},
-        {140, QStringLiteral("edit-cut")},
-        {141, QStringLiteral("edit-delete")},
-        {142, QStringLiteral("document-properties")},
-        {143, QStringLiteral("edit-find")},
-        {144, QStringLiteral("contact-new")},
-        {145, QStringLiteral("folder-new")},
-        {146, QStringLiteral("help-browser")},
-        {153, QStringLiteral("drive-harddisk")},
-        {163, QStringLiteral("view-refresh")},
-        {164, QStringLiteral("system-search")},
-        {165, QStringLiteral("preferences-system")},
-        {174, QStringLiteral("emblem-favorite")},
-        {177, QStringLiteral("format-justify-fill")},
-        {178, QStringLiteral("go-home")},
-    };
-    const auto found = themeNames.find(resourceId);
-    return found != themeNames.end() ? QIcon::fromTheme(*found) : QIcon();
 }
 
 void CMainFrame::CreateBars()
@@ -128,8 +101,7 @@ void CMainFrame::CreateClient()
     m_wndSplitterCards = new CSplitterWndEx(Qt::Horizontal, m_wndSplitterOuter);
     m_wndSplitterCards->setObjectName(QStringLiteral("id59649"));
     m_wndSplitterOuter->addWidget(m_wndSplitterCards);
-    m_pCardsView = new CCardsView(*this, m_wndSplitterCards);
-    m_wndSplitterCards->addWidget(m_pCardsView);
+    CreateCardsView();
 
     m_wndSplitterDetails = new CSplitterWndEx(Qt::Vertical, m_wndSplitterCards);
     m_wndSplitterDetails->setObjectName(QStringLiteral("id59649"));
@@ -148,16 +120,24 @@ void CMainFrame::CreateClient()
     setCentralWidget(m_wndSplitterOuter);
 
     const int easyFindHeight = int(settings.SmallIconHeight * 3.5);
-    m_dlgEasyFind = new CDlgEasyFind(*this, m_wndNavigator);
-    m_dlgCategories = new CDlgCategories(*this, m_wndNavigator);
+    m_dlgEasyFind = new CDlgEasyFind(m_wndNavigator);
+    connect(m_dlgEasyFind, &CDlgEasyFind::listSelected, this, &CMainFrame::ShowEasyFindList);
+    connect(m_dlgEasyFind, &CDlgEasyFind::tabPressed, this, &CMainFrame::MoveFocusFromEasyFind);
+    m_dlgCategories = new CDlgCategories(m_wndNavigator);
+    connect(m_dlgCategories, &CDlgCategories::categorySelected, this, &CMainFrame::ShowCategory);
+    connect(m_dlgCategories, &CDlgCategories::commandTriggered, this, &CMainFrame::OnCommand);
     const int categoriesPage =
         m_wndNavigator->AddPage(LoadResString(kCategoriesPage), ProgramIcon(kCategoriesPageIcon));
     m_wndNavigator->AddPane(categoriesPage, LoadResString(kEasyFindPane), *m_dlgEasyFind,
                             easyFindHeight);
     m_wndNavigator->AddPane(categoriesPage, LoadResString(kAllCategoriesPane), *m_dlgCategories);
 
-    m_dlgTemplatesCurrView = new CDlgTemplatesCurrView(*this, m_wndNavigator);
-    m_dlgTemplateLinks = new CDlgTemplateLinks(*this, m_wndNavigator);
+    m_dlgTemplatesCurrView = new CDlgTemplatesCurrView(m_wndNavigator);
+    connect(m_dlgTemplatesCurrView, &CDlgTemplatesCurrView::iconSizeChosen, this,
+            &CMainFrame::ApplyTemplatesIconSize);
+    m_dlgTemplateLinks = new CDlgTemplateLinks(m_wndNavigator);
+    connect(m_dlgTemplateLinks, &CDlgTemplateLinks::taskRequested, this,
+            &CMainFrame::OnTemplateTask);
     const int templatesPage =
         m_wndNavigator->AddPage(LoadResString(kTemplatesPage), ProgramIcon(kTemplatesPageIcon));
     m_wndNavigator->AddPane(templatesPage, LoadResString(kCurrentViewPane), *m_dlgTemplatesCurrView,
@@ -180,15 +160,15 @@ void CMainFrame::RefreshAfterOpen()
 
     CDataLayer* wallet = CurrentWallet();
     const CAppSettings& settings = CAppSettings::current();
-    if (settings.StartupType == 1 && wallet != nullptr &&
+    if (settings.StartsWith(StartupView::RecentCards) && wallet != nullptr &&
         LoadRecentCards(*wallet, settings.MaxRecentCards, nullptr) > 0) {
-        m_dlgEasyFind->Tree().SelectByData(1);
+        m_dlgEasyFind->Tree().SelectByData(CEasyFindTreeCtrl::RecentCards);
         m_dlgEasyFind->OnSelChangedTree();
         m_pCardsView->List().setFocus();
         return;
     }
-    if (settings.StartupType == 2) {
-        m_dlgEasyFind->Tree().SelectByData(2);
+    if (settings.StartsWith(StartupView::FavoriteCards)) {
+        m_dlgEasyFind->Tree().SelectByData(CEasyFindTreeCtrl::FavoriteCards);
         m_dlgEasyFind->OnSelChangedTree();
         if (m_pCardsView->List().count() > 0) {
             m_pCardsView->List().setFocus();
@@ -204,7 +184,7 @@ void CMainFrame::SetTitleFromWallet()
     const QString titleText = LoadResString(kTitleString);
     CDataLayer* wallet = CurrentWallet();
     const QString fileTitle = wallet != nullptr && wallet->GetDbPath() != nullptr
-                                  ? QFileInfo(QString::fromUtf16(wallet->GetDbPath())).fileName()
+                                  ? QFileInfo(FromText(wallet->GetDbPath())).fileName()
                                   : QString();
     const QString text =
         fileTitle.isEmpty() ? titleText : QStringLiteral("%1 - %2").arg(fileTitle, titleText);
@@ -225,12 +205,12 @@ void CMainFrame::ShowCategory(int categoryId)
 
 void CMainFrame::ShowEasyFindList(int data)
 {
-    if (m_pCardsView == nullptr || data == 0)
+    if (m_pCardsView == nullptr || data == CEasyFindTreeCtrl::NoList)
         return;
     ClearDetails();
-    if (data == 1)
+    if (data == CEasyFindTreeCtrl::RecentCards)
         m_pCardsView->ShowRecentCards();
-    else if (data == 2)
+    else if (data == CEasyFindTreeCtrl::FavoriteCards)
         m_pCardsView->ShowFavoriteCards();
 }
 
@@ -298,8 +278,12 @@ void CMainFrame::ShowCardsView()
 
 void CMainFrame::CreateCardsView()
 {
-    m_pCardsView = new CCardsView(*this, m_wndSplitterCards);
+    m_pCardsView = new CCardsView(m_wndSplitterCards);
     m_wndSplitterCards->insertWidget(0, m_pCardsView);
+    connect(m_pCardsView, &CCardsView::cardSelected, this, &CMainFrame::ShowCardDetails);
+    connect(m_pCardsView, &CCardsView::categoryRequested, this, &CMainFrame::ShowCategory);
+    connect(m_pCardsView, &CCardsView::editCardRequested, this, &CMainFrame::EditCardById);
+    connect(m_pCardsView, &CCardsView::commandTriggered, this, &CMainFrame::OnCommand);
 }
 
 void CMainFrame::OnNavigatorSelection(int page)
@@ -334,6 +318,51 @@ void CMainFrame::MoveFocusFromCardList(bool shift)
         }
     }
     m_dlgCategories->Tree().setFocus(shift ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+void CMainFrame::MoveFocusFromEasyFind(bool shift)
+{
+    if (shift && m_pCardsView != nullptr) {
+        m_pCardsView->List().setFocus(Qt::TabFocusReason);
+        return;
+    }
+    m_dlgCategories->Tree().setFocus(Qt::TabFocusReason);
+    m_dlgCategories->OnSelChangedTree();
+}
+
+void CMainFrame::ApplyTemplatesIconSize(bool smallIcons)
+{
+    if (m_pTemplatesView != nullptr)
+        SetListViewStyle(&m_pTemplatesView->List(),
+                         smallIcons ? ListViewStyle::SmallIcon : ListViewStyle::Icon);
+}
+
+void CMainFrame::OnTemplateTask(CDlgTemplateLinks::LinkId task)
+{
+    if (m_pTemplatesView == nullptr)
+        return;
+    switch (task) {
+    case CDlgTemplateLinks::LinkNewTemplate:
+        m_pTemplatesView->NewTemplate();
+        break;
+    case CDlgTemplateLinks::LinkEditSelected:
+        m_pTemplatesView->EditSelected();
+        break;
+    case CDlgTemplateLinks::LinkDuplicateSelected:
+        m_pTemplatesView->DuplicateSelected();
+        break;
+    case CDlgTemplateLinks::LinkDeleteSelected:
+        m_pTemplatesView->DeleteSelected();
+        break;
+    case CDlgTemplateLinks::LinkImportFromFile:
+        m_pTemplatesView->ImportFromFile();
+        break;
+    case CDlgTemplateLinks::LinkExportToFile:
+        m_pTemplatesView->ExportToFile();
+        break;
+    case CDlgTemplateLinks::LinkMoreTemplatesOnline:
+        break;
+    }
 }
 
 void CMainFrame::MoveFocusFromCategoryTree(bool shift)
@@ -408,8 +437,8 @@ void CMainFrame::RestoreWindowPlacement()
     if (placement.isEmpty() || !restoreGeometry(placement))
         resize(1000, 700);
     restoreState(LoadBarState());
-    menuBar()->setVisible(LoadBarShown(DesktopCommands::kMenuBarId));
-    statusBar()->setVisible(LoadBarShown(DesktopCommands::kStatusBarId));
+    menuBar()->setVisible(LoadBarShown(CommandId::MenuBar));
+    statusBar()->setVisible(LoadBarShown(CommandId::StatusBar));
     m_commands->UpdateCommandStates();
 }
 
@@ -417,8 +446,8 @@ void CMainFrame::SaveWindowPlacement() const
 {
     StoreWindowPlacement(saveGeometry());
     StoreBarState(saveState());
-    StoreBarShown(DesktopCommands::kMenuBarId, !menuBar()->isHidden());
-    StoreBarShown(DesktopCommands::kStatusBarId, !statusBar()->isHidden());
+    StoreBarShown(CommandId::MenuBar, !menuBar()->isHidden());
+    StoreBarShown(CommandId::StatusBar, !statusBar()->isHidden());
 }
 
 QMenu* CMainFrame::createPopupMenu()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DlgTemplateLinks.h"
 #include "walletui/EditionHooks.h"
 
 #include <QIcon>
@@ -13,7 +14,6 @@ class CCardsView;
 class CDetailsView;
 class CDlgCategories;
 class CDlgEasyFind;
-class CDlgTemplateLinks;
 class CDlgTemplatesCurrView;
 class CNotesView;
 class CPageNavigator;
@@ -24,9 +24,9 @@ class QAction;
 
 // The desktop program's one top-level window: menu bar, toolbar and status bar around the
 // page navigator, the card list (or, on the Templates page, the templates view) and the
-// details pane over the notes pane, in three nested splitters. It routes between the panes:
-// the navigator and the card list ask it to show a category, a recent or favourite list or a
-// card, and it updates the list, the details and the notes together. While it lives it is the
+// details pane over the notes pane, in three nested splitters. It wires the panes: the
+// navigator and the card list announce a category, a recent or favourite list or a card, and
+// its slots update the list, the details and the notes together. While it lives it is the
 // edition's shell for the shared interface.
 class CMainFrame : public QMainWindow, public EditionHooks
 {
@@ -34,31 +34,13 @@ class CMainFrame : public QMainWindow, public EditionHooks
 
 public:
     static constexpr int kIdleTimerId = 2023;
-    static constexpr int kCategoriesPageIcon = 130;
-    static constexpr int kTemplatesPageIcon = 132;
 
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // The program's icon resource by its number; a null icon for an unknown number.
-    static QIcon ProgramIcon(int resourceId);
-
-    // Shows the category (id above 0) in the card list, else no category; clears the details.
-    void ShowCategory(int categoryId);
-    // Shows the recently viewed (1) or favourite (2) cards; nothing on the Templates page.
-    void ShowEasyFindList(int data);
-    // Shows the card read-only in the details pane and records it as viewed; 0 clears.
-    void ShowCardDetails(int cardId);
     // Shows the notes row with the text, or hides it for an empty text.
     void ShowNotes(const QString& text);
-    void ShowTemplatesView();
-    void ShowCardsView();
     void SetTitleFromWallet();
-    // Brings the window to the front in its normal size (a second copy was started).
-    void ActivateFromOtherInstance();
-
-    // A command by its identifier, as a menu, the toolbar or a context menu sends it.
-    void OnCommand(int commandId);
     QAction* CommandAction(int commandId) const;
 
     CCardsView* CardsView() const { return m_pCardsView; }
@@ -96,7 +78,6 @@ public:
     void SetCopyButtonBackColor(QWidget& button, const QColor& color) override;
     QString GetWebLink(int linkNumber) override;
 
-    // Commands (MainFrameCommands.cpp).
     // Runs the card dialog on a card loaded in full, or on a new card without an id, and
     // saves it; true when the card was changed and saved. Also the edition's card editor.
     bool EditCard(CCard& card) override;
@@ -105,9 +86,30 @@ public:
     // Whether the item clipboard can paste into the focused item view.
     bool CanPaste() const;
 
-private:
-    friend class DesktopCommands;
+public slots:
+    // Shows the category (id above 0) in the card list, else no category; clears the details.
+    void ShowCategory(int categoryId);
+    // Shows the recently viewed (1) or favourite (2) cards; nothing on the Templates page.
+    void ShowEasyFindList(int data);
+    // Shows the card read-only in the details pane and records it as viewed; 0 clears.
+    void ShowCardDetails(int cardId);
+    void ShowTemplatesView();
+    void ShowCardsView();
+    // Brings the window to the front in its normal size (a second copy was started).
+    void ActivateFromOtherInstance();
+    // Loads the card in full and runs the card dialog on it; nothing when it does not load.
+    void EditCardById(int cardId);
+    // Tab in the Easy Find tree: on to the category tree, or back to the card list.
+    void MoveFocusFromEasyFind(bool shift);
+    // Gives the templates view, when present, small or large icons.
+    void ApplyTemplatesIconSize(bool smallIcons);
+    // Runs a task of the Template Tasks pane on the templates view, when present.
+    void OnTemplateTask(CDlgTemplateLinks::LinkId task);
 
+    // A command by its identifier, as a menu, the toolbar or a context menu sends it.
+    void OnCommand(int commandId);
+
+    // Command handlers (MainFrameCommands.cpp).
     void OnNewWallet();
     void OnChangePassword();
     void OnWalletInformation();
@@ -128,16 +130,16 @@ private:
     void OnPasswordGenerator();
     void OnOptions();
     void OnHelpLink(int commandId);
-    void DeleteCategoryOrCard(int type, int id);
-    void OnItemDeleted(int type, int id);
-    void ShowSavedCard(CCard& card, bool isNew);
-    void StartIdleTimerBySettings();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void DeleteCategoryOrCard(int type, int id);
+    void OnItemDeleted(int type, int id);
+    void ShowSavedCard(CCard& card, bool isNew);
+    void StartIdleTimerBySettings();
     void CreateClient();
     void CreateBars();
     void CreateCardsView();

@@ -440,6 +440,17 @@ void CMainFrame::StartIdleTimerBySettings()
     }
 }
 
+void CMainFrame::EditCardById(int cardId)
+{
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr)
+        return;
+    CCard card;
+    card.SetId(cardId);
+    if (wallet->Load(&card, 0) != 0)
+        EditCard(card);
+}
+
 bool CMainFrame::EditCard(CCard& card)
 {
     CDataLayer* wallet = CurrentWallet();

@@ -1,7 +1,6 @@
 #include "NavigatorPanes.h"
 
-#include "CardsView.h"
-#include "MainFrame.h"
+#include "ProgramIcons.h"
 #include "walletui/AppSettings.h"
 #include "walletui/StringTable.h"
 
@@ -61,12 +60,12 @@ CEasyFindTreeCtrl::CEasyFindTreeCtrl(QWidget* parent) : QTreeWidget(parent)
 
 void CEasyFindTreeCtrl::InsertRootItems()
 {
-    const QIcon icon = CMainFrame::ProgramIcon(CMainFrame::kCategoriesPageIcon);
+    const QIcon icon = ProgramIcon(kCategoriesPageIcon);
     const struct
     {
         int textId;
         int data;
-    } items[] = {{kRecentCardsText, 1}, {kFavoriteCardsText, 2}};
+    } items[] = {{kRecentCardsText, RecentCards}, {kFavoriteCardsText, FavoriteCards}};
     for (const auto& entry : items) {
         auto* item = new QTreeWidgetItem(this, QStringList{LoadResString(entry.textId)});
         item->setIcon(0, icon);
@@ -77,7 +76,7 @@ void CEasyFindTreeCtrl::InsertRootItems()
 int CEasyFindTreeCtrl::GetSelectedData() const
 {
     const QTreeWidgetItem* item = currentItem();
-    return item != nullptr ? item->data(0, kDataRole).toInt() : 0;
+    return item != nullptr ? item->data(0, kDataRole).toInt() : NoList;
 }
 
 void CEasyFindTreeCtrl::SelectByData(int data)
@@ -104,19 +103,18 @@ bool CEasyFindTreeCtrl::event(QEvent* event)
     return QTreeWidget::event(event);
 }
 
-CDlgEasyFind::CDlgEasyFind(CMainFrame& frame, QWidget* parent)
-    : QWidget(parent), m_frame(frame), m_tree(this)
+CDlgEasyFind::CDlgEasyFind(QWidget* parent) : QWidget(parent), m_tree(this)
 {
     setFocusProxy(&m_tree);
     m_tree.InsertRootItems();
     connect(&m_tree, &QTreeWidget::currentItemChanged, this, &CDlgEasyFind::OnSelChangedTree);
     new ClickWhileUnfocused(m_tree, [this] { OnSelChangedTree(); });
-    connect(&m_tree, &CEasyFindTreeCtrl::tabPressed, this, &CDlgEasyFind::OnTab);
+    connect(&m_tree, &CEasyFindTreeCtrl::tabPressed, this, &CDlgEasyFind::tabPressed);
 }
 
 void CDlgEasyFind::OnSelChangedTree()
 {
-    m_frame.ShowEasyFindList(m_tree.GetSelectedData());
+    emit listSelected(m_tree.GetSelectedData());
 }
 
 void CDlgEasyFind::resizeEvent(QResizeEvent* event)
@@ -125,19 +123,7 @@ void CDlgEasyFind::resizeEvent(QResizeEvent* event)
     m_tree.setGeometry(rect());
 }
 
-void CDlgEasyFind::OnTab(bool shift)
-{
-    if (shift && m_frame.CardsView() != nullptr) {
-        m_frame.CardsView()->List().setFocus(Qt::TabFocusReason);
-        return;
-    }
-    CDlgCategories& categories = m_frame.Categories();
-    categories.Tree().setFocus(Qt::TabFocusReason);
-    categories.OnSelChangedTree();
-}
-
-CDlgCategories::CDlgCategories(CMainFrame& frame, QWidget* parent)
-    : QWidget(parent), m_frame(frame), m_tree(this)
+CDlgCategories::CDlgCategories(QWidget* parent) : QWidget(parent), m_tree(this)
 {
     m_tree.setObjectName(QStringLiteral("id1001"));
     setFocusProxy(&m_tree);
@@ -145,12 +131,12 @@ CDlgCategories::CDlgCategories(CMainFrame& frame, QWidget* parent)
     // selects it, and the pane shows what is selected.
     connect(&m_tree, &QTreeWidget::itemSelectionChanged, this, &CDlgCategories::OnSelChangedTree);
     new ClickWhileUnfocused(m_tree, [this] { OnSelChangedTree(); });
-    connect(&m_tree, &CCustomTreeCtrl::commandTriggered, &frame, &CMainFrame::OnCommand);
+    connect(&m_tree, &CCustomTreeCtrl::commandTriggered, this, &CDlgCategories::commandTriggered);
 }
 
 void CDlgCategories::OnSelChangedTree()
 {
-    m_frame.ShowCategory(m_tree.IsCategorySelected() ? m_tree.GetSelectedId() : 0);
+    emit categorySelected(m_tree.IsCategorySelected() ? m_tree.GetSelectedId() : 0);
 }
 
 void CDlgCategories::resizeEvent(QResizeEvent* event)

@@ -14,10 +14,18 @@ class CEasyFindTreeCtrl : public QTreeWidget
     Q_OBJECT
 
 public:
+    // The lists the tree offers, as its items' data.
+    enum List
+    {
+        NoList = 0,
+        RecentCards = 1,
+        FavoriteCards = 2,
+    };
+
     explicit CEasyFindTreeCtrl(QWidget* parent = nullptr);
 
     void InsertRootItems();
-    // The data of the selected item; 0 when nothing is selected.
+    // The data of the selected item; NoList when nothing is selected.
     int GetSelectedData() const;
     // Selects the first root item carrying data; nothing when none does.
     void SelectByData(int data);
@@ -36,19 +44,22 @@ class CDlgEasyFind : public QWidget
     Q_OBJECT
 
 public:
-    explicit CDlgEasyFind(CMainFrame& frame, QWidget* parent = nullptr);
+    explicit CDlgEasyFind(QWidget* parent = nullptr);
 
     CEasyFindTreeCtrl& Tree() { return m_tree; }
-    // Shows the list of the selected item in the card list.
+    // Asks for the list of the selected item.
     void OnSelChangedTree();
+
+signals:
+    // The recently viewed (1) or favourite (2) cards are to be shown.
+    void listSelected(int data);
+    // Tab (or Shift+Tab) in the tree.
+    void tabPressed(bool shift);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void OnTab(bool shift);
-
-    CMainFrame& m_frame;
     CEasyFindTreeCtrl m_tree;
 };
 
@@ -58,16 +69,20 @@ class CDlgCategories : public QWidget
     Q_OBJECT
 
 public:
-    explicit CDlgCategories(CMainFrame& frame, QWidget* parent = nullptr);
+    explicit CDlgCategories(QWidget* parent = nullptr);
 
     CCustomTreeCtrl& Tree() { return m_tree; }
-    // Shows the selected category in the card list (nothing selected or the root: none).
+    // Announces the selected category (nothing selected or the root: 0).
     void OnSelChangedTree();
+
+signals:
+    void categorySelected(int categoryId);
+    // A command of the tree's context menu.
+    void commandTriggered(int commandId);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    CMainFrame& m_frame;
     CCustomTreeCtrl m_tree;
 };

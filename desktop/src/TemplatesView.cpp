@@ -10,6 +10,7 @@
 #include "walletui/TemplateTasks.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ void CTemplatesView::ImportFromFile()
         if (saved != 1)
             return;
     }
-    const QString name = QString::fromUtf16(imported->GetName());
+    const QString name = FromText(imported->GetName());
     ShowSaved(std::move(imported));
     QString text = LoadResString(kImported);
     Tell(this, text.replace(QLatin1String("%s"), name), platform::PromptIcon::Information);

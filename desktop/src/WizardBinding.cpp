@@ -88,7 +88,7 @@ bool LaunchSyncFlow()
         break;
     case PalvaneWalletMoved:
     case PalvaneWalletChosen:
-        if (OpenWallet(QString::fromUtf16(buffer.data()), true)) {
+        if (OpenWallet(FromText(buffer.data()), true)) {
             return true;
         }
         // Given up: the wallet from before the wizard is still the current one, closed.

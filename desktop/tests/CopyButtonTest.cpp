@@ -6,6 +6,7 @@
 #include "walletui/CustomEdit.h"
 #include "walletui/Edition.h"
 #include "walletui/EditionHooks.h"
+#include "walletui/WalletText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -90,7 +91,7 @@ TEST_F(CopyButtonTest, AClickCopiesTheEditsTextAndMarksOnlyPasswordsSecret)
         {CField::FieldTypePassword, u"pa55 word", true},
     };
     for (const CopyCase& copy : cases) {
-        const QString value = QString::fromUtf16(copy.value);
+        const QString value = FromText(copy.value);
         SCOPED_TRACE(value.toStdString());
         CCopyButton& button = ButtonBeside(copy.type, value);
         EXPECT_EQ(button.parentWidget(), &m_window);

@@ -26,6 +26,7 @@
 #include "walletui/Edition.h"
 #include "walletui/PasswordChange.h"
 #include "walletui/StringTable.h"
+#include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ModalDialogScript.h"
@@ -47,11 +48,6 @@
 namespace {
 
 using platform::PromptAnswer;
-
-QString FromText(const char16_t* text)
-{
-    return text != nullptr ? QString::fromUtf16(text) : QString();
-}
 
 // A shown main frame over a wallet of two top-level categories: "Personal" with the cards
 // "Bank" (a favourite, with notes) and "Shop", and "Work" with the sub-category "Projects"
@@ -77,10 +73,10 @@ protected:
     int AddCardWithTemplate(const QString& name, int categoryId, bool favorite)
     {
         CCard card;
-        card.SetName(ItemViewTestWallet::Text(name));
+        card.SetName(ToText(name));
         card.SetCategoryId(categoryId);
         card.SetFavorite(favorite ? 1 : 0);
-        card.SetTemplateId(ItemViewTestWallet::Text(m_templateId));
+        card.SetTemplateId(ToText(m_templateId));
         if (favorite)
             card.SetNotes(u"Branch in town");
         EXPECT_EQ(m_wallet.Layer().Save(&card), 1);
@@ -210,7 +206,7 @@ TEST_F(DesktopCommandsTest, NewCardUsesTheCategoryTemplateAndJoinsTheList)
     CCategory personal;
     personal.SetId(m_personalId);
     ASSERT_EQ(m_wallet.Layer().Load(&personal), 1);
-    personal.SetTemplateId(ItemViewTestWallet::Text(m_templateId));
+    personal.SetTemplateId(ToText(m_templateId));
     ASSERT_EQ(m_wallet.Layer().Save(&personal), 1);
     FocusTreeOn(CItemData::TypeCategory, m_personalId);
 

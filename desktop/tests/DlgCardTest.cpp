@@ -14,6 +14,7 @@
 #include "walletui/Edition.h"
 #include "walletui/IconPickers.h"
 #include "walletui/NotesEdit.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ModalDialogScript.h"
 
@@ -46,25 +47,28 @@ enum WebLoginRow
 constexpr int kUserNameField = 2;
 constexpr int kPasswordField = 3;
 
-QString Text(const char16_t* text)
+// The text, or "<null>" for none.
+QString TextOrNull(const char16_t* text)
 {
-    return text == nullptr ? QStringLiteral("<null>") : QString::fromUtf16(text);
+    return text == nullptr ? QStringLiteral("<null>") : FromText(text);
 }
 
 // Everything a card holds, so that any change to it shows.
 QStringList Describe(const CCard& card)
 {
     QStringList facts{
-        QStringLiteral("name=") + Text(card.GetName()),
-        QStringLiteral("icon=%1 %2").arg(card.GetIconId()).arg(Text(card.GetIconPath())),
-        QStringLiteral("notes=") + Text(card.GetNotes()),
-        QStringLiteral("colors=%1 %2").arg(Text(card.GetTextColor()), Text(card.GetBackColor())),
+        QStringLiteral("name=") + TextOrNull(card.GetName()),
+        QStringLiteral("icon=%1 %2").arg(card.GetIconId()).arg(TextOrNull(card.GetIconPath())),
+        QStringLiteral("notes=") + TextOrNull(card.GetNotes()),
+        QStringLiteral("colors=%1 %2")
+            .arg(TextOrNull(card.GetTextColor()), TextOrNull(card.GetBackColor())),
         QStringLiteral("favorite=%1").arg(card.IsFavorite()),
         QStringLiteral("dirty=%1").arg(card.IsDirty()),
     };
     for (int index = 0; index < card.GetFields()->GetCount(); ++index) {
         const CField* field = card.GetFields()->GetFieldByIndex(index);
-        facts << QStringLiteral("field %1=%2").arg(field->GetId()).arg(Text(field->GetValue()));
+        facts
+            << QStringLiteral("field %1=%2").arg(field->GetId()).arg(TextOrNull(field->GetValue()));
     }
     return facts;
 }
@@ -72,7 +76,7 @@ QStringList Describe(const CCard& card)
 QString ValueOf(const CCard& card, int fieldId)
 {
     const CField* field = const_cast<CCard&>(card).GetFields()->GetFieldById(fieldId, 0);
-    return field != nullptr ? Text(field->GetValue()) : QString();
+    return field != nullptr ? TextOrNull(field->GetValue()) : QString();
 }
 
 QPushButton& Button(const QWidget& dialog, int id)
@@ -180,7 +184,7 @@ const CardEdit kCardEdits[] = {
      [](CDlgCard& dialog, ModalDialogScript&) {
          dialog.Inspector().GetEdit(NameRow)->setText(QStringLiteral("Savings"));
      },
-     [](const CCard& card) { EXPECT_EQ(Text(card.GetName()), QStringLiteral("Savings")); }},
+     [](const CCard& card) { EXPECT_EQ(TextOrNull(card.GetName()), QStringLiteral("Savings")); }},
     {"value",
      [](CDlgCard& dialog, ModalDialogScript&) {
          dialog.Inspector().GetEdit(PasswordRow)->setText(QStringLiteral("pa55"));
@@ -192,7 +196,7 @@ const CardEdit kCardEdits[] = {
          Button(dialog, 1034).click();
      },
      [](const CCard& card) {
-         EXPECT_EQ(Text(card.GetNotes()), QStringLiteral("Closed on Sundays"));
+         EXPECT_EQ(TextOrNull(card.GetNotes()), QStringLiteral("Closed on Sundays"));
      }},
     {"icon",
      [](CDlgCard& dialog, ModalDialogScript& script) {
@@ -247,8 +251,8 @@ TEST_F(CardDialogTest, OkGivesTheCardBothChosenColorsAsColorText)
     }
     Button(*dialog, IDOK).click();
 
-    EXPECT_EQ(Text(m_card.GetTextColor()), QStringLiteral("#12ABEF"));
-    EXPECT_EQ(Text(m_card.GetBackColor()), QStringLiteral("#000080"));
+    EXPECT_EQ(TextOrNull(m_card.GetTextColor()), QStringLiteral("#12ABEF"));
+    EXPECT_EQ(TextOrNull(m_card.GetBackColor()), QStringLiteral("#000080"));
     EXPECT_EQ(m_card.IsDirty(), 1);
 }
 
@@ -292,7 +296,7 @@ TEST_F(CardDialogTest, CancelAfterEveryKindOfChangeLeavesTheCardExactlyAsItWas)
         });
         Button(*dialog, 1043).click();
     }
-    EXPECT_EQ(Text(dialog->EditedCard().GetBackColor()), QStringLiteral("#FF0000"));
+    EXPECT_EQ(TextOrNull(dialog->EditedCard().GetBackColor()), QStringLiteral("#FF0000"));
     Button(*dialog, IDCANCEL).click();
 
     EXPECT_EQ(dialog->result(), QDialog::Rejected);

@@ -4,6 +4,7 @@
 #include "support/DesktopTestFixtures.h"
 #include "walletui/ControlIds.h"
 #include "walletui/Edition.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 
 #include <QFileInfo>
@@ -58,9 +59,9 @@ protected:
         const QString notes(20000, QLatin1Char('n'));
         for (int index = 0; index < count; ++index) {
             CCard card;
-            card.SetName(ItemViewTestWallet::Text(QStringLiteral("Card %1").arg(index)));
+            card.SetName(ToText(QStringLiteral("Card %1").arg(index)));
             card.SetCategoryId(categoryId);
-            card.SetNotes(ItemViewTestWallet::Text(notes));
+            card.SetNotes(ToText(notes));
             ASSERT_EQ(m_wallet.Layer().Save(&card), 1);
         }
     }

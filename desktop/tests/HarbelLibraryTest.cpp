@@ -3,6 +3,7 @@
 #include "brennic/ObjectLists.h"
 #include "harbel/testing/ScopedHarbelDouble.h"
 #include "platform/ProgramFolder.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/TestWalletFile.h"
 
 #include <QTemporaryDir>
@@ -14,11 +15,6 @@ using harbel::testing::DoubleTemplate;
 using harbel::testing::ScopedHarbelDouble;
 
 namespace {
-
-QString FromText(const char16_t* text)
-{
-    return text != nullptr ? QString::fromUtf16(text) : QString();
-}
 
 QString FromText(const std::u16string& text)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 #include "platform/UserSecretProtector.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/TemporaryRegistry.h"
 #include "walletui/testing/TestWalletFile.h"
 
@@ -113,7 +114,7 @@ TEST_F(RememberedPasswordTest, EachStoreIdentifierHasItsOwnPasswordAndCopiesShar
     const QString copyPath = copyFolder.filePath(QStringLiteral("copy.vk2"));
     ASSERT_TRUE(QFile::copy(wallet.Path(), copyPath));
     CDataLayer copy;
-    ASSERT_EQ(copy.Connect(TestWalletFile::Text(copyPath)), CDataLayer::ConnectOk);
+    ASSERT_EQ(copy.Connect(ToText(copyPath)), CDataLayer::ConnectOk);
 
     SaveRememberedPassword(wallet.layer, QStringLiteral("first"), true);
     SaveRememberedPassword(other.layer, QStringLiteral("second"), true);

@@ -14,6 +14,7 @@
 #include "walletui/ControlIds.h"
 #include "walletui/DlgTemplate.h"
 #include "walletui/Edition.h"
+#include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ModalDialogScript.h"
@@ -39,11 +40,6 @@ using platform::PromptIcon;
 namespace {
 
 const char16_t kImportedId[] = u"{6A3F1C2E-9B4D-4E8F-A1B2-C3D4E5F60718}";
-
-QString FromText(const char16_t* text)
-{
-    return text != nullptr ? QString::fromUtf16(text) : QString();
-}
 
 // A shown main frame on the Templates page over a wallet made from the template wallet.
 class TemplatesViewTest : public DesktopProgramTest
@@ -95,7 +91,7 @@ protected:
     QStringList StoredFields(const QString& templateId)
     {
         CTemplate templ;
-        templ.SetTemplateId(ItemViewTestWallet::Text(templateId));
+        templ.SetTemplateId(ToText(templateId));
         EXPECT_EQ(m_wallet.Layer().Load(&templ, 0), 1);
         QStringList names;
         for (int order = 1; order <= templ.GetFields()->GetCount(); ++order) {
@@ -135,7 +131,7 @@ protected:
         CCard card;
         card.SetId(m_wallet.AddCard(QStringLiteral("Bank"), categoryId));
         ASSERT_EQ(m_wallet.Layer().Load(&card, 0), 1);
-        card.SetTemplateId(ItemViewTestWallet::Text(templateId));
+        card.SetTemplateId(ToText(templateId));
         ASSERT_EQ(m_wallet.Layer().Save(&card), 1);
     }
 
@@ -316,8 +312,8 @@ TEST_F(TemplatesViewTest, ImportAddsANewTemplateUnderItsOwnIdentifierOnce)
     m_prompts.answerMessage(PromptAnswer::Ok);
     ClickLink(1074);
     const QString name = QStringLiteral("Gym \"Pro\" %s");
-    EXPECT_EQ(StoredTemplates().value(name), QString::fromUtf16(kImportedId));
-    EXPECT_EQ(StoredFields(QString::fromUtf16(kImportedId)),
+    EXPECT_EQ(StoredTemplates().value(name), FromText(kImportedId));
+    EXPECT_EQ(StoredFields(FromText(kImportedId)),
               (QStringList{QStringLiteral("Member"), QStringLiteral("Code")}));
     EXPECT_EQ(List().count(), before + 1);
     EXPECT_EQ(SelectedName(), name);

@@ -20,6 +20,7 @@
 #include "walletui/Edition.h"
 #include "walletui/RecentCards.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/TestWalletFile.h"
@@ -251,8 +252,7 @@ TEST_F(VessikAppTest, OpeningTheCurrentWalletAgainDoesNothingHoweverThePathSpell
             dialogs.ThenCancel<CDlgPasswordType>();
         CVessikApp app;
         auto layer = std::make_unique<CDataLayer>();
-        ASSERT_EQ(layer->Connect(reinterpret_cast<const char16_t*>(path.utf16())),
-                  CDataLayer::ConnectNoPassword);
+        ASSERT_EQ(layer->Connect(ToText(path)), CDataLayer::ConnectNoPassword);
         CDataLayer* current = layer.get();
         WalletHolder::current().Install(std::move(layer));
 
@@ -317,7 +317,7 @@ protected:
     static QString WalletPath()
     {
         const CDataLayer* wallet = CurrentWallet();
-        return wallet != nullptr ? QString::fromUtf16(wallet->GetDbPath()) : QString();
+        return wallet != nullptr ? FromText(wallet->GetDbPath()) : QString();
     }
 
     platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};

@@ -16,6 +16,7 @@
 #include "walletui/RecentFileList.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 #include "walletui/testing/TestProgramServices.h"
@@ -38,11 +39,6 @@ namespace {
 
 const QString kDoubleFolder = QStringLiteral(PALVANE_DOUBLE_FOLDER);
 const QString kWithoutExportsFolder = QStringLiteral(PALVANE_WITHOUT_EXPORTS_FOLDER);
-
-const char16_t* Text(const QString& text)
-{
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
 
 // How the wizard double behaves in one test.
 struct WizardBehaviour
@@ -82,7 +78,7 @@ protected:
         const QString path = folder.filePath(name);
         EXPECT_TRUE(QFile::copy(QStringLiteral(VESSIK_PROGRAM_FOLDER "/Default.ENU"), path));
         CDataLayer layer;
-        EXPECT_EQ(layer.Connect(Text(path)), CDataLayer::ConnectNoPassword);
+        EXPECT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectNoPassword);
         EXPECT_EQ(layer.SetPassword(CDataLayer::PasswordAlphanumeric, u"secret"), 1);
         CCategory kept;
         kept.SetName(u"Kept");
@@ -94,7 +90,7 @@ protected:
     CDataLayer* InstallWallet(const QString& path)
     {
         auto layer = std::make_unique<CDataLayer>();
-        EXPECT_EQ(layer->Connect(Text(path)), CDataLayer::ConnectOk);
+        EXPECT_EQ(layer->Connect(ToText(path)), CDataLayer::ConnectOk);
         EXPECT_EQ(layer->Authenticate(u"secret"), 1);
         CDataLayer* installed = layer.get();
         holder.Install(std::move(layer));
@@ -142,7 +138,7 @@ protected:
         wallet.Load(&categories, 0);
         QStringList names;
         for (int i = 0; i < categories.GetCount(); ++i) {
-            names << QString::fromUtf16(categories.GetCategory(i)->GetName());
+            names << FromText(categories.GetCategory(i)->GetName());
         }
         return names;
     }
@@ -285,7 +281,7 @@ TEST_F(WizardBindingTest, TheWalletTheWizardPlacedOrChoseGoesThroughTheOpenFlow)
         EXPECT_TRUE(LaunchSyncFlow()) << c.name;
 
         ASSERT_NE(CurrentWallet(), nullptr) << c.name;
-        EXPECT_EQ(QString::fromUtf16(CurrentWallet()->GetDbPath()), next) << c.name;
+        EXPECT_EQ(FromText(CurrentWallet()->GetDbPath()), next) << c.name;
         EXPECT_EQ(CurrentWallet()->IsConnected(), 1) << c.name;
         EXPECT_EQ(settings.DbPath, next) << c.name;
         EXPECT_TRUE(hooks.calls.contains(QStringLiteral("RefreshAfterOpen()"))) << c.name;
@@ -369,7 +365,7 @@ TEST_P(WizardLostWalletTest, TheUserIsToldAndMayOpenAnotherWallet)
     EXPECT_EQ(messages[0].text, LoadResString(Edition::Desktop, 902));
     EXPECT_EQ(messages[0].icon, PromptIcon::Warning);
     ASSERT_NE(CurrentWallet(), nullptr);
-    EXPECT_EQ(QString::fromUtf16(CurrentWallet()->GetDbPath()), reopen);
+    EXPECT_EQ(FromText(CurrentWallet()->GetDbPath()), reopen);
     EXPECT_EQ(CategoryNames(*CurrentWallet()), QStringList{"Kept"});
 }
 
@@ -403,7 +399,7 @@ TEST_F(WizardBindingTest, APathThatFillsTheWholeBufferIsReadOnlyWithinIt)
 
     EXPECT_TRUE(LaunchSyncFlow());
     ASSERT_NE(CurrentWallet(), nullptr);
-    EXPECT_EQ(QString::fromUtf16(CurrentWallet()->GetDbPath()), longest);
+    EXPECT_EQ(FromText(CurrentWallet()->GetDbPath()), longest);
 }
 
 } // namespace

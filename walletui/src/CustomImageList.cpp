@@ -5,6 +5,7 @@
 #include "walletui/Edition.h"
 #include "walletui/IcoReader.h"
 #include "walletui/ProgramFolder.h"
+#include "walletui/WalletText.h"
 
 #include <QFile>
 #include <QPainter>
@@ -105,7 +106,7 @@ int CCustomImageList::AddObjectIcon(const CBaseObject* object, int defaultNumber
     if (object == nullptr) {
         return AddBuiltInIcon(defaultNumber);
     }
-    const QString path = QString::fromUtf16(object->GetIconPath());
+    const QString path = FromText(object->GetIconPath());
     if (!path.isEmpty()) {
         return AddCustomIcon(path, object->GetIconId());
     }

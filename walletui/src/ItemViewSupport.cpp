@@ -5,6 +5,7 @@
 #include "walletui/Edition.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,9 +35,8 @@ QIcon ItemIcons::ObjectIcon(const CBaseObject& object, int defaultNumber)
     if (!m_reuse) {
         return IconAt(m_images.AddObjectIcon(&object, defaultNumber));
     }
-    const QString key = QStringLiteral("%1|%2")
-                            .arg(object.GetIconId())
-                            .arg(QString::fromUtf16(object.GetIconPath()));
+    const QString key =
+        QStringLiteral("%1|%2").arg(object.GetIconId()).arg(FromText(object.GetIconPath()));
     const auto found = m_reused.constFind(key);
     if (found != m_reused.constEnd()) {
         return *found;

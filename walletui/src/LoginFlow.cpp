@@ -7,6 +7,7 @@
 #include "walletui/EditionHooks.h"
 #include "walletui/PasswordDialog.h"
 #include "walletui/StringTable.h"
+#include "walletui/WalletText.h"
 
 #include <memory>
 
@@ -23,7 +24,7 @@ bool LoginFlow(CDataLayer& layer)
     if (!dialog) {
         return false;
     }
-    dialog->SetWalletPath(QString::fromUtf16(layer.GetDbPath()));
+    dialog->SetWalletPath(FromText(layer.GetDbPath()));
     dialog->SetPrompt(LoadResString(EditionStringId(155, 132)));
     dialog->SetDataLayer(&layer);
 

@@ -65,7 +65,7 @@ bool IsOpenCurrentWallet(const QString& path)
 {
     const CDataLayer* current = CurrentWallet();
     return current != nullptr && current->IsConnected() == 1 &&
-           SameFile(path, QString::fromUtf16(current->GetDbPath()));
+           SameFile(path, FromText(current->GetDbPath()));
 }
 
 std::optional<QString> TemplateWalletPath()
@@ -74,7 +74,7 @@ std::optional<QString> TemplateWalletPath()
     if (!GetProgramFolderPath(folder)) {
         return std::nullopt;
     }
-    const QString path = QString::fromUtf16(folder) + LoadResString(EditionStringId(140, 106));
+    const QString path = FromText(folder) + LoadResString(EditionStringId(140, 106));
     if (!FitsPathBuffer(path)) {
         return std::nullopt;
     }

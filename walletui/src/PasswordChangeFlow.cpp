@@ -118,7 +118,7 @@ PasswordChangeResult ChangePasswordFlow(CDataLayer& layer, const SetNewPasswordS
         Tell(LoadResString(IsDeviceEdition() ? kDeviceChanged : kDesktopChanged),
              platform::PromptIcon::Information, parent);
     } else if (result == PasswordChangeResult::Failed) {
-        Tell(QString::fromUtf16(kNotChanged), platform::PromptIcon::Warning, parent);
+        Tell(FromText(kNotChanged), platform::PromptIcon::Warning, parent);
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include "walletui/Edition.h"
 #include "walletui/PasswordChange.h"
 #include "walletui/StringTable.h"
+#include "walletui/WalletText.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -59,7 +60,7 @@ public:
     {
         QMetaObject::invokeMethod(
             m_name,
-            [label = m_name, text = QString::fromUtf16(name), elide = m_elideName] {
+            [label = m_name, text = FromText(name), elide = m_elideName] {
                 label->setText(elide ? label->fontMetrics().elidedText(
                                            text, Qt::ElideRight, label->contentsRect().width())
                                      : text);
@@ -170,7 +171,7 @@ CDlgPasswordChangeStatus::~CDlgPasswordChangeStatus()
 void CDlgPasswordChangeStatus::BuildDevice()
 {
     m_caption->setFont(CurrentAppFonts().header);
-    QLabel* pleaseWait = MakeLabel(0, QString::fromUtf16(kPleaseWait), this);
+    QLabel* pleaseWait = MakeLabel(0, FromText(kPleaseWait), this);
     // Placed once from the top; resizing stretches the named controls to the width.
     const int gap = DeviceLayoutGap();
     int top = gap;
@@ -189,7 +190,7 @@ void CDlgPasswordChangeStatus::BuildDesktop()
     m_caption->setFont(CurrentAppFonts().bold);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_caption);
-    layout->addWidget(MakeLabel(0, QString::fromUtf16(kPleaseWait), this));
+    layout->addWidget(MakeLabel(0, FromText(kPleaseWait), this));
     layout->addWidget(m_name);
     layout->addWidget(m_progress);
     // The name is cut with an ellipsis, so a long one must not widen the dialog.

@@ -4,6 +4,7 @@
 #include "walletui/ControlIds.h"
 #include "walletui/Edition.h"
 #include "walletui/PasswordGenerator.h"
+#include "walletui/WalletText.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -75,11 +76,6 @@ constexpr EditionControls kDesktopControls{1100, u"&Only these characters:", 110
 
 constexpr int kDesktopPronounceable = 1111;
 
-QString Text(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 // The up and down arrows beside the length edit: each click steps the number in the edit,
 // kept within the range.
 class UpDownControl : public QWidget
@@ -121,14 +117,14 @@ private:
 
 QLabel* MakeBuddyLabel(const char16_t* text, QWidget* buddy)
 {
-    auto* label = new QLabel(Text(text));
+    auto* label = new QLabel(FromText(text));
     label->setBuddy(buddy);
     return label;
 }
 
 QPushButton* MakeButton(int id, const char16_t* text)
 {
-    auto* button = new QPushButton(Text(text));
+    auto* button = new QPushButton(FromText(text));
     SetControlId(button, id);
     button->setAutoDefault(false);
     return button;
@@ -138,7 +134,7 @@ QPushButton* MakeButton(int id, const char16_t* text)
 
 CDlgPasswordGenerator::CDlgPasswordGenerator(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(Text(kCaption));
+    setWindowTitle(FromText(kCaption));
     if (IsDeviceEdition()) {
         BuildDevice();
     } else {
@@ -153,7 +149,7 @@ QWidget* CDlgPasswordGenerator::BuildControls(bool device)
     auto* layout = new QVBoxLayout(controls);
     layout->setContentsMargins(0, 0, 0, 0);
     for (const ClassBox& box : kClassBoxes) {
-        auto* check = new QCheckBox(Text(device ? box.deviceText : box.desktopText));
+        auto* check = new QCheckBox(FromText(device ? box.deviceText : box.desktopText));
         SetControlId(check, device ? box.deviceId : box.desktopId);
         layout->addWidget(check);
         m_classBoxes.emplace_back(check, box.option);
@@ -167,7 +163,7 @@ QWidget* CDlgPasswordGenerator::BuildControls(bool device)
         layout->addWidget(pronounceable);
     }
 
-    m_onlyThese = new QCheckBox(Text(ids.onlyTheseText));
+    m_onlyThese = new QCheckBox(FromText(ids.onlyTheseText));
     SetControlId(m_onlyThese, ids.onlyThese);
     m_theseCharacters = new QLineEdit;
     SetControlId(m_theseCharacters, ids.theseCharacters);
@@ -277,11 +273,13 @@ std::optional<int> CDlgPasswordGenerator::ReadLength()
     bool isNumber = false;
     const uint typed = m_length->text().trimmed().toUInt(&isNumber);
     if (!isNumber) {
-        ShowMessage(Text(kLengthOutOfRange).arg(kMinPasswordLength).arg(kMaxPasswordLength), false);
+        ShowMessage(FromText(kLengthOutOfRange).arg(kMinPasswordLength).arg(kMaxPasswordLength),
+                    false);
         return std::nullopt;
     }
     if (typed < kMinPasswordLength || typed > kMaxPasswordLength) {
-        ShowMessage(Text(kLengthOutOfRange).arg(kMinPasswordLength).arg(kMaxPasswordLength), true);
+        ShowMessage(FromText(kLengthOutOfRange).arg(kMinPasswordLength).arg(kMaxPasswordLength),
+                    true);
         m_length->setText(
             QString::number(typed < kMinPasswordLength ? kMinPasswordLength : kMaxPasswordLength));
         return std::nullopt;
@@ -298,7 +296,7 @@ void CDlgPasswordGenerator::OnGenerate()
     PasswordOptions options = ReadOptions();
     options.length = *length;
     if (options.onlyThese && options.theseCharacters.isEmpty()) {
-        ShowMessage(Text(kEnterCharacters), true);
+        ShowMessage(FromText(kEnterCharacters), true);
         m_theseCharacters->setFocus();
         return;
     }
@@ -315,7 +313,7 @@ void CDlgPasswordGenerator::ShowMessage(const QString& text, bool exclamation)
 {
     platform::UiPrompts::current().message(platform::MessagePrompt{
         .text = text,
-        .caption = Text(kCaption),
+        .caption = FromText(kCaption),
         .icon = exclamation ? platform::PromptIcon::Warning : platform::PromptIcon::None,
         .buttons = platform::PromptButtons::Ok,
         .owner = this});

@@ -7,6 +7,7 @@
 #include "walletui/Edition.h"
 #include "walletui/PasswordDialog.h"
 #include "walletui/StringTable.h"
+#include "walletui/WalletText.h"
 
 #include <optional>
 
@@ -52,7 +53,7 @@ bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPass
     if (!dialog) {
         return false;
     }
-    dialog->SetWalletPath(QString::fromUtf16(layer.GetDbPath()));
+    dialog->SetWalletPath(FromText(layer.GetDbPath()));
     // A new password is never remembered, and never tried on the wallet while typed.
     dialog->SetShowRemember(false);
     dialog->SetDataLayer(nullptr);

@@ -3,6 +3,7 @@
 #include "DeviceTestScreen.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/CustomEdit.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 #include "walletui/testing/TestWalletFile.h"
 
@@ -48,17 +49,12 @@ struct FieldDefinition
 
 using Values = std::initializer_list<std::pair<int, QString>>;
 
-QString Text(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
 QString ValueOf(const CCard& card, int fieldId)
 {
     for (int index = 0; index < card.GetFields()->GetCount(); ++index) {
         const CField* field = card.GetFields()->GetFieldByIndex(index);
         if (field->GetId() == fieldId) {
-            return Text(field->GetValue());
+            return FromText(field->GetValue());
         }
     }
     return {};
@@ -88,13 +84,13 @@ public:
                                      const char16_t* backColor = u"#FFFFFF")
     {
         CCard card;
-        card.SetTemplateId(TestWalletFile::Text(templateId));
+        card.SetTemplateId(ToText(templateId));
         card.SetCategoryId(m_category);
-        card.SetName(TestWalletFile::Text(name));
+        card.SetName(ToText(name));
         card.SetTextColor(textColor);
         card.SetBackColor(backColor);
         for (const auto& [id, value] : values) {
-            card.GetFields()->GetFieldById(id, 1)->SetValue(TestWalletFile::Text(value));
+            card.GetFields()->GetFieldById(id, 1)->SetValue(ToText(value));
         }
         EXPECT_EQ(m_wallet.layer.Save(&card), 1);
         auto loaded = std::make_unique<CCard>();
@@ -105,7 +101,7 @@ public:
 
     std::unique_ptr<CCard> WebLoginCard(Values values)
     {
-        return SavedCard(Text(kWebLogin), QStringLiteral("My bank"), values);
+        return SavedCard(FromText(kWebLogin), QStringLiteral("My bank"), values);
     }
 
     // A new template of the wallet with the fields; its identifier.
@@ -117,7 +113,7 @@ public:
             templ.GetFields()->AddField(new CField(field.id, field.order, field.name, field.type));
         }
         EXPECT_EQ(m_wallet.layer.Save(&templ), 1);
-        return Text(templ.GetTemplateId());
+        return FromText(templ.GetTemplateId());
     }
 
     void Show(CCard& card, bool editMode)
@@ -281,7 +277,7 @@ TEST_F(InspectorTest, DesktopViewModeRowsAreAtLeastASmallIconHighWithCopyButtons
 TEST_F(InspectorTest, ViewModePaintsInTheCardsColoursAndLinksInBlue)
 {
     auto card =
-        SavedCard(Text(kWebLogin), QStringLiteral("Dark"),
+        SavedCard(FromText(kWebLogin), QStringLiteral("Dark"),
                   {{WebSite, QStringLiteral("www.example.com")}, {UserName, QStringLiteral("jo")}},
                   u"#FFFFFF", u"#000000");
     Show(*card, false);
@@ -302,7 +298,7 @@ TEST_F(InspectorTest, ViewModePaintsInTheCardsColoursAndLinksInBlue)
 
 TEST_F(InspectorTest, ACardWithoutColoursShowsInTheSystemColours)
 {
-    auto card = SavedCard(Text(kWebLogin), QStringLiteral("Plain"), {}, nullptr, nullptr);
+    auto card = SavedCard(FromText(kWebLogin), QStringLiteral("Plain"), {}, nullptr, nullptr);
     Show(*card, false);
     EXPECT_EQ(m_inspector->GetTextColor(), QApplication::palette().color(QPalette::Text));
     EXPECT_EQ(m_inspector->GetBackColor(), QApplication::palette().color(QPalette::Base));
@@ -360,7 +356,7 @@ TEST_F(InspectorTest, AnEmptyNameIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(prompts.records()[0].icon, platform::PromptIcon::Information);
     EXPECT_EQ(prompts.records()[0].buttons, platform::PromptButtons::Ok);
     EXPECT_TRUE(Edit(0)->hasFocus());
-    EXPECT_EQ(Text(card->GetName()), QStringLiteral("My bank"));
+    EXPECT_EQ(FromText(card->GetName()), QStringLiteral("My bank"));
     EXPECT_EQ(ValueOf(*card, UserName), QStringLiteral("jo"));
     EXPECT_FALSE(card->IsDirty());
     EXPECT_FALSE(m_inspector->SaveToCard(nullptr));
@@ -370,7 +366,7 @@ TEST_F(InspectorTest, ValuesLongerThanTheTypingLimitAreShownAndSavedWhole)
 {
     const QString longName(200, u'n');
     const QString longValue = QString(300, u'v') + QStringLiteral("\r\nend");
-    auto card = SavedCard(Text(kWebLogin), longName, {{UserName, longValue}});
+    auto card = SavedCard(FromText(kWebLogin), longName, {{UserName, longValue}});
     for (const bool editMode : {false, true}) {
         Show(*card, editMode);
         EXPECT_EQ(Edit(0)->text(), longName);
@@ -378,7 +374,7 @@ TEST_F(InspectorTest, ValuesLongerThanTheTypingLimitAreShownAndSavedWhole)
     }
     ASSERT_TRUE(m_inspector->SaveToCard(card.get()));
     EXPECT_FALSE(card->IsDirty());
-    EXPECT_EQ(Text(card->GetName()), longName);
+    EXPECT_EQ(FromText(card->GetName()), longName);
     EXPECT_EQ(ValueOf(*card, UserName), longValue);
 
     Edit(UserName)->setFocus();
@@ -438,7 +434,7 @@ TEST_F(InspectorTest, ATemplateChangedAfterTheCardWasShownGetsNoValueInAWrongFie
 
     // Meanwhile Beta goes, Gamma moves to the top and Delta comes last.
     CTemplate changed;
-    changed.SetTemplateId(TestWalletFile::Text(id));
+    changed.SetTemplateId(ToText(id));
     ASSERT_EQ(m_wallet.layer.Load(&changed, 0), 1);
     changed.GetFields()->DeleteField(2);
     changed.GetFields()->GetFieldById(3, 0)->SetOrder(1);

@@ -1,5 +1,7 @@
 #include "walletui/ColorText.h"
 
+#include "walletui/WalletText.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -33,7 +35,7 @@ class HtmlToColorTest : public testing::TestWithParam<ReadCase>
 TEST_P(HtmlToColorTest, ReadsThePairsAfterTheFirstCharacter)
 {
     const ReadCase& c = GetParam();
-    EXPECT_EQ(HtmlToColor(c.text), c.color) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(HtmlToColor(c.text), c.color) << FromText(c.text).toStdString();
     EXPECT_EQ(HtmlToColor(QStringView(c.text)), c.color);
 }
 

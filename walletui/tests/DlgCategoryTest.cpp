@@ -8,6 +8,7 @@
 #include "walletui/CustomCommandBar.h"
 #include "walletui/CustomImageList.h"
 #include "walletui/IconPickers.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ModalDialogScript.h"
 
@@ -28,11 +29,6 @@ namespace {
 const QString kPlaceholder = QStringLiteral("   -- Please Select --");
 const QString kWebLoginId = QStringLiteral("{85ACA293-897E-4532-B6F7-4412FCA507A8}");
 const QString kBankAccountId = QStringLiteral("{8E4C4CEA-3C9E-453B-9986-2CB5C541748D}");
-
-QString Text(const char16_t* text)
-{
-    return text != nullptr ? QString::fromUtf16(text) : QString();
-}
 
 class DlgCategoryTest : public testing::TestWithParam<Edition>
 {
@@ -124,7 +120,7 @@ TEST_P(DlgCategoryTest, OffersThePlaceholderFirstThenTheTemplatesByName)
     ASSERT_EQ(wallet.Layer().Load(&templates), 1);
     QStringList names;
     for (int index = 0; index < templates.GetCount(); ++index) {
-        names << Text(templates.GetTemplate(index)->GetName());
+        names << FromText(templates.GetTemplate(index)->GetName());
     }
     std::sort(names.begin(), names.end(), [](const QString& left, const QString& right) {
         return QString::compare(left, right, Qt::CaseInsensitive) < 0;
@@ -151,7 +147,7 @@ TEST_P(DlgCategoryTest, SelectsTheCategorysTemplateOnlyWhenItsIdentifierMatchesE
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.templateId.toStdString());
-        category.SetTemplateId(reinterpret_cast<const char16_t*>(test.templateId.utf16()));
+        category.SetTemplateId(ToText(test.templateId));
         CDlgCategory dialog(category);
         EXPECT_EQ(TemplateCombo(dialog).currentText(), test.shown);
     }
@@ -215,11 +211,11 @@ TEST_P(DlgCategoryTest, OkStoresTheNameWithoutTrailingSpaceAndRefusesAnEmptyOne)
             EXPECT_EQ(prompts.records().back().icon, PromptIcon::Information);
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_TRUE(NameEdit(dialog).hasFocus()) << "the focus goes to the name";
-            EXPECT_EQ(Text(category.GetName()), QStringLiteral("Home"));
+            EXPECT_EQ(FromText(category.GetName()), QStringLiteral("Home"));
             EXPECT_FALSE(category.IsDirty());
         } else {
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
-            EXPECT_EQ(Text(category.GetName()), test.stored);
+            EXPECT_EQ(FromText(category.GetName()), test.stored);
             EXPECT_EQ(category.IsDirty() != 0, test.stored != QStringLiteral("Home"));
         }
     }
@@ -227,19 +223,19 @@ TEST_P(DlgCategoryTest, OkStoresTheNameWithoutTrailingSpaceAndRefusesAnEmptyOne)
 
 TEST_P(DlgCategoryTest, OkSetsTheChosenTemplateAndThePlaceholderClearsIt)
 {
-    category.SetTemplateId(reinterpret_cast<const char16_t*>(kWebLoginId.utf16()));
+    category.SetTemplateId(ToText(kWebLoginId));
     {
         CDlgCategory dialog(category);
         QComboBox& combo = TemplateCombo(dialog);
         combo.setCurrentIndex(combo.findText(QStringLiteral("Bank Account")));
         dialog.accept();
     }
-    EXPECT_EQ(Text(category.GetTemplateId()), kBankAccountId);
+    EXPECT_EQ(FromText(category.GetTemplateId()), kBankAccountId);
 
     CDlgCategory dialog(category);
     TemplateCombo(dialog).setCurrentIndex(0);
     dialog.accept();
-    EXPECT_EQ(Text(category.GetTemplateId()), QString());
+    EXPECT_EQ(FromText(category.GetTemplateId()), QString());
 }
 
 TEST_P(DlgCategoryTest, CancelLeavesTheCategoryAsItWasEvenAfterAnIconWasChosen)
@@ -255,7 +251,7 @@ TEST_P(DlgCategoryTest, CancelLeavesTheCategoryAsItWasEvenAfterAnIconWasChosen)
     dialog.reject();
 
     EXPECT_EQ(category.GetIconId(), 101);
-    EXPECT_EQ(Text(category.GetName()), QStringLiteral("Home"));
+    EXPECT_EQ(FromText(category.GetName()), QStringLiteral("Home"));
     EXPECT_EQ(category.GetTemplateId(), nullptr);
     EXPECT_FALSE(category.IsDirty());
 }
@@ -278,7 +274,7 @@ TEST_P(DlgCategoryTest, OkGivesTheCategoryTheIconChosenMeanwhile)
     dialog.accept();
 
     EXPECT_EQ(category.GetIconId(), 150);
-    EXPECT_EQ(Text(category.GetIconPath()), QString());
+    EXPECT_EQ(FromText(category.GetIconPath()), QString());
     EXPECT_TRUE(category.IsDirty());
 }
 

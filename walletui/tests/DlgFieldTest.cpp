@@ -6,6 +6,7 @@
 #include "walletui/CustomCommandBar.h"
 #include "walletui/DeviceLayout.h"
 #include "walletui/Edition.h"
+#include "walletui/WalletText.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -36,7 +37,7 @@ int TypeComboId()
 
 QString Name(const CField& field)
 {
-    return field.GetName() != nullptr ? QString::fromUtf16(field.GetName()) : QString();
+    return field.GetName() != nullptr ? FromText(field.GetName()) : QString();
 }
 
 class DlgFieldTest : public testing::TestWithParam<Edition>

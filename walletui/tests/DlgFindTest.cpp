@@ -6,6 +6,7 @@
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/Edition.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 
@@ -26,11 +27,6 @@ using platform::PromptIcon;
 
 namespace {
 
-const char16_t* Text(const QString& text)
-{
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
 class DlgFindTest : public testing::TestWithParam<Edition>
 {
 protected:
@@ -49,13 +45,13 @@ protected:
                 const std::vector<std::pair<int, QString>>& values)
     {
         CCard card;
-        card.SetName(Text(name));
+        card.SetName(ToText(name));
         card.SetCategoryId(m_categoryId);
         if (!notes.isEmpty()) {
-            card.SetNotes(Text(notes));
+            card.SetNotes(ToText(notes));
         }
         for (const auto& [fieldId, value] : values) {
-            card.GetFields()->GetFieldById(fieldId, 1)->SetValue(Text(value));
+            card.GetFields()->GetFieldById(fieldId, 1)->SetValue(ToText(value));
         }
         EXPECT_EQ(wallet.Layer().Save(&card), 1);
         return static_cast<int>(card.GetId());
@@ -224,7 +220,7 @@ TEST_P(DlgFindTest, AFailedLoadEndsTheSearchSilentlyAndTheNextSearchLoadsAfresh)
     EXPECT_EQ(Rows(dialog), QStringList{});
     EXPECT_TRUE(prompts.records().empty()) << "no message";
 
-    ASSERT_EQ(wallet.Layer().Connect(Text(wallet.Path())), CDataLayer::ConnectOk);
+    ASSERT_EQ(wallet.Layer().Connect(ToText(wallet.Path())), CDataLayer::ConnectOk);
     ASSERT_EQ(wallet.Layer().Authenticate(u"secret"), 1);
     Find(dialog, QStringLiteral("a"));
     EXPECT_EQ(Rows(dialog), (QStringList{"alpha card", "Bank Account", "Email"}));
@@ -276,7 +272,7 @@ TEST_P(DlgFindTest, OpeningAFoundCardHandsItToTheEditionsCardEditorAndShowsItsCh
             hooks.editCardResult = saved;
             QString editedName;
             hooks.cardEditor = [&editedName](CCard& card) {
-                editedName = QString::fromUtf16(card.GetName());
+                editedName = FromText(card.GetName());
                 card.SetName(u"Email (work)");
                 card.SetIconId(150);
             };

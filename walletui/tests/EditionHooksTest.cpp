@@ -1,6 +1,7 @@
 #include "walletui/EditionHooks.h"
 
 #include "brennic/Objects.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QWidget>
@@ -53,7 +54,7 @@ TEST(RecordingEditionHooks, RecordsArgumentsAndRunsTheCardEditor)
     EXPECT_TRUE(hooks.OpenCardProperties(card, true));
     hooks.MoveFocusFromCardList(false);
     hooks.MoveFocusFromCategoryTree(true);
-    EXPECT_EQ(QString::fromUtf16(card.GetName()), QStringLiteral("Edited"));
+    EXPECT_EQ(FromText(card.GetName()), QStringLiteral("Edited"));
     EXPECT_EQ(hooks.calls, (QStringList{QStringLiteral("OpenCardProperties(edit)"),
                                         QStringLiteral("MoveFocusFromCardList(no shift)"),
                                         QStringLiteral("MoveFocusFromCategoryTree(shift)")}));

@@ -2,6 +2,7 @@
 
 #include "walletui/Edition.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/TestWalletFile.h"
 
 #include <QSet>
@@ -272,21 +273,20 @@ TEST_P(ClipboardWallet, ACopiedCardIsStoredAsADuplicateWhoseIdTheClipboardThenHo
     CCard copy;
     copy.SetId(copyId);
     ASSERT_EQ(wallet.layer.Load(&copy, 0), 1);
-    EXPECT_EQ(QString::fromUtf16(copy.GetName()), QStringLiteral("Copy of Visa"));
+    EXPECT_EQ(FromText(copy.GetName()), QStringLiteral("Copy of Visa"));
     EXPECT_EQ(copy.GetCategoryId(), home);
-    EXPECT_EQ(QString::fromUtf16(copy.GetTemplateId()),
+    EXPECT_EQ(FromText(copy.GetTemplateId()),
               QStringLiteral("{6F1C0D3A-0000-4000-8000-000000000001}"));
     EXPECT_EQ(copy.GetIconId(), 150);
-    EXPECT_EQ(QString::fromUtf16(copy.GetIconPath()), QStringLiteral("Gold"));
-    EXPECT_EQ(QString::fromUtf16(copy.GetTextColor()), QStringLiteral("#12AB05"));
-    EXPECT_EQ(QString::fromUtf16(copy.GetBackColor()), QStringLiteral("#FFFFFF"));
-    EXPECT_EQ(QString::fromUtf16(copy.GetNotes()), QStringLiteral("Call the bank first"));
+    EXPECT_EQ(FromText(copy.GetIconPath()), QStringLiteral("Gold"));
+    EXPECT_EQ(FromText(copy.GetTextColor()), QStringLiteral("#12AB05"));
+    EXPECT_EQ(FromText(copy.GetBackColor()), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(FromText(copy.GetNotes()), QStringLiteral("Call the bank first"));
     EXPECT_EQ(copy.IsFavorite(), 0);
     ASSERT_EQ(copy.GetFields()->GetCount(), 2);
-    EXPECT_EQ(QString::fromUtf16(copy.GetFields()->GetFieldById(1, 0)->GetValue()),
+    EXPECT_EQ(FromText(copy.GetFields()->GetFieldById(1, 0)->GetValue()),
               QStringLiteral("4111 1111"));
-    EXPECT_EQ(QString::fromUtf16(copy.GetFields()->GetFieldById(3, 0)->GetValue()),
-              QStringLiteral("12/09"));
+    EXPECT_EQ(FromText(copy.GetFields()->GetFieldById(3, 0)->GetValue()), QStringLiteral("12/09"));
     EXPECT_EQ(CardCount(home), 2);
 }
 
@@ -329,14 +329,14 @@ TEST(DuplicateCard, CopiesEverythingButTheIdentityAndTheFavouriteMark)
         ASSERT_EQ(source.GetFields()->AddField(definition), 1);
         CCard copy;
         DuplicateCard(source, copy);
-        EXPECT_EQ(QString::fromUtf16(copy.GetName()), QStringLiteral("Copy of 50% off %s"));
+        EXPECT_EQ(FromText(copy.GetName()), QStringLiteral("Copy of 50% off %s"));
         EXPECT_EQ(copy.GetId(), 0);
         EXPECT_EQ(copy.IsFavorite(), 0);
         EXPECT_EQ(copy.GetCategoryId(), 4);
         ASSERT_EQ(copy.GetFields()->GetCount(), 1);
         const CField* value = copy.GetFields()->GetFieldByIndex(0);
         EXPECT_EQ(value->GetId(), 5);
-        EXPECT_EQ(QString::fromUtf16(value->GetValue()), QStringLiteral("1234"));
+        EXPECT_EQ(FromText(value->GetValue()), QStringLiteral("1234"));
         EXPECT_EQ(value->GetName(), nullptr) << "values only";
     }
 }

@@ -17,6 +17,7 @@
 #include "walletui/SetPasswordFlow.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 #include "walletui/testing/TemporaryRegistry.h"
@@ -43,11 +44,6 @@ using platform::PromptKind;
 
 namespace {
 
-const char16_t* Text(const QString& text)
-{
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
 // Wallet files of every kind the open flow meets, in a temporary folder.
 class WalletFolder
 {
@@ -67,8 +63,8 @@ public:
     {
         const QString path = NewWallet(name);
         CDataLayer layer;
-        EXPECT_EQ(layer.Connect(Text(path)), CDataLayer::ConnectNoPassword);
-        EXPECT_EQ(layer.SetPassword(type, Text(password)), 1);
+        EXPECT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectNoPassword);
+        EXPECT_EQ(layer.SetPassword(type, ToText(password)), 1);
         return path;
     }
 
@@ -118,15 +114,15 @@ WalletContent ReadWallet(const QString& path, const QString& password)
 {
     WalletContent content;
     CDataLayer layer;
-    content.status = layer.Connect(Text(path));
-    content.unlocks = layer.Authenticate(Text(password)) == 1;
+    content.status = layer.Connect(ToText(path));
+    content.unlocks = layer.Authenticate(ToText(password)) == 1;
     CCategoryList all;
     layer.Load(&all, 0);
     content.categoryCount = all.GetCount();
     CCategoryList topLevel;
     layer.Load(&topLevel, -1);
     for (int i = 0; i < topLevel.GetCount(); ++i) {
-        content.topLevelCategories << QString::fromUtf16(topLevel.GetCategory(i)->GetName());
+        content.topLevelCategories << FromText(topLevel.GetCategory(i)->GetName());
     }
     return content;
 }
@@ -224,7 +220,7 @@ protected:
     {
         const QString path = files.Locked(QStringLiteral("previous.vk2"), QStringLiteral("old"));
         auto layer = std::make_unique<CDataLayer>();
-        EXPECT_EQ(layer->Connect(Text(path)), CDataLayer::ConnectOk);
+        EXPECT_EQ(layer->Connect(ToText(path)), CDataLayer::ConnectOk);
         EXPECT_EQ(layer->Authenticate(u"old"), 1);
         CCategory kept;
         kept.SetName(u"Kept");
@@ -638,7 +634,7 @@ TEST_P(OpenWalletTest, LogsInAndInstallsTheWalletInPlaceOfThePreviousOne)
     EXPECT_TRUE(OpenWallet(path, true));
 
     ASSERT_NE(holder.Get(), nullptr);
-    EXPECT_EQ(QString::fromUtf16(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
     EXPECT_EQ(holder.Get()->IsConnected(), 1);
     CCategoryList categories;
     EXPECT_EQ(holder.Get()->Load(&categories, 0), 1);
@@ -667,7 +663,7 @@ TEST_P(OpenWalletTest, APinWalletAsksOnTheKeypad)
         Type(QStringLiteral("1234"))(dialog);
     });
     EXPECT_TRUE(OpenWallet(path, false));
-    EXPECT_EQ(QString::fromUtf16(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
 }
 
 TEST_P(OpenWalletTest, ThreeWrongPasswordsAtStartLeadToTheStartupDialog)
@@ -724,7 +720,7 @@ TEST_P(OpenWalletTest, OpensTheFileChosenFromTheStartupDialog)
     dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
 
     EXPECT_TRUE(OpenWallet(QString(), true));
-    EXPECT_EQ(QString::fromUtf16(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
     EXPECT_EQ(StoredDbPath(), path);
 }
 
@@ -760,7 +756,7 @@ TEST_P(OpenWalletTest, TheNewWalletCommandCreatesAWalletWithItsDefaultCategories
     EXPECT_EQ(save.filter, QStringLiteral("Vessik Files (*.vk2);;All Files (*.*)"));
     EXPECT_EQ(save.defaultSuffix, QStringLiteral("vk2"));
     EXPECT_TRUE(save.confirmOverwrite);
-    EXPECT_EQ(QString::fromUtf16(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
     EXPECT_EQ(StoredDbPath(), path);
 
     const WalletContent content = ReadWallet(path, QStringLiteral("secret"));
@@ -784,7 +780,7 @@ TEST_P(OpenWalletTest, ANewPinWalletTakesItsPinOnTheKeypad)
     dialogs.Then<CDlgPassword2>(Type(QStringLiteral("2468")));
     EXPECT_TRUE(OpenWallet(QString(), false));
     CDataLayer reopened;
-    EXPECT_EQ(reopened.Connect(Text(path)), CDataLayer::ConnectOk);
+    EXPECT_EQ(reopened.Connect(ToText(path)), CDataLayer::ConnectOk);
     EXPECT_EQ(reopened.GetPasswordType(), CDataLayer::PasswordNumeric);
     EXPECT_EQ(reopened.Authenticate(u"2468"), 1);
 }
@@ -892,7 +888,7 @@ TEST_P(OpenWalletTest, TheFirstPasswordAndTheDefaultCategoriesAreStoredTogetherO
 TEST_P(OpenWalletTest, ANewWalletNeverReplacesTheOpenCurrentWallet)
 {
     CDataLayer* previous = InstallPreviousWallet();
-    const QString previousPath = QString::fromUtf16(previous->GetDbPath());
+    const QString previousPath = FromText(previous->GetDbPath());
     const QString alias = files.PathOf(QStringLiteral("alias.vk2"));
     ASSERT_TRUE(QFile::link(previousPath, alias));
     for (const QString& target : {previousPath, alias}) {
@@ -908,7 +904,7 @@ TEST_P(OpenWalletTest, ANewWalletNeverReplacesTheOpenCurrentWallet)
     CCategoryList categories;
     EXPECT_EQ(previous->Load(&categories, 0), 1);
     ASSERT_EQ(categories.GetCount(), 1);
-    EXPECT_EQ(QString::fromUtf16(categories.GetCategory(0)->GetName()), QStringLiteral("Kept"));
+    EXPECT_EQ(FromText(categories.GetCategory(0)->GetName()), QStringLiteral("Kept"));
     EXPECT_TRUE(ReadWallet(previousPath, QStringLiteral("old")).unlocks);
 }
 
@@ -918,7 +914,7 @@ TEST_P(OpenWalletTest, ANewWalletReplacesTheFileTheFlowItselfHadOpen)
     const QString path = files.NewWallet(QStringLiteral("new.vk2"));
     {
         CDataLayer layer;
-        ASSERT_EQ(layer.Connect(Text(path)), CDataLayer::ConnectNoPassword);
+        ASSERT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectNoPassword);
         CCategory stray;
         stray.SetName(u"Stray");
         ASSERT_EQ(layer.Save(&stray), 1);
@@ -1003,7 +999,7 @@ TEST_F(DesktopOpenWalletTest, ACreatedWalletMayBeHandedToTheSynchronizationFlow)
 
     EXPECT_FALSE(OpenWallet(QString(), false));
 
-    EXPECT_EQ(QString::fromUtf16(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
     const platform::PromptRecord question = prompts.records().back();
     EXPECT_EQ(question.text, LoadResString(127));
     EXPECT_EQ(question.buttons, platform::PromptButtons::YesNo);
@@ -1065,7 +1061,7 @@ TEST_F(DesktopOpenWalletTest, AnUpgradedWalletIsOpenedAnew)
     EXPECT_TRUE(OpenWallet(path, false));
 
     EXPECT_EQ(upgrading.calls.first(), QStringLiteral("Sqlite3Upgrade(%1)").arg(path));
-    EXPECT_EQ(QString::fromUtf16(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
 }
 
 TEST_F(DesktopOpenWalletTest, TheRememberedPasswordLogsInByItself)
@@ -1115,7 +1111,7 @@ TEST_P(OpenWalletTest, WritesThatFailUndoTheNewPasswordWithThem)
 {
     const QString path = files.NewWallet(QStringLiteral("new.vk2"));
     CDataLayer layer;
-    ASSERT_EQ(layer.Connect(Text(path)), CDataLayer::ConnectNoPassword);
+    ASSERT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectNoPassword);
     dialogs.Then<CDlgPasswordType>(ChooseType(0));
     dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
     dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
@@ -1142,7 +1138,7 @@ TEST_P(OpenWalletTest, LoginFlowAsksAtMostThreeTimes)
 {
     const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
     CDataLayer layer;
-    ASSERT_EQ(layer.Connect(Text(path)), CDataLayer::ConnectOk);
+    ASSERT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectOk);
     for (int attempt = 0; attempt < 3; ++attempt) {
         dialogs.Then<CDlgPassword1>(Type(QStringLiteral("wrong")));
     }
@@ -1154,7 +1150,7 @@ TEST_P(OpenWalletTest, CreateDefaultCategoriesNamesThemForTheEdition)
 {
     const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
     CDataLayer layer;
-    ASSERT_EQ(layer.Connect(Text(path)), CDataLayer::ConnectOk);
+    ASSERT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectOk);
     ASSERT_EQ(layer.Authenticate(u"secret"), 1);
     EXPECT_TRUE(CreateDefaultCategories(layer));
     layer.Disconnect();
@@ -1168,7 +1164,7 @@ TEST(ProgramFolderPath, EndsInASlashAndIsTerminated)
     platform::ScopedService<platform::ProgramFolder> installed(folder);
     char16_t buffer[kMaxPath];
     ASSERT_TRUE(GetProgramFolderPath(buffer));
-    EXPECT_EQ(QString::fromUtf16(buffer), QStringLiteral("/opt/vessik/"));
+    EXPECT_EQ(FromText(buffer), QStringLiteral("/opt/vessik/"));
 }
 
 TEST(ProgramFolderPath, AFolderThatDoesNotFitIsRefused)

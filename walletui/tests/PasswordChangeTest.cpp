@@ -7,6 +7,7 @@
 #include "walletui/DpiScaling.h"
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/TemporaryRegistry.h"
 #include "walletui/testing/TestProgramServices.h"
 #include "walletui/testing/TestWalletFile.h"
@@ -34,16 +35,6 @@ const QString kDecrypting = QStringLiteral("Decrypting existing data...");
 const QString kEncrypting = QStringLiteral("Encrypting data with new password...");
 constexpr char16_t kOldPassword[] = u"secret";
 const QString kNewPin = QStringLiteral("4711");
-
-QString FromText(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
-const char16_t* Text(const QString& text)
-{
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
 
 // Runs SQL on a wallet file through a connection of its own, as another program would. The
 // engine is the one the data layer already loaded.
@@ -193,11 +184,11 @@ protected:
                 const std::vector<std::pair<int, QString>>& values)
     {
         CCard card;
-        card.SetName(Text(name));
+        card.SetName(ToText(name));
         card.SetCategoryId(categoryId);
-        card.SetNotes(notes.isNull() ? nullptr : Text(notes));
+        card.SetNotes(notes.isNull() ? nullptr : ToText(notes));
         for (const auto& [fieldId, value] : values) {
-            card.GetFields()->GetFieldById(fieldId, 1)->SetValue(Text(value));
+            card.GetFields()->GetFieldById(fieldId, 1)->SetValue(ToText(value));
         }
         EXPECT_EQ(wallet.layer.Save(&card), 1);
         return static_cast<int>(card.GetId());
@@ -207,7 +198,7 @@ protected:
     std::unique_ptr<CDataLayer> Reopen()
     {
         auto layer = std::make_unique<CDataLayer>();
-        EXPECT_EQ(layer->Connect(Text(wallet.Path())), CDataLayer::ConnectOk);
+        EXPECT_EQ(layer->Connect(ToText(wallet.Path())), CDataLayer::ConnectOk);
         return layer;
     }
 
@@ -219,7 +210,7 @@ protected:
         EXPECT_EQ(ReadEverything(wallet.layer), before);
         const auto reopened = Reopen();
         EXPECT_EQ(reopened->GetPasswordType(), CDataLayer::PasswordAlphanumeric);
-        EXPECT_EQ(reopened->Authenticate(Text(kNewPin)), 0);
+        EXPECT_EQ(reopened->Authenticate(ToText(kNewPin)), 0);
         ASSERT_EQ(reopened->Authenticate(kOldPassword), 1);
         EXPECT_EQ(ReadEverything(*reopened), before);
     }
@@ -282,7 +273,7 @@ TEST_P(PasswordChangeEditionTest, ReencryptsEveryObjectUnderTheNewPassword)
     const auto reopened = Reopen();
     EXPECT_EQ(reopened->GetPasswordType(), CDataLayer::PasswordNumeric);
     EXPECT_EQ(reopened->Authenticate(kOldPassword), 0);
-    ASSERT_EQ(reopened->Authenticate(Text(kNewPin)), 1);
+    ASSERT_EQ(reopened->Authenticate(ToText(kNewPin)), 1);
     EXPECT_EQ(ReadEverything(*reopened), before);
 }
 
@@ -310,7 +301,7 @@ TEST(PasswordChangeEmptyWalletTest, BothPassesCloseAtOnce)
     ASSERT_EQ(prompts.records().size(), 1u);
     EXPECT_EQ(prompts.records()[0].text, kChanged);
     CDataLayer reopened;
-    ASSERT_EQ(reopened.Connect(Text(wallet.Path())), CDataLayer::ConnectOk);
+    ASSERT_EQ(reopened.Connect(ToText(wallet.Path())), CDataLayer::ConnectOk);
     EXPECT_EQ(reopened.Authenticate(u"another"), 1);
 }
 
@@ -335,7 +326,7 @@ TEST_F(PasswordChangeTest, TheIdleTimerRestsDuringEachPassAndCountsAgainAfter)
 
     ChangePasswordFlow(wallet.layer, [&](CDataLayer& layer) {
         suspendedWhileAskingForThePassword = program.idleTimer.IsSuspended();
-        return layer.SetPassword(CDataLayer::PasswordNumeric, Text(kNewPin)) == 1;
+        return layer.SetPassword(CDataLayer::PasswordNumeric, ToText(kNewPin)) == 1;
     });
 
     ASSERT_EQ(watcher.passes.size(), 2u);
@@ -457,7 +448,7 @@ TEST_P(PasswordChangeFailedLoadTest, StopsBeforeThePasswordIsAskedFor)
                                  [&](CDataLayer& layer) {
                                      asked = true;
                                      return layer.SetPassword(CDataLayer::PasswordNumeric,
-                                                              Text(kNewPin)) == 1;
+                                                              ToText(kNewPin)) == 1;
                                  }),
               PasswordChangeResult::Failed);
 

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "walletui/Edition.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/TemporaryRegistry.h"
 
 #include <QDateTime>
@@ -47,8 +48,7 @@ public:
     {
         const QString path = folder.filePath(name);
         EXPECT_TRUE(QFile::copy(QStringLiteral(VESSIK_PROGRAM_FOLDER "/Default.ENU"), path));
-        EXPECT_EQ(layer.Connect(reinterpret_cast<const char16_t*>(path.utf16())),
-                  CDataLayer::ConnectNoPassword);
+        EXPECT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectNoPassword);
         EXPECT_EQ(layer.SetPassword(CDataLayer::PasswordAlphanumeric, u"secret"), 1);
         CCategory category;
         category.SetName(u"Personal");
@@ -59,7 +59,7 @@ public:
     int AddCard(const QString& name)
     {
         CCard card;
-        card.SetName(reinterpret_cast<const char16_t*>(name.utf16()));
+        card.SetName(ToText(name));
         card.SetCategoryId(m_categoryId);
         EXPECT_EQ(layer.Save(&card), 1);
         return static_cast<int>(card.GetId());
@@ -113,7 +113,7 @@ protected:
     {
         QStringList names;
         for (int i = 0; i < cards.GetCount(); ++i) {
-            names << QString::fromUtf16(cards.GetCard(i)->GetName());
+            names << FromText(cards.GetCard(i)->GetName());
         }
         return names;
     }
@@ -240,8 +240,8 @@ TEST_F(RecentCardsTest, DeletedCardsLeaveGapsThatOlderCardsDoNotFill)
     CCardList cards;
     EXPECT_EQ(LoadRecentCards(m_wallet.layer, 10, &cards), 8);
     EXPECT_EQ(cards.GetCount(), 8);
-    EXPECT_EQ(QString::fromUtf16(cards.GetCard(0)->GetName()), QStringLiteral("Card 11"));
-    EXPECT_EQ(QString::fromUtf16(cards.GetCard(7)->GetName()), QStringLiteral("Card 3"));
+    EXPECT_EQ(FromText(cards.GetCard(0)->GetName()), QStringLiteral("Card 11"));
+    EXPECT_EQ(FromText(cards.GetCard(7)->GetName()), QStringLiteral("Card 3"));
 }
 
 TEST_F(RecentCardsTest, TwoWalletsKeepSeparateLists)

@@ -1,5 +1,7 @@
 #include "walletui/StringTable.h"
 
+#include "walletui/WalletText.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,7 +82,7 @@ class StringTableTest : public testing::TestWithParam<StringCase>
 TEST_P(StringTableTest, HoldsTheEditionsText)
 {
     const StringCase& c = GetParam();
-    EXPECT_EQ(LoadResString(c.edition, c.id), QString::fromUtf16(c.text));
+    EXPECT_EQ(LoadResString(c.edition, c.id), FromText(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramTexts, StringTableTest, testing::ValuesIn(kStringCases));

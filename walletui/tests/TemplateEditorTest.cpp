@@ -9,6 +9,7 @@
 #include "walletui/IconPickers.h"
 #include "walletui/TemplateTasks.h"
 #include "walletui/TemplatesListCtrl.h"
+#include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ModalDialogScript.h"
@@ -32,16 +33,6 @@ namespace {
 
 const QString kBankAccountId = QStringLiteral("{8E4C4CEA-3C9E-453B-9986-2CB5C541748D}");
 const QString kWebLoginId = QStringLiteral("{85ACA293-897E-4532-B6F7-4412FCA507A8}");
-
-const char16_t* Text(const QString& text)
-{
-    return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
-QString FromText(const char16_t* text)
-{
-    return text != nullptr ? QString::fromUtf16(text) : QString();
-}
 
 // The fields of a field list as "order:id:name:type", by order.
 QStringList Describe(const CFieldList& fields)
@@ -437,7 +428,7 @@ TEST(CopyTemplate, CopiesNameIconAndFieldsButNotTheIdentifier)
     for (const CopyCase& test : cases) {
         const ScopedEdition edition(test.edition);
         CTemplate source;
-        source.SetTemplateId(Text(kBankAccountId));
+        source.SetTemplateId(ToText(kBankAccountId));
         source.SetName(u"Bank Account");
         source.SetIconId(150);
         source.SetIconPath(u"Piggy");
@@ -463,7 +454,7 @@ protected:
     // The stored template with its fields.
     bool LoadTemplate(const QString& templateId, CTemplate& stored)
     {
-        stored.SetTemplateId(Text(templateId));
+        stored.SetTemplateId(ToText(templateId));
         return wallet.Layer().Load(&stored, 0) == 1;
     }
 
@@ -477,7 +468,7 @@ TEST_P(TemplateTasksTest, EditTemplateSavesTheTemplateAndDropsTheValuesOfDeleted
     CCard card;
     card.SetName(u"Current Account");
     card.SetCategoryId(wallet.AddCategory(QStringLiteral("Money")));
-    card.SetTemplateId(Text(kBankAccountId));
+    card.SetTemplateId(ToText(kBankAccountId));
     card.GetFields()->GetFieldById(1, 1)->SetValue(u"First Bank");
     card.GetFields()->GetFieldById(7, 1)->SetValue(u"1234");
     ASSERT_EQ(wallet.Layer().Save(&card), 1);

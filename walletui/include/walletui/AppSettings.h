@@ -11,6 +11,14 @@
 // edition, the desktop's for the desktop edition.
 platform::Registry EditionRegistry(Edition edition = CurrentEdition());
 
+// The view shown after a wallet is opened (StartupType).
+enum class StartupView : qint32
+{
+    Categories = 0,
+    RecentCards = 1,
+    FavoriteCards = 2,
+};
+
 // Every per-user option of a wallet program. The values are kept under
 // "Software\Delcora\Vessik3" of the current user in the registry of the machine the edition
 // runs on; each edition stores its own set of them. Construction sets the defaults (some
@@ -48,6 +56,9 @@ public:
 
     // The screen's small icons are wider than 16 pixels.
     bool IsHighResolution() const;
+    // Whether StartupType names the view. A stored number outside StartupView is kept (and
+    // written back) as it is, and names none of them.
+    bool StartsWith(StartupView view) const { return StartupType == static_cast<qint32>(view); }
     Edition GetEdition() const { return m_edition; }
 
     bool AutoAcceptPassword = true;
@@ -65,9 +76,8 @@ public:
     qint16 ScreenScaleY = 1;
     QString DbPath;
     QString IconsPath;
-    // The view shown after a wallet is opened: 0 the categories, 1 the recently viewed
-    // cards, 2 the favourite cards.
-    qint32 StartupType = 1;
+    // The view shown after a wallet is opened, a StartupView.
+    qint32 StartupType = static_cast<qint32>(StartupView::RecentCards);
 
     // Pocket PC edition only.
 

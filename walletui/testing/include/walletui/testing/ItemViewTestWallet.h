@@ -6,6 +6,7 @@
 
 #include "brennic/DataLayer.h"
 #include "walletui/ItemCommandRules.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/TestProgramServices.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@ public:
     {
         EXPECT_TRUE(QFile::copy(QStringLiteral(VESSIK_PROGRAM_FOLDER "/Default.ENU"), m_path));
         auto layer = std::make_unique<CDataLayer>();
-        EXPECT_EQ(layer->Connect(Text(m_path)), CDataLayer::ConnectNoPassword);
+        EXPECT_EQ(layer->Connect(ToText(m_path)), CDataLayer::ConnectNoPassword);
         EXPECT_EQ(layer->SetPassword(CDataLayer::PasswordAlphanumeric, u"secret"), 1);
         m_layer = layer.get();
         services.holder.Install(std::move(layer));
@@ -39,7 +40,7 @@ public:
     int AddCategory(const QString& name, int parentId = 0)
     {
         CCategory category;
-        category.SetName(Text(name));
+        category.SetName(ToText(name));
         category.SetCategoryId(parentId);
         EXPECT_EQ(m_layer->Save(&category), 1);
         return static_cast<int>(category.GetId());
@@ -48,7 +49,7 @@ public:
     int AddCard(const QString& name, int categoryId, bool favorite = false)
     {
         CCard card;
-        card.SetName(Text(name));
+        card.SetName(ToText(name));
         card.SetCategoryId(categoryId);
         card.SetFavorite(favorite ? 1 : 0);
         EXPECT_EQ(m_layer->Save(&card), 1);
@@ -103,11 +104,6 @@ public:
         EXPECT_EQ(exec(database, sql.toUtf8().constData(), nullptr, nullptr, nullptr), 0)
             << sql.toStdString();
         close(database);
-    }
-
-    static const char16_t* Text(const QString& text)
-    {
-        return reinterpret_cast<const char16_t*>(text.utf16());
     }
 
 private:

@@ -4,6 +4,7 @@
 // folder, connected and given a password, with helpers that add categories and cards.
 
 #include "brennic/DataLayer.h"
+#include "walletui/WalletText.h"
 
 #include <QFile>
 #include <QString>
@@ -16,7 +17,7 @@ public:
     TestWalletFile() : m_path(m_folder.filePath(QStringLiteral("wallet.vk2")))
     {
         EXPECT_TRUE(QFile::copy(QStringLiteral(VESSIK_PROGRAM_FOLDER "/Default.ENU"), m_path));
-        EXPECT_EQ(layer.Connect(Text(m_path)), CDataLayer::ConnectNoPassword);
+        EXPECT_EQ(layer.Connect(ToText(m_path)), CDataLayer::ConnectNoPassword);
         EXPECT_EQ(layer.SetPassword(CDataLayer::PasswordAlphanumeric, u"secret"), 1);
     }
 
@@ -26,7 +27,7 @@ public:
     int AddCategory(const QString& name, int parentId = 0)
     {
         CCategory category;
-        category.SetName(Text(name));
+        category.SetName(ToText(name));
         category.SetCategoryId(parentId);
         EXPECT_EQ(layer.Save(&category), 1);
         return static_cast<int>(category.GetId());
@@ -36,15 +37,10 @@ public:
     int AddCard(const QString& name, int categoryId)
     {
         CCard card;
-        card.SetName(Text(name));
+        card.SetName(ToText(name));
         card.SetCategoryId(categoryId);
         EXPECT_EQ(layer.Save(&card), 1);
         return static_cast<int>(card.GetId());
-    }
-
-    static const char16_t* Text(const QString& text)
-    {
-        return reinterpret_cast<const char16_t*>(text.utf16());
     }
 
     CDataLayer layer;
