@@ -78,6 +78,18 @@ void operator delete[](void* block) noexcept
     Inspect(block);
     std::free(block);
 }
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    Inspect(block);
+    std::free(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept
+{
+    Inspect(block);
+    std::free(block);
+}
 #endif
 
 namespace brennic::testing {
