@@ -30,6 +30,9 @@ namespace {
 const QString kChanged = QStringLiteral("Password changed successfully.");
 const QString kNotChanged =
     QStringLiteral("The password was not changed. The wallet still opens with its old password.");
+const QString kChangedElsewhere =
+    QStringLiteral("The wallet was changed by another program. Open it again to see the changes; "
+                   "nothing was saved.");
 const QString kDecrypting = QStringLiteral("Decrypting existing data...");
 const QString kEncrypting = QStringLiteral("Encrypting data with new password...");
 constexpr char16_t kOldPassword[] = u"secret";
@@ -364,8 +367,8 @@ TEST_F(PasswordChangeTest, AWriteByAnotherProgramWhileThePasswordIsAskedForFails
 
     EXPECT_EQ(wallet.layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
     EXPECT_EQ(watcher.Captions(), QStringList{kDecrypting});
-    EXPECT_EQ(Messages(),
-              (std::vector<std::pair<QString, PromptIcon>>{{kNotChanged, PromptIcon::Warning}}));
+    EXPECT_EQ(Messages(), (std::vector<std::pair<QString, PromptIcon>>{
+                              {kChangedElsewhere, PromptIcon::Warning}}));
     ExpectOldPasswordInForce();
     const auto reopened = Reopen();
     ASSERT_EQ(reopened->Authenticate(kOldPassword), 1);
