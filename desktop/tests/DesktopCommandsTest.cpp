@@ -784,17 +784,19 @@ TEST_P(DesktopChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndSavesNoth
     EXPECT_EQ(reopened.Authenticate(u"other secret"), 1) << "the other program's password holds";
 }
 
+std::string WriteCommandName(const testing::TestParamInfo<WriteCommand>& info)
+{
+    const char* const names[] = {"EditCard",       "NewCategory",     "DeleteCard",
+                                 "DeleteCategory", "PasteCopiedCard", "ChangePassword"};
+    return names[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryWriteCommand, DesktopChangedElsewhereTest,
                          testing::Values(WriteCommand::EditCard, WriteCommand::NewCategory,
                                          WriteCommand::DeleteCard, WriteCommand::DeleteCategory,
                                          WriteCommand::PasteCopiedCard,
                                          WriteCommand::ChangePassword),
-                         [](const testing::TestParamInfo<WriteCommand>& info) {
-                             const char* const names[] = {"EditCard",        "NewCategory",
-                                                          "DeleteCard",      "DeleteCategory",
-                                                          "PasteCopiedCard", "ChangePassword"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         WriteCommandName);
 
 // Wallet Information shows the open wallet's file and what it holds.
 TEST_F(DesktopCommandsTest, WalletInformationDescribesTheOpenWallet)

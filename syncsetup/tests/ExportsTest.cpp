@@ -2,12 +2,12 @@
 // two exports.
 
 #include "CallerBuffer.h"
-#include "ModalDialogScript.h"
 #include "PalvaneExports.h"
 #include "PalvaneTestSupport.h"
 #include "WizardBinding.h"
 #include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QMessageBox>
 #include <QWizard>

@@ -4,8 +4,8 @@
 // wizard's tests.
 
 #include "../../platform/tests/ScopedEnvironment.h"
-#include "TemporaryRegistry.h"
 #include "platform/Registry.h"
+#include "walletui/testing/TemporaryRegistry.h"
 
 #include <QDir>
 #include <QFile>

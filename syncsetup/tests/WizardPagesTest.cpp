@@ -1,10 +1,10 @@
 #include "DlgFolder.h"
 #include "FileOperations.h"
-#include "ModalDialogScript.h"
 #include "PalvaneText.h"
 #include "RichDocuments.h"
 #include "WizardControls.h"
 #include "WizardTestSupport.h"
+#include "walletui/testing/ModalDialogScript.h"
 
 #include <QComboBox>
 #include <QLineEdit>
