@@ -2,20 +2,19 @@
 // loaded with LD_PRELOAD when VESSIK_SYNC_AGENT_REPORT is set, it logs in with
 // VESSIK_AGENT_PASSWORD, runs File > Wallet Synchronization Wizard, moves the wallet into a
 // new subfolder named VESSIK_AGENT_SUBFOLDER, logs in to the moved wallet and exits. Each
-// dialog it met and the window titles it saw go to the report, one "name=value" line each.
-// It knows the program only by class and control names, as a user knows it by the screen.
+// dialog it met and the window titles it saw go to the report.
+
+#include "ProgramAgent.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QTimer>
 #include <QWizard>
 
@@ -31,50 +30,19 @@ constexpr int kSubfolderNameEdit = 1009;
 // Welcome, action and device pages come before the folder page.
 constexpr int kPagesBeforeTheFolder = 3;
 
-template <typename Control>
-Control* FindControl(const QWidget& parent, int id)
-{
-    return parent.findChild<Control*>(QStringLiteral("id%1").arg(id));
-}
-
-class SyncAgent : public QObject
+class SyncAgent : public ProgramAgent
 {
 public:
     SyncAgent(const QString& reportPath, QString password, QString subfolder)
-        : QObject(qApp), m_report(reportPath), m_password(std::move(password)),
+        : ProgramAgent(reportPath), m_password(std::move(password)),
           m_subfolder(std::move(subfolder))
     {
-        m_report.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        qApp->installEventFilter(this);
-        connect(&m_poll, &QTimer::timeout, this, [this] { Poll(); });
-        m_poll.start(50);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* dialog = qobject_cast<QDialog*>(watched);
-        if (event->type() == QEvent::Show && dialog != nullptr && dialog->isWindow()) {
-            QTimer::singleShot(0, dialog, [this, shown = QPointer<QDialog>(dialog)] {
-                if (shown)
-                    Answer(*shown);
-            });
-        }
-        return false;
     }
 
 private:
-    void Report(const QString& name, const QString& value)
+    void Answer(QDialog& dialog) override
     {
-        m_report.write((name + QLatin1Char('=') + value + QLatin1Char('\n')).toUtf8());
-        m_report.flush();
-    }
-
-    void Answer(QDialog& dialog)
-    {
-        const QString className = QString::fromLatin1(dialog.metaObject()->className());
-        Report(QStringLiteral("dialog"), className);
-        if (className == QLatin1String("CDlgPassword1")) {
+        if (dialog.metaObject()->className() == QByteArrayView("CDlgPassword1")) {
             ++m_logins;
             FindControl<QLineEdit>(dialog, kPasswordEdit)->setText(m_password);
             FindControl<QAbstractButton>(dialog, kIdOk)->click();
@@ -100,22 +68,11 @@ private:
         wizard.button(QWizard::FinishButton)->click();
     }
 
-    static QMainWindow* FrameWithAWallet()
-    {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* frame = qobject_cast<QMainWindow*>(window);
-            if (frame != nullptr && frame->isVisible() &&
-                frame->windowTitle().contains(QLatin1String(".vk2")) &&
-                QApplication::activeModalWidget() == nullptr)
-                return frame;
-        }
-        return nullptr;
-    }
-
-    void Poll()
+    void Poll() override
     {
         QMainWindow* frame = FrameWithAWallet();
-        if (frame == nullptr)
+        // The wizard and the login of the moved wallet show over the frame.
+        if (frame == nullptr || QApplication::activeModalWidget() != nullptr)
             return;
         if (!m_wizardRun) {
             m_wizardRun = true;
@@ -126,7 +83,7 @@ private:
         }
         if (m_logins < 2)
             return;
-        m_poll.stop();
+        StopPolling();
         Report(QStringLiteral("moved title"), frame->windowTitle());
         Trigger(*frame, kExitCommand);
     }
@@ -144,20 +101,8 @@ private:
         }
     }
 
-    static void Trigger(QMainWindow& frame, int command)
-    {
-        for (QAction* action : frame.findChildren<QAction*>()) {
-            if (action->data().toInt() == command && action->isEnabled()) {
-                action->trigger();
-                return;
-            }
-        }
-    }
-
-    QFile m_report;
     QString m_password;
     QString m_subfolder;
-    QTimer m_poll;
     bool m_wizardRun = false;
     int m_logins = 0;
 };
