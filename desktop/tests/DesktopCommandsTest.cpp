@@ -29,6 +29,7 @@
 #include "walletui/WindowHelpers.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ModalDialogScript.h"
+#include "walletui/testing/WalletContents.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -677,29 +678,6 @@ protected:
         ASSERT_EQ(other.SetPassword(CDataLayer::PasswordAlphanumeric, u"other secret"), 1);
     }
 
-    // Every category and card of the wallet by identifier, place and name.
-    QStringList WalletContents()
-    {
-        QStringList lines;
-        CCategoryList categories;
-        EXPECT_EQ(m_wallet.Layer().Load(&categories, 0), 1);
-        for (int index = 0; index < categories.GetCount(); ++index) {
-            const CCategory* category = categories.GetCategory(index);
-            lines << QStringLiteral("category %1 in %2: %3")
-                         .arg(category->GetId())
-                         .arg(category->GetCategoryId())
-                         .arg(FromText(category->GetName()));
-            CCardList cards;
-            EXPECT_EQ(m_wallet.Layer().Load(&cards, 1, category->GetId()), 1);
-            for (int card = 0; card < cards.GetCount(); ++card) {
-                lines << QStringLiteral("card %1: %2")
-                             .arg(cards.GetCard(card)->GetId())
-                             .arg(FromText(cards.GetCard(card)->GetName()));
-            }
-        }
-        return lines;
-    }
-
     void Run(WriteCommand command)
     {
         // A delete asks first; the report of the refused write is the last message.
@@ -765,7 +743,7 @@ protected:
 TEST_P(DesktopChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndSavesNothing)
 {
     Frame();
-    const QStringList before = WalletContents();
+    const QStringList before = WalletContents(m_wallet.Layer());
 
     Run(GetParam());
 
@@ -778,7 +756,7 @@ TEST_P(DesktopChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndSavesNoth
     for (std::size_t index = 0; index + 1 < told.size(); ++index) {
         EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
     }
-    EXPECT_EQ(WalletContents(), before);
+    EXPECT_EQ(WalletContents(m_wallet.Layer()), before);
     CDataLayer reopened;
     ASSERT_EQ(reopened.Connect(ItemViewTestWallet::Text(m_wallet.Path())), CDataLayer::ConnectOk);
     EXPECT_EQ(reopened.Authenticate(u"other secret"), 1) << "the other program's password holds";

@@ -10,6 +10,7 @@
 #include "walletui/testing/TemporaryRegistry.h"
 #include "walletui/testing/TestProgramServices.h"
 #include "walletui/testing/TestWalletFile.h"
+#include "walletui/testing/WalletContents.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -64,40 +65,6 @@ void ExecuteOnFile(const QString& path, const QString& sql)
         << sql.toStdString();
     close(db);
     dlclose(engine);
-}
-
-// Every category and card of the wallet with its decrypted texts, one line each.
-QStringList ReadEverything(CDataLayer& layer)
-{
-    QStringList lines;
-    CCategoryList categories;
-    EXPECT_EQ(layer.Load(&categories, 0), 1);
-    for (int index = 0; index < categories.GetCount(); ++index) {
-        const CCategory* category = categories.GetCategory(index);
-        lines << QStringLiteral("category %1 in %2: %3")
-                     .arg(category->GetId())
-                     .arg(category->GetCategoryId())
-                     .arg(FromText(category->GetName()));
-    }
-    CCardList headers;
-    EXPECT_EQ(layer.Load(&headers, 1, 0), 1);
-    for (int index = 0; index < headers.GetCount(); ++index) {
-        CCard card;
-        card.SetId(headers.GetCard(index)->GetId());
-        EXPECT_EQ(layer.Load(&card, 0), 1);
-        QString line = QStringLiteral("card %1 in %2: %3 | %4")
-                           .arg(card.GetId())
-                           .arg(card.GetCategoryId())
-                           .arg(FromText(card.GetName()), FromText(card.GetNotes()));
-        const CFieldList* fields = card.GetFields();
-        for (int field = 0; field < fields->GetCount(); ++field) {
-            line += QStringLiteral(" | %1=%2")
-                        .arg(fields->GetFieldByIndex(field)->GetId())
-                        .arg(FromText(fields->GetFieldByIndex(field)->GetValue()));
-        }
-        lines << line;
-    }
-    return lines;
 }
 
 // The pass dialog's name field and bar in each edition.
@@ -189,7 +156,7 @@ protected:
         AddCard(QStringLiteral("Spare key"), home, QStringLiteral("Under the mat"), {});
         lastCard =
             AddCard(QStringLiteral("Login"), work, QString(), {{1, QStringLiteral("admin")}});
-        before = ReadEverything(wallet.layer);
+        before = WalletContents(wallet.layer);
     }
 
     int AddCard(const QString& name, int categoryId, const QString& notes,
@@ -219,12 +186,12 @@ protected:
     void ExpectOldPasswordInForce()
     {
         EXPECT_EQ(wallet.layer.GetPasswordType(), CDataLayer::PasswordAlphanumeric);
-        EXPECT_EQ(ReadEverything(wallet.layer), before);
+        EXPECT_EQ(WalletContents(wallet.layer), before);
         const auto reopened = Reopen();
         EXPECT_EQ(reopened->GetPasswordType(), CDataLayer::PasswordAlphanumeric);
         EXPECT_EQ(reopened->Authenticate(Text(kNewPin)), 0);
         ASSERT_EQ(reopened->Authenticate(kOldPassword), 1);
-        EXPECT_EQ(ReadEverything(*reopened), before);
+        EXPECT_EQ(WalletContents(*reopened), before);
     }
 
     std::vector<std::pair<QString, PromptIcon>> Messages() const
@@ -281,12 +248,12 @@ TEST_P(PasswordChangeEditionTest, ReencryptsEveryObjectUnderTheNewPassword)
         EXPECT_EQ(pass.lastName, QStringLiteral("Login"));
     }
 
-    EXPECT_EQ(ReadEverything(wallet.layer), before);
+    EXPECT_EQ(WalletContents(wallet.layer), before);
     const auto reopened = Reopen();
     EXPECT_EQ(reopened->GetPasswordType(), CDataLayer::PasswordNumeric);
     EXPECT_EQ(reopened->Authenticate(kOldPassword), 0);
     ASSERT_EQ(reopened->Authenticate(Text(kNewPin)), 1);
-    EXPECT_EQ(ReadEverything(*reopened), before);
+    EXPECT_EQ(WalletContents(*reopened), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, PasswordChangeEditionTest,
