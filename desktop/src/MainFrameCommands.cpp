@@ -37,6 +37,7 @@
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/WriteFailure.h"
 
 namespace {
 
@@ -161,8 +162,10 @@ void CMainFrame::OnEditPaste()
     const int target = FocusedItemView(*this) == CommandFocus::CategoryTree
                            ? TreeTargetCategory(tree)
                            : m_pCardsView->List().GetCategoryId();
-    if (!clipboard.Paste(wallet, target))
+    if (!clipboard.Paste(wallet, target)) {
+        ReportFailedWrite(wallet, this);
         return;
+    }
 
     const CItemData held = clipboard.GetItem();
     const bool moved = clipboard.GetMode() == CItemClipboard::ModeCut;
@@ -222,8 +225,12 @@ void CMainFrame::DeleteCategoryOrCard(int type, int id)
         if (treeItem == nullptr || !tree.DeleteFromWallet(treeItem))
             return;
     } else if (type == CItemData::TypeCard) {
-        if (!AskYesNo(kConfirmDeleteCard, this) || wallet->DeleteCard(id) != 1)
+        if (!AskYesNo(kConfirmDeleteCard, this))
             return;
+        if (wallet->DeleteCard(id) != 1) {
+            ReportFailedWrite(*wallet, this);
+            return;
+        }
         tree.RemoveItem(type, id);
     } else {
         return;
@@ -305,9 +312,12 @@ bool CMainFrame::EditCategory(CCategory& category)
     if (wallet == nullptr)
         return false;
     CDlgCategory dialog(category, this);
-    if (dialog.exec() != QDialog::Accepted || category.IsDirty() == 0 ||
-        wallet->Save(&category) != 1)
+    if (dialog.exec() != QDialog::Accepted || category.IsDirty() == 0)
         return false;
+    if (wallet->Save(&category) != 1) {
+        ReportFailedWrite(*wallet, this);
+        return false;
+    }
     CCustomTreeCtrl& tree = m_dlgCategories->Tree();
     tree.UpdateCardItem(category);
     tree.setFocus();
@@ -472,11 +482,10 @@ bool CMainFrame::EditCard(CCard& card)
         }
         if (saved)
             break;
-        platform::UiPrompts::current().message(
-            platform::MessagePrompt{.text = LoadResString(kCardNotSaved),
-                                    .icon = platform::PromptIcon::Warning,
-                                    .buttons = platform::PromptButtons::Ok,
-                                    .owner = this});
+        ReportFailedWrite(*wallet, this, kCardNotSaved);
+        // Every further save would be refused the same way.
+        if (WalletChangedElsewhere(*wallet))
+            return false;
     }
     ShowSavedCard(card, isNew);
     return true;

@@ -11,6 +11,7 @@
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
+#include "walletui/WriteFailure.h"
 
 namespace {
 
@@ -153,8 +154,11 @@ void CTemplatesView::DuplicateSelected()
     if (copy == nullptr)
         return;
     CopyTemplate(*source, *copy, false);
-    if (CurrentWallet()->Save(copy.get()) == 1)
+    CDataLayer& wallet = *CurrentWallet();
+    if (wallet.Save(copy.get()) == 1)
         ShowSaved(std::move(copy));
+    else
+        ReportFailedWrite(wallet, this);
 }
 
 void CTemplatesView::DeleteSelected()
@@ -169,8 +173,10 @@ void CTemplatesView::DeleteSelected()
     }
     if (!AskYesNo(this, kAskDelete, platform::PromptIcon::Warning))
         return;
-    if (wallet->DeleteTemplate(selected->GetTemplateId()) != 1)
+    if (wallet->DeleteTemplate(selected->GetTemplateId()) != 1) {
+        ReportFailedWrite(*wallet, this);
         return;
+    }
     // The template object stays in the view's list until the view goes.
     RemoveSelectedRow();
     m_list.setFocus();
@@ -193,8 +199,10 @@ void CTemplatesView::ImportFromFile()
         // An imported template keeps its identifier; one that came without gets a new one.
         const int saved = HasIdentifier(*imported) ? wallet->InsertTemplate(imported.get())
                                                    : wallet->Save(imported.get());
-        if (saved != 1)
+        if (saved != 1) {
+            ReportFailedWrite(*wallet, this);
             return;
+        }
     }
     const QString name = FromText(imported->GetName());
     ShowSaved(std::move(imported));

@@ -30,6 +30,7 @@
 #include "walletui/WindowHelpers.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ModalDialogScript.h"
+#include "walletui/testing/WalletContents.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -647,6 +648,129 @@ TEST_F(DesktopCommandsTest, ChangePasswordReencryptsTheWalletUnderTheNewPassword
     EXPECT_EQ(FromText(bank.GetName()), QStringLiteral("Bank"));
     EXPECT_EQ(FromText(bank.GetNotes()), QStringLiteral("Branch in town"));
 }
+
+// The commands that write to the wallet, each run after another program changed the wallet's
+// password (the password change: while it asks for the new one).
+enum class WriteCommand
+{
+    EditCard,
+    NewCategory,
+    DeleteCard,
+    DeleteCategory,
+    PasteCopiedCard,
+    ChangePassword,
+};
+
+class DesktopChangedElsewhereTest : public DesktopCommandsTest,
+                                    public testing::WithParamInterface<WriteCommand>
+{
+protected:
+    // Another program, through a connection of its own, gives the wallet a new password.
+    void ChangePasswordElsewhere()
+    {
+        CDataLayer other;
+        ASSERT_EQ(other.Connect(ItemViewTestWallet::Text(m_wallet.Path())), CDataLayer::ConnectOk);
+        ASSERT_EQ(other.Authenticate(u"secret"), 1);
+        ASSERT_EQ(other.SetPassword(CDataLayer::PasswordAlphanumeric, u"other secret"), 1);
+    }
+
+    void Run(WriteCommand command)
+    {
+        // A delete asks first; the report of the refused write is the last message.
+        if (command == WriteCommand::DeleteCard || command == WriteCommand::DeleteCategory)
+            m_prompts.answerMessage(PromptAnswer::Yes);
+        m_prompts.answerMessage(PromptAnswer::Ok);
+        ModalDialogScript script;
+        switch (command) {
+        case WriteCommand::EditCard:
+            FocusListOnCard(m_personalId, m_shopId);
+            ChangePasswordElsewhere();
+            // Shown once: every further save would be refused the same way.
+            script.Then<CDlgCard>([](CDlgCard& dialog) {
+                Rename(dialog, QStringLiteral("Grocer"));
+                dialog.accept();
+            });
+            Trigger(CommandId::EditSelected);
+            break;
+        case WriteCommand::NewCategory:
+            FocusTreeOn(CItemData::TypeCategory, m_personalId);
+            ChangePasswordElsewhere();
+            script.Then<CDlgCategory>([](CDlgCategory& dialog) {
+                FindControl<QLineEdit>(&dialog, 1011)->setText(QStringLiteral("Travel"));
+                dialog.accept();
+            });
+            Trigger(CommandId::NewCategory);
+            break;
+        case WriteCommand::DeleteCard:
+            FocusListOnCard(m_personalId, m_shopId);
+            ChangePasswordElsewhere();
+            Trigger(CommandId::Delete);
+            break;
+        case WriteCommand::DeleteCategory:
+            FocusTreeOn(CItemData::TypeCategory, m_workId);
+            ChangePasswordElsewhere();
+            Trigger(CommandId::Delete);
+            break;
+        case WriteCommand::PasteCopiedCard:
+            FocusListOnCard(m_personalId, m_bankId);
+            Trigger(CommandId::Copy);
+            ChangePasswordElsewhere();
+            Trigger(CommandId::Paste);
+            break;
+        case WriteCommand::ChangePassword:
+            Frame();
+            script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
+            script.Then<CDlgPasswordType>([this](CDlgPasswordType& dialog) {
+                ChangePasswordElsewhere();
+                FindControl<QPushButton>(&dialog, IDOK)->click();
+            });
+            for (int entry = 0; entry < 2; ++entry) {
+                script.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
+                    FindControl<QLineEdit>(&dialog, 1010)->setText(QStringLiteral("new secret"));
+                    FindControl<QPushButton>(&dialog, IDOK)->click();
+                });
+            }
+            Trigger(CommandId::ChangePassword);
+            break;
+        }
+    }
+};
+
+TEST_P(DesktopChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndSavesNothing)
+{
+    Frame();
+    const QStringList before = WalletContents(m_wallet.Layer());
+
+    Run(GetParam());
+
+    const std::vector<platform::PromptRecord> told = m_prompts.records();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().text,
+              QStringLiteral("The wallet was changed by another program. Open it again to see the "
+                             "changes; nothing was saved."));
+    EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
+    for (std::size_t index = 0; index + 1 < told.size(); ++index) {
+        EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
+    }
+    EXPECT_EQ(WalletContents(m_wallet.Layer()), before);
+    CDataLayer reopened;
+    ASSERT_EQ(reopened.Connect(ItemViewTestWallet::Text(m_wallet.Path())), CDataLayer::ConnectOk);
+    EXPECT_EQ(reopened.Authenticate(u"other secret"), 1) << "the other program's password holds";
+}
+
+std::string WriteCommandName(const testing::TestParamInfo<WriteCommand>& info)
+{
+    const char* const names[] = {"EditCard",       "NewCategory",     "DeleteCard",
+                                 "DeleteCategory", "PasteCopiedCard", "ChangePassword"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriteCommand, DesktopChangedElsewhereTest,
+                         testing::Values(WriteCommand::EditCard, WriteCommand::NewCategory,
+                                         WriteCommand::DeleteCard, WriteCommand::DeleteCategory,
+                                         WriteCommand::PasteCopiedCard,
+                                         WriteCommand::ChangePassword),
+                         WriteCommandName);
 
 // Wallet Information shows the open wallet's file and what it holds.
 TEST_F(DesktopCommandsTest, WalletInformationDescribesTheOpenWallet)

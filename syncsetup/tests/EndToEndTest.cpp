@@ -7,6 +7,7 @@
 #include "WizardBinding.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DlgPassword1.h"
 #include "walletui/Edition.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QWizard>
@@ -120,6 +122,73 @@ TEST_F(DesktopWizardTest, TheMovedWalletIsTheOneOpenAfterTheWizard)
     EXPECT_EQ(CategoryNames(*CurrentWallet()), QStringList{"Kept"});
     EXPECT_FALSE(QFile::exists(wallet.Path()));
     EXPECT_TRUE(m_prompts.records().empty());
+}
+
+// The real program, started as its own process with the wizard library in its program
+// folder; an agent preloaded into it plays the user.
+TEST_F(DesktopWizardTest, TheRealProgramOpensTheWalletItMovedIntoANewSubfolder)
+{
+    SeededRegistry::AddSynchronized(QStringLiteral("2a0b11c4"), QStringLiteral("Pocket"), m_sync);
+    TestWalletFile wallet;
+    wallet.AddCategory(QStringLiteral("Kept"));
+    wallet.layer.Disconnect();
+    const QString moved = m_sync + "/Moved Here/" + QFileInfo(wallet.Path()).fileName();
+    const QString runtime = m_folder.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString reportPath = m_folder.filePath(QStringLiteral("agent.report"));
+
+    // The registry and documents folder the test seeded are the program's too.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VESSIK_SYNC_AGENT));
+    environment.insert(QStringLiteral("VESSIK_SYNC_AGENT_REPORT"), reportPath);
+    environment.insert(QStringLiteral("VESSIK_AGENT_PASSWORD"), QStringLiteral("secret"));
+    environment.insert(QStringLiteral("VESSIK_AGENT_SUBFOLDER"), QStringLiteral("Moved Here"));
+    // Under the address sanitizer the agent is preloaded ahead of its runtime.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":verify_asan_link_order=0"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), {wallet.Path()});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+
+    QFile reportFile(reportPath);
+    ASSERT_TRUE(reportFile.open(QIODevice::ReadOnly));
+    QStringList dialogs;
+    QMap<QString, QString> values;
+    for (const QString& line : QString::fromUtf8(reportFile.readAll()).split(u'\n')) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0) {
+            continue;
+        }
+        if (line.left(equals) == u"dialog") {
+            dialogs << line.mid(equals + 1);
+        } else {
+            values.insert(line.left(equals), line.mid(equals + 1));
+        }
+    }
+    EXPECT_EQ(dialogs, (QStringList{"CDlgPassword1", "QWizard", "CDlgFolder", "CDlgPassword1"}))
+        << "login, the wizard with its new subfolder, then the login of the moved wallet";
+    EXPECT_EQ(values.value(QStringLiteral("subfolder")), QStringLiteral("Moved Here"));
+    EXPECT_TRUE(values.contains(QStringLiteral("moved title"))) << "back at the wallet";
+    EXPECT_FALSE(QFile::exists(wallet.Path()));
+    ASSERT_TRUE(QFile::exists(moved));
+
+    // What the program remembers as its wallet on exit is the moved one, with its contents.
+    CAppSettings stored(Edition::Desktop);
+    stored.Load();
+    EXPECT_EQ(stored.DbPath, moved);
+    CDataLayer reopened;
+    ASSERT_EQ(reopened.Connect(reinterpret_cast<const char16_t*>(moved.utf16())),
+              CDataLayer::ConnectOk);
+    ASSERT_EQ(reopened.Authenticate(u"secret"), 1);
+    EXPECT_EQ(CategoryNames(reopened), QStringList{"Kept"});
 }
 
 TEST_F(DesktopWizardTest, ANewWalletIsOfferedForSynchronizationOnlyWhenNotSynchronized)

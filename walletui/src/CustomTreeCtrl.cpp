@@ -9,6 +9,7 @@
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WriteFailure.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -436,17 +437,12 @@ bool CCustomTreeCtrl::DeleteFromWallet(QTreeWidgetItem* item)
         deleted = deleted && transaction.Commit();
     }
     if (!deleted) {
-        ReportFailedDelete();
+        ReportFailedWrite(*wallet, this, kDeleteFailedText);
         Reload();
         return false;
     }
     qDeleteAll(doomed);
     return true;
-}
-
-void CCustomTreeCtrl::ReportFailedDelete()
-{
-    ShowMessage(this, LoadResString(kDeleteFailedText), platform::PromptIcon::Warning);
 }
 
 QTreeWidgetItem* CCustomTreeCtrl::SelectedItem() const

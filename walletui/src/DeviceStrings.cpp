@@ -74,6 +74,8 @@ constexpr StringTableEntry kDeviceStrings[] = {
     {506, u"Phone Number"},
     {507, u"Currency"},
     {900, u"The selected item could not be deleted. The wallet has not been changed."},
+    {910, u"The wallet was changed by another program. Open it again to see the changes; "
+          u"nothing was saved."},
     {57344, u"Vessik"},
     {61712, u"Please enter an integer."},
     {61714, u"Please enter an integer between %1 and %2."},

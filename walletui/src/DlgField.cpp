@@ -62,7 +62,9 @@ CDlgField::CDlgField(CField& field, QWidget* parent)
     for (int type = 0; type < kFieldTypeCount; ++type) {
         m_typeCombo->addItem(GetFieldTypeName(type));
     }
-    m_typeCombo->setCurrentIndex(m_field.GetFieldType());
+    // A type this program does not know (written by a newer one) selects nothing.
+    const int storedType = m_field.GetFieldType();
+    m_typeCombo->setCurrentIndex(storedType >= 0 && storedType < kFieldTypeCount ? storedType : -1);
 }
 
 void CDlgField::BuildDevice()
@@ -113,7 +115,10 @@ void CDlgField::accept()
         return;
     }
     m_field.SetName(ToText(name));
-    m_field.SetFieldType(static_cast<CField::FieldType>(m_typeCombo->currentIndex()));
+    // Nothing selected: the stored type is one we do not know, so it is kept as it is.
+    if (m_typeCombo->currentIndex() >= 0) {
+        m_field.SetFieldType(static_cast<CField::FieldType>(m_typeCombo->currentIndex()));
+    }
     QDialog::accept();
 }
 

@@ -4,6 +4,7 @@
 #include "walletui/PasswordChange.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
+#include "walletui/WriteFailure.h"
 
 namespace {
 
@@ -118,7 +119,9 @@ PasswordChangeResult ChangePasswordFlow(CDataLayer& layer, const SetNewPasswordS
         Tell(LoadResString(IsDeviceEdition() ? kDeviceChanged : kDesktopChanged),
              platform::PromptIcon::Information, parent);
     } else if (result == PasswordChangeResult::Failed) {
-        Tell(FromText(kNotChanged), platform::PromptIcon::Warning, parent);
+        Tell(WalletChangedElsewhere(layer) ? LoadResString(kWalletChangedElsewhereText)
+                                           : FromText(kNotChanged),
+             platform::PromptIcon::Warning, parent);
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include "walletui/Edition.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WriteFailure.h"
 
 namespace {
 
@@ -25,7 +26,14 @@ bool EditTemplate(CTemplate& templ, QWidget* parent)
     }
     const WaitCursor waitCursor;
     CDataLayer* wallet = CurrentWallet();
-    return wallet != nullptr && wallet->Save(&templ) == 1;
+    if (wallet == nullptr) {
+        return false;
+    }
+    if (wallet->Save(&templ) != 1) {
+        ReportFailedWrite(*wallet, parent);
+        return false;
+    }
+    return true;
 }
 
 bool ChooseTemplate(QString* templateId, QWidget* parent)

@@ -165,6 +165,31 @@ TEST_P(DlgFieldTest, CancelLeavesTheFieldUntouched)
     EXPECT_EQ(field.GetFieldType(), CField::FieldTypePassword);
 }
 
+TEST_P(DlgFieldTest, OkKeepsTheStoredTypeUnlessTheUserPicksAnother)
+{
+    for (const int stored : {0, 7, 8, 99, -1}) {
+        SCOPED_TRACE(stored);
+        const auto storedType = static_cast<CField::FieldType>(stored);
+        {
+            CField field(3, 1, u"PIN", storedType);
+            CDlgField dialog(field);
+            const bool known = stored >= 0 && stored <= CField::FieldTypeCurrency;
+            EXPECT_EQ(TypeCombo(dialog).currentIndex(), known ? stored : -1);
+            dialog.accept();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(field.GetFieldType(), stored) << "untouched combo";
+        }
+        for (const int picked : {0, 3, 7}) {
+            SCOPED_TRACE(picked);
+            CField field(3, 1, u"PIN", storedType);
+            CDlgField dialog(field);
+            TypeCombo(dialog).setCurrentIndex(picked);
+            dialog.accept();
+            EXPECT_EQ(field.GetFieldType(), picked);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, DlgFieldTest,
                          testing::Values(Edition::Device, Edition::Desktop));
 

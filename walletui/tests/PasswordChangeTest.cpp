@@ -11,6 +11,7 @@
 #include "walletui/testing/TemporaryRegistry.h"
 #include "walletui/testing/TestProgramServices.h"
 #include "walletui/testing/TestWalletFile.h"
+#include "walletui/testing/WalletContents.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,6 +32,9 @@ namespace {
 const QString kChanged = QStringLiteral("Password changed successfully.");
 const QString kNotChanged =
     QStringLiteral("The password was not changed. The wallet still opens with its old password.");
+const QString kChangedElsewhere =
+    QStringLiteral("The wallet was changed by another program. Open it again to see the changes; "
+                   "nothing was saved.");
 const QString kDecrypting = QStringLiteral("Decrypting existing data...");
 const QString kEncrypting = QStringLiteral("Encrypting data with new password...");
 constexpr char16_t kOldPassword[] = u"secret";
@@ -52,40 +56,6 @@ void ExecuteOnFile(const QString& path, const QString& sql)
         << sql.toStdString();
     close(db);
     dlclose(engine);
-}
-
-// Every category and card of the wallet with its decrypted texts, one line each.
-QStringList ReadEverything(CDataLayer& layer)
-{
-    QStringList lines;
-    CCategoryList categories;
-    EXPECT_EQ(layer.Load(&categories, 0), 1);
-    for (int index = 0; index < categories.GetCount(); ++index) {
-        const CCategory* category = categories.GetCategory(index);
-        lines << QStringLiteral("category %1 in %2: %3")
-                     .arg(category->GetId())
-                     .arg(category->GetCategoryId())
-                     .arg(FromText(category->GetName()));
-    }
-    CCardList headers;
-    EXPECT_EQ(layer.Load(&headers, 1, 0), 1);
-    for (int index = 0; index < headers.GetCount(); ++index) {
-        CCard card;
-        card.SetId(headers.GetCard(index)->GetId());
-        EXPECT_EQ(layer.Load(&card, 0), 1);
-        QString line = QStringLiteral("card %1 in %2: %3 | %4")
-                           .arg(card.GetId())
-                           .arg(card.GetCategoryId())
-                           .arg(FromText(card.GetName()), FromText(card.GetNotes()));
-        const CFieldList* fields = card.GetFields();
-        for (int field = 0; field < fields->GetCount(); ++field) {
-            line += QStringLiteral(" | %1=%2")
-                        .arg(fields->GetFieldByIndex(field)->GetId())
-                        .arg(FromText(fields->GetFieldByIndex(field)->GetValue()));
-        }
-        lines << line;
-    }
-    return lines;
 }
 
 // The pass dialog's name field and bar in each edition.
@@ -177,7 +147,7 @@ protected:
         AddCard(QStringLiteral("Spare key"), home, QStringLiteral("Under the mat"), {});
         lastCard =
             AddCard(QStringLiteral("Login"), work, QString(), {{1, QStringLiteral("admin")}});
-        before = ReadEverything(wallet.layer);
+        before = WalletContents(wallet.layer);
     }
 
     int AddCard(const QString& name, int categoryId, const QString& notes,
@@ -207,12 +177,12 @@ protected:
     void ExpectOldPasswordInForce()
     {
         EXPECT_EQ(wallet.layer.GetPasswordType(), CDataLayer::PasswordAlphanumeric);
-        EXPECT_EQ(ReadEverything(wallet.layer), before);
+        EXPECT_EQ(WalletContents(wallet.layer), before);
         const auto reopened = Reopen();
         EXPECT_EQ(reopened->GetPasswordType(), CDataLayer::PasswordAlphanumeric);
         EXPECT_EQ(reopened->Authenticate(ToText(kNewPin)), 0);
         ASSERT_EQ(reopened->Authenticate(kOldPassword), 1);
-        EXPECT_EQ(ReadEverything(*reopened), before);
+        EXPECT_EQ(WalletContents(*reopened), before);
     }
 
     std::vector<std::pair<QString, PromptIcon>> Messages() const
@@ -269,12 +239,12 @@ TEST_P(PasswordChangeEditionTest, ReencryptsEveryObjectUnderTheNewPassword)
         EXPECT_EQ(pass.lastName, QStringLiteral("Login"));
     }
 
-    EXPECT_EQ(ReadEverything(wallet.layer), before);
+    EXPECT_EQ(WalletContents(wallet.layer), before);
     const auto reopened = Reopen();
     EXPECT_EQ(reopened->GetPasswordType(), CDataLayer::PasswordNumeric);
     EXPECT_EQ(reopened->Authenticate(kOldPassword), 0);
     ASSERT_EQ(reopened->Authenticate(ToText(kNewPin)), 1);
-    EXPECT_EQ(ReadEverything(*reopened), before);
+    EXPECT_EQ(WalletContents(*reopened), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, PasswordChangeEditionTest,
@@ -349,14 +319,14 @@ TEST_F(PasswordChangeTest, AWriteByAnotherProgramWhileThePasswordIsAskedForFails
                       ExecuteOnFile(wallet.Path(), QStringLiteral("UPDATE Card SET IsFavorite = 1 "
                                                                   "WHERE id = %1")
                                                        .arg(lastCard));
-                      return layer.SetPassword(CDataLayer::PasswordNumeric, Text(kNewPin)) == 1;
+                      return layer.SetPassword(CDataLayer::PasswordNumeric, ToText(kNewPin)) == 1;
                   }),
               PasswordChangeResult::Failed);
 
     EXPECT_EQ(wallet.layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
     EXPECT_EQ(watcher.Captions(), QStringList{kDecrypting});
-    EXPECT_EQ(Messages(),
-              (std::vector<std::pair<QString, PromptIcon>>{{kNotChanged, PromptIcon::Warning}}));
+    EXPECT_EQ(Messages(), (std::vector<std::pair<QString, PromptIcon>>{
+                              {kChangedElsewhere, PromptIcon::Warning}}));
     ExpectOldPasswordInForce();
     const auto reopened = Reopen();
     ASSERT_EQ(reopened->Authenticate(kOldPassword), 1);

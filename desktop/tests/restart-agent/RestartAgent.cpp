@@ -1,9 +1,9 @@
 // The user of a restart test, inside a real vessik process: loaded with LD_PRELOAD, it logs in
 // with VESSIK_AGENT_PASSWORD, then either changes the options, drags the pane dividers and
 // exits (VESSIK_AGENT=change), or only reads back what the program shows and exits
-// (VESSIK_AGENT=observe). What it did and saw goes to the file VESSIK_AGENT_REPORT, one
-// "name=value" line each. It knows the program only by class and control names, as a user
-// knows it by what is on the screen.
+// (VESSIK_AGENT=observe). What it did and saw goes to the file VESSIK_AGENT_REPORT.
+
+#include "ProgramAgent.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -41,49 +41,18 @@ constexpr int kStartupView = 2;
 constexpr int kNavigatorDrag = 45;
 constexpr int kCardsDrag = -35;
 
-template <typename Control>
-Control* FindControl(const QWidget& dialog, int id)
-{
-    return dialog.findChild<Control*>(QStringLiteral("id%1").arg(id));
-}
-
-class RestartAgent : public QObject
+class RestartAgent : public ProgramAgent
 {
 public:
-    RestartAgent(bool change, QString reportPath, QString password)
-        : QObject(qApp), m_change(change), m_report(std::move(reportPath)),
-          m_password(std::move(password))
+    RestartAgent(bool change, const QString& reportPath, QString password)
+        : ProgramAgent(reportPath), m_change(change), m_password(std::move(password))
     {
-        m_report.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        qApp->installEventFilter(this);
-        connect(&m_poll, &QTimer::timeout, this, [this] { WaitForTheWallet(); });
-        m_poll.start(50);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* dialog = qobject_cast<QDialog*>(watched);
-        if (event->type() == QEvent::Show && dialog != nullptr && dialog->isWindow()) {
-            QTimer::singleShot(0, dialog, [this, shown = QPointer<QDialog>(dialog)] {
-                if (shown)
-                    Answer(*shown);
-            });
-        }
-        return false;
     }
 
 private:
-    void Report(const QString& name, const QString& value)
-    {
-        m_report.write((name + QLatin1Char('=') + value + QLatin1Char('\n')).toUtf8());
-        m_report.flush();
-    }
-
-    void Answer(QDialog& dialog)
+    void Answer(QDialog& dialog) override
     {
         const QString className = QString::fromLatin1(dialog.metaObject()->className());
-        Report(QStringLiteral("dialog"), className);
         if (className == QLatin1String("CDlgPassword1")) {
             QStringList texts;
             for (const QLabel* label : dialog.findChildren<QLabel*>())
@@ -119,23 +88,12 @@ private:
         FindControl<QAbstractButton>(dialog, kIdOk)->click();
     }
 
-    static QMainWindow* FrameWithAWallet()
-    {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* frame = qobject_cast<QMainWindow*>(window);
-            if (frame != nullptr && frame->isVisible() &&
-                frame->windowTitle().contains(QLatin1String(".vk2")))
-                return frame;
-        }
-        return nullptr;
-    }
-
-    void WaitForTheWallet()
+    void Poll() override
     {
         QMainWindow* frame = FrameWithAWallet();
         if (frame == nullptr)
             return;
-        m_poll.stop();
+        StopPolling();
         Report(QStringLiteral("title"), frame->windowTitle());
         if (m_change) {
             Trigger(*frame, kOptionsCommand);
@@ -157,16 +115,6 @@ private:
         }
     }
 
-    static void Trigger(QMainWindow& frame, int command)
-    {
-        for (QAction* action : frame.findChildren<QAction*>()) {
-            if (action->data().toInt() == command && action->isEnabled()) {
-                action->trigger();
-                return;
-            }
-        }
-    }
-
     // Drags the divider after the first pane by distance pixels, as the mouse does.
     static void Drag(QSplitter& splitter, int distance)
     {
@@ -185,9 +133,7 @@ private:
     }
 
     bool m_change;
-    QFile m_report;
     QString m_password;
-    QTimer m_poll;
 };
 
 void StartAgent()

@@ -134,7 +134,6 @@ private:
     ContextMenuLayout ContextMenuForSelection() const;
     void ShowContextMenu(QPoint globalPosition);
     void OnTapAndHold(QPoint position);
-    void ReportFailedDelete();
 
     bool m_showsCards;
     int m_bulkFillDepth = 0;

@@ -1,0 +1,121 @@
+// The user of the synchronization wizard's end-to-end test, inside a real vessik process:
+// loaded with LD_PRELOAD when VESSIK_SYNC_AGENT_REPORT is set, it logs in with
+// VESSIK_AGENT_PASSWORD, runs File > Wallet Synchronization Wizard, moves the wallet into a
+// new subfolder named VESSIK_AGENT_SUBFOLDER, logs in to the moved wallet and exits. Each
+// dialog it met and the window titles it saw go to the report.
+
+#include "ProgramAgent.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QWizard>
+
+namespace {
+
+constexpr int kSynchronizeWalletCommand = 32801;
+constexpr int kExitCommand = 57665;
+constexpr int kIdOk = 1;
+constexpr int kPasswordEdit = 1010;
+constexpr int kSubfolderCombo = 1004;
+constexpr int kNewSubfolderButton = 1006;
+constexpr int kSubfolderNameEdit = 1009;
+// Welcome, action and device pages come before the folder page.
+constexpr int kPagesBeforeTheFolder = 3;
+
+class SyncAgent : public ProgramAgent
+{
+public:
+    SyncAgent(const QString& reportPath, QString password, QString subfolder)
+        : ProgramAgent(reportPath), m_password(std::move(password)),
+          m_subfolder(std::move(subfolder))
+    {
+    }
+
+private:
+    void Answer(QDialog& dialog) override
+    {
+        if (dialog.metaObject()->className() == QByteArrayView("CDlgPassword1")) {
+            ++m_logins;
+            FindControl<QLineEdit>(dialog, kPasswordEdit)->setText(m_password);
+            FindControl<QAbstractButton>(dialog, kIdOk)->click();
+        } else if (auto* wizard = qobject_cast<QWizard*>(&dialog)) {
+            MoveIntoANewSubfolder(*wizard);
+        } else if (dialog.objectName() == QLatin1String("id1005")) {
+            FindControl<QLineEdit>(dialog, kSubfolderNameEdit)->setText(m_subfolder);
+            FindControl<QAbstractButton>(dialog, kIdOk)->click();
+        } else {
+            dialog.reject();
+        }
+    }
+
+    void MoveIntoANewSubfolder(QWizard& wizard)
+    {
+        for (int page = 0; page < kPagesBeforeTheFolder; ++page)
+            wizard.button(QWizard::NextButton)->click();
+        // The name dialog is answered from its own modal loop.
+        FindControl<QAbstractButton>(*wizard.currentPage(), kNewSubfolderButton)->click();
+        Report(QStringLiteral("subfolder"),
+               FindControl<QComboBox>(*wizard.currentPage(), kSubfolderCombo)->currentText());
+        wizard.button(QWizard::NextButton)->click();
+        wizard.button(QWizard::FinishButton)->click();
+    }
+
+    void Poll() override
+    {
+        QMainWindow* frame = FrameWithAWallet();
+        // The wizard and the login of the moved wallet show over the frame.
+        if (frame == nullptr || QApplication::activeModalWidget() != nullptr)
+            return;
+        if (!m_wizardRun) {
+            m_wizardRun = true;
+            Report(QStringLiteral("title"), frame->windowTitle());
+            // Runs from the event loop: the wizard is modal and the poll must go on after it.
+            QTimer::singleShot(0, frame, [frame] { ClickSynchronizationWizard(*frame); });
+            return;
+        }
+        if (m_logins < 2)
+            return;
+        StopPolling();
+        Report(QStringLiteral("moved title"), frame->windowTitle());
+        Trigger(*frame, kExitCommand);
+    }
+
+    // Opens the File menu and chooses the wizard, as the user does.
+    static void ClickSynchronizationWizard(QMainWindow& frame)
+    {
+        QMenu* fileMenu = frame.menuBar()->actions().constFirst()->menu();
+        emit fileMenu->aboutToShow();
+        for (QAction* action : fileMenu->actions()) {
+            if (action->data().toInt() == kSynchronizeWalletCommand && action->isEnabled()) {
+                action->trigger();
+                return;
+            }
+        }
+    }
+
+    QString m_password;
+    QString m_subfolder;
+    bool m_wizardRun = false;
+    int m_logins = 0;
+};
+
+void StartAgent()
+{
+    const QString report = qEnvironmentVariable("VESSIK_SYNC_AGENT_REPORT");
+    if (report.isEmpty())
+        return;
+    new SyncAgent(report, qEnvironmentVariable("VESSIK_AGENT_PASSWORD"),
+                  qEnvironmentVariable("VESSIK_AGENT_SUBFOLDER"));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartAgent)

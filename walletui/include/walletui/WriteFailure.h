@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/UiPrompts.h"
+
+class CDataLayer;
+class QWidget;
+
+// Telling the user that a save, delete, move or password change did not reach the wallet.
+// When another program changed the wallet under this one, every further write would fail
+// the same way, so the user is told to open it again whatever the caller's own text says.
+
+// Identifier of "The wallet was changed by another program..." in both editions' tables.
+constexpr int kWalletChangedElsewhereText = 910;
+
+// Whether the wallet's last write was refused because another program changed it.
+bool WalletChangedElsewhere(const CDataLayer& layer);
+
+// After a failed write: the changed-elsewhere message when that was the reason, otherwise
+// the caller's text (none when genericTextId is 0, for places that fail silently).
+void ReportFailedWrite(const CDataLayer& layer, QWidget* owner, int genericTextId = 0,
+                       platform::PromptIcon genericIcon = platform::PromptIcon::Warning);
