@@ -1,0 +1,13 @@
+#pragma once
+
+// The process's resident memory, for the benchmarks' memory counters.
+
+#include <functional>
+
+namespace bench {
+
+// How far the peak resident memory rose above what was resident before, in MiB, while
+// work ran. The kernel's peak is reset first, so earlier peaks do not count.
+double PeakGrowthMiB(const std::function<void()>& work);
+
+} // namespace bench
