@@ -63,17 +63,30 @@ void LayOutAndPaint()
     QApplication::processEvents();
 }
 
-// Card headers and every category: what the tree and the list are filled from.
-void LoadHeaders_Floor(benchmark::State& state)
+// Every category, with the card headers where the tree shows cards: what the tree is
+// filled from.
+void LoadTreeObjects(benchmark::State& state, bool withCards)
 {
     CurrentBenchWallet wallet(TheBenchWallet(CardCount(state)).path);
     for (auto _ : state) {
         CCategoryList categories;
         CCardList cards;
         wallet.layer().Load(&categories, 0);
-        wallet.layer().Load(&cards, 1, 0);
+        if (withCards) {
+            wallet.layer().Load(&cards, 1, 0);
+        }
         benchmark::DoNotOptimize(cards.GetCount());
     }
+}
+
+void DeviceTreeReload_Floor(benchmark::State& state)
+{
+    LoadTreeObjects(state, true);
+}
+
+void DesktopTreeReload_Floor(benchmark::State& state)
+{
+    LoadTreeObjects(state, false);
 }
 
 void ReloadTree(benchmark::State& state, Edition edition)
@@ -140,12 +153,10 @@ void ListShowCards_Floor(benchmark::State& state)
     LoadCards(state, 1);
 }
 
-// A new Find dialog searching the whole wallet for text, its results shown; the number of
-// results.
-int FindAndShow(const QString& text)
+// Searches the whole wallet for text in a Find dialog shown before; the number of results
+// shown.
+int FindAndShow(CDlgFind& dialog, const QString& text)
 {
-    CDlgFind dialog;
-    dialog.show();
     dialog.findChild<QLineEdit*>()->setText(text);
     dialog.accept();
     LayOutAndPaint();
@@ -157,19 +168,33 @@ void Find(benchmark::State& state, const QString& text, int expectedHits)
     const ScopedEdition desktop(Edition::Desktop);
     CurrentBenchWallet wallet(TheBenchWallet(CardCount(state)).path);
     for (auto _ : state) {
-        if (FindAndShow(text) != expectedHits) {
+        CDlgFind dialog;
+        dialog.show();
+        if (FindAndShow(dialog, text) != expectedHits) {
             state.SkipWithError("wrong result count");
         }
     }
-    // Peak memory of the results shown beside that of the cards loaded alone.
-    const double loaded = PeakGrowthMiB([&] {
+    // The memory held with the results shown beside that held with the cards loaded alone,
+    // and the peaks on the way.
+    const double before = HeapInUseMiB();
+    double loaded = 0;
+    const double loadPeak = PeakGrowthMiB([&] {
         CCardList cards;
         wallet.layer().Load(&cards, 0, 0);
+        loaded = HeapInUseMiB() - before;
     });
-    const double shown = PeakGrowthMiB([&] { FindAndShow(text); });
-    state.counters["load_peak_MiB"] = loaded;
-    state.counters["find_peak_MiB"] = shown;
-    state.counters["above_load_MiB"] = shown - loaded;
+    double shown = 0;
+    const double findPeak = PeakGrowthMiB([&] {
+        CDlgFind dialog;
+        dialog.show();
+        FindAndShow(dialog, text);
+        shown = HeapInUseMiB() - before;
+    });
+    state.counters["loaded_MiB"] = loaded;
+    state.counters["results_shown_MiB"] = shown;
+    state.counters["shown_above_loaded_MiB"] = shown - loaded;
+    state.counters["load_rss_peak_MiB"] = loadPeak;
+    state.counters["find_rss_peak_MiB"] = findPeak;
 }
 
 // The cards whose names "Card number N" hold "card number 99": those whose number starts
@@ -247,8 +272,8 @@ int main(int argc, char** argv)
     if (!icons.load()) {
         qFatal("cannot load the icon library: %s", qPrintable(icons.errorString()));
     }
-    RegisterPair("DeviceTreeReload", DeviceTreeReload_Wallet, LoadHeaders_Floor);
-    RegisterPair("DesktopTreeReload", DesktopTreeReload_Wallet, LoadHeaders_Floor);
+    RegisterPair("DeviceTreeReload", DeviceTreeReload_Wallet, DeviceTreeReload_Floor);
+    RegisterPair("DesktopTreeReload", DesktopTreeReload_Wallet, DesktopTreeReload_Floor);
     RegisterPair("ListShowCards", ListShowCards_Wallet, ListShowCards_Floor);
     RegisterPair("FindFewMatching", FindFewMatching_Wallet, LoadFullCards_Floor);
     RegisterPair("FindAllMatching", FindAllMatching_Wallet, LoadFullCards_Floor);

@@ -28,6 +28,12 @@ void ResetPeak()
 
 } // namespace
 
+double HeapInUseMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 double PeakGrowthMiB(const std::function<void()>& work)
 {
     // Freed memory the allocator still holds would hide the growth.
