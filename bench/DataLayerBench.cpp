@@ -6,6 +6,7 @@
 #include "brennic/DataLayer.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <vector>
 
@@ -97,6 +98,66 @@ void LoadFullCards_Floor(benchmark::State& state)
     RawCardReader reader(db, KeyOf(kUtf8Password));
     for (auto _ : state) {
         benchmark::DoNotOptimize(reader.fullCards());
+    }
+}
+
+// One card with many value rows (a damaged or generated wallet): loading it must stay linear
+// in its rows.
+constexpr int kWideCardValues = 40'000;
+
+// A copy of a benchmark wallet whose first card holds kWideCardValues values; its card id.
+std::filesystem::path WideCardWallet(int cardCount, const std::string& name, long long& cardId)
+{
+    const auto path = CopyOfBenchWallet(cardCount, name);
+    RawConnection db(path);
+    const Key key = KeyOf(kUtf8Password);
+    cardId = RawCardReader(db, key).headers().front().id;
+    RawCipher cipher(key);
+    RawStatement insert(db, "INSERT INTO CardData (Card_Id, Field_Id, Value) VALUES (?, ?, ?)");
+    std::string value;
+    db.exec("BEGIN");
+    for (int field = 1000; field < 1000 + kWideCardValues; ++field) {
+        cipher.encrypt("value " + std::to_string(field), value);
+        sqlite3_bind_int64(insert.get(), 1, cardId);
+        sqlite3_bind_int(insert.get(), 2, field);
+        sqlite3_bind_text(insert.get(), 3, value.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert.get());
+        sqlite3_reset(insert.get());
+    }
+    db.exec("COMMIT");
+    return path;
+}
+
+void LoadWideCard_Wallet(benchmark::State& state)
+{
+    long long cardId = 0;
+    OpenWallet wallet(WideCardWallet(CardCount(state), "wide-wallet", cardId));
+    for (auto _ : state) {
+        CCard card;
+        card.SetId(static_cast<long>(cardId));
+        if (!wallet.layer().Load(&card, 0)) {
+            state.SkipWithError("load failed");
+        }
+    }
+}
+
+void LoadWideCard_Floor(benchmark::State& state)
+{
+    long long cardId = 0;
+    RawConnection db(WideCardWallet(CardCount(state), "wide-floor", cardId));
+    RawCipher cipher(KeyOf(kUtf8Password));
+    RawStatement rows(db, "SELECT Field_Id, Value FROM CardData WHERE Card_Id = ?");
+    for (auto _ : state) {
+        sqlite3_bind_int64(rows.get(), 1, cardId);
+        std::vector<std::pair<int, std::string>> values;
+        while (sqlite3_step(rows.get()) == SQLITE_ROW) {
+            auto& [field, value] = values.emplace_back();
+            field = sqlite3_column_int(rows.get(), 0);
+            cipher.decrypt(sqlite3_column_text(rows.get(), 1), sqlite3_column_bytes(rows.get(), 1),
+                           value);
+        }
+        sqlite3_reset(rows.get());
+        benchmark::DoNotOptimize(values);
     }
 }
 
@@ -221,6 +282,7 @@ int main(int argc, char** argv)
     RegisterPair("OpenAuthenticate", OpenAuthenticate_Wallet, OpenAuthenticate_Floor);
     RegisterPair("LoadCardHeaders", LoadCardHeaders_Wallet, LoadCardHeaders_Floor);
     RegisterPair("LoadFullCards", LoadFullCards_Wallet, LoadFullCards_Floor);
+    RegisterPair("LoadWideCard", LoadWideCard_Wallet, LoadWideCard_Floor);
     RegisterPair("SearchAllCards", SearchAllCards_Wallet, SearchAllCards_Floor);
     RegisterPair("SaveOneCard", SaveOneCard_Wallet, SaveOneCard_Floor);
     RegisterPair("ChangePassword", ChangePassword_Wallet, ChangePassword_Floor);

@@ -1,4 +1,4 @@
-#include "brennic/AesCipher.h"
+#include "AesCipher.h"
 
 #include <algorithm>
 #include <cstring>

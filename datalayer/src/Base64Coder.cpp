@@ -1,10 +1,11 @@
-#include "brennic/Base64Coder.h"
+#include "Base64Coder.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <openssl/crypto.h>
 
 namespace {
 
@@ -62,6 +63,10 @@ void Reserve(std::unique_ptr<Byte[]>& buffer, std::uint32_t& capacity, std::uint
         if (newCapacity > std::numeric_limits<std::uint32_t>::max()) {
             throw std::bad_alloc();
         }
+        // The buffers hold secrets (a password digest, encrypted values): wiped before release.
+        if (buffer) {
+            OPENSSL_cleanse(buffer.get(), capacity);
+        }
         buffer.reset();
         buffer.reset(new Byte[newCapacity]);
         capacity = static_cast<std::uint32_t>(newCapacity);
@@ -72,7 +77,15 @@ void Reserve(std::unique_ptr<Byte[]>& buffer, std::uint32_t& capacity, std::uint
 } // namespace
 
 CBase64Coder::CBase64Coder() = default;
-CBase64Coder::~CBase64Coder() = default;
+CBase64Coder::~CBase64Coder()
+{
+    if (m_bytes) {
+        OPENSSL_cleanse(m_bytes.get(), m_byteCapacity);
+    }
+    if (m_text) {
+        OPENSSL_cleanse(m_text.get(), m_textCapacity);
+    }
+}
 
 void CBase64Coder::EncodeText(const char* text)
 {

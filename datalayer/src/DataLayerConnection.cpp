@@ -62,9 +62,7 @@ CDataLayer::~CDataLayer()
 {
     Disconnect();
     OPENSSL_cleanse(m_valueKey, sizeof m_valueKey);
-    if (m_verifier) {
-        OPENSSL_cleanse(m_verifier->data(), m_verifier->size());
-    }
+    replaceVerifier(std::nullopt);
 }
 
 void CDataLayer::reset()
@@ -73,8 +71,10 @@ void CDataLayer::reset()
     m_connected = 0;
     m_database.reset();
     m_storeId = 0;
-    m_verifier.reset();
+    replaceVerifier(std::nullopt);
     m_path[0] = u'\0';
+    m_watchedVersion.reset();
+    m_lastFailure = FailureNone;
     // The value key stays: a reconnection of the same wallet goes on without a new login.
 }
 
@@ -107,10 +107,19 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
     if (!m_database) {
         return ConnectOpenFailed;
     }
-    if (!verifyDatabase()) {
+    if (const ConnectStatus verified = verifyDatabase(); verified != ConnectOk) {
         m_database.reset();
         m_storeId = 0;
-        return ConnectInvalidFile;
+        return verified;
+    }
+
+    // A verifier that cannot be read is never taken for "no password yet": the open flow
+    // would give an existing wallet a first password.
+    std::optional<std::string> encodedVerifier;
+    if (!readMetaData(kPasswordKey, encodedVerifier)) {
+        m_database.reset();
+        m_storeId = 0;
+        return ConnectOpenFailed;
     }
 
     m_connected = 1;
@@ -119,11 +128,11 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
     platform::DebugTrace(u"\nDatabase Connected\n");
     platform::DebugTrace(pathText);
 
-    std::string encodedVerifier;
-    if (!getMetaData(kPasswordKey, encodedVerifier) || encodedVerifier.empty()) {
+    if (!encodedVerifier || encodedVerifier->empty()) {
         return ConnectNoPassword;
     }
-    m_verifier = ValueCipher::decodeBase64(encodedVerifier);
+    replaceVerifier(ValueCipher::decodeBase64(*encodedVerifier));
+    OPENSSL_cleanse(encodedVerifier->data(), encodedVerifier->size());
     return ConnectOk;
 }
 
@@ -134,6 +143,8 @@ void CDataLayer::Disconnect()
     }
     m_database.reset();
     m_connected = 0;
+    m_beginAtFirstWrite = false;
+    m_watchedVersion.reset();
     platform::DebugTrace(u"\nDatabase Disconnected\n");
 }
 
@@ -200,35 +211,59 @@ CDataLayer::ConnectStatus CDataLayer::checkDatabaseFormat(const std::string& pat
     return ConnectOk;
 }
 
-int CDataLayer::verifyDatabase()
+CDataLayer::ConnectStatus CDataLayer::verifyDatabase()
 {
+    SqlStatement::Step step = SqlStatement::Step::Failed;
     {
         SqlStatement read(*m_database, "SELECT Value FROM MetaData WHERE Name = ?", kStoreIdKey);
         if (!read.isPrepared()) {
-            return 0;
+            return failureStatus(m_database->lastErrorCode());
         }
-        if (read.step() == SqlStatement::Step::Row) {
+        step = read.step();
+        if (step == SqlStatement::Step::Failed) {
+            return ConnectOpenFailed;
+        }
+        if (step == SqlStatement::Step::Row) {
             m_storeId = static_cast<std::uint32_t>(read.columnInt64(0));
             if (m_storeId != 0) {
-                return 1;
+                return ConnectOk;
             }
         }
     }
 
     // A wallet of an earlier version of the format: it gets its store identifier and the
     // favourite column.
-    bool inserted = false;
-    if (generateRefId(m_storeId)) {
-        inserted = SqlStatement(*m_database, "INSERT INTO MetaData (Name, Value) VALUES (?, ?)",
-                                kStoreIdKey, static_cast<std::int64_t>(m_storeId))
-                       .execute();
+    if (!generateRefId(m_storeId)) {
+        return ConnectOpenFailed;
+    }
+    if (!SqlStatement(*m_database, "INSERT INTO MetaData (Name, Value) VALUES (?, ?)", kStoreIdKey,
+                      static_cast<std::int64_t>(m_storeId))
+             .execute()) {
+        return failureStatus(m_database->lastErrorCode());
     }
     // Fails harmlessly when the column is already there.
     m_database->execute("ALTER TABLE 'Card' ADD COLUMN 'IsFavorite' INTEGER NOT NULL DEFAULT 0");
-    if (inserted) {
-        m_database->execute("VACUUM");
+    m_database->execute("VACUUM");
+    return ConnectOk;
+}
+
+CDataLayer::ConnectStatus CDataLayer::failureStatus(int engineCode)
+{
+    switch (engineCode) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+        // The engine could not reach the file, or another connection held it too long.
+        return ConnectOpenFailed;
+    default:
+        // No MetaData table, not a database, or a store identifier that cannot be added.
+        return ConnectInvalidFile;
     }
-    return inserted ? 1 : 0;
 }
 
 bool CDataLayer::generateRefId(std::uint32_t& storeId) const
@@ -252,13 +287,29 @@ int CDataLayer::getMetaData(const char* name, std::string& value) const
     if (!m_connected) {
         return 0;
     }
-    SqlStatement read(*m_database, "SELECT Value FROM MetaData WHERE Name = ?", name);
-    if (read.step() != SqlStatement::Step::Row) {
+    std::optional<std::string> stored;
+    if (!readMetaData(name, stored) || !stored) {
         return 0;
     }
-    // Read whole: a value longer than any key allows can never overrun anything.
-    value.assign(read.columnText(0));
+    value = std::move(*stored);
     return 1;
+}
+
+bool CDataLayer::readMetaData(const char* name, std::optional<std::string>& value) const
+{
+    SqlStatement read(*m_database, "SELECT Value FROM MetaData WHERE Name = ?", name);
+    switch (read.step()) {
+    case SqlStatement::Step::Row:
+        // Read whole: a value longer than any key allows can never overrun anything.
+        value.emplace(read.columnText(0));
+        return true;
+    case SqlStatement::Step::Done:
+        value.reset();
+        return true;
+    case SqlStatement::Step::Failed:
+        break;
+    }
+    return false;
 }
 
 int CDataLayer::setMetaData(const char* name, std::string_view value)

@@ -5,7 +5,9 @@
 #include "Utf.h"
 #include "brennic/DataLayer.h"
 
+#include <memory>
 #include <new>
+#include <unordered_map>
 
 using brennic::detail::SqlStatement;
 
@@ -53,39 +55,80 @@ const char16_t* textOrNull(const std::optional<std::u16string>& text)
 }
 
 // Appends one new, clean object per remaining row, filled by fill; the list owns it.
-// Stops early when memory runs out or the list cannot grow. 0 when the query cannot run.
-template <typename Object, typename Append, typename Fill>
-int appendRows(SqlStatement& rows, Object* (*make)(), void (*destroy)(Object*), Append append,
-               Fill fill)
+// Any failure (a failed step, a row the objects cannot hold, no memory, a list that
+// cannot grow) takes back what was appended and gives 0: a list cut short must not pass
+// for the whole list, since callers such as the password change rewrite what they loaded.
+template <typename Object, typename Fill>
+int appendRows(SqlStatement& rows, brennic::detail::OwningPointerArray<Object>& list, Fill fill)
 {
     if (!rows.isPrepared()) {
         return 0;
     }
-    // A list cut short (a failed step, no memory) must not pass for the whole list:
-    // callers such as the password change rewrite exactly what they loaded.
+    const int countBefore = list.Count();
     SqlStatement::Step step;
     while ((step = rows.step()) == SqlStatement::Step::Row) {
-        Object* object = make();
-        if (object == nullptr) {
-            return 0;
+        std::unique_ptr<Object> object(new (std::nothrow) Object());
+        if (object == nullptr || !fill(object.get())) {
+            break;
         }
-        fill(object);
         object->SetDirty(0);
-        if (!append(object)) {
-            destroy(object);
-            return 0;
+        if (!list.Append(object.get())) {
+            break;
         }
+        object.release();
     }
-    return step == SqlStatement::Step::Done ? 1 : 0;
+    if (step != SqlStatement::Step::Done) {
+        list.Truncate(countBefore);
+        return 0;
+    }
+    return 1;
 }
 
-// A stored type outside the known ones (a damaged row) reads as the default type.
+// A stored type outside the known ones stays as stored: the library never interprets it.
 CField::FieldType fieldType(int storedType)
 {
-    if (storedType < CField::FieldTypeDefault || storedType > CField::FieldTypeCurrency) {
-        return CField::FieldTypeDefault;
-    }
     return static_cast<CField::FieldType>(storedType);
+}
+
+// A stored row identifier the object model can hold: 1 and above.
+bool isRowId(const std::optional<int>& id)
+{
+    return id && *id > 0;
+}
+
+// Appends a field for a value, as lookup with creation makes it, without looking for one:
+// the caller knows there is none. Null when it cannot be made or added.
+CField* appendValueField(CFieldList& list, int id)
+{
+    std::unique_ptr<CField> field(new (std::nothrow)
+                                      CField(id, 0, nullptr, CField::FieldTypeDefault));
+    if (field == nullptr || !list.AddField(field.get())) {
+        return nullptr;
+    }
+    return field.release();
+}
+
+// Gives target the values of loaded: each replaces the value of the first field with its
+// identifier, or of a new field appended for it.
+void mergeValues(const CFieldList& loaded, CFieldList& target)
+{
+    std::unordered_map<int, CField*> byId;
+    byId.reserve(static_cast<std::size_t>(target.GetCount() + loaded.GetCount()));
+    for (int index = 0; index < target.GetCount(); ++index) {
+        CField* field = target.GetFieldByIndex(index);
+        byId.try_emplace(field->GetId(), field);
+    }
+    for (int index = 0; index < loaded.GetCount(); ++index) {
+        const CField* value = loaded.GetFieldByIndex(index);
+        CField*& field = byId[value->GetId()];
+        if (field == nullptr) {
+            field = appendValueField(target, value->GetId());
+            if (field == nullptr) {
+                continue;
+            }
+        }
+        field->SetValue(value->GetValue());
+    }
 }
 
 } // namespace
@@ -96,20 +139,19 @@ int CDataLayer::Load(CCard* card, int headerOnly)
         return 0;
     }
     card->CleanUp();
-    bool found = false;
+    bool loaded = false;
     {
         SqlStatement row(*m_database, headerOnly ? kHeaderCardById : kFullCardById,
                          static_cast<std::int64_t>(card->GetId()));
-        found = row.step() == SqlStatement::Step::Row;
-        if (found) {
-            load(card, row, headerOnly != 0);
-        }
+        loaded = row.step() == SqlStatement::Step::Row && load(card, row, headerOnly != 0);
+    }
+    loaded = loaded && (headerOnly || loadCardData(card));
+    if (!loaded) {
+        // No half-read card: its texts go as for a card that is not there.
+        card->CleanUp();
     }
     card->SetDirty(0);
-    if (!found) {
-        return 0;
-    }
-    return headerOnly ? 1 : loadCardData(card);
+    return loaded ? 1 : 0;
 }
 
 int CDataLayer::Load(CCardList* cards, int headerOnly, int categoryId)
@@ -141,16 +183,16 @@ int CDataLayer::Load(CCategory* category)
         return 0;
     }
     category->CleanUp();
-    bool found = false;
+    bool loaded = false;
     {
         SqlStatement row(*m_database, kCategoryById, static_cast<std::int64_t>(category->GetId()));
-        found = row.step() == SqlStatement::Step::Row;
-        if (found) {
-            load(category, row);
-        }
+        loaded = row.step() == SqlStatement::Step::Row && load(category, row);
+    }
+    if (!loaded) {
+        category->CleanUp();
     }
     category->SetDirty(0);
-    return found ? 1 : 0;
+    return loaded ? 1 : 0;
 }
 
 int CDataLayer::Load(CCategoryList* categories, int parentId)
@@ -162,10 +204,8 @@ int CDataLayer::Load(CCategoryList* categories, int parentId)
     SqlStatement rows =
         parentId == 0 ? SqlStatement(*m_database, kCategoriesAll)
                       : SqlStatement(*m_database, kCategoriesByParent, parentId < 0 ? 0 : parentId);
-    return appendRows(
-        rows, &CCategoryList::NewCategory, &CCategoryList::DeleteCategory,
-        [&](CCategory* category) { return categories->AddCategory(category); },
-        [&](CCategory* category) { load(category, rows); });
+    return appendRows(rows, categories->m_categories,
+                      [&](CCategory* category) { return load(category, rows); });
 }
 
 int CDataLayer::Load(CTemplate* templ, int headerOnly)
@@ -179,19 +219,29 @@ int CDataLayer::Load(CTemplate* templ, int headerOnly)
     }
     // A copy: filling the template replaces the text heldId points to.
     const std::string templateId = brennic::detail::Utf16ToUtf8(heldId);
-    bool found = false;
+    // The header is read aside, so that a failed read changes nothing.
+    CTemplate header;
+    SqlStatement::Step step = SqlStatement::Step::Failed;
     {
         SqlStatement row(*m_database, kTemplateById, templateId);
-        found = row.step() == SqlStatement::Step::Row;
-        if (found) {
-            load(templ, row);
+        step = row.step();
+        if (step == SqlStatement::Step::Row && !load(&header, row)) {
+            return 0;
         }
     }
+    if (step == SqlStatement::Step::Failed ||
+        (!headerOnly && !loadFieldDefinitions(templ->GetFields(), templateId))) {
+        return 0;
+    }
+    if (step == SqlStatement::Step::Row) {
+        templ->SetName(header.GetName());
+        templ->SetIconId(header.GetIconId());
+        templ->SetIconPath(header.GetIconPath());
+    }
     if (!headerOnly) {
-        loadFieldDefinitions(templ, templateId);
         templ->SetDirty(0);
     }
-    return found ? 1 : 0;
+    return step == SqlStatement::Step::Row ? 1 : 0;
 }
 
 int CDataLayer::Load(CTemplateList* templates)
@@ -200,10 +250,8 @@ int CDataLayer::Load(CTemplateList* templates)
         return 0;
     }
     SqlStatement rows(*m_database, kTemplatesAll);
-    return appendRows(
-        rows, &CTemplateList::NewTemplate, &CTemplateList::DeleteTemplate,
-        [&](CTemplate* templ) { return templates->AddTemplate(templ); },
-        [&](CTemplate* templ) { load(templ, rows); });
+    return appendRows(rows, templates->m_templates,
+                      [&](CTemplate* templ) { return load(templ, rows); });
 }
 
 int CDataLayer::IsTemplateInUse(const char16_t* templateId)
@@ -213,46 +261,63 @@ int CDataLayer::IsTemplateInUse(const char16_t* templateId)
     }
     SqlStatement row(*m_database, "SELECT id FROM Card WHERE Template = ? LIMIT 1",
                      brennic::detail::Utf16ToUtf8(templateId));
-    return row.step() == SqlStatement::Step::Row ? 1 : 0;
+    // A template whose use cannot be read counts as used, so that it is never deleted
+    // from under its cards.
+    return row.step() == SqlStatement::Step::Done ? 0 : 1;
 }
 
-void CDataLayer::load(CCard* card, const SqlStatement& row, bool headerOnly) const
+bool CDataLayer::load(CCard* card, const SqlStatement& row, bool headerOnly) const
 {
-    card->SetId(row.columnInt(0));
-    card->SetCategoryId(row.columnInt(1));
+    const std::optional<int> id = row.columnInt32(0);
+    const std::optional<int> categoryId = row.columnInt32(1);
+    if (!isRowId(id) || !categoryId) {
+        return false;
+    }
+    const int iconId = row.columnLow32(headerOnly ? 3 : 4);
+    const int favorite = row.columnLow32(headerOnly ? 5 : 9);
+    card->SetId(*id);
+    card->SetCategoryId(*categoryId);
     if (headerOnly) {
         card->SetName(textOrNull(decryptColumn(row.columnText(2))));
-        card->SetIconId(row.columnInt(3));
+        card->SetIconId(iconId);
         card->SetIconPath(textOrNull(plainText(row, 4)));
-        card->SetFavorite(row.columnInt(5));
-        return;
+        card->SetFavorite(favorite);
+        return true;
     }
     card->SetTemplateId(textOrNull(plainText(row, 2)));
     card->SetName(textOrNull(decryptColumn(row.columnText(3))));
-    card->SetIconId(row.columnInt(4));
+    card->SetIconId(iconId);
     card->SetIconPath(textOrNull(plainText(row, 5)));
     card->SetNotes(textOrNull(decryptColumn(row.columnText(6))));
     card->SetTextColor(textOrNull(plainText(row, 7)));
     card->SetBackColor(textOrNull(plainText(row, 8)));
-    card->SetFavorite(row.columnInt(9));
+    card->SetFavorite(favorite);
+    return true;
 }
 
-void CDataLayer::load(CCategory* category, const SqlStatement& row) const
+bool CDataLayer::load(CCategory* category, const SqlStatement& row) const
 {
-    category->SetId(row.columnInt(0));
-    category->SetCategoryId(row.columnInt(1));
+    const std::optional<int> id = row.columnInt32(0);
+    const std::optional<int> parentId = row.columnInt32(1);
+    if (!isRowId(id) || !parentId) {
+        return false;
+    }
+    category->SetId(*id);
+    category->SetCategoryId(*parentId);
     category->SetTemplateId(textOrNull(plainText(row, 2)));
-    category->SetIconId(row.columnInt(4));
+    category->SetIconId(row.columnLow32(4));
     category->SetIconPath(textOrNull(plainText(row, 5)));
     category->SetName(textOrNull(decryptColumn(row.columnText(3))));
+    return true;
 }
 
-void CDataLayer::load(CTemplate* templ, const SqlStatement& row) const
+bool CDataLayer::load(CTemplate* templ, const SqlStatement& row) const
 {
     templ->SetTemplateId(textOrNull(plainText(row, 0)));
     templ->SetName(textOrNull(plainText(row, 1)));
-    templ->SetIconId(row.columnInt(2));
+    templ->SetIconId(row.columnLow32(2));
     templ->SetIconPath(textOrNull(plainText(row, 3)));
+    return true;
 }
 
 int CDataLayer::loadCardData(CCard* card) const
@@ -262,47 +327,62 @@ int CDataLayer::loadCardData(CCard* card) const
     if (!rows.isPrepared()) {
         return 0;
     }
-    CFieldList* fields = card->GetFields();
-    while (rows.step() == SqlStatement::Step::Row) {
-        CField* field = fields->GetFieldById(rows.columnInt(0), 1);
-        if (field != nullptr) {
-            field->SetValue(textOrNull(decryptColumn(rows.columnText(1))));
+    // Every row is read before the card changes, one lookup per row.
+    CFieldList loaded;
+    std::unordered_map<int, CField*> byId;
+    SqlStatement::Step step;
+    while ((step = rows.step()) == SqlStatement::Step::Row) {
+        const std::optional<int> fieldId = rows.columnInt32(0);
+        if (!fieldId) {
+            return 0;
         }
+        CField*& field = byId[*fieldId];
+        if (field == nullptr) {
+            field = appendValueField(loaded, *fieldId);
+            if (field == nullptr) {
+                return 0;
+            }
+        }
+        field->SetValue(textOrNull(decryptColumn(rows.columnText(1))));
     }
+    if (step != SqlStatement::Step::Done) {
+        return 0;
+    }
+    mergeValues(loaded, *card->GetFields());
     return 1;
 }
 
 int CDataLayer::loadCardList(CCardList* cards, SqlStatement& rows, bool headerOnly) const
 {
-    return appendRows(
-        rows, &CCardList::NewCard, &CCardList::DeleteCard,
-        [&](CCard* card) { return cards->AddCard(card); },
-        [&](CCard* card) {
-            load(card, rows, headerOnly);
-            if (!headerOnly) {
-                loadCardData(card);
-            }
-        });
+    return appendRows(rows, cards->m_cards, [&](CCard* card) {
+        return load(card, rows, headerOnly) && (headerOnly || loadCardData(card));
+    });
 }
 
-int CDataLayer::loadFieldDefinitions(CTemplate* templ, const std::string& templateId) const
+int CDataLayer::loadFieldDefinitions(CFieldList* fields, const std::string& templateId) const
 {
     SqlStatement rows(*m_database, kFieldDefinitions, templateId);
     if (!rows.isPrepared()) {
         return 0;
     }
-    CFieldList* fields = templ->GetFields();
-    while (rows.step() == SqlStatement::Step::Row) {
+    const int countBefore = fields->GetCount();
+    SqlStatement::Step step;
+    while ((step = rows.step()) == SqlStatement::Step::Row) {
+        const std::optional<int> id = rows.columnInt32(0);
+        if (!id) {
+            break;
+        }
         const std::optional<std::u16string> name = plainText(rows, 2);
-        auto* field = new (std::nothrow) CField(rows.columnInt(0), rows.columnInt(1),
-                                                textOrNull(name), fieldType(rows.columnInt(3)));
-        if (field == nullptr) {
+        std::unique_ptr<CField> definition(new (std::nothrow) CField(
+            *id, rows.columnLow32(1), textOrNull(name), fieldType(rows.columnLow32(3))));
+        if (definition == nullptr || !fields->AddField(definition.get())) {
             break;
         }
-        if (!fields->AddField(field)) {
-            delete field;
-            break;
-        }
+        definition.release();
+    }
+    if (step != SqlStatement::Step::Done) {
+        fields->m_fields.Truncate(countBefore);
+        return 0;
     }
     return 1;
 }

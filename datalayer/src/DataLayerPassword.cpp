@@ -1,5 +1,6 @@
 // CDataLayer: the wallet password, its verifier and the value key.
 
+#include "SqlDatabase.h"
 #include "ValueCipher.h"
 #include "brennic/DataLayer.h"
 
@@ -48,7 +49,12 @@ int CDataLayer::SetPassword(PasswordType type, const char16_t* password)
     if (digest.empty()) {
         return 0;
     }
-    const std::string encodedVerifier = ValueCipher::encodeBase64(digest);
+    std::string encodedVerifier = ValueCipher::encodeBase64(digest);
+    const SecretGuard encodedGuard(encodedVerifier);
+    // The verifier is the value key: a file others may read would give it away.
+    if (!m_database->restrictToOwner()) {
+        return 0;
+    }
 
     // Type and verifier change together, or neither does.
     CTransaction transaction(*this);
@@ -58,7 +64,7 @@ int CDataLayer::SetPassword(PasswordType type, const char16_t* password)
     }
     const brennic::detail::ValueKey key = ValueCipher::valueKeyFromDigest(digest);
     std::copy(key.begin(), key.end(), m_valueKey);
-    m_verifier = ValueCipher::decodeBase64(encodedVerifier);
+    replaceVerifier(ValueCipher::decodeBase64(encodedVerifier));
     return 1;
 }
 
@@ -97,7 +103,15 @@ CDataLayer::KeyState CDataLayer::SaveKeyState() const
 void CDataLayer::RestoreKeyState(const KeyState& state)
 {
     std::copy(std::begin(state.m_valueKey), std::end(state.m_valueKey), m_valueKey);
-    m_verifier = state.m_verifier;
+    replaceVerifier(state.m_verifier);
+}
+
+void CDataLayer::replaceVerifier(std::optional<std::string> verifier)
+{
+    if (m_verifier) {
+        OPENSSL_cleanse(m_verifier->data(), m_verifier->size());
+    }
+    m_verifier = std::move(verifier);
 }
 
 bool CDataLayer::encryptColumn(const char16_t* text, std::string& stored) const

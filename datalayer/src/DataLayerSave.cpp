@@ -7,6 +7,7 @@
 
 #include <climits>
 
+using brennic::detail::SqlDatabase;
 using brennic::detail::SqlStatement;
 using brennic::detail::Utf16ToUtf8;
 
@@ -42,6 +43,16 @@ constexpr char kDeleteValuesOfRemovedFields[] =
 bool isEmpty(const char16_t* text)
 {
     return text == nullptr || text[0] == u'\0';
+}
+
+// Runs one statement as a write transaction of its own.
+template <typename... Args>
+bool writeAlone(CDataLayer& layer, const SqlDatabase& database, const char* sql,
+                const Args&... args)
+{
+    CTransaction transaction(layer);
+    return transaction.IsActive() && SqlStatement(database, sql, args...).execute() &&
+           transaction.Commit();
 }
 
 } // namespace
@@ -84,6 +95,7 @@ int CDataLayer::Save(CCard* card)
         return 0;
     }
     const CFieldList* fields = card->GetFields();
+    SqlStatement insertValue(*m_database, kInsertCardValue);
     for (int index = 0; index < fields->GetCount(); ++index) {
         const CField* field = fields->GetFieldByIndex(index);
         if (isEmpty(field->GetValue())) {
@@ -91,7 +103,7 @@ int CDataLayer::Save(CCard* card)
         }
         std::string value;
         if (!encryptColumn(field->GetValue(), value) ||
-            !SqlStatement(*m_database, kInsertCardValue, cardId, field->GetId(), value).execute()) {
+            !insertValue.executeWith(cardId, field->GetId(), value)) {
             return 0;
         }
     }
@@ -123,10 +135,9 @@ int CDataLayer::Save(CCategory* category)
                 category->SetId(id);
             }
         } else {
-            saved = SqlStatement(*m_database, kUpdateCategory, category->GetCategoryId(),
-                                 templateId, name, category->GetIconId(), iconPath,
-                                 static_cast<std::int64_t>(category->GetId()))
-                        .execute();
+            saved = writeAlone(*this, *m_database, kUpdateCategory, category->GetCategoryId(),
+                               templateId, name, category->GetIconId(), iconPath,
+                               static_cast<std::int64_t>(category->GetId()));
         }
     }
     // A category is left clean whatever the outcome; callers rely on it.
@@ -212,8 +223,8 @@ int CDataLayer::DeleteTemplate(const char16_t* templateId)
     if (!m_connected) {
         return 0;
     }
-    return SqlStatement(*m_database, "DELETE FROM Template WHERE id = ?", Utf16ToUtf8(templateId))
-                   .execute()
+    return writeAlone(*this, *m_database, "DELETE FROM Template WHERE id = ?",
+                      Utf16ToUtf8(templateId))
                ? 1
                : 0;
 }
@@ -241,9 +252,8 @@ int CDataLayer::MakeFavorite(int cardId, int isFavorite)
     if (!m_connected || cardId == 0) {
         return 0;
     }
-    return SqlStatement(*m_database, "UPDATE Card SET IsFavorite = ? WHERE id = ?", isFavorite,
-                        cardId)
-                   .execute()
+    return writeAlone(*this, *m_database, "UPDATE Card SET IsFavorite = ? WHERE id = ?", isFavorite,
+                      cardId)
                ? 1
                : 0;
 }
@@ -280,12 +290,12 @@ int CDataLayer::storeTemplate(const CTemplate* templ, const std::string& templat
         return 0;
     }
     const CFieldList* fields = templ->GetFields();
+    SqlStatement insertField(*m_database, kInsertFieldDefinition);
     for (int index = 0; index < fields->GetCount(); ++index) {
         const CField* field = fields->GetFieldByIndex(index);
-        if (!SqlStatement(*m_database, kInsertFieldDefinition, field->GetId(), templateId,
-                          field->GetOrder(), Utf16ToUtf8(field->GetName()),
-                          static_cast<int>(field->GetFieldType()))
-                 .execute()) {
+        if (!insertField.executeWith(field->GetId(), templateId, field->GetOrder(),
+                                     Utf16ToUtf8(field->GetName()),
+                                     static_cast<int>(field->GetFieldType()))) {
             return 0;
         }
     }
@@ -312,6 +322,5 @@ int CDataLayer::updateCategoryId(const char* sql, long id, int categoryId)
     if (!m_connected || id == 0) {
         return 0;
     }
-    return SqlStatement(*m_database, sql, categoryId, static_cast<std::int64_t>(id)).execute() ? 1
-                                                                                               : 0;
+    return writeAlone(*this, *m_database, sql, categoryId, static_cast<std::int64_t>(id)) ? 1 : 0;
 }

@@ -1,31 +1,163 @@
 // CDataLayer transactions and their guard, CTransaction.
 
 #include "SqlDatabase.h"
+#include "SqlStatement.h"
+#include "ValueCipher.h"
 #include "brennic/DataLayer.h"
+
+#include <openssl/crypto.h>
+
+using brennic::detail::SqlStatement;
+
+namespace {
+
+constexpr char kPasswordKey[] = "pwd";
+
+} // namespace
 
 int CDataLayer::BeginTransaction()
 {
-    return m_connected && m_database->beginTransaction() ? 1 : 0;
+    if (!m_connected) {
+        return 0;
+    }
+    if (m_beginAtFirstWrite) {
+        // The deferred outermost level begins now, below the one asked for.
+        m_beginAtFirstWrite = false;
+        if (!beginWriting()) {
+            return 0;
+        }
+    } else if (m_database->transactionDepth() == 0) {
+        return beginWriting() ? 1 : 0;
+    }
+    return m_database->beginTransaction() ? 1 : 0;
 }
 
 int CDataLayer::CommitTransaction()
 {
-    return m_connected && m_database->commitTransaction() ? 1 : 0;
+    if (!m_connected) {
+        return 0;
+    }
+    if (m_beginAtFirstWrite) {
+        // Nothing was written.
+        m_beginAtFirstWrite = false;
+        return 1;
+    }
+    return m_database->commitTransaction() ? 1 : 0;
 }
 
 int CDataLayer::RollbackTransaction()
 {
-    return m_connected && m_database->rollbackTransaction() ? 1 : 0;
+    if (!m_connected) {
+        return 0;
+    }
+    if (m_beginAtFirstWrite) {
+        m_beginAtFirstWrite = false;
+        return 1;
+    }
+    return m_database->rollbackTransaction() ? 1 : 0;
+}
+
+CDataLayer::Failure CDataLayer::GetLastFailure() const
+{
+    return m_lastFailure;
+}
+
+int CDataLayer::BeginChangeWatch()
+{
+    m_watchedVersion.reset();
+    m_lastFailure = FailureNone;
+    if (!m_connected) {
+        return 0;
+    }
+    m_watchedVersion = dataVersion();
+    return m_watchedVersion ? 1 : 0;
+}
+
+void CDataLayer::EndChangeWatch()
+{
+    m_watchedVersion.reset();
 }
 
 int CDataLayer::transactionDepth() const
 {
-    return m_connected ? m_database->transactionDepth() : 0;
+    if (!m_connected) {
+        return 0;
+    }
+    return m_database->transactionDepth() + (m_beginAtFirstWrite ? 1 : 0);
 }
 
-CTransaction::CTransaction(CDataLayer& layer)
-    : m_layer(layer), m_level(layer.BeginTransaction() ? layer.transactionDepth() : 0)
+int CDataLayer::beginTransactionAtFirstWrite()
 {
+    if (!m_connected) {
+        return 0;
+    }
+    if (transactionDepth() != 0) {
+        return BeginTransaction();
+    }
+    m_beginAtFirstWrite = true;
+    return 1;
+}
+
+bool CDataLayer::beginWriting()
+{
+    m_lastFailure = FailureNone;
+    if (!m_database->beginTransaction()) {
+        return false;
+    }
+    const WalletState state = walletState();
+    if (state == WalletState::Unchanged) {
+        return true;
+    }
+    m_database->rollbackTransaction();
+    if (state == WalletState::ChangedElsewhere) {
+        m_lastFailure = FailureChangedElsewhere;
+    }
+    return false;
+}
+
+CDataLayer::WalletState CDataLayer::walletState() const
+{
+    std::optional<std::string> stored;
+    if (!readMetaData(kPasswordKey, stored)) {
+        return WalletState::Unreadable;
+    }
+    std::string verifier =
+        stored ? brennic::detail::ValueCipher::decodeBase64(*stored) : std::string();
+    const bool sameVerifier =
+        m_verifier ? verifier.size() == m_verifier->size() &&
+                         CRYPTO_memcmp(verifier.data(), m_verifier->data(), verifier.size()) == 0
+                   : verifier.empty();
+    OPENSSL_cleanse(verifier.data(), verifier.size());
+    if (stored) {
+        OPENSSL_cleanse(stored->data(), stored->size());
+    }
+    if (!sameVerifier) {
+        return WalletState::ChangedElsewhere;
+    }
+    if (!m_watchedVersion) {
+        return WalletState::Unchanged;
+    }
+    const std::optional<std::int64_t> version = dataVersion();
+    if (!version) {
+        return WalletState::Unreadable;
+    }
+    return *version == *m_watchedVersion ? WalletState::Unchanged : WalletState::ChangedElsewhere;
+}
+
+std::optional<std::int64_t> CDataLayer::dataVersion() const
+{
+    SqlStatement read(*m_database, "PRAGMA data_version");
+    if (read.step() != SqlStatement::Step::Row) {
+        return std::nullopt;
+    }
+    return read.columnInt64(0);
+}
+
+CTransaction::CTransaction(CDataLayer& layer, Start start) : m_layer(layer), m_level(0)
+{
+    const int begun = start == StartAtFirstWrite ? layer.beginTransactionAtFirstWrite()
+                                                 : layer.BeginTransaction();
+    m_level = begun ? layer.transactionDepth() : 0;
 }
 
 CTransaction::~CTransaction()

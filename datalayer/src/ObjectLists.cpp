@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <unordered_map>
 
 ArrayBoundsError::ArrayBoundsError() : std::out_of_range("array bounds exceeded") {}
 
@@ -67,6 +68,14 @@ void OwningPointerArray<T>::Clear()
     m_items = nullptr;
     m_count = 0;
     m_capacity = 0;
+}
+
+template <typename T>
+void OwningPointerArray<T>::Truncate(int count)
+{
+    while (m_count > count && m_count > 0) {
+        delete m_items[--m_count];
+    }
 }
 
 template class OwningPointerArray<CCard>;
@@ -221,7 +230,7 @@ CField* CFieldList::GetFieldByOrder(int order) const
 
 int CFieldList::GetNextId() const
 {
-    int nextId = 1;
+    int nextId = m_firstUnusedId;
     for (int i = 0; i < GetCount(); ++i) {
         const int id = GetFieldByIndex(i)->GetId();
         // Identifiers come from the wallet file; the largest one must not overflow.
@@ -244,6 +253,9 @@ int CFieldList::DeleteField(int id)
             continue;
         }
         const int removedOrder = GetFieldByIndex(i)->GetOrder();
+        if (id >= m_firstUnusedId) {
+            m_firstUnusedId = id == std::numeric_limits<int>::max() ? id : id + 1;
+        }
         m_fields.DestroyAt(i);
         if (removedOrder == 0) {
             return 0;
@@ -265,10 +277,20 @@ void CFieldList::CopyTo(CFieldList* destination, int valuesOnly) const
         return;
     }
     destination->Reset();
+    // One lookup per field, so that copying stays linear in the fields.
+    std::unordered_map<int, CField*> copies;
     for (int i = 0; i < GetCount(); ++i) {
         const CField* source = GetFieldByIndex(i);
-        CField* copy = destination->GetFieldById(source->GetId(), 1);
+        CField*& copy = copies[source->GetId()];
         if (!copy) {
+            copy = new (std::nothrow) CField(source->GetId(), 0, nullptr, CField::FieldTypeDefault);
+            if (copy && !destination->AddField(copy)) {
+                delete copy;
+                copy = nullptr;
+            }
+        }
+        if (!copy) {
+            copies.erase(source->GetId());
             continue;
         }
         copy->SetValue(source->GetValue());
@@ -293,4 +315,5 @@ int CFieldList::Search(const char16_t* text, int ignoreCase) const
 void CFieldList::Reset()
 {
     m_fields.Clear();
+    m_firstUnusedId = 1;
 }

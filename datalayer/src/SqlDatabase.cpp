@@ -1,8 +1,21 @@
 #include "SqlDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 namespace brennic::detail {
+
+namespace {
+
+// How long a wallet that another connection is writing is waited for.
+constexpr int kBusyTimeoutMs = 10000;
+// The longest text or row the engine hands out: a damaged file cannot make a load
+// allocate more for one value.
+constexpr int kMaxValueBytes = 16 * 1024 * 1024;
+
+} // namespace
 
 std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path)
 {
@@ -12,13 +25,37 @@ std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path)
         sqlite3_close(db);
         return nullptr;
     }
-    return std::unique_ptr<SqlDatabase>(new SqlDatabase(db));
+    // Taken once the engine holds the file open.
+    platform::UniqueFd lock(::open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!lock.isValid() || ::flock(lock.get(), LOCK_SH | LOCK_NB) != 0) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    return std::unique_ptr<SqlDatabase>(new SqlDatabase(db, std::move(lock)));
 }
 
 SqlDatabase::~SqlDatabase()
 {
     // An open transaction is rolled back by the engine when the connection closes.
     sqlite3_close_v2(m_db);
+    m_lock.reset();
+}
+
+bool SqlDatabase::restrictToOwner() const
+{
+    struct stat status = {};
+    if (::fstat(m_lock.get(), &status) != 0) {
+        return false;
+    }
+    const mode_t ownerOnly = status.st_mode & (S_IRUSR | S_IWUSR);
+    return (status.st_mode & 07777) == ownerOnly || ::fchmod(m_lock.get(), ownerOnly) == 0;
+}
+
+int SqlDatabase::lastErrorCode() const
+{
+    return sqlite3_errcode(m_db) & 0xff;
 }
 
 bool SqlDatabase::execute(const char* sql)

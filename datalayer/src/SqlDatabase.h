@@ -2,6 +2,8 @@
 
 // The engine connection of an open wallet.
 
+#include "platform/UniqueFd.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,8 +15,11 @@ namespace brennic::detail {
 class SqlDatabase
 {
 public:
-    // Opens an existing database file for reading and writing; never creates one.
-    // Null when the engine cannot open it.
+    // Opens an existing database file for reading and writing; never creates one. While
+    // open, the file carries a shared advisory lock (flock), by which other programs tell
+    // that it is in use; they hold it exclusively while they replace it. Busy files are
+    // waited for a while. Null when the engine cannot open the file or another program
+    // holds it exclusively.
     static std::unique_ptr<SqlDatabase> Open(const std::string& utf8Path);
 
     ~SqlDatabase();
@@ -27,6 +32,11 @@ public:
     bool execute(const char* sql);
 
     std::int64_t lastInsertRowId() const;
+    // The engine's primary result code of the last failed call.
+    int lastErrorCode() const;
+    // Takes every access right from the group and others; the engine creates its journals
+    // with the file's rights.
+    bool restrictToOwner() const;
 
     // Transactions nest: the outermost level is a real transaction, every inner level
     // a savepoint, so an inner rollback undoes only its own statements.
@@ -36,9 +46,12 @@ public:
     int transactionDepth() const { return m_depth; }
 
 private:
-    explicit SqlDatabase(sqlite3* db) : m_db(db) {}
+    SqlDatabase(sqlite3* db, platform::UniqueFd lock) : m_db(db), m_lock(std::move(lock)) {}
 
     sqlite3* m_db;
+    // Closing any descriptor of the file drops the engine's own POSIX locks on it, so this
+    // one is closed only after the engine's connection.
+    platform::UniqueFd m_lock;
     int m_depth = 0;
 };
 

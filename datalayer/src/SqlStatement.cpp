@@ -22,7 +22,7 @@ SqlStatement::~SqlStatement()
 void SqlStatement::bind(int index, std::int64_t value)
 {
     if (m_statement == nullptr || sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK) {
-        m_bindFailed = true;
+        m_failed = true;
     }
 }
 
@@ -32,13 +32,13 @@ void SqlStatement::bind(int index, std::string_view utf8Text)
     const char* data = utf8Text.data() != nullptr ? utf8Text.data() : "";
     if (m_statement == nullptr || sqlite3_bind_text64(m_statement, index, data, utf8Text.size(),
                                                       SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
-        m_bindFailed = true;
+        m_failed = true;
     }
 }
 
 SqlStatement::Step SqlStatement::step()
 {
-    if (m_statement == nullptr || m_bindFailed) {
+    if (m_statement == nullptr || m_failed) {
         return Step::Failed;
     }
     switch (sqlite3_step(m_statement)) {
@@ -47,8 +47,19 @@ SqlStatement::Step SqlStatement::step()
     case SQLITE_DONE:
         return Step::Done;
     default:
+        m_failed = true;
         return Step::Failed;
     }
+}
+
+void SqlStatement::restart()
+{
+    if (m_statement == nullptr) {
+        return;
+    }
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    m_failed = false;
 }
 
 bool SqlStatement::execute()
@@ -65,9 +76,17 @@ std::int64_t SqlStatement::columnInt64(int column) const
     return sqlite3_column_int64(m_statement, column);
 }
 
-int SqlStatement::columnInt(int column) const
+std::optional<int> SqlStatement::columnInt32(int column) const
 {
-    // Keeps the low 32 bits, as a 32-bit column read does.
+    const std::int64_t value = columnInt64(column);
+    if (value < INT32_MIN || value > INT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+int SqlStatement::columnLow32(int column) const
+{
     return static_cast<int>(static_cast<std::uint32_t>(columnInt64(column)));
 }
 

@@ -3,6 +3,7 @@
 // A prepared statement with bound parameters; finalised when it goes out of scope.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 struct sqlite3_stmt;
@@ -37,19 +38,35 @@ public:
 
     bool isPrepared() const { return m_statement != nullptr; }
 
+    // Once a step failed, every later step fails too: the engine would otherwise start the
+    // statement again from its first row.
     Step step();
     // Steps to the end; true when the statement ran without error.
     bool execute();
+    // Runs the prepared statement again, from the start, with args bound in place of the
+    // earlier arguments: one preparation for many rows.
+    template <typename... Args>
+    bool executeWith(const Args&... args)
+    {
+        restart();
+        int index = 0;
+        (bind(++index, args), ...);
+        return execute();
+    }
 
     // Column values of the current row. Integers are read as 64-bit values by the
     // engine's own conversion (text that is no number reads as 0).
     std::int64_t columnInt64(int column) const;
-    int columnInt(int column) const;
+    // The value as a 32-bit integer; none when it lies outside that range.
+    std::optional<int> columnInt32(int column) const;
+    // The low 32 bits of the value, as a 32-bit column read gives them.
+    int columnLow32(int column) const;
     bool columnIsNull(int column) const;
     // The UTF-8 text up to its first zero byte; empty for SQL null.
     std::string_view columnText(int column) const;
 
 private:
+    void restart();
     void bind(int index, std::int64_t value);
     void bind(int index, int value) { bind(index, static_cast<std::int64_t>(value)); }
     void bind(int index, std::string_view utf8Text);
@@ -59,7 +76,7 @@ private:
     }
 
     sqlite3_stmt* m_statement = nullptr;
-    bool m_bindFailed = false;
+    bool m_failed = false;
 };
 
 } // namespace brennic::detail

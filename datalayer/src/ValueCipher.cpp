@@ -1,9 +1,9 @@
 #include "ValueCipher.h"
 
+#include "AesCipher.h"
+#include "Base64Coder.h"
+#include "Md5Digest.h"
 #include "Utf.h"
-#include "brennic/AesCipher.h"
-#include "brennic/Base64Coder.h"
-#include "brennic/Md5Digest.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "brennic/AesCipher.h"
+#include "AesCipher.h"
 
 #include <gtest/gtest.h>
 #include <string>

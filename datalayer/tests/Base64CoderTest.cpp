@@ -1,4 +1,4 @@
-#include "brennic/Base64Coder.h"
+#include "Base64Coder.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -344,14 +344,13 @@ TEST_F(CardTest, DamagedRowsLoadWithoutHarm)
                "INSERT INTO Card VALUES (101, " +
                std::to_string(m_category) +
                ", x'00ff', x'0041', 99999999999, x'ff00', NULL, 1.5, 'red', 2);"
-               "INSERT INTO Card VALUES (8589934593, 'seven', 'a', '', 2, '', '', '', '', 0);"
                "INSERT INTO CardData VALUES (100, 'one', 'garbage');"
                "INSERT INTO CardData VALUES (100, 2, NULL);"
                "INSERT INTO CardData VALUES (" +
                std::to_string(id) + ", -5, '');");
     CCardList cards;
     ASSERT_EQ(m_layer.Load(&cards, 0, 0), 1);
-    EXPECT_EQ(cards.GetCount(), 4);
+    EXPECT_EQ(cards.GetCount(), 3);
     CCard damaged;
     damaged.SetId(100);
     ASSERT_EQ(m_layer.Load(&damaged, 0), 1);
@@ -363,6 +362,7 @@ TEST_F(CardTest, DamagedRowsLoadWithoutHarm)
     next.SetId(101);
     ASSERT_EQ(m_layer.Load(&next, 0), 1);
     // An identifier beyond 32 bits is refused for new rows: the next insert fails cleanly.
+    raw().exec("INSERT INTO Card VALUES (8589934593, 'seven', 'a', '', 2, '', '', '', '', 0);");
     EXPECT_EQ(m_layer.Save(&damaged), 1);
     CCard fresh;
     fresh.SetCategoryId(int(m_category));

@@ -128,6 +128,39 @@ TEST_F(TemplateTest, RemovedFieldsTakeTheirCardValuesAlong)
     EXPECT_EQ(other.GetFields()->GetCount(), 2);
 }
 
+TEST_F(TemplateTest, FieldDeletedInAnEditNeverPassesItsValuesToANewField)
+{
+    CTemplate templ;
+    templ.SetName(u"Login");
+    addField(templ, 1, u"User", CField::FieldTypeDefault);
+    addField(templ, 2, u"Password", CField::FieldTypePassword);
+    ASSERT_EQ(m_layer.Save(&templ), 1);
+    const long category = addCategory(u"Cards");
+    const long card = addCard(u"mail", category, {u"bob", u"s3cret"}, templ.GetTemplateId());
+
+    // One edit, on a working copy as the template editor makes it: the highest field goes
+    // and a link is added.
+    CTemplate edited;
+    edited.SetTemplateId(templ.GetTemplateId());
+    ASSERT_EQ(m_layer.Load(&edited, 0), 1);
+    CFieldList working;
+    edited.GetFields()->CopyTo(&working, 0);
+    ASSERT_EQ(working.DeleteField(2), 1);
+    const int newId = working.GetNextId();
+    working.AddField(
+        new CField(newId, working.GetNextOrder(), u"Link", CField::FieldTypeWebAddress));
+    working.CopyTo(edited.GetFields(), 0);
+    ASSERT_EQ(m_layer.Save(&edited), 1);
+
+    EXPECT_NE(newId, 2);
+    CCard loaded;
+    loaded.SetId(card);
+    ASSERT_EQ(m_layer.Load(&loaded, 0), 1);
+    EXPECT_EQ(loaded.GetFields()->GetFieldById(newId, 0), nullptr);
+    EXPECT_EQ(loaded.GetFields()->GetFieldById(2, 0), nullptr);
+    EXPECT_EQ(std::u16string(loaded.GetFields()->GetFieldById(1, 0)->GetValue()), u"bob");
+}
+
 TEST_F(TemplateTest, FailedSaveLeavesNothingAndNoIdentifier)
 {
     raw().exec("CREATE TRIGGER fail BEFORE INSERT ON TemplateData "
@@ -199,7 +232,7 @@ TEST_F(TemplateTest, DeleteRemovesTheTemplateRow)
     EXPECT_EQ(m_layer.CountRows("Template"), 14);
 }
 
-TEST_F(TemplateTest, UnknownStoredFieldTypesReadAsDefault)
+TEST_F(TemplateTest, UnknownStoredFieldTypesAreKeptAsStored)
 {
     raw().exec("INSERT INTO Template VALUES ('" + utf8(kImportedId) +
                "', 'Odd', 'x', NULL);"
@@ -216,11 +249,19 @@ TEST_F(TemplateTest, UnknownStoredFieldTypesReadAsDefault)
     ASSERT_EQ(m_layer.Load(&templ, 0), 1);
     EXPECT_EQ(templ.GetIconId(), 0);
     ASSERT_EQ(templ.GetFields()->GetCount(), 3);
-    EXPECT_EQ(templ.GetFields()->GetFieldById(1, 0)->GetFieldType(), CField::FieldTypeDefault);
+    EXPECT_EQ(templ.GetFields()->GetFieldById(1, 0)->GetFieldType(), CField::FieldType(99));
     EXPECT_EQ(templ.GetFields()->GetFieldById(1, 0)->GetName(), nullptr);
-    EXPECT_EQ(templ.GetFields()->GetFieldById(2, 0)->GetFieldType(), CField::FieldTypeDefault);
+    EXPECT_EQ(templ.GetFields()->GetFieldById(2, 0)->GetFieldType(), CField::FieldType(-3));
     EXPECT_EQ(templ.GetFields()->GetFieldById(2, 0)->GetOrder(), 0);
     EXPECT_EQ(templ.GetFields()->GetFieldById(3, 0)->GetFieldType(), CField::FieldTypeCurrency);
+
+    // A save writes back the numbers it read: the library never interprets them.
+    templ.SetName(u"Odd, renamed");
+    ASSERT_EQ(m_layer.Save(&templ), 1);
+    EXPECT_EQ(raw().text("SELECT group_concat(Type, ',') FROM (SELECT Type FROM TemplateData "
+                         "WHERE Template_Id = '" +
+                         utf8(kImportedId) + "' ORDER BY id)"),
+              "99,-3,7");
 }
 
 } // namespace

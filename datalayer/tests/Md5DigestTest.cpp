@@ -1,4 +1,4 @@
-#include "brennic/Md5Digest.h"
+#include "Md5Digest.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -36,14 +36,27 @@ bool TransferExactly(Transfer transfer, int fd, Byte* buffer, std::size_t size)
     return true;
 }
 
-// The key's folder, made only its owner's when this call creates it.
+// The key's folder, made only its owner's (whatever the umask) when this call creates it.
 bool EnsureFolder(const QString& folder)
 {
     const QString parent = QFileInfo(folder).absolutePath();
     if (!QDir().mkpath(parent)) {
         return false;
     }
-    return ::mkdir(QFile::encodeName(folder).constData(), kFolderMode) == 0 || errno == EEXIST;
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), kFolderMode) == 0) {
+        return ::chmod(name.constData(), kFolderMode) == 0;
+    }
+    return errno == EEXIST;
+}
+
+// A key file that others may read or write, or that another user owns, may be known or
+// chosen by someone else: it is never used.
+bool IsPrivateKeyFile(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+           (status.st_mode & (S_IRWXG | S_IRWXO)) == 0 &&
+           status.st_size == static_cast<off_t>(UserKey::kSize);
 }
 
 // Writes the key to a new private file beside path; its name, empty on failure.
@@ -71,8 +84,7 @@ std::optional<UserKey> KeyFileStore::Load() const
 {
     UniqueFd file(::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat status = {};
-    if (!file.isValid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size != static_cast<off_t>(UserKey::kSize)) {
+    if (!file.isValid() || ::fstat(file.get(), &status) != 0 || !IsPrivateKeyFile(status)) {
         return std::nullopt;
     }
     std::array<unsigned char, UserKey::kSize> bytes{};
@@ -104,7 +116,7 @@ std::optional<UserKey> KeyFileStore::Keep(const UserKey& key) const
             ::unlink(temporary.constData());
             return existing;
         }
-        // A damaged key file protects nothing: replace it.
+        // A damaged or exposed key file protects nothing: replace it.
         if (::rename(temporary.constData(), path.constData()) == 0) {
             return key;
         }

@@ -8,7 +8,8 @@ namespace platform {
 
 // The key as the raw bytes of a file only its owner may read (0600), in a folder only its
 // owner may enter (0700, created when missing). Writers race safely: the first complete
-// file wins, and a damaged file is replaced.
+// file wins, and a damaged file is replaced. A file that others may read or write, or that
+// another user owns, is never used: it is replaced like a damaged one.
 class KeyFileStore final : public UserKeyStore
 {
 public:

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <chrono>
 #include <sqlite3.h>
+#include <string>
 #include <thread>
 
 namespace platform {
@@ -15,6 +16,16 @@ namespace {
 constexpr int BusyTimeoutMs = 10000;
 constexpr qsizetype MaxKeyNameLength = 255;
 constexpr int SchemaVersion = 1;
+
+// A statement acting on the key ?1 and every key below it, which it names "tree". UNION, not
+// UNION ALL: each key is taken once, so that the walk ends even where a damaged store's
+// parents loop.
+std::string OnSubtree(const char* action)
+{
+    return std::string("WITH RECURSIVE tree(id) AS (SELECT ?1 UNION "
+                       "SELECT k.id FROM RegKeys k JOIN tree t ON k.parent = t.id) ") +
+           action;
+}
 
 constexpr const char* Schema = R"sql(
 CREATE TABLE RegKeys(
@@ -398,12 +409,8 @@ RegResult RegistryStore::removeKey(qint64 from, const KeyPath& path, bool withSu
                 return RegResult::StoreFailed;
             }
         }
-        Statement values(m_db, "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "
-                               "SELECT k.id FROM RegKeys k JOIN tree t ON k.parent = t.id) "
-                               "DELETE FROM RegValues WHERE key IN tree");
-        Statement keys(m_db, "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL "
-                             "SELECT k.id FROM RegKeys k JOIN tree t ON k.parent = t.id) "
-                             "DELETE FROM RegKeys WHERE id IN tree");
+        Statement values(m_db, OnSubtree("DELETE FROM RegValues WHERE key IN tree").c_str());
+        Statement keys(m_db, OnSubtree("DELETE FROM RegKeys WHERE id IN tree").c_str());
         return values.bind(1, id).run() && keys.bind(1, id).run() ? RegResult::Ok
                                                                   : RegResult::StoreFailed;
     });

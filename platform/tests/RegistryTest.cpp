@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -298,6 +299,33 @@ TEST_F(RegistryTest, DeletingValuesAndKeys)
     EXPECT_EQ(stellmar.deleteSubkey(u"Vessik30"), RegResult::Ok)
         << "deleting needs no write access on the parent";
     EXPECT_EQ(stellmar.deleteTree(u""), RegResult::InvalidName);
+}
+
+TEST_F(RegistryTest, DeletingATreeEndsOnADamagedStoreWhoseParentsLoop)
+{
+    RegKey deeper = createKey("Software\\Stellmar\\Loop\\Deeper");
+    ASSERT_EQ(deeper.setString(u"Name", u"x"), RegResult::Ok);
+    RegKey stellmar;
+    ASSERT_EQ(stellmar.open(currentUser, u"Software\\Stellmar"), RegResult::Ok);
+    // Damage: Stellmar becomes a child of Deeper, so the tree below Loop loops back to it.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path("registry.db")).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "UPDATE RegKeys SET parent = (SELECT id FROM RegKeys WHERE "
+                               "folded = 'deeper') WHERE folded = 'stellmar'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    // The loop is taken once: Loop, Deeper and Stellmar go, and the call returns.
+    EXPECT_EQ(stellmar.deleteTree(u"Loop"), RegResult::Ok);
+    RegKey software;
+    ASSERT_EQ(software.open(currentUser, u"Software"), RegResult::Ok);
+    QStringList subkeys;
+    ASSERT_EQ(software.subkeyNames(subkeys), RegResult::Ok);
+    EXPECT_THAT(subkeys, IsEmpty());
 }
 
 TEST_F(RegistryTest, AKeyDeletedElsewhereStaysDeadEvenWhenItsNameIsCreatedAgain)

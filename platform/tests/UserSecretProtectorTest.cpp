@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace platform;
@@ -139,6 +140,55 @@ TEST_F(UserSecretProtectorTest, ADamagedKeyFileIsReplacedAndWhatItProtectedIsLos
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fileOnly(path).Unprotect(*fresh, kContext), "new");
     EXPECT_EQ(PermissionsOf(path), 0600u);
+}
+
+TEST_F(UserSecretProtectorTest, AKeyFileOthersMayReadOrWriteIsNeverUsed)
+{
+    for (const mode_t mode : {0640, 0620, 0604, 0602, 0660, 0666}) {
+        SCOPED_TRACE(mode);
+        const QString path = keyFile();
+        const std::optional<QByteArray> blob = fileOnly(path).Protect("secret", kContext);
+        ASSERT_TRUE(blob);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+
+        EXPECT_EQ(fileOnly(path).Unprotect(*blob, kContext), std::nullopt);
+        const std::optional<QByteArray> fresh = fileOnly(path).Protect("new", kContext);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(fileOnly(path).Unprotect(*fresh, kContext), "new");
+        EXPECT_EQ(PermissionsOf(path), 0600u);
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+TEST_F(UserSecretProtectorTest, AKeyFileOfAnotherUserIsNeverUsed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs the right to do so";
+    }
+    const QString path = keyFile();
+    const std::optional<QByteArray> blob = fileOnly(path).Protect("secret", kContext);
+    ASSERT_TRUE(blob);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 4242, 4242), 0);
+
+    EXPECT_EQ(fileOnly(path).Unprotect(*blob, kContext), std::nullopt);
+    ASSERT_TRUE(fileOnly(path).Protect("new", kContext));
+    struct stat status = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, ::geteuid());
+}
+
+TEST_F(UserSecretProtectorTest, TheKeyFolderIsTheOwnersAloneWhateverTheUmask)
+{
+    for (const mode_t mask : {0000, 0022, 0277}) {
+        SCOPED_TRACE(mask);
+        const QString path = keyFile(QStringLiteral("user%1").arg(mask));
+        const mode_t previous = ::umask(mask);
+        const bool kept = fileOnly(path).Protect("secret", kContext).has_value();
+        ::umask(previous);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(PermissionsOf(QFileInfo(path).absolutePath()), 0700u);
+        EXPECT_EQ(PermissionsOf(path), 0600u);
+    }
 }
 
 TEST_F(UserSecretProtectorTest, ProtectorsStartingAtOnceAgreeOnOneKey)

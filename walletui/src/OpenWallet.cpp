@@ -101,7 +101,9 @@ CopyResult CopyTemplateWallet(const QString& target)
     }
     QFile source(*templatePath);
     QSaveFile copy(target);
-    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) {
+    // The wallet's verifier is its value key: only its owner may read the file.
+    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly) ||
+        !copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         return CopyResult::Failed;
     }
     while (!source.atEnd()) {

@@ -14,12 +14,14 @@ constexpr char16_t kNotChanged[] =
     u"The password was not changed. The wallet still opens with its old password.";
 
 // The new password and the objects saved under it as one unit: unless committed, the
-// transaction is rolled back and the old value key and verifier are put back.
+// transaction is rolled back and the old value key and verifier are put back. The wallet's
+// write lock is taken only when the password is stored, never while it is asked for.
 class PendingPasswordChange
 {
 public:
     explicit PendingPasswordChange(CDataLayer& layer)
-        : m_layer(layer), m_oldKey(layer.SaveKeyState()), m_transaction(layer)
+        : m_layer(layer), m_oldKey(layer.SaveKeyState()),
+          m_transaction(layer, CTransaction::StartAtFirstWrite)
     {
     }
 
@@ -57,6 +59,26 @@ bool RunPass(CDlgPasswordChangeStatus& dialog, CDlgPasswordChangeStatus::Mode mo
     return dialog.exec() == QDialog::Accepted;
 }
 
+// From the first read on, a write by another program makes the change fail when it is
+// written: what was read would no longer be all the wallet holds.
+class ChangeWatch
+{
+public:
+    explicit ChangeWatch(CDataLayer& layer)
+        : m_layer(layer), m_active(layer.BeginChangeWatch() == 1)
+    {
+    }
+    ~ChangeWatch() { m_layer.EndChangeWatch(); }
+    ChangeWatch(const ChangeWatch&) = delete;
+    ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+    bool IsActive() const { return m_active; }
+
+private:
+    CDataLayer& m_layer;
+    const bool m_active;
+};
+
 PasswordChangeResult SetPasswordAndReencrypt(CDataLayer& layer, CDlgPasswordChangeStatus& dialog,
                                              const SetNewPasswordStep& setPassword)
 {
@@ -65,7 +87,9 @@ PasswordChangeResult SetPasswordAndReencrypt(CDataLayer& layer, CDlgPasswordChan
         return PasswordChangeResult::Failed;
     }
     if (!setPassword(layer)) {
-        return PasswordChangeResult::NoNewPassword;
+        return layer.GetLastFailure() == CDataLayer::FailureChangedElsewhere
+                   ? PasswordChangeResult::Failed
+                   : PasswordChangeResult::NoNewPassword;
     }
     if (!RunPass(dialog, CDlgPasswordChangeStatus::EncryptPass) || !change.Commit()) {
         return PasswordChangeResult::Failed;
@@ -85,9 +109,11 @@ PasswordChangeResult ChangePasswordFlow(CDataLayer& layer, const SetNewPasswordS
                                         QWidget* parent)
 {
     CDlgPasswordChangeStatus dialog(layer, parent);
-    const PasswordChangeResult result = RunPass(dialog, CDlgPasswordChangeStatus::DecryptPass)
-                                            ? SetPasswordAndReencrypt(layer, dialog, setPassword)
-                                            : PasswordChangeResult::Failed;
+    const ChangeWatch watch(layer);
+    const PasswordChangeResult result =
+        watch.IsActive() && RunPass(dialog, CDlgPasswordChangeStatus::DecryptPass)
+            ? SetPasswordAndReencrypt(layer, dialog, setPassword)
+            : PasswordChangeResult::Failed;
     if (result == PasswordChangeResult::Changed) {
         Tell(LoadResString(IsDeviceEdition() ? kDeviceChanged : kDesktopChanged),
              platform::PromptIcon::Information, parent);

@@ -75,6 +75,10 @@ bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPass
                           writesWithPassword)) {
             return true;
         }
+        // Another password would fail the same way: the caller tells the user.
+        if (layer.GetLastFailure() == CDataLayer::FailureChangedElsewhere) {
+            return false;
+        }
         ShowMessage(owner, LoadResString(EditionStringId(134, 121)),
                     platform::PromptIcon::Information);
     }

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <vector>
 
 using platform::PromptAnswer;
@@ -782,6 +783,22 @@ TEST_P(OpenWalletTest, ANewPinWalletTakesItsPinOnTheKeypad)
     EXPECT_EQ(reopened.Connect(Text(path)), CDataLayer::ConnectOk);
     EXPECT_EQ(reopened.GetPasswordType(), CDataLayer::PasswordNumeric);
     EXPECT_EQ(reopened.Authenticate(u"2468"), 1);
+}
+
+TEST_P(OpenWalletTest, ANewWalletIsReadableByItsOwnerOnlyWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t(0), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        const QString path = files.PathOf(QStringLiteral("private%1.vk2").arg(mask));
+        prompts.answerSaveFile(path);
+        dialogs.ThenCancel<CDlgPasswordType>();
+        const mode_t previous = ::umask(mask);
+        OpenWallet(QString(), false);
+        ::umask(previous);
+        struct stat status = {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode_t(0600));
+    }
 }
 
 TEST_P(OpenWalletTest, CancellingThePasswordTypeOfANewWalletKeepsThePreviousWallet)

@@ -362,6 +362,36 @@ TEST_F(PasswordChangeTest, TheIdleTimerRestsDuringEachPassAndCountsAgainAfter)
     EXPECT_FALSE(idle.timer.IsSuspended());
 }
 
+TEST_F(PasswordChangeTest, AWriteByAnotherProgramWhileThePasswordIsAskedForFailsTheChange)
+{
+    PassWatcher watcher;
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+
+    EXPECT_EQ(ChangePasswordFlow(
+                  wallet.layer,
+                  [&](CDataLayer& layer) {
+                      // The wallet is not locked while the user types: another
+                      // program writes at once.
+                      ExecuteOnFile(wallet.Path(), QStringLiteral("UPDATE Card SET IsFavorite = 1 "
+                                                                  "WHERE id = %1")
+                                                       .arg(lastCard));
+                      return layer.SetPassword(CDataLayer::PasswordNumeric, Text(kNewPin)) == 1;
+                  }),
+              PasswordChangeResult::Failed);
+
+    EXPECT_EQ(wallet.layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
+    EXPECT_EQ(watcher.Captions(), QStringList{kDecrypting});
+    EXPECT_EQ(Messages(),
+              (std::vector<std::pair<QString, PromptIcon>>{{kNotChanged, PromptIcon::Warning}}));
+    ExpectOldPasswordInForce();
+    const auto reopened = Reopen();
+    ASSERT_EQ(reopened->Authenticate(kOldPassword), 1);
+    CCard changed;
+    changed.SetId(lastCard);
+    ASSERT_EQ(reopened->Load(&changed, 1), 1);
+    EXPECT_EQ(changed.IsFavorite(), 1);
+}
+
 // SQL that another program runs on the wallet file before the change; in a trigger %1 stands
 // for the last card's identifier and %2 for the category Bank's.
 struct FileChange

@@ -509,6 +509,65 @@ TEST_P(TemplateTasksTest, EditTemplateSavesTheTemplateAndDropsTheValuesOfDeleted
               QStringLiteral("First Bank"));
 }
 
+TEST_P(TemplateTasksTest, AFieldDeletedInAnEditNeverLendsItsValuesToANewField)
+{
+    CTemplate bank;
+    ASSERT_TRUE(LoadTemplate(kBankAccountId, bank));
+    const CField* highest = nullptr;
+    for (int index = 0; index < bank.GetFields()->GetCount(); ++index) {
+        const CField* field = bank.GetFields()->GetFieldByIndex(index);
+        if (highest == nullptr || field->GetId() > highest->GetId()) {
+            highest = field;
+        }
+    }
+    ASSERT_NE(highest, nullptr);
+    const int deletedId = highest->GetId();
+    const QString deletedName = FromText(highest->GetName());
+    CCard card;
+    card.SetName(u"Current Account");
+    card.SetCategoryId(wallet.AddCategory(QStringLiteral("Money")));
+    card.SetTemplateId(Text(kBankAccountId));
+    card.GetFields()->GetFieldById(deletedId, 1)->SetValue(u"old secret");
+    ASSERT_EQ(wallet.Layer().Save(&card), 1);
+
+    // One edit: the highest field goes and a web address comes.
+    ModalDialogScript script;
+    script.Then<CDlgTemplate>([&](CDlgTemplate& dialog) {
+        const auto doomed = FieldList(dialog).findItems(deletedName, Qt::MatchExactly);
+        ASSERT_EQ(doomed.size(), 1);
+        FieldList(dialog).setCurrentItem(doomed.front());
+        prompts.answerMessage(PromptAnswer::Yes);
+        Run(dialog, kDeleteField);
+        Run(dialog, kNewField);
+        dialog.accept();
+    });
+    script.Then<CDlgField>([](CDlgField& field) {
+        FindControl<QLineEdit>(&field, IsDeviceEdition() ? 1002 : 1011)
+            ->setText(QStringLiteral("Web Site"));
+        FindControl<QComboBox>(&field, IsDeviceEdition() ? 32849 : 1093)
+            ->setCurrentIndex(CField::FieldTypeWebAddress);
+        field.accept();
+    });
+    EXPECT_TRUE(EditTemplate(bank));
+
+    CTemplate stored;
+    ASSERT_TRUE(LoadTemplate(kBankAccountId, stored));
+    const CField* added = nullptr;
+    for (int index = 0; index < stored.GetFields()->GetCount(); ++index) {
+        const CField* field = stored.GetFields()->GetFieldByIndex(index);
+        if (FromText(field->GetName()) == QStringLiteral("Web Site")) {
+            added = field;
+        }
+    }
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added->GetId(), deletedId);
+    CCard reloaded;
+    reloaded.SetId(card.GetId());
+    ASSERT_EQ(wallet.Layer().Load(&reloaded, 0), 1);
+    EXPECT_EQ(reloaded.GetFields()->GetFieldById(added->GetId(), 0), nullptr);
+    EXPECT_EQ(reloaded.GetFields()->GetFieldById(deletedId, 0), nullptr);
+}
+
 TEST_P(TemplateTasksTest, EditTemplateSavesNothingAfterCancelAndReportsAFailedSave)
 {
     CTemplate bank;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "brennic/Export.h"
+
 // CDataLayer, the open wallet: one object stands for one wallet file. It checks a file
 // before opening it, upgrades a wallet of an earlier version of the format, keeps the
 // wallet's path, password verifier, value key and store identifier, and loads and saves
@@ -24,7 +26,7 @@ class SqlDatabase;
 class SqlStatement;
 } // namespace brennic::detail
 
-class CDataLayer
+class BRENNIC_EXPORT CDataLayer
 {
 public:
     enum ConnectStatus
@@ -36,6 +38,15 @@ public:
         ConnectNoPassword = 4,   // open, without a password yet: set one next
         ConnectNeedsUpgrade = 5, // a wallet of the older storage generation (SQLite 2.1)
         ConnectOpenFailed = 6,   // the engine could not open the file
+    };
+
+    // Why the last write could not begin.
+    enum Failure
+    {
+        FailureNone = 0,             // it began, or failed for another reason
+        FailureChangedElsewhere = 1, // another program changed the wallet's password since
+                                     // this connection read it, or wrote the wallet during a
+                                     // change watch
     };
 
     enum PasswordType
@@ -50,7 +61,7 @@ public:
 
     // A snapshot of the value key and the password verifier, so that a caller whose
     // password change fails after SetPassword can return to the old password.
-    class KeyState
+    class BRENNIC_EXPORT KeyState
     {
     public:
         KeyState() = default;
@@ -106,10 +117,22 @@ public:
     void RestoreKeyState(const KeyState& state);
 
     // Transactions. They nest: an inner level is undone alone by its rollback; the
-    // outermost commit writes everything. Prefer CTransaction.
+    // outermost commit writes everything. Prefer CTransaction. Every write runs in one.
+    // The outermost level is refused (0, GetLastFailure gives FailureChangedElsewhere)
+    // when the wallet's stored password verifier is no longer the one this connection
+    // read or set: another program changed the password, and what this one would write
+    // would be under a key the wallet no longer has.
     int BeginTransaction();
     int CommitTransaction();
     int RollbackTransaction();
+    Failure GetLastFailure() const;
+
+    // A change that reads everything first and writes it back later (the password change)
+    // watches the wallet from its first read: until EndChangeWatch, the outermost write
+    // transaction is also refused when another connection wrote the wallet since
+    // BeginChangeWatch. 0 when not connected or the wallet cannot be read.
+    int BeginChangeWatch();
+    void EndChangeWatch();
 
     // Loading. Loads append to the lists they are given, which own the new objects.
 
@@ -128,7 +151,7 @@ public:
     int Load(CTemplate* templ, int headerOnly);
     // Every template, header-only.
     int Load(CTemplateList* templates);
-    // 1 when some card was made from the template.
+    // 1 when some card was made from the template, or when that cannot be read.
     int IsTemplateInUse(const char16_t* templateId);
 
     // Saving, deleting and moving.
@@ -164,19 +187,46 @@ private:
     friend class CTransaction;
 
     void reset();
+    // Wipes the held verifier before it is released or replaced.
+    void replaceVerifier(std::optional<std::string> verifier);
     ConnectStatus checkDatabaseFormat(const std::string& path) const;
-    int verifyDatabase();
+    // ConnectOk when the wallet is current or was upgraded; else the status to report.
+    ConnectStatus verifyDatabase();
+    // The status of a connection that failed with the engine's result code.
+    static ConnectStatus failureStatus(int engineCode);
     bool generateRefId(std::uint32_t& storeId) const;
     int getMetaData(const char* name, std::string& value) const;
+    // Reads a meta data value: none when there is no such row; false when the read failed.
+    bool readMetaData(const char* name, std::optional<std::string>& value) const;
     int setMetaData(const char* name, std::string_view value);
     int transactionDepth() const;
+    // Opens the outermost level without taking the wallet's write lock: the engine's
+    // transaction begins with the first level opened inside it (every write opens one),
+    // so that reads and dialogs in between hold no lock.
+    int beginTransactionAtFirstWrite();
+    // Begins the engine's outermost transaction, refused when the wallet changed elsewhere.
+    bool beginWriting();
+    enum class WalletState
+    {
+        Unchanged,
+        ChangedElsewhere,
+        Unreadable,
+    };
+    WalletState walletState() const;
+    // The engine's count of writes by other connections; none when it cannot be read.
+    std::optional<std::int64_t> dataVersion() const;
 
-    void load(CCard* card, const brennic::detail::SqlStatement& row, bool headerOnly) const;
-    void load(CCategory* category, const brennic::detail::SqlStatement& row) const;
-    void load(CTemplate* templ, const brennic::detail::SqlStatement& row) const;
+    // Fill an object from the current row; false, leaving it partly filled, when the row
+    // holds an identifier the object model cannot (a damaged file).
+    bool load(CCard* card, const brennic::detail::SqlStatement& row, bool headerOnly) const;
+    bool load(CCategory* category, const brennic::detail::SqlStatement& row) const;
+    bool load(CTemplate* templ, const brennic::detail::SqlStatement& row) const;
+    // Sets the card's stored values; 0, leaving its values as they were, when any row
+    // could not be read.
     int loadCardData(CCard* card) const;
     int loadCardList(CCardList* cards, brennic::detail::SqlStatement& rows, bool headerOnly) const;
-    int loadFieldDefinitions(CTemplate* templ, const std::string& templateId) const;
+    // Appends the field definitions; 0, appending nothing, when any row could not be read.
+    int loadFieldDefinitions(CFieldList* fields, const std::string& templateId) const;
     // Runs an insert and reads the row identifier it made into id.
     bool insertRow(brennic::detail::SqlStatement& insert, long& id);
     // Inserts or updates the template row under templateId and replaces its field rows.
@@ -195,14 +245,26 @@ private:
     unsigned char m_valueKey[kValueKeySize] = {};
     std::unique_ptr<brennic::detail::SqlDatabase> m_database;
     std::uint32_t m_storeId = 0;
+    // An outermost level is open whose engine transaction has not begun yet.
+    bool m_beginAtFirstWrite = false;
+    std::optional<std::int64_t> m_watchedVersion;
+    Failure m_lastFailure = FailureNone;
 };
 
 // Runs the writes made during its life as one transaction of a CDataLayer: rolled back on
 // destruction unless committed. Inside another transaction it is a nested level.
-class CTransaction
+class BRENNIC_EXPORT CTransaction
 {
 public:
-    explicit CTransaction(CDataLayer& layer);
+    enum Start
+    {
+        StartNow,
+        // As the outermost level, the wallet's write lock is taken only by the first
+        // write inside it; a transaction that never writes holds no lock at all.
+        StartAtFirstWrite,
+    };
+
+    explicit CTransaction(CDataLayer& layer, Start start = StartNow);
     ~CTransaction();
     CTransaction(const CTransaction&) = delete;
     CTransaction& operator=(const CTransaction&) = delete;

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "brennic/Export.h"
+
 #include <memory>
 
 // One field of a template (identifier, name, order, type) or one value of a card
 // (identifier and value). Texts are zero-terminated UTF-16 owned by the field; a getter
 // returns the field's own pointer, valid until the next change of that text.
-class CField
+class BRENNIC_EXPORT CField
 {
 public:
-    // How the user interface edits and shows a value; the library only stores it.
-    enum FieldType
+    // How the user interface edits and shows a value; the library only stores it, and
+    // keeps a stored number outside these as it is.
+    enum FieldType : int
     {
         FieldTypeDefault = 0,
         FieldTypeUpperCase = 1,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "brennic/Export.h"
+
 // Lists that own the wallet objects they hold, and the factories through which callers
 // create and destroy single objects, so that every object is allocated and released
 // inside the library. Include brennic/Objects.h for the complete object classes.
@@ -11,10 +13,11 @@
 
 class CCard;
 class CCategory;
+class CDataLayer;
 class CTemplate;
 
 // Raised by a list accessor given an index outside 0 to count - 1.
-class ArrayBoundsError : public std::out_of_range
+class BRENNIC_EXPORT ArrayBoundsError : public std::out_of_range
 {
 public:
     static constexpr std::uint32_t kCode = 0xC000008C;
@@ -51,6 +54,8 @@ public:
     void DestroyAt(int index);
     // Destroys every element and releases the array.
     void Clear();
+    // Destroys the elements from index count on; the capacity stays.
+    void Truncate(int count);
 
     int Count() const { return m_count; }
     int Capacity() const { return m_capacity; }
@@ -63,7 +68,7 @@ private:
 
 } // namespace brennic::detail
 
-class CCardList
+class BRENNIC_EXPORT CCardList
 {
 public:
     CCardList();
@@ -85,10 +90,13 @@ public:
     static void DeleteCard(CCard* card);
 
 private:
+    // A load that fails takes back what it appended.
+    friend class CDataLayer;
+
     brennic::detail::OwningPointerArray<CCard> m_cards;
 };
 
-class CCategoryList
+class BRENNIC_EXPORT CCategoryList
 {
 public:
     CCategoryList();
@@ -110,10 +118,13 @@ public:
     static void DeleteCategory(CCategory* category);
 
 private:
+    // A load that fails takes back what it appended.
+    friend class CDataLayer;
+
     brennic::detail::OwningPointerArray<CCategory> m_categories;
 };
 
-class CTemplateList
+class BRENNIC_EXPORT CTemplateList
 {
 public:
     CTemplateList();
@@ -135,11 +146,14 @@ public:
     static void DeleteTemplate(CTemplate* templ);
 
 private:
+    // A load that fails takes back what it appended.
+    friend class CDataLayer;
+
     brennic::detail::OwningPointerArray<CTemplate> m_templates;
 };
 
 // The field definitions of a template or the field values of a card.
-class CFieldList
+class BRENNIC_EXPORT CFieldList
 {
 public:
     CFieldList();
@@ -161,7 +175,9 @@ public:
     CField* GetFieldById(int id, int create);
     // The first field whose order equals order, or null.
     CField* GetFieldByOrder(int order) const;
-    // The smallest identifier above every held identifier, at least 1.
+    // The smallest identifier above every held identifier and every identifier deleted
+    // from this list since it was last reset, at least 1: a new field never takes the
+    // identifier, and so the stored values, of a field deleted in the same edit.
     int GetNextId() const;
     // GetCount() + 1: a new field goes last.
     int GetNextOrder() const;
@@ -175,9 +191,14 @@ public:
     void CopyTo(CFieldList* destination, int valuesOnly) const;
     // 1 when the value of any field contains text (the wallet search's substring test).
     int Search(const char16_t* text, int ignoreCase) const;
-    // Destroys every field and releases the array.
+    // Destroys every field and releases the array; deleted identifiers are forgotten.
     void Reset();
 
 private:
+    // A load that fails takes back what it appended.
+    friend class CDataLayer;
+
     brennic::detail::OwningPointerArray<CField> m_fields;
+    // One above the highest identifier deleted since the last reset.
+    int m_firstUnusedId = 1;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "brennic/Export.h"
+
 // The wallet object model: cards, categories and templates as the wallet file holds them.
 //
 // Texts are zero-terminated UTF-16, owned by the object: a setter stores a private copy,
@@ -14,7 +16,7 @@
 
 // The properties shared by cards, categories and templates. Not made on its own and
 // never destroyed through a pointer to the base.
-class CBaseObject
+class BRENNIC_EXPORT CBaseObject
 {
 public:
     CBaseObject(const CBaseObject&) = delete;
@@ -66,7 +68,7 @@ private:
     int m_dirty = 0;
 };
 
-class CCard : public CBaseObject
+class BRENNIC_EXPORT CCard : public CBaseObject
 {
 public:
     CCard();
@@ -105,7 +107,7 @@ private:
     int m_favorite = 0;
 };
 
-class CCategory : public CBaseObject
+class BRENNIC_EXPORT CCategory : public CBaseObject
 {
 public:
     CCategory();
@@ -124,7 +126,7 @@ private:
 
 // A template: its identity is its template identifier text; the record and category
 // identifiers are not used.
-class CTemplate : public CBaseObject
+class BRENNIC_EXPORT CTemplate : public CBaseObject
 {
 public:
     CTemplate();

@@ -80,7 +80,8 @@ enum class PasswordChangeResult
 {
     Changed,       // every object is saved under the new password; the user was told
     NoNewPassword, // the step set no password (cancelled or refused): nothing written, no message
-    Failed,        // a load, save or the commit failed: the old password and data stay; the user
+    Failed,        // a load, save or the commit failed, or another program wrote the wallet
+                   // since the decrypt pass began: the old password and data stay; the user
                    // was told
 };
 

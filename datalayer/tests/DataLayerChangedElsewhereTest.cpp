@@ -1,0 +1,208 @@
+// Two connections on one wallet: a connection never writes under a password that another
+// one has replaced, and a change that read everything first notices writes made since.
+
+#include "WalletFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace brennic::testing {
+namespace {
+
+constexpr const char16_t* kOtherPassword = u"battery staple";
+constexpr const char16_t* kBankTemplate = u"{8E4C4CEA-3C9E-453B-9986-2CB5C541748D}";
+
+class ChangedElsewhereTest : public WalletTest
+{
+protected:
+    void SetUp() override
+    {
+        WalletTest::SetUp();
+        m_category = addCategory(u"Business");
+        m_card = addCard(u"card", m_category, {u"value"});
+        ASSERT_EQ(m_other.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectOk);
+        ASSERT_EQ(m_other.Authenticate(kPassword), 1);
+    }
+
+    // Everything a write could change, to compare before and after a refused one.
+    std::string walletContent()
+    {
+        RawWallet wallet = raw();
+        return wallet.text("SELECT group_concat(x, '|') FROM ("
+                           "SELECT id || Cat_Id || Name || Icon || IsFavorite AS x FROM Card "
+                           "UNION ALL SELECT Card_Id || Field_Id || Value FROM CardData "
+                           "UNION ALL SELECT id || Cat_Id || Name FROM Category "
+                           "UNION ALL SELECT Id || Name FROM Template "
+                           "UNION ALL SELECT Template_Id || id || Name FROM TemplateData "
+                           "UNION ALL SELECT Name || Value FROM MetaData)");
+    }
+
+    CDataLayer m_other;
+    long m_category = 0;
+    long m_card = 0;
+};
+
+struct WriteCase
+{
+    const char* name;
+    std::function<int(CDataLayer&, long category, long card)> write;
+};
+
+const WriteCase kWrites[] = {
+    {"NewCard",
+     [](CDataLayer& layer, long category, long) {
+         CCard card;
+         card.SetCategoryId(int(category));
+         card.SetName(u"new");
+         return layer.Save(&card);
+     }},
+    {"StoredCard",
+     [](CDataLayer& layer, long category, long id) {
+         CCard card;
+         card.SetId(int(id));
+         card.SetCategoryId(int(category));
+         card.GetFields()->GetFieldById(1, 1)->SetValue(u"edited");
+         return layer.Save(&card);
+     }},
+    {"NewCategory",
+     [](CDataLayer& layer, long, long) {
+         CCategory category;
+         category.SetName(u"new");
+         return layer.Save(&category);
+     }},
+    {"StoredCategory",
+     [](CDataLayer& layer, long id, long) {
+         CCategory category;
+         category.SetId(int(id));
+         category.SetName(u"renamed");
+         return layer.Save(&category);
+     }},
+    {"Template",
+     [](CDataLayer& layer, long, long) {
+         CTemplate templ;
+         templ.SetTemplateId(kBankTemplate);
+         layer.Load(&templ, 0);
+         templ.SetName(u"renamed");
+         return layer.Save(&templ);
+     }},
+    {"ImportedTemplate",
+     [](CDataLayer& layer, long, long) {
+         CTemplate templ;
+         templ.SetTemplateId(u"{11111111-2222-3333-4444-555555555555}");
+         return layer.InsertTemplate(&templ);
+     }},
+    {"DeleteCard", [](CDataLayer& layer, long, long id) { return layer.DeleteCard(int(id)); }},
+    {"DeleteCategory",
+     [](CDataLayer& layer, long id, long) { return layer.DeleteCategory(int(id)); }},
+    {"DeleteTemplate",
+     [](CDataLayer& layer, long, long) { return layer.DeleteTemplate(kBankTemplate); }},
+    {"MoveCard",
+     [](CDataLayer& layer, long category, long id) {
+         CCard card;
+         card.SetId(int(id));
+         card.SetCategoryId(int(category) + 1000);
+         return layer.UpdateCategoryId(&card);
+     }},
+    {"MoveCategory",
+     [](CDataLayer& layer, long id, long) {
+         CCategory category;
+         category.SetId(int(id));
+         category.SetCategoryId(77);
+         return layer.UpdateCategoryId(&category);
+     }},
+    {"Favorite", [](CDataLayer& layer, long, long id) { return layer.MakeFavorite(int(id), 1); }},
+    {"Password",
+     [](CDataLayer& layer, long, long) {
+         return layer.SetPassword(CDataLayer::PasswordAlphanumeric, u"third");
+     }},
+};
+
+TEST_F(ChangedElsewhereTest, NoWriteUnderAPasswordChangedByAnotherConnection)
+{
+    for (const WriteCase& write : kWrites) {
+        SCOPED_TRACE(write.name);
+        ASSERT_EQ(m_other.SetPassword(CDataLayer::PasswordAlphanumeric, kOtherPassword), 1);
+        const std::string before = walletContent();
+        EXPECT_EQ(write.write(m_layer, m_category, m_card), 0);
+        EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
+        EXPECT_EQ(walletContent(), before);
+        // The wallet is the other connection's still: its password opens it.
+        EXPECT_EQ(m_other.Authenticate(kOtherPassword), 1);
+
+        // Logged in again with the new password, the write goes through.
+        ASSERT_EQ(m_layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectOk);
+        ASSERT_EQ(m_layer.Authenticate(kOtherPassword), 1);
+        EXPECT_EQ(write.write(m_layer, m_category, m_card), 1);
+        EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureNone);
+
+        // Back to the first password for the next case, from the first connection.
+        ASSERT_EQ(m_layer.SetPassword(CDataLayer::PasswordAlphanumeric, kPassword), 1);
+        ASSERT_EQ(m_other.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectOk);
+        ASSERT_EQ(m_other.Authenticate(kPassword), 1);
+        m_category = addCategory(u"Business");
+        m_card = addCard(u"card", m_category, {u"value"});
+    }
+}
+
+TEST_F(ChangedElsewhereTest, ChangeWatchRefusesTheWriteAfterAnotherConnectionWrote)
+{
+    ASSERT_EQ(m_layer.BeginChangeWatch(), 1);
+    // Own writes and other connections' reads change nothing that is watched.
+    addCategory(u"own");
+    CCardList cards;
+    ASSERT_EQ(m_other.Load(&cards, 0, 0), 1);
+    addCategory(u"still own");
+
+    ASSERT_EQ(m_other.MakeFavorite(int(m_card), 1), 1);
+    CCategory category;
+    category.SetName(u"after the other wrote");
+    EXPECT_EQ(m_layer.Save(&category), 0);
+    EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
+    EXPECT_EQ(raw().integer("SELECT count(*) FROM Category WHERE id = " +
+                            std::to_string(category.GetId())),
+              0);
+
+    m_layer.EndChangeWatch();
+    EXPECT_EQ(m_layer.Save(&category), 1);
+}
+
+TEST_F(ChangedElsewhereTest, TransactionStartingAtFirstWriteHoldsNoLockUntilThen)
+{
+    const std::int64_t categories = raw().integer("SELECT count(*) FROM Category");
+    {
+        CTransaction transaction(m_layer, CTransaction::StartAtFirstWrite);
+        ASSERT_EQ(transaction.IsActive(), 1);
+        // Reads inside it keep no lock either: the other connection writes at once.
+        CCardList cards;
+        ASSERT_EQ(m_layer.Load(&cards, 0, 0), 1);
+        EXPECT_EQ(m_other.MakeFavorite(int(m_card), 1), 1);
+
+        // Its first write begins it; the rest joins it and is undone with it.
+        addCategory(u"first");
+        addCategory(u"second");
+        EXPECT_EQ(transaction.IsActive(), 1);
+        EXPECT_EQ(transaction.Rollback(), 1);
+    }
+    EXPECT_EQ(raw().integer("SELECT count(*) FROM Category"), categories);
+
+    CTransaction unused(m_layer, CTransaction::StartAtFirstWrite);
+    EXPECT_EQ(unused.Commit(), 1);
+    CTransaction committed(m_layer, CTransaction::StartAtFirstWrite);
+    addCategory(u"kept");
+    EXPECT_EQ(committed.Commit(), 1);
+    EXPECT_EQ(raw().integer("SELECT count(*) FROM Category"), categories + 1);
+}
+
+TEST_F(ChangedElsewhereTest, WatchedTransactionStartingAtFirstWriteChecksWhenItBegins)
+{
+    ASSERT_EQ(m_layer.BeginChangeWatch(), 1);
+    CTransaction transaction(m_layer, CTransaction::StartAtFirstWrite);
+    ASSERT_EQ(m_other.MakeFavorite(int(m_card), 1), 1);
+    CCategory category;
+    EXPECT_EQ(m_layer.Save(&category), 0);
+    EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
+    EXPECT_EQ(transaction.IsActive(), 0);
+}
+
+} // namespace
+} // namespace brennic::testing
