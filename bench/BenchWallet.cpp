@@ -3,6 +3,9 @@
 #include "brennic/DataLayer.h"
 
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,7 +37,7 @@ std::string FirstTemplateId(CDataLayer& wallet)
     return std::string(id, id + std::char_traits<char16_t>::length(id));
 }
 
-void Fill(CDataLayer& wallet, const std::string& templateId)
+void Fill(CDataLayer& wallet, const std::string& templateId, int cardCount)
 {
     CTransaction transaction(wallet);
     std::vector<long> categoryIds;
@@ -48,7 +51,7 @@ void Fill(CDataLayer& wallet, const std::string& templateId)
         categoryIds.push_back(category.GetId());
     }
     const std::u16string templ = Text(templateId);
-    for (int n = 0; n < kCardCount; ++n) {
+    for (int n = 0; n < cardCount; ++n) {
         CCard card;
         card.SetCategoryId(static_cast<int>(categoryIds[n % kCategoryCount]));
         card.SetTemplateId(templ.c_str());
@@ -69,9 +72,10 @@ void Fill(CDataLayer& wallet, const std::string& templateId)
     }
 }
 
-BenchWallet Build()
+BenchWallet Build(int cardCount)
 {
     BenchWallet result;
+    result.cardCount = cardCount;
     result.folder = MakeFolder();
     result.path = result.folder / "bench.vk2";
     std::filesystem::copy_file(std::filesystem::path(VESSIK_PROGRAM_FOLDER) / "Default.ENU",
@@ -82,27 +86,55 @@ BenchWallet Build()
         throw std::runtime_error("cannot prepare the benchmark wallet");
     }
     result.templateId = FirstTemplateId(wallet);
-    Fill(wallet, result.templateId);
+    Fill(wallet, result.templateId, cardCount);
     return result;
 }
 
 struct Owner
 {
-    BenchWallet wallet = Build();
+    explicit Owner(int cardCount) : wallet(Build(cardCount)) {}
     ~Owner() { std::filesystem::remove_all(wallet.folder); }
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+
+    BenchWallet wallet;
 };
+
+std::vector<int> ParseSizes(const char* text)
+{
+    std::vector<int> sizes;
+    std::istringstream list(text != nullptr ? text : "");
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        const int size = std::atoi(item.c_str());
+        if (size > 0) {
+            sizes.push_back(size);
+        }
+    }
+    return sizes.empty() ? std::vector<int>{1'000, 10'000} : sizes;
+}
 
 } // namespace
 
-const BenchWallet& TheBenchWallet()
+const std::vector<int>& BenchSizes()
 {
-    static const Owner owner;
-    return owner.wallet;
+    static const std::vector<int> sizes = ParseSizes(std::getenv("VESSIK_BENCH_SIZES"));
+    return sizes;
 }
 
-std::filesystem::path CopyOfBenchWallet(const std::string& name)
+const BenchWallet& TheBenchWallet(int cardCount)
 {
-    const BenchWallet& wallet = TheBenchWallet();
+    static std::map<int, std::unique_ptr<Owner>> owners;
+    auto& owner = owners[cardCount];
+    if (!owner) {
+        owner = std::make_unique<Owner>(cardCount);
+    }
+    return owner->wallet;
+}
+
+std::filesystem::path CopyOfBenchWallet(int cardCount, const std::string& name)
+{
+    const BenchWallet& wallet = TheBenchWallet(cardCount);
     const std::filesystem::path copy = wallet.folder / (name + ".vk2");
     std::filesystem::copy_file(wallet.path, copy,
                                std::filesystem::copy_options::overwrite_existing);
@@ -112,6 +144,24 @@ std::filesystem::path CopyOfBenchWallet(const std::string& name)
 std::u16string PathText(const std::filesystem::path& path)
 {
     return path.u16string();
+}
+
+bool ChangePasswordThroughLayer(CDataLayer& layer, const char16_t* newPassword)
+{
+    CCategoryList categories;
+    CCardList cards;
+    if (!layer.Load(&categories, 0) || !layer.Load(&cards, 0, 0)) {
+        return false;
+    }
+    CTransaction transaction(layer);
+    bool saved = layer.SetPassword(CDataLayer::PasswordAlphanumeric, newPassword) != 0;
+    for (int i = 0; i < categories.GetCount(); ++i) {
+        saved = layer.Save(categories.GetCategory(i)) && saved;
+    }
+    for (int i = 0; i < cards.GetCount(); ++i) {
+        saved = layer.Save(cards.GetCard(i)) && saved;
+    }
+    return saved && transaction.Commit();
 }
 
 } // namespace bench

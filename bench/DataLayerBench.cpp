@@ -1,12 +1,11 @@
-// The data layer over a 10,000-card wallet, each operation beside its floor.
+// The data layer over the benchmark wallets, each operation beside its floor.
 
+#include "BenchRegistry.h"
 #include "BenchWallet.h"
-#include "RatioReporter.h"
 #include "RawFloor.h"
 #include "brennic/DataLayer.h"
 
 #include <benchmark/benchmark.h>
-#include <cwctype>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <vector>
@@ -14,15 +13,18 @@
 namespace bench {
 namespace {
 
-const std::string kUtf8Password = "bench password 1";
-
 // The benchmark's texts are ASCII.
 std::u16string Utf16(const std::string& ascii)
 {
     return std::u16string(ascii.begin(), ascii.end());
 }
 
-// An authenticated connection to the shared benchmark wallet.
+int CardCount(const benchmark::State& state)
+{
+    return static_cast<int>(state.range(0));
+}
+
+// An authenticated connection to a benchmark wallet.
 class OpenWallet
 {
 public:
@@ -41,7 +43,7 @@ private:
 
 void OpenAuthenticate_Wallet(benchmark::State& state)
 {
-    const auto& wallet = TheBenchWallet();
+    const auto& wallet = TheBenchWallet(CardCount(state));
     for (auto _ : state) {
         CDataLayer layer;
         benchmark::DoNotOptimize(layer.Connect(PathText(wallet.path).c_str()));
@@ -51,7 +53,7 @@ void OpenAuthenticate_Wallet(benchmark::State& state)
 
 void OpenAuthenticate_Floor(benchmark::State& state)
 {
-    const auto& wallet = TheBenchWallet();
+    const auto& wallet = TheBenchWallet(CardCount(state));
     for (auto _ : state) {
         benchmark::DoNotOptimize(OpenAndCheckPassword(wallet.path, kUtf8Password));
     }
@@ -59,11 +61,11 @@ void OpenAuthenticate_Floor(benchmark::State& state)
 
 void LoadCardHeaders_Wallet(benchmark::State& state)
 {
-    OpenWallet wallet(TheBenchWallet().path);
+    OpenWallet wallet(TheBenchWallet(CardCount(state)).path);
     for (auto _ : state) {
         CCardList cards;
         wallet.layer().Load(&cards, 1, 0);
-        if (cards.GetCount() != kCardCount) {
+        if (cards.GetCount() != CardCount(state)) {
             state.SkipWithError("wrong card count");
         }
     }
@@ -71,29 +73,31 @@ void LoadCardHeaders_Wallet(benchmark::State& state)
 
 void LoadCardHeaders_Floor(benchmark::State& state)
 {
-    RawConnection db(TheBenchWallet().path);
-    const Key key = KeyOf(kUtf8Password);
+    RawConnection db(TheBenchWallet(CardCount(state)).path);
+    RawCardReader reader(db, KeyOf(kUtf8Password));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadCardHeaders(db, key));
+        benchmark::DoNotOptimize(reader.headers());
     }
 }
 
 void LoadFullCards_Wallet(benchmark::State& state)
 {
-    OpenWallet wallet(TheBenchWallet().path);
+    OpenWallet wallet(TheBenchWallet(CardCount(state)).path);
     for (auto _ : state) {
         CCardList cards;
         wallet.layer().Load(&cards, 0, 0);
-        benchmark::DoNotOptimize(cards.GetCount());
+        if (cards.GetCount() != CardCount(state)) {
+            state.SkipWithError("wrong card count");
+        }
     }
 }
 
 void LoadFullCards_Floor(benchmark::State& state)
 {
-    RawConnection db(TheBenchWallet().path);
-    const Key key = KeyOf(kUtf8Password);
+    RawConnection db(TheBenchWallet(CardCount(state)).path);
+    RawCardReader reader(db, KeyOf(kUtf8Password));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadFullCards(db, key));
+        benchmark::DoNotOptimize(reader.fullCards());
     }
 }
 
@@ -101,27 +105,25 @@ void LoadFullCards_Floor(benchmark::State& state)
 // in its rows.
 constexpr int kWideCardValues = 40'000;
 
-// A copy of the benchmark wallet whose first card holds kWideCardValues values; its card id.
-std::filesystem::path WideCardWallet(const std::string& name, long long& cardId)
+// A copy of a benchmark wallet whose first card holds kWideCardValues values; its card id.
+std::filesystem::path WideCardWallet(int cardCount, const std::string& name, long long& cardId)
 {
-    const auto path = CopyOfBenchWallet(name);
+    const auto path = CopyOfBenchWallet(cardCount, name);
     RawConnection db(path);
     const Key key = KeyOf(kUtf8Password);
-    cardId = ReadCardHeaders(db, key).front().id;
+    cardId = RawCardReader(db, key).headers().front().id;
+    RawCipher cipher(key);
+    RawStatement insert(db, "INSERT INTO CardData (Card_Id, Field_Id, Value) VALUES (?, ?, ?)");
+    std::string value;
     db.exec("BEGIN");
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db.handle(),
-                       "INSERT INTO CardData (Card_Id, Field_Id, Value) VALUES (?, ?, ?)", -1,
-                       &insert, nullptr);
     for (int field = 1000; field < 1000 + kWideCardValues; ++field) {
-        const std::string value = EncryptValue(key, "value " + std::to_string(field));
-        sqlite3_bind_int64(insert, 1, cardId);
-        sqlite3_bind_int(insert, 2, field);
-        sqlite3_bind_text(insert, 3, value.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+        cipher.encrypt("value " + std::to_string(field), value);
+        sqlite3_bind_int64(insert.get(), 1, cardId);
+        sqlite3_bind_int(insert.get(), 2, field);
+        sqlite3_bind_text(insert.get(), 3, value.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert.get());
+        sqlite3_reset(insert.get());
     }
-    sqlite3_finalize(insert);
     db.exec("COMMIT");
     return path;
 }
@@ -129,7 +131,7 @@ std::filesystem::path WideCardWallet(const std::string& name, long long& cardId)
 void LoadWideCard_Wallet(benchmark::State& state)
 {
     long long cardId = 0;
-    OpenWallet wallet(WideCardWallet("wide-wallet", cardId));
+    OpenWallet wallet(WideCardWallet(CardCount(state), "wide-wallet", cardId));
     for (auto _ : state) {
         CCard card;
         card.SetId(static_cast<long>(cardId));
@@ -142,60 +144,62 @@ void LoadWideCard_Wallet(benchmark::State& state)
 void LoadWideCard_Floor(benchmark::State& state)
 {
     long long cardId = 0;
-    RawConnection db(WideCardWallet("wide-floor", cardId));
-    const Key key = KeyOf(kUtf8Password);
+    RawConnection db(WideCardWallet(CardCount(state), "wide-floor", cardId));
+    RawCipher cipher(KeyOf(kUtf8Password));
+    RawStatement rows(db, "SELECT Field_Id, Value FROM CardData WHERE Card_Id = ?");
     for (auto _ : state) {
-        sqlite3_stmt* rows = nullptr;
-        sqlite3_prepare_v2(db.handle(), "SELECT Field_Id, Value FROM CardData WHERE Card_Id = ?",
-                           -1, &rows, nullptr);
-        sqlite3_bind_int64(rows, 1, cardId);
+        sqlite3_bind_int64(rows.get(), 1, cardId);
         std::vector<std::pair<int, std::string>> values;
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            values.emplace_back(
-                sqlite3_column_int(rows, 0),
-                DecryptValue(key, sqlite3_column_text(rows, 1), sqlite3_column_bytes(rows, 1)));
+        while (sqlite3_step(rows.get()) == SQLITE_ROW) {
+            auto& [field, value] = values.emplace_back();
+            field = sqlite3_column_int(rows.get(), 0);
+            cipher.decrypt(sqlite3_column_text(rows.get(), 1), sqlite3_column_bytes(rows.get(), 1),
+                           value);
         }
-        sqlite3_finalize(rows);
+        sqlite3_reset(rows.get());
         benchmark::DoNotOptimize(values);
     }
 }
 
+const std::u16string kSearchText = u"VALUE 8 OF 99";
+
 void SearchAllCards_Wallet(benchmark::State& state)
 {
-    OpenWallet wallet(TheBenchWallet().path);
+    OpenWallet wallet(TheBenchWallet(CardCount(state)).path);
     CCardList cards;
     wallet.layer().Load(&cards, 0, 0);
     for (auto _ : state) {
         int hits = 0;
         for (int i = 0; i < cards.GetCount(); ++i) {
-            hits += cards.GetCard(i)->Search(u"VALUE 8 OF 99", 1);
+            hits += cards.GetCard(i)->Search(kSearchText.c_str(), 1);
         }
         benchmark::DoNotOptimize(hits);
     }
 }
 
-// The same texts as UTF-16 strings, each copied and upper-cased before the substring
-// test, as a case-insensitive search must.
+// The same texts as UTF-16 strings, each folded by the search's own rule into one reused
+// buffer before the substring test.
 void SearchAllCards_Floor(benchmark::State& state)
 {
-    RawConnection db(TheBenchWallet().path);
+    RawConnection db(TheBenchWallet(CardCount(state)).path);
+    RawCardReader reader(db, KeyOf(kUtf8Password));
     std::vector<std::vector<std::u16string>> cards;
-    for (const RawCard& card : ReadFullCards(db, KeyOf(kUtf8Password))) {
+    for (const RawCard& card : reader.fullCards()) {
         std::vector<std::u16string> texts{Utf16(card.name), Utf16(card.notes)};
         for (const std::string& value : card.values) {
             texts.push_back(Utf16(value));
         }
         cards.push_back(std::move(texts));
     }
-    const std::u16string needle = u"VALUE 8 OF 99";
+    std::u16string needle = kSearchText;
+    FoldCase(needle);
+    std::u16string folded;
     for (auto _ : state) {
         int hits = 0;
         for (const auto& texts : cards) {
             for (const std::u16string& text : texts) {
-                std::u16string folded = text;
-                for (char16_t& c : folded) {
-                    c = static_cast<char16_t>(std::towupper(c));
-                }
+                folded.assign(text);
+                FoldCase(folded);
                 if (folded.find(needle) != std::u16string::npos) {
                     ++hits;
                     break;
@@ -208,9 +212,9 @@ void SearchAllCards_Floor(benchmark::State& state)
 
 void SaveOneCard_Wallet(benchmark::State& state)
 {
-    OpenWallet wallet(CopyOfBenchWallet("save-wallet"));
+    OpenWallet wallet(CopyOfBenchWallet(CardCount(state), "save-wallet"));
     CCard card;
-    card.SetId(kCardCount / 2);
+    card.SetId(CardCount(state) / 2);
     wallet.layer().Load(&card, 0);
     for (auto _ : state) {
         card.SetDirty(1);
@@ -222,71 +226,65 @@ void SaveOneCard_Wallet(benchmark::State& state)
 
 void SaveOneCard_Floor(benchmark::State& state)
 {
-    const auto path = CopyOfBenchWallet("save-floor");
-    RawConnection db(path);
+    RawConnection db(CopyOfBenchWallet(CardCount(state), "save-floor"));
     const Key key = KeyOf(kUtf8Password);
-    RawCard card = ReadFullCards(db, key)[kCardCount / 2 - 1];
+    RawCardReader reader(db, key);
+    const RawCard card = reader.fullCards()[static_cast<size_t>(CardCount(state) / 2 - 1)];
+    RawCardWriter writer(db);
+    RawCipher cipher(key);
     for (auto _ : state) {
-        WriteCard(db, key, card);
+        writer.writeCard(cipher, card);
     }
 }
 
-// Load all, set the new password, save all, in one transaction; rolled back so that
-// every iteration starts from the same wallet.
+// Load all, set the new password, save all, in one transaction, committed; every other
+// iteration goes back to the first password.
 void ChangePassword_Wallet(benchmark::State& state)
 {
-    OpenWallet wallet(CopyOfBenchWallet("change-wallet"));
+    OpenWallet wallet(CopyOfBenchWallet(CardCount(state), "change-wallet"));
     CDataLayer& layer = wallet.layer();
+    bool toOther = true;
     for (auto _ : state) {
-        const CDataLayer::KeyState oldKey = layer.SaveKeyState();
-        CCategoryList categories;
-        CCardList cards;
-        layer.Load(&categories, 0);
-        layer.Load(&cards, 0, 0);
-        CTransaction transaction(layer);
-        layer.SetPassword(CDataLayer::PasswordAlphanumeric, u"another password");
-        for (int i = 0; i < categories.GetCount(); ++i) {
-            layer.Save(categories.GetCategory(i));
+        if (!ChangePasswordThroughLayer(layer, toOther ? kOtherPassword : kPassword)) {
+            state.SkipWithError("password change failed");
         }
-        for (int i = 0; i < cards.GetCount(); ++i) {
-            layer.Save(cards.GetCard(i));
-        }
-        transaction.Rollback();
-        layer.RestoreKeyState(oldKey);
+        toOther = !toOther;
     }
 }
 
 void ChangePassword_Floor(benchmark::State& state)
 {
-    const auto path = CopyOfBenchWallet("change-floor");
-    RawConnection db(path);
-    const Key oldKey = KeyOf(kUtf8Password);
-    const Key newKey = KeyOf("another password");
+    RawConnection db(CopyOfBenchWallet(CardCount(state), "change-floor"));
+    const Key first = KeyOf(kUtf8Password);
+    const Key other = KeyOf(kUtf8OtherPassword);
+    RawCardReader firstReader(db, first);
+    RawCardReader otherReader(db, other);
+    RawCipher firstCipher(first);
+    RawCipher otherCipher(other);
+    RawCardWriter writer(db);
+    bool toOther = true;
     for (auto _ : state) {
-        ReencryptAll(db, oldKey, newKey);
+        if (toOther) {
+            writer.reencryptAll(firstReader, firstCipher, otherCipher);
+        } else {
+            writer.reencryptAll(otherReader, otherCipher, firstCipher);
+        }
+        toOther = !toOther;
     }
 }
 
 } // namespace
 } // namespace bench
 
-#define VESSIK_PAIR(name)                                                                          \
-    BENCHMARK(bench::name##_Wallet)->Name(#name "/Wallet")->Unit(benchmark::kMillisecond);         \
-    BENCHMARK(bench::name##_Floor)->Name(#name "/Floor")->Unit(benchmark::kMillisecond)
-
-VESSIK_PAIR(OpenAuthenticate);
-VESSIK_PAIR(LoadCardHeaders);
-VESSIK_PAIR(LoadFullCards);
-VESSIK_PAIR(LoadWideCard);
-VESSIK_PAIR(SearchAllCards);
-VESSIK_PAIR(SaveOneCard);
-VESSIK_PAIR(ChangePassword);
-
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    using namespace bench;
+    RegisterPair("OpenAuthenticate", OpenAuthenticate_Wallet, OpenAuthenticate_Floor);
+    RegisterPair("LoadCardHeaders", LoadCardHeaders_Wallet, LoadCardHeaders_Floor);
+    RegisterPair("LoadFullCards", LoadFullCards_Wallet, LoadFullCards_Floor);
+    RegisterPair("LoadWideCard", LoadWideCard_Wallet, LoadWideCard_Floor);
+    RegisterPair("SearchAllCards", SearchAllCards_Wallet, SearchAllCards_Floor);
+    RegisterPair("SaveOneCard", SaveOneCard_Wallet, SaveOneCard_Floor);
+    RegisterPair("ChangePassword", ChangePassword_Wallet, ChangePassword_Floor);
+    return RunBenchmarks(argc, argv);
 }

@@ -1,35 +1,53 @@
-// The category tree and the card list filled from the 10,000-card wallet, laid out and
-// painted, each beside the data-layer loads that feed it.
+// What users of a large wallet wait for in the interface, each beside the data-layer work
+// that feeds it: the category tree and the card list filled, laid out and painted, the Find
+// dialog's results, and the password change through its dialogs.
 
+#include "BenchRegistry.h"
 #include "BenchWallet.h"
-#include "RatioReporter.h"
+#include "MemoryUse.h"
 #include "brennic/DataLayer.h"
+#include "platform/ScriptedUiPrompts.h"
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
+#include "walletui/DlgFind.h"
 #include "walletui/Edition.h"
+#include "walletui/PasswordChange.h"
 #include "walletui/WalletHolder.h"
 
 #include <QApplication>
 #include <QLibrary>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace bench {
 namespace {
 
-// The benchmark wallet, unlocked and installed as the program's current wallet.
+int CardCount(const benchmark::State& state)
+{
+    return static_cast<int>(state.range(0));
+}
+
+std::unique_ptr<CDataLayer> Unlocked(const std::filesystem::path& path)
+{
+    auto layer = std::make_unique<CDataLayer>();
+    if (layer->Connect(PathText(path).c_str()) != CDataLayer::ConnectOk ||
+        !layer->Authenticate(kPassword)) {
+        throw std::runtime_error("cannot open the benchmark wallet");
+    }
+    return layer;
+}
+
+// A benchmark wallet, unlocked and installed as the program's current wallet.
 class CurrentBenchWallet
 {
 public:
-    CurrentBenchWallet()
+    explicit CurrentBenchWallet(const std::filesystem::path& path)
     {
-        auto layer = std::make_unique<CDataLayer>();
-        if (layer->Connect(PathText(TheBenchWallet().path).c_str()) != CDataLayer::ConnectOk ||
-            !layer->Authenticate(kPassword)) {
-            throw std::runtime_error("cannot open the benchmark wallet");
-        }
-        m_holder.Install(std::move(layer));
+        m_holder.Install(Unlocked(path));
     }
 
     CDataLayer& layer() { return *m_holder.Get(); }
@@ -45,11 +63,36 @@ void LayOutAndPaint()
     QApplication::processEvents();
 }
 
-// The Pocket PC tree: every category and every card.
-void TreeReload_Wallet(benchmark::State& state)
+// Every category, with the card headers where the tree shows cards: what the tree is
+// filled from.
+void LoadTreeObjects(benchmark::State& state, bool withCards)
 {
-    const ScopedEdition device(Edition::Device);
-    CurrentBenchWallet wallet;
+    CurrentBenchWallet wallet(TheBenchWallet(CardCount(state)).path);
+    for (auto _ : state) {
+        CCategoryList categories;
+        CCardList cards;
+        wallet.layer().Load(&categories, 0);
+        if (withCards) {
+            wallet.layer().Load(&cards, 1, 0);
+        }
+        benchmark::DoNotOptimize(cards.GetCount());
+    }
+}
+
+void DeviceTreeReload_Floor(benchmark::State& state)
+{
+    LoadTreeObjects(state, true);
+}
+
+void DesktopTreeReload_Floor(benchmark::State& state)
+{
+    LoadTreeObjects(state, false);
+}
+
+void ReloadTree(benchmark::State& state, Edition edition)
+{
+    const ScopedEdition scopedEdition(edition);
+    CurrentBenchWallet wallet(TheBenchWallet(CardCount(state)).path);
     CCustomTreeCtrl tree;
     tree.resize(240, 320);
     tree.show();
@@ -62,23 +105,23 @@ void TreeReload_Wallet(benchmark::State& state)
     }
 }
 
-void TreeReload_Floor(benchmark::State& state)
+// The Pocket PC tree: every category and every card.
+void DeviceTreeReload_Wallet(benchmark::State& state)
 {
-    CurrentBenchWallet wallet;
-    for (auto _ : state) {
-        CCategoryList categories;
-        CCardList cards;
-        wallet.layer().Load(&categories, 0);
-        wallet.layer().Load(&cards, 1, 0);
-        benchmark::DoNotOptimize(cards.GetCount());
-    }
+    ReloadTree(state, Edition::Device);
+}
+
+// The desktop tree: every category.
+void DesktopTreeReload_Wallet(benchmark::State& state)
+{
+    ReloadTree(state, Edition::Desktop);
 }
 
 // The desktop card list showing every card of the wallet as one card set.
 void ListShowCards_Wallet(benchmark::State& state)
 {
     const ScopedEdition desktop(Edition::Desktop);
-    CurrentBenchWallet wallet;
+    CurrentBenchWallet wallet(TheBenchWallet(CardCount(state)).path);
     CCustomListCtrl list;
     list.resize(350, 400);
     list.show();
@@ -88,34 +131,138 @@ void ListShowCards_Wallet(benchmark::State& state)
         list.ResetList();
         list.ShowCards(cards);
         LayOutAndPaint();
-        if (list.count() != kCardCount) {
+        if (list.count() != CardCount(state)) {
             state.SkipWithError("wrong card count");
         }
     }
 }
 
-void ListShowCards_Floor(benchmark::State& state)
+// The cards alone, headers or complete, as the list and Find load them.
+void LoadCards(benchmark::State& state, int headerOnly)
 {
-    CurrentBenchWallet wallet;
+    CurrentBenchWallet wallet(TheBenchWallet(CardCount(state)).path);
     for (auto _ : state) {
         CCardList cards;
-        wallet.layer().Load(&cards, 1, 0);
+        wallet.layer().Load(&cards, headerOnly, 0);
         benchmark::DoNotOptimize(cards.GetCount());
+    }
+}
+
+void ListShowCards_Floor(benchmark::State& state)
+{
+    LoadCards(state, 1);
+}
+
+// Searches the whole wallet for text in a Find dialog shown before; the number of results
+// shown.
+int FindAndShow(CDlgFind& dialog, const QString& text)
+{
+    dialog.findChild<QLineEdit*>()->setText(text);
+    dialog.accept();
+    LayOutAndPaint();
+    return dialog.findChild<QTreeWidget*>()->topLevelItemCount();
+}
+
+void Find(benchmark::State& state, const QString& text, int expectedHits)
+{
+    const ScopedEdition desktop(Edition::Desktop);
+    CurrentBenchWallet wallet(TheBenchWallet(CardCount(state)).path);
+    for (auto _ : state) {
+        CDlgFind dialog;
+        dialog.show();
+        if (FindAndShow(dialog, text) != expectedHits) {
+            state.SkipWithError("wrong result count");
+        }
+    }
+    // The memory held with the results shown beside that held with the cards loaded alone,
+    // and the peaks on the way.
+    const double before = HeapInUseMiB();
+    double loaded = 0;
+    const double loadPeak = PeakGrowthMiB([&] {
+        CCardList cards;
+        wallet.layer().Load(&cards, 0, 0);
+        loaded = HeapInUseMiB() - before;
+    });
+    double shown = 0;
+    const double findPeak = PeakGrowthMiB([&] {
+        CDlgFind dialog;
+        dialog.show();
+        FindAndShow(dialog, text);
+        shown = HeapInUseMiB() - before;
+    });
+    state.counters["loaded_MiB"] = loaded;
+    state.counters["results_shown_MiB"] = shown;
+    state.counters["shown_above_loaded_MiB"] = shown - loaded;
+    state.counters["load_rss_peak_MiB"] = loadPeak;
+    state.counters["find_rss_peak_MiB"] = findPeak;
+}
+
+// The cards whose names "Card number N" hold "card number 99": those whose number starts
+// with 99.
+int FewHits(int cardCount)
+{
+    int hits = 0;
+    for (int n = 0; n < cardCount; ++n) {
+        hits += std::to_string(n).starts_with("99") ? 1 : 0;
+    }
+    return hits;
+}
+
+void FindFewMatching_Wallet(benchmark::State& state)
+{
+    Find(state, QStringLiteral("card number 99"), FewHits(CardCount(state)));
+}
+
+void FindAllMatching_Wallet(benchmark::State& state)
+{
+    Find(state, QStringLiteral("card number"), CardCount(state));
+}
+
+// The full load alone: what Find must do before it can search.
+void LoadFullCards_Floor(benchmark::State& state)
+{
+    LoadCards(state, 0);
+}
+
+// The Change Password command with a new password at hand: both passes with their progress
+// dialogs and the closing message; every other iteration goes back to the first password.
+void ChangePasswordFlow_Wallet(benchmark::State& state)
+{
+    const ScopedEdition desktop(Edition::Desktop);
+    platform::ScriptedUiPrompts prompts;
+    const platform::ScopedService<platform::UiPrompts> installedPrompts{prompts};
+    const auto layer = Unlocked(CopyOfBenchWallet(CardCount(state), "change-flow"));
+    bool toOther = true;
+    for (auto _ : state) {
+        prompts.answerMessage(platform::PromptAnswer::Ok);
+        const QString password = QString::fromUtf16(toOther ? kOtherPassword : kPassword);
+        if (ChangePasswordFlow(*layer, CDataLayer::PasswordAlphanumeric, password) !=
+            PasswordChangeResult::Changed) {
+            state.SkipWithError("password change failed");
+        }
+        toOther = !toOther;
+    }
+}
+
+// The same through the data layer alone: load all, set the password, save all, commit.
+void ChangePasswordFlow_Floor(benchmark::State& state)
+{
+    const auto layer = Unlocked(CopyOfBenchWallet(CardCount(state), "change-layer"));
+    bool toOther = true;
+    for (auto _ : state) {
+        if (!ChangePasswordThroughLayer(*layer, toOther ? kOtherPassword : kPassword)) {
+            state.SkipWithError("password change failed");
+        }
+        toOther = !toOther;
     }
 }
 
 } // namespace
 } // namespace bench
 
-#define VESSIK_PAIR(name)                                                                          \
-    BENCHMARK(bench::name##_Wallet)->Name(#name "/Wallet")->Unit(benchmark::kMillisecond);         \
-    BENCHMARK(bench::name##_Floor)->Name(#name "/Floor")->Unit(benchmark::kMillisecond)
-
-VESSIK_PAIR(TreeReload);
-VESSIK_PAIR(ListShowCards);
-
 int main(int argc, char** argv)
 {
+    using namespace bench;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -125,9 +272,11 @@ int main(int argc, char** argv)
     if (!icons.load()) {
         qFatal("cannot load the icon library: %s", qPrintable(icons.errorString()));
     }
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    RegisterPair("DeviceTreeReload", DeviceTreeReload_Wallet, DeviceTreeReload_Floor);
+    RegisterPair("DesktopTreeReload", DesktopTreeReload_Wallet, DesktopTreeReload_Floor);
+    RegisterPair("ListShowCards", ListShowCards_Wallet, ListShowCards_Floor);
+    RegisterPair("FindFewMatching", FindFewMatching_Wallet, LoadFullCards_Floor);
+    RegisterPair("FindAllMatching", FindAllMatching_Wallet, LoadFullCards_Floor);
+    RegisterPair("ChangePasswordFlow", ChangePasswordFlow_Wallet, ChangePasswordFlow_Floor);
+    return RunBenchmarks(argc, argv);
 }

@@ -7,7 +7,8 @@
 namespace bench {
 
 // Console output as usual, then a table of each benchmark "X/Wallet" over its floor
-// "X/Floor" measured in the same run.
+// "X/Floor" measured in the same run (per card count argument), and a table of the memory
+// counters (those whose names end in "MiB"). With repetitions, the medians are reported.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -15,7 +16,17 @@ public:
     void Finalize() override;
 
 private:
-    std::map<std::string, double> m_nanoseconds;
+    struct Measure
+    {
+        double nanoseconds = 0;
+        std::map<std::string, double> mebibytes;
+        bool fromMedian = false;
+    };
+
+    void Record(const Run& run, bool median);
+
+    // By benchmark name without aggregate or repetition suffixes, "Load/Wallet/10000".
+    std::map<std::string, Measure> m_measures;
 };
 
 } // namespace bench

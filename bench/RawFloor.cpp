@@ -1,6 +1,8 @@
 #include "RawFloor.h"
 
-#include <memory>
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -8,41 +10,7 @@
 namespace bench {
 namespace {
 
-struct StatementCloser
-{
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
-
-struct CipherCloser
-{
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-
-Statement Prepare(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    return Statement(statement);
-}
-
-std::string Crypt(const Key& key, const unsigned char* in, int length, bool encrypt)
-{
-    static const unsigned char zeroIv[16] = {};
-    std::unique_ptr<EVP_CIPHER_CTX, CipherCloser> context(EVP_CIPHER_CTX_new());
-    EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key.data(), zeroIv,
-                      encrypt ? 1 : 0);
-    std::string out(static_cast<size_t>(length) + 16, '\0');
-    int written = 0;
-    int final = 0;
-    auto* buffer = reinterpret_cast<unsigned char*>(out.data());
-    EVP_CipherUpdate(context.get(), buffer, &written, in, length);
-    EVP_CipherFinal_ex(context.get(), buffer + written, &final);
-    out.resize(static_cast<size_t>(written + final));
-    return out;
-}
+constexpr unsigned char kZeroIv[16] = {};
 
 std::string Column(sqlite3_stmt* statement, int column)
 {
@@ -50,10 +18,30 @@ std::string Column(sqlite3_stmt* statement, int column)
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
-std::string DecryptColumn(const Key& key, sqlite3_stmt* statement, int column)
+void Step(RawConnection& db, sqlite3_stmt* statement)
 {
-    return DecryptValue(key, sqlite3_column_text(statement, column),
-                        sqlite3_column_bytes(statement, column));
+    const int result = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (result != SQLITE_DONE) {
+        throw std::runtime_error(sqlite3_errmsg(db.handle()));
+    }
+}
+
+void DecryptColumn(RawCipher& cipher, sqlite3_stmt* statement, int column, std::string& plain)
+{
+    cipher.decrypt(sqlite3_column_text(statement, column), sqlite3_column_bytes(statement, column),
+                   plain);
+}
+
+evp_cipher_ctx_st* KeyedContext(const Key& key, int encrypt)
+{
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    if (context == nullptr ||
+        EVP_CipherInit_ex(context, EVP_aes_128_cbc(), nullptr, key.data(), kZeroIv, encrypt) != 1) {
+        EVP_CIPHER_CTX_free(context);
+        throw std::runtime_error("cannot key the cipher");
+    }
+    return context;
 }
 
 } // namespace
@@ -78,48 +66,96 @@ void RawConnection::exec(const char* sql)
     }
 }
 
+RawStatement::RawStatement(RawConnection& db, const char* sql)
+{
+    if (sqlite3_prepare_v2(db.handle(), sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_statement);
+        throw std::runtime_error(sqlite3_errmsg(db.handle()));
+    }
+}
+
+RawStatement::~RawStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
 Key KeyOf(const std::string& utf8Password)
 {
     Key key{};
-    EVP_Digest(utf8Password.c_str(), utf8Password.size() + 1, key.data(), nullptr, EVP_md5(),
-               nullptr);
+    unsigned int length = 0;
+    if (EVP_Digest(utf8Password.c_str(), utf8Password.size() + 1, key.data(), &length, EVP_md5(),
+                   nullptr) != 1 ||
+        length != key.size()) {
+        throw std::runtime_error("cannot digest the password");
+    }
     return key;
 }
 
-std::string DecryptValue(const Key& key, const unsigned char* stored, int length)
+void RawCipher::ContextDeleter::operator()(evp_cipher_ctx_st* context) const
 {
+    EVP_CIPHER_CTX_free(context);
+}
+
+RawCipher::RawCipher(const Key& key)
+    : m_encrypt(KeyedContext(key, 1)), m_decrypt(KeyedContext(key, 0))
+{
+}
+
+RawCipher::~RawCipher() = default;
+
+void RawCipher::decrypt(const unsigned char* stored, int length, std::string& plain)
+{
+    plain.clear();
     if (stored == nullptr || length < 4) {
-        return {};
+        return;
     }
-    std::string raw(static_cast<size_t>(length) / 4 * 3 + 4, '\0');
-    const int decoded =
-        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(raw.data()), stored, length);
+    m_bytes.resize(static_cast<size_t>(length) / 4 * 3 + 4);
+    auto* bytes = reinterpret_cast<unsigned char*>(m_bytes.data());
+    const int decoded = EVP_DecodeBlock(bytes, stored, length);
     if (decoded < 0) {
-        return {};
+        return;
     }
     int padding = 0;
     while (padding < 2 && stored[length - 1 - padding] == '=') {
         ++padding;
     }
-    return Crypt(key, reinterpret_cast<const unsigned char*>(raw.data()), decoded - padding, false);
+    plain.resize(static_cast<size_t>(decoded) + 16);
+    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+    int written = 0;
+    int final = 0;
+    if (EVP_CipherInit_ex(m_decrypt.get(), nullptr, nullptr, nullptr, kZeroIv, -1) != 1 ||
+        EVP_CipherUpdate(m_decrypt.get(), out, &written, bytes, decoded - padding) != 1 ||
+        EVP_CipherFinal_ex(m_decrypt.get(), out + written, &final) != 1) {
+        plain.clear();
+        return;
+    }
+    plain.resize(static_cast<size_t>(written + final));
 }
 
-std::string EncryptValue(const Key& key, const std::string& plain)
+void RawCipher::encrypt(std::string_view plain, std::string& stored)
 {
-    const std::string cipher = Crypt(key, reinterpret_cast<const unsigned char*>(plain.data()),
-                                     static_cast<int>(plain.size()), true);
-    std::string text(cipher.size() / 3 * 4 + 8, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                       reinterpret_cast<const unsigned char*>(cipher.data()),
-                                       static_cast<int>(cipher.size()));
-    text.resize(static_cast<size_t>(length));
-    return text;
+    m_bytes.resize(plain.size() + 16);
+    auto* bytes = reinterpret_cast<unsigned char*>(m_bytes.data());
+    int written = 0;
+    int final = 0;
+    if (EVP_CipherInit_ex(m_encrypt.get(), nullptr, nullptr, nullptr, kZeroIv, -1) != 1 ||
+        EVP_CipherUpdate(m_encrypt.get(), bytes, &written,
+                         reinterpret_cast<const unsigned char*>(plain.data()),
+                         static_cast<int>(plain.size())) != 1 ||
+        EVP_CipherFinal_ex(m_encrypt.get(), bytes + written, &final) != 1) {
+        throw std::runtime_error("cannot encrypt");
+    }
+    const int length = written + final;
+    stored.resize(static_cast<size_t>((length + 2) / 3 * 4 + 1));
+    const int textLength =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(stored.data()), bytes, length);
+    stored.resize(static_cast<size_t>(textLength));
 }
 
 Key OpenAndCheckPassword(const std::filesystem::path& path, const std::string& utf8Password)
 {
     RawConnection db(path);
-    Statement read = Prepare(db.handle(), "SELECT Value FROM MetaData WHERE Name = 'pwd'");
+    RawStatement read(db, "SELECT Value FROM MetaData WHERE Name = 'pwd'");
     if (sqlite3_step(read.get()) != SQLITE_ROW) {
         throw std::runtime_error("no password row");
     }
@@ -131,95 +167,126 @@ Key OpenAndCheckPassword(const std::filesystem::path& path, const std::string& u
     return key;
 }
 
-std::vector<RawCard> ReadCardHeaders(RawConnection& db, const Key& key)
+RawCardReader::RawCardReader(RawConnection& db, const Key& key)
+    : m_cipher(key), m_headers(db, "SELECT id, Cat_Id, Name, Icon, IconPath, IsFavorite FROM Card"),
+      m_cards(db, "SELECT id, Cat_Id, Template, Name, Icon, IconPath, Notes, TextColor, "
+                  "BackColor, IsFavorite FROM Card"),
+      m_values(db, "SELECT Field_Id, Value FROM CardData WHERE Card_Id = ?")
+{
+}
+
+std::vector<RawCard> RawCardReader::headers()
 {
     std::vector<RawCard> cards;
-    Statement read =
-        Prepare(db.handle(), "SELECT id, Cat_Id, Name, Icon, IconPath, IsFavorite FROM Card");
-    while (sqlite3_step(read.get()) == SQLITE_ROW) {
-        RawCard card;
-        card.id = sqlite3_column_int64(read.get(), 0);
-        card.name = DecryptColumn(key, read.get(), 2);
-        cards.push_back(std::move(card));
+    sqlite3_stmt* read = m_headers.get();
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        RawCard& card = cards.emplace_back();
+        card.id = sqlite3_column_int64(read, 0);
+        DecryptColumn(m_cipher, read, 2, card.name);
     }
+    sqlite3_reset(read);
     return cards;
 }
 
-std::vector<RawCard> ReadFullCards(RawConnection& db, const Key& key)
+std::vector<RawCard> RawCardReader::fullCards()
 {
     std::vector<RawCard> cards;
-    Statement read = Prepare(db.handle(), "SELECT * FROM Card");
-    Statement values =
-        Prepare(db.handle(), "SELECT Field_Id, Value FROM CardData WHERE Card_Id = ?");
-    while (sqlite3_step(read.get()) == SQLITE_ROW) {
-        RawCard card;
-        card.id = sqlite3_column_int64(read.get(), 0);
-        card.name = DecryptColumn(key, read.get(), 3);
-        card.notes = DecryptColumn(key, read.get(), 6);
-        sqlite3_bind_int64(values.get(), 1, card.id);
-        while (sqlite3_step(values.get()) == SQLITE_ROW) {
-            card.values.push_back(DecryptColumn(key, values.get(), 1));
+    sqlite3_stmt* read = m_cards.get();
+    sqlite3_stmt* values = m_values.get();
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        RawCard& card = cards.emplace_back();
+        card.id = sqlite3_column_int64(read, 0);
+        DecryptColumn(m_cipher, read, 3, card.name);
+        DecryptColumn(m_cipher, read, 6, card.notes);
+        sqlite3_bind_int64(values, 1, card.id);
+        while (sqlite3_step(values) == SQLITE_ROW) {
+            DecryptColumn(m_cipher, values, 1, card.values.emplace_back());
         }
-        sqlite3_reset(values.get());
-        cards.push_back(std::move(card));
+        sqlite3_reset(values);
     }
+    sqlite3_reset(read);
     return cards;
 }
 
-namespace {
-
-void WriteCardRows(RawConnection& db, const Key& key, const RawCard& card)
+RawCardWriter::RawCardWriter(RawConnection& db)
+    : m_db(db), m_readCategories(db, "SELECT id, Name FROM Category"),
+      m_writeCategory(db, "UPDATE Category SET Name = ? WHERE id = ?"),
+      m_updateCard(db, "UPDATE Card SET Name = ?, Notes = ? WHERE id = ?"),
+      m_deleteValues(db, "DELETE FROM CardData WHERE Card_Id = ?"),
+      m_insertValue(db, "INSERT INTO CardData VALUES (?, ?, ?)")
 {
-    Statement update = Prepare(db.handle(), "UPDATE Card SET Name = ?, Notes = ? WHERE id = ?");
-    const std::string name = EncryptValue(key, card.name);
-    const std::string notes = EncryptValue(key, card.notes);
-    sqlite3_bind_text(update.get(), 1, name.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(update.get(), 2, notes.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_int64(update.get(), 3, card.id);
-    sqlite3_step(update.get());
-    Statement remove = Prepare(db.handle(), "DELETE FROM CardData WHERE Card_Id = ?");
-    sqlite3_bind_int64(remove.get(), 1, card.id);
-    sqlite3_step(remove.get());
-    Statement insert = Prepare(db.handle(), "INSERT INTO CardData VALUES (?, ?, ?)");
+}
+
+void RawCardWriter::writeCardRows(RawCipher& cipher, const RawCard& card)
+{
+    cipher.encrypt(card.name, m_name);
+    cipher.encrypt(card.notes, m_notes);
+    sqlite3_stmt* update = m_updateCard.get();
+    sqlite3_bind_text(update, 1, m_name.data(), static_cast<int>(m_name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(update, 2, m_notes.data(), static_cast<int>(m_notes.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(update, 3, card.id);
+    Step(m_db, update);
+    sqlite3_bind_int64(m_deleteValues.get(), 1, card.id);
+    Step(m_db, m_deleteValues.get());
+    sqlite3_stmt* insert = m_insertValue.get();
     int fieldId = 1;
     for (const std::string& value : card.values) {
-        const std::string stored = EncryptValue(key, value);
-        sqlite3_bind_int64(insert.get(), 1, card.id);
-        sqlite3_bind_int(insert.get(), 2, fieldId++);
-        sqlite3_bind_text(insert.get(), 3, stored.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(insert.get());
-        sqlite3_reset(insert.get());
+        cipher.encrypt(value, m_value);
+        sqlite3_bind_int64(insert, 1, card.id);
+        sqlite3_bind_int(insert, 2, fieldId++);
+        sqlite3_bind_text(insert, 3, m_value.data(), static_cast<int>(m_value.size()),
+                          SQLITE_STATIC);
+        Step(m_db, insert);
     }
 }
 
-} // namespace
-
-void WriteCard(RawConnection& db, const Key& key, const RawCard& card)
+void RawCardWriter::writeCard(RawCipher& cipher, const RawCard& card)
 {
-    db.exec("BEGIN");
-    WriteCardRows(db, key, card);
-    db.exec("COMMIT");
+    m_db.exec("BEGIN");
+    writeCardRows(cipher, card);
+    m_db.exec("COMMIT");
 }
 
-void ReencryptAll(RawConnection& db, const Key& oldKey, const Key& newKey)
+void RawCardWriter::reencryptAll(RawCardReader& reader, RawCipher& oldCipher, RawCipher& newCipher)
 {
-    db.exec("BEGIN");
-    {
-        Statement read = Prepare(db.handle(), "SELECT id, Name FROM Category");
-        Statement write = Prepare(db.handle(), "UPDATE Category SET Name = ? WHERE id = ?");
-        while (sqlite3_step(read.get()) == SQLITE_ROW) {
-            const std::string stored = EncryptValue(newKey, DecryptColumn(oldKey, read.get(), 1));
-            sqlite3_bind_text(write.get(), 1, stored.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(write.get(), 2, sqlite3_column_int64(read.get(), 0));
-            sqlite3_step(write.get());
-            sqlite3_reset(write.get());
+    std::vector<std::pair<long long, std::string>> categories;
+    sqlite3_stmt* read = m_readCategories.get();
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        auto& [id, name] = categories.emplace_back();
+        id = sqlite3_column_int64(read, 0);
+        DecryptColumn(oldCipher, read, 1, name);
+    }
+    sqlite3_reset(read);
+    const std::vector<RawCard> cards = reader.fullCards();
+
+    m_db.exec("BEGIN");
+    sqlite3_stmt* write = m_writeCategory.get();
+    for (const auto& [id, name] : categories) {
+        newCipher.encrypt(name, m_name);
+        sqlite3_bind_text(write, 1, m_name.data(), static_cast<int>(m_name.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(write, 2, id);
+        Step(m_db, write);
+    }
+    for (const RawCard& card : cards) {
+        writeCardRows(newCipher, card);
+    }
+    m_db.exec("COMMIT");
+}
+
+void FoldCase(std::u16string& text)
+{
+    static const locale_t locale = [] {
+        locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+        return made ? made : duplocale(LC_GLOBAL_LOCALE);
+    }();
+    for (char16_t& unit : text) {
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            const wint_t folded = towupper_l(unit, locale);
+            if (folded < 0x10000) {
+                unit = static_cast<char16_t>(folded);
+            }
         }
     }
-    for (const RawCard& card : ReadFullCards(db, oldKey)) {
-        WriteCardRows(db, newKey, card);
-    }
-    // Undone so that every iteration starts from the same wallet.
-    db.exec("ROLLBACK");
 }
 
 } // namespace bench

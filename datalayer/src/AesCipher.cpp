@@ -78,6 +78,15 @@ int CAesCipher::Init(int mode, int direction, const unsigned char* key, int keyL
     return ResultOk;
 }
 
+void CAesCipher::Clear()
+{
+    m_initialized = false;
+    std::fill_n(m_iv, kBlockSize, 0);
+    if (m_context) {
+        EVP_CIPHER_CTX_reset(m_context.get());
+    }
+}
+
 int CAesCipher::EncryptPadded(const unsigned char* input, int length, unsigned char* output)
 {
     if (!m_initialized || m_direction != DirectionEncrypt) {

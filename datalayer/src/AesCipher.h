@@ -65,6 +65,10 @@ public:
     int Init(int mode, int direction, const unsigned char* key, int keyLengthCode,
              const unsigned char* iv);
 
+    // Forgets mode, key and vector: the engine's key schedule is wiped and the cipher is
+    // no longer initialised.
+    void Clear();
+
     // Pads and encrypts length bytes. Returns the bytes written, 16 * (length / 16 + 1);
     // 0 for no input or a length below 1; else a negative result code. CBC starts from
     // the initialisation vector on every call.

@@ -71,7 +71,9 @@ void Reserve(std::unique_ptr<Byte[]>& buffer, std::uint32_t& capacity, std::uint
         buffer.reset(new Byte[newCapacity]);
         capacity = static_cast<std::uint32_t>(newCapacity);
     }
-    std::fill_n(buffer.get(), capacity, Byte(0));
+    // Zeroed as far as an operation on size bytes writes and its terminator: what lies
+    // beyond is never read.
+    std::fill_n(buffer.get(), std::min<std::uint64_t>(capacity, size + 4), Byte(0));
 }
 
 } // namespace

@@ -53,7 +53,7 @@ bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right)
 
 } // namespace
 
-CDataLayer::CDataLayer()
+CDataLayer::CDataLayer() : m_cipher(std::make_unique<brennic::detail::KeyedValueCipher>())
 {
     reset();
 }
@@ -142,6 +142,7 @@ void CDataLayer::Disconnect()
         return;
     }
     m_database.reset();
+    m_cipher->wipe();
     m_connected = 0;
     m_beginAtFirstWrite = false;
     m_watchedVersion.reset();

@@ -123,7 +123,7 @@ bool CDataLayer::encryptColumn(const char16_t* text, std::string& stored) const
     }
     brennic::detail::ValueKey key;
     std::copy(std::begin(m_valueKey), std::end(m_valueKey), key.begin());
-    std::optional<std::string> encrypted = ValueCipher::encryptValue(key, text);
+    std::optional<std::string> encrypted = m_cipher->encryptValue(key, text);
     OPENSSL_cleanse(key.data(), key.size());
     if (!encrypted) {
         return false;
@@ -136,7 +136,7 @@ std::optional<std::u16string> CDataLayer::decryptColumn(std::string_view stored)
 {
     brennic::detail::ValueKey key;
     std::copy(std::begin(m_valueKey), std::end(m_valueKey), key.begin());
-    std::optional<std::u16string> text = ValueCipher::decryptValue(key, stored);
+    std::optional<std::u16string> text = m_cipher->decryptValue(key, stored);
     OPENSSL_cleanse(key.data(), key.size());
     return text;
 }

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace brennic::detail {
 
@@ -14,6 +15,8 @@ constexpr int kBusyTimeoutMs = 10000;
 // The longest text or row the engine hands out: a damaged file cannot make a load
 // allocate more for one value.
 constexpr int kMaxValueBytes = 16 * 1024 * 1024;
+// The data layer uses fewer statement texts than this; more are not kept.
+constexpr std::size_t kMaxKeptStatements = 64;
 
 } // namespace
 
@@ -38,6 +41,9 @@ std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path)
 
 SqlDatabase::~SqlDatabase()
 {
+    for (const auto& [sql, statement] : m_statements) {
+        sqlite3_finalize(statement);
+    }
     // An open transaction is rolled back by the engine when the connection closes.
     sqlite3_close_v2(m_db);
     m_lock.reset();
@@ -56,6 +62,39 @@ bool SqlDatabase::restrictToOwner() const
 int SqlDatabase::lastErrorCode() const
 {
     return sqlite3_errcode(m_db) & 0xff;
+}
+
+sqlite3_stmt* SqlDatabase::takeStatement(const char* sql) const
+{
+    const auto kept = m_statements.find(std::string_view(sql));
+    if (kept != m_statements.end() && kept->second != nullptr) {
+        return std::exchange(kept->second, nullptr);
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return statement;
+}
+
+void SqlDatabase::giveBackStatement(sqlite3_stmt* statement) const
+{
+    if (statement == nullptr) {
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    const std::string_view sql = sqlite3_sql(statement);
+    const auto kept = m_statements.find(sql);
+    if (kept == m_statements.end() && m_statements.size() < kMaxKeptStatements) {
+        m_statements.emplace(std::string(sql), statement);
+    } else if (kept != m_statements.end() && kept->second == nullptr) {
+        kept->second = statement;
+    } else {
+        // A second one of the same text, used while the kept one was.
+        sqlite3_finalize(statement);
+    }
 }
 
 bool SqlDatabase::execute(const char* sql)

@@ -5,10 +5,14 @@
 #include "platform/UniqueFd.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace brennic::detail {
 
@@ -45,6 +49,13 @@ public:
     bool rollbackTransaction();
     int transactionDepth() const { return m_depth; }
 
+    // Prepared statements are kept for the connection's life, one idle statement per SQL
+    // text: a statement is taken for one use (prepared on first use, or when the kept one
+    // is in use) and given back, reset and without its bindings. Null when sql cannot be
+    // prepared. Every statement is given back before the connection ends.
+    sqlite3_stmt* takeStatement(const char* sql) const;
+    void giveBackStatement(sqlite3_stmt* statement) const;
+
 private:
     SqlDatabase(sqlite3* db, platform::UniqueFd lock) : m_db(db), m_lock(std::move(lock)) {}
 
@@ -53,6 +64,8 @@ private:
     // one is closed only after the engine's connection.
     platform::UniqueFd m_lock;
     int m_depth = 0;
+    // By SQL text; null while the kept statement is in use.
+    mutable std::map<std::string, sqlite3_stmt*, std::less<>> m_statements;
 };
 
 } // namespace brennic::detail

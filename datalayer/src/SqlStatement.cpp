@@ -7,16 +7,13 @@
 namespace brennic::detail {
 
 SqlStatement::SqlStatement(const SqlDatabase& db, const char* sql)
+    : m_database(db), m_statement(db.takeStatement(sql))
 {
-    if (sqlite3_prepare_v2(db.handle(), sql, -1, &m_statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(m_statement);
-        m_statement = nullptr;
-    }
 }
 
 SqlStatement::~SqlStatement()
 {
-    sqlite3_finalize(m_statement);
+    m_database.giveBackStatement(m_statement);
 }
 
 void SqlStatement::bind(int index, std::int64_t value)

@@ -1,6 +1,7 @@
 #pragma once
 
-// A prepared statement with bound parameters; finalised when it goes out of scope.
+// A prepared statement with bound parameters, taken from the connection's kept statements
+// and given back when it goes out of scope. It must end before its connection does.
 
 #include <cstdint>
 #include <optional>
@@ -75,6 +76,7 @@ private:
         bind(index, std::string_view(utf8Text ? utf8Text : ""));
     }
 
+    const SqlDatabase& m_database;
     sqlite3_stmt* m_statement = nullptr;
     bool m_failed = false;
 };

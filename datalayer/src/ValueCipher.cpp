@@ -35,6 +35,16 @@ std::int64_t cipherLength(std::string_view text, std::uint32_t decodedCount)
     return count;
 }
 
+// One padded operation of cipher; the result's length, 0 when nothing could be processed.
+int runCipher(CAesCipher& cipher, ValueCipher::Direction direction, const unsigned char* data,
+              int length, unsigned char* output)
+{
+    const int result = direction == ValueCipher::Direction::Encrypt
+                           ? cipher.EncryptPadded(data, length, output)
+                           : cipher.DecryptPadded(data, length, output);
+    return std::max(result, 0);
+}
+
 } // namespace
 
 std::string ValueCipher::hashPassword(const char16_t* password)
@@ -104,48 +114,105 @@ std::vector<unsigned char> ValueCipher::cryptData(const ValueKey& key, const uns
                                                                 : CAesCipher::DirectionDecrypt;
     cipher.Init(CAesCipher::ModeCbc, cipherDirection, key.data(), CAesCipher::KeyLength128,
                 nullptr);
-    const int result = direction == Direction::Encrypt
-                           ? cipher.EncryptPadded(data, length, output.data())
-                           : cipher.DecryptPadded(data, length, output.data());
-    length = std::max(result, 0);
+    length = runCipher(cipher, direction, data, length, output.data());
     return output;
 }
 
 std::optional<std::string> ValueCipher::encryptValue(const ValueKey& key, const char16_t* text)
 {
-    if (text == nullptr || text[0] == u'\0') {
-        return std::nullopt;
-    }
-    std::string utf8 = Utf16ToUtf8(text);
-    int length = static_cast<int>(std::min<std::size_t>(utf8.size(), INT_MAX));
-    std::vector<unsigned char> cipherBytes = cryptData(
-        key, reinterpret_cast<const unsigned char*>(utf8.data()), length, Direction::Encrypt);
-    OPENSSL_cleanse(utf8.data(), utf8.size());
-    if (length == 0) {
-        return std::nullopt;
-    }
-    CBase64Coder coder;
-    coder.EncodeBytes(cipherBytes.data(), static_cast<std::uint32_t>(length));
-    return std::string(coder.GetText(), coder.GetTextLength());
+    KeyedValueCipher cipher;
+    return cipher.encryptValue(key, text);
 }
 
 std::optional<std::u16string> ValueCipher::decryptValue(const ValueKey& key, std::string_view text)
 {
+    KeyedValueCipher cipher;
+    return cipher.decryptValue(key, text);
+}
+
+KeyedValueCipher::KeyedValueCipher() : m_coder(std::make_unique<CBase64Coder>()) {}
+
+KeyedValueCipher::~KeyedValueCipher()
+{
+    wipe();
+}
+
+void KeyedValueCipher::wipe()
+{
+    m_encrypt.Clear();
+    m_decrypt.Clear();
+    OPENSSL_cleanse(m_key.data(), m_key.size());
+    m_keyed = false;
+    if (!m_output.empty()) {
+        OPENSSL_cleanse(m_output.data(), m_output.size());
+    }
+    // The coder wipes its buffers when it goes.
+    m_coder = std::make_unique<CBase64Coder>();
+}
+
+void KeyedValueCipher::useKey(const ValueKey& key)
+{
+    if (m_keyed && CRYPTO_memcmp(m_key.data(), key.data(), key.size()) == 0) {
+        return;
+    }
+    wipe();
+    m_key = key;
+    m_keyed = true;
+    m_encrypt.Init(CAesCipher::ModeCbc, CAesCipher::DirectionEncrypt, key.data(),
+                   CAesCipher::KeyLength128, nullptr);
+    m_decrypt.Init(CAesCipher::ModeCbc, CAesCipher::DirectionDecrypt, key.data(),
+                   CAesCipher::KeyLength128, nullptr);
+}
+
+void KeyedValueCipher::crypt(ValueCipher::Direction direction, const unsigned char* data,
+                             int& length)
+{
+    if (length < 0 || length > kMaxCipherInput) {
+        length = 0;
+        m_output.assign(CAesCipher::kBlockSize, 0);
+        return;
+    }
+    const int blocks = length / CAesCipher::kBlockSize + 2;
+    m_output.assign(static_cast<std::size_t>(blocks) * CAesCipher::kBlockSize, 0);
+    CAesCipher& cipher = direction == ValueCipher::Direction::Encrypt ? m_encrypt : m_decrypt;
+    length = runCipher(cipher, direction, data, length, m_output.data());
+}
+
+std::optional<std::string> KeyedValueCipher::encryptValue(const ValueKey& key, const char16_t* text)
+{
+    if (text == nullptr || text[0] == u'\0') {
+        return std::nullopt;
+    }
+    useKey(key);
+    std::string utf8 = Utf16ToUtf8(text);
+    int length = static_cast<int>(std::min<std::size_t>(utf8.size(), INT_MAX));
+    crypt(ValueCipher::Direction::Encrypt, reinterpret_cast<const unsigned char*>(utf8.data()),
+          length);
+    OPENSSL_cleanse(utf8.data(), utf8.size());
+    if (length == 0) {
+        return std::nullopt;
+    }
+    m_coder->EncodeBytes(m_output.data(), static_cast<std::uint32_t>(length));
+    return std::string(m_coder->GetText(), m_coder->GetTextLength());
+}
+
+std::optional<std::u16string> KeyedValueCipher::decryptValue(const ValueKey& key,
+                                                             std::string_view text)
+{
     if (text.empty()) {
         return std::nullopt;
     }
-    CBase64Coder coder;
-    coder.DecodeBytes(text.data(), static_cast<std::uint32_t>(text.size()));
-    const std::int64_t count = cipherLength(text, coder.GetByteCount());
+    useKey(key);
+    m_coder->DecodeBytes(text.data(), static_cast<std::uint32_t>(text.size()));
+    const std::int64_t count = cipherLength(text, m_coder->GetByteCount());
     std::u16string plain;
     // A count below 1 or beyond the cipher's range decrypts nothing.
     if (count >= 1 && count <= kMaxCipherInput) {
         int length = static_cast<int>(count);
-        std::vector<unsigned char> plainBytes =
-            cryptData(key, coder.GetBytes(), length, Direction::Decrypt);
+        crypt(ValueCipher::Direction::Decrypt, m_coder->GetBytes(), length);
         // The zero-filled buffer leaves what was decrypted zero-terminated.
-        plain = Utf8ToUtf16(reinterpret_cast<const char*>(plainBytes.data()));
-        OPENSSL_cleanse(plainBytes.data(), plainBytes.size());
+        plain = Utf8ToUtf16(reinterpret_cast<const char*>(m_output.data()));
+        OPENSSL_cleanse(m_output.data(), m_output.size());
     }
     return plain;
 }

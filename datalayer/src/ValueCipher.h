@@ -4,11 +4,16 @@
 // encrypted value text (Base64 of AES-128-CBC with a zero initialisation vector and
 // PKCS#7 padding, under the 16-byte value key).
 
+#include "AesCipher.h"
+
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CBase64Coder;
 
 namespace brennic::detail {
 
@@ -47,6 +52,39 @@ public:
     // The text of an encrypted value text; no text for an empty input. Never fails: text
     // that is not valid encrypted value text reads as an empty or partial text.
     static std::optional<std::u16string> decryptValue(const ValueKey& key, std::string_view text);
+};
+
+// The value cipher of the key in force, kept while that key is: the cipher engine is keyed
+// once per key and each value only starts again from the zero initialisation vector, and
+// the coding buffers are reused. What holds key material or plain text is wiped when the
+// key changes and by wipe(). Results are those of ValueCipher's.
+class KeyedValueCipher
+{
+public:
+    KeyedValueCipher();
+    ~KeyedValueCipher();
+    KeyedValueCipher(const KeyedValueCipher&) = delete;
+    KeyedValueCipher& operator=(const KeyedValueCipher&) = delete;
+
+    std::optional<std::string> encryptValue(const ValueKey& key, const char16_t* text);
+    std::optional<std::u16string> decryptValue(const ValueKey& key, std::string_view text);
+
+    // Forgets the key: the engine's key schedule, the kept key and the buffers are wiped.
+    void wipe();
+
+private:
+    void useKey(const ValueKey& key);
+    // Runs the cipher of direction over length bytes into m_output, zero-filled, with room
+    // for the result and at least one more block; length becomes the result's length, 0
+    // when nothing could be processed.
+    void crypt(ValueCipher::Direction direction, const unsigned char* data, int& length);
+
+    bool m_keyed = false;
+    ValueKey m_key{};
+    CAesCipher m_encrypt;
+    CAesCipher m_decrypt;
+    std::unique_ptr<::CBase64Coder> m_coder;
+    std::vector<unsigned char> m_output;
 };
 
 } // namespace brennic::detail

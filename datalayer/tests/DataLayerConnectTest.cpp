@@ -1,6 +1,7 @@
 #include "WalletFixture.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
@@ -10,6 +11,8 @@
 #include <ostream>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <tuple>
 
 namespace brennic::testing {
 namespace {
@@ -352,6 +355,51 @@ TEST_F(ConnectedWalletTest, EmptyVerifierCountsAsNoPassword)
     EXPECT_EQ(m_layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectNoPassword);
     RawWallet(m_walletPath).exec("UPDATE MetaData SET Value = NULL WHERE Name = 'pwd'");
     EXPECT_EQ(m_layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectNoPassword);
+}
+
+} // namespace
+} // namespace brennic::testing
+
+namespace brennic::testing {
+namespace {
+
+// The connection keeps its statements between uses; none of them may keep the file open
+// or locked once it is done with.
+TEST_F(ConnectedWalletTest, KeptStatementsHoldNoLockBetweenUsesAndCloseWithTheConnection)
+{
+    const long business = addCategory(u"Business");
+    const long home = addCategory(u"Home");
+    const long bank = addCard(u"Bank", business, {u"12345"});
+    addCard(u"Shop", business);
+    const long garden = addCard(u"Garden", home, {u"hose"});
+
+    // Each kept statement reads what its new parameters ask.
+    for (const auto& [category, count] : {std::pair{business, 2}, {home, 1}, {business, 2}}) {
+        CCardList cards;
+        ASSERT_EQ(m_layer.Load(&cards, 0, static_cast<int>(category)), 1);
+        EXPECT_EQ(cards.GetCount(), count) << category;
+    }
+    for (const auto& [id, name, value] :
+         {std::tuple{bank, u"Bank", u"12345"}, {garden, u"Garden", u"hose"}}) {
+        CCard card;
+        card.SetId(id);
+        ASSERT_EQ(m_layer.Load(&card, 0), 1);
+        EXPECT_EQ(std::u16string(card.GetName()), name);
+        EXPECT_EQ(std::u16string(card.GetFields()->GetFieldById(1, 0)->GetValue()), value);
+    }
+
+    // A load that read one row of its query left no read transaction behind: another
+    // connection writes at once.
+    raw().exec("PRAGMA busy_timeout = 0; UPDATE Card SET IsFavorite = 1 WHERE id = " +
+               std::to_string(bank));
+
+    m_layer.Disconnect();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        EXPECT_NE(target, std::filesystem::canonical(m_walletPath))
+            << "the wallet is still open after the disconnection";
+    }
 }
 
 } // namespace

@@ -172,3 +172,37 @@ TEST(ValueCipher, CryptDataReportsThePaddedLength)
 
 } // namespace
 } // namespace brennic::testing
+
+namespace brennic::testing {
+namespace {
+
+// One kept cipher going from key to key, and wiped between uses, gives exactly the
+// independent results of each key, also for damaged value texts.
+TEST(KeyedValueCipher, FollowsEveryKeyChangeAndWipe)
+{
+    const ValueKey otherKey = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    detail::KeyedValueCipher kept;
+    for (int round = 0; round < 2; ++round) {
+        for (const ValueKey& key : {kKey, otherKey, kKey}) {
+            for (const std::string utf8 :
+                 {"a", "sixteen bytes!!!", "a longer value of three blocks"}) {
+                const std::u16string text = detail::Utf8ToUtf16(utf8);
+                const std::optional<std::string> stored = kept.encryptValue(key, text.c_str());
+                ASSERT_TRUE(stored.has_value());
+                EXPECT_EQ(*stored, referenceEncryption(key, utf8));
+                EXPECT_EQ(kept.decryptValue(key, *stored), text);
+            }
+            for (const std::string_view damaged : {"(NULL)", "AAAA", "!!!!====", "QUJD"}) {
+                EXPECT_EQ(kept.decryptValue(key, damaged), ValueCipher::decryptValue(key, damaged))
+                    << damaged;
+            }
+        }
+        kept.wipe();
+    }
+    const std::string underOther = referenceEncryption(otherKey, "secret");
+    EXPECT_NE(kept.decryptValue(kKey, underOther), u"secret");
+    EXPECT_EQ(kept.decryptValue(otherKey, underOther), u"secret");
+}
+
+} // namespace
+} // namespace brennic::testing

@@ -1,5 +1,6 @@
 #include "walletui/CustomImageList.h"
 
+#include "DecodedIconCache.h"
 #include "brennic/Objects.h"
 #include "walletui/AppSettings.h"
 #include "walletui/Edition.h"
@@ -34,7 +35,7 @@ QString CustomIconPath(const QString& name)
 // proportions, and centred.
 QImage FitToSize(const QImage& image, QSize size)
 {
-    if (image.size() == size) {
+    if (image.isNull() || image.size() == size) {
         return image;
     }
     const QImage scaled = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -82,8 +83,10 @@ int CCustomImageList::AddBuiltInIcon(int number)
     if (number == 0 || !m_created || !QFile::exists(resource)) {
         return -1;
     }
-    const QIcon icon(resource);
-    return Append(icon.pixmap(GetIconSize(), 1.0).toImage());
+    const QSize size = GetIconSize();
+    return Append(DecodedIconCache::Instance().BuiltIn(number, size, [&] {
+        return FitToSize(QIcon(resource).pixmap(size, 1.0).toImage(), size);
+    }));
 }
 
 int CCustomImageList::AddCustomIcon(const QString& name, int fallbackNumber)
@@ -93,7 +96,11 @@ int CCustomImageList::AddCustomIcon(const QString& name, int fallbackNumber)
     }
     const QString path = CustomIconPath(name);
     if (m_created && !path.isEmpty()) {
-        const int index = Append(LoadCustomIconFile(path));
+        const QSize size = GetIconSize();
+        const int index =
+            Append(DecodedIconCache::Instance().Custom(path, size, IsDeviceEdition(), [&] {
+                return FitToSize(LoadCustomIconFile(path), size);
+            }));
         if (index >= 0) {
             return index;
         }
@@ -124,12 +131,12 @@ QIcon CCustomImageList::GetIcon(int index) const
     return image.isNull() ? QIcon() : QIcon(image);
 }
 
-int CCustomImageList::Append(const QImage& image)
+int CCustomImageList::Append(const QPixmap& image)
 {
     if (image.isNull()) {
         return -1;
     }
-    m_images.append(QPixmap::fromImage(FitToSize(image, GetIconSize())));
+    m_images.append(image);
     return static_cast<int>(m_images.size() - 1);
 }
 

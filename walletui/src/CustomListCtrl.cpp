@@ -36,13 +36,26 @@ public:
 
     CItemData& Record() { return m_record; }
 
+    // The text is kept aside as well: sorting thousands of items compares it often.
+    void setData(int role, const QVariant& value) override
+    {
+        QListWidgetItem::setData(role, value);
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            m_text = value.toString();
+        }
+    }
+
     bool operator<(const QListWidgetItem& other) const override
     {
+        if (other.type() == kItemType) {
+            return SortsBefore(m_text, static_cast<const RecordListItem&>(other).m_text);
+        }
         return SortsBefore(text(), other.text());
     }
 
 private:
     CItemData m_record;
+    QString m_text;
 };
 
 bool SmallIconsChosen()

@@ -3,6 +3,7 @@
 #include "IconTestSupport.h"
 #include "brennic/Objects.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -193,6 +194,70 @@ TEST_P(CustomIconTest, OnlyThePocketPcRefusesIconsOfOtherThan256Colours)
         const QRgb expected = device ? BuiltInPixel(150) : red;
         EXPECT_EQ(ImagePixel(list, list.AddCustomIcon(name, 150)), expected) << name.toStdString();
     }
+}
+
+bool SetModified(const QString& path, const QDateTime& time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+TEST_P(CustomIconTest, EveryListSharesOnePictureOfAFileUntilTheFileChanges)
+{
+    WriteIcon("Shared.ico", {Solid(32, 8, red)});
+    const QString path = settings.FilePath("Shared.ico");
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-60);
+    ASSERT_TRUE(SetModified(path, written));
+    CCustomImageList other;
+    list.CreateList(true, 0);
+    other.CreateList(true, 0);
+    const int first = list.AddCustomIcon(QStringLiteral("Shared"), 150);
+    const int again = list.AddCustomIcon(QStringLiteral("Shared"), 150);
+    const int elsewhere = other.AddCustomIcon(QStringLiteral("Shared"), 150);
+    EXPECT_EQ(again, first + 1) << "the list still appends";
+    EXPECT_EQ(ImagePixel(list, first), red);
+    EXPECT_EQ(list.GetImage(again).cacheKey(), list.GetImage(first).cacheKey());
+    EXPECT_EQ(other.GetImage(elsewhere).cacheKey(), list.GetImage(first).cacheKey());
+
+    // The same byte count, only the colour and the time differ.
+    const QRgb blue = qRgb(0, 0, 255);
+    WriteIcon("Shared.ico", {Solid(32, 8, blue)});
+    ASSERT_TRUE(SetModified(path, written.addSecs(10)));
+    const int changed = list.AddCustomIcon(QStringLiteral("Shared"), 150);
+    EXPECT_EQ(ImagePixel(list, changed), blue);
+    EXPECT_EQ(ImagePixel(other, other.AddCustomIcon(QStringLiteral("Shared"), 150)), blue);
+    EXPECT_EQ(ImagePixel(list, first), red) << "images already in a list stay as they were";
+
+    // Replaced by another file with the very same time and size.
+    WriteIcon("Replacement.ico", {Solid(32, 8, red)});
+    const QString replacement = settings.FilePath("Replacement.ico");
+    ASSERT_TRUE(SetModified(replacement, written.addSecs(10)));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(replacement, path));
+    EXPECT_EQ(ImagePixel(list, list.AddCustomIcon(QStringLiteral("Shared"), 150)), red);
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(ImagePixel(list, list.AddCustomIcon(QStringLiteral("Shared"), 150)),
+              BuiltInPixel(150))
+        << "a removed file falls back to the number";
+}
+
+TEST_F(ImageListTest, EveryListSharesOnePictureOfABuiltInIconPerSize)
+{
+    IconSettings settings(Edition::Desktop);
+    CCustomImageList large;
+    CCustomImageList otherLarge;
+    CCustomImageList small;
+    large.CreateList(true, 0);
+    otherLarge.CreateList(true, 0);
+    small.CreateList(false, 0);
+    const QPixmap picture = large.GetImage(large.AddBuiltInIcon(150));
+    EXPECT_EQ(otherLarge.GetImage(otherLarge.AddBuiltInIcon(150)).cacheKey(), picture.cacheKey());
+    EXPECT_NE(large.GetImage(large.AddBuiltInIcon(101)).cacheKey(), picture.cacheKey());
+    const QPixmap smallPicture = small.GetImage(small.AddBuiltInIcon(150));
+    EXPECT_EQ(smallPicture.size(), QSize(16, 16));
+    EXPECT_EQ(picture.size(), QSize(32, 32));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, CustomIconTest,

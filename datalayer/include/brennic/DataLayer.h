@@ -22,6 +22,7 @@
 #include <string_view>
 
 namespace brennic::detail {
+class KeyedValueCipher;
 class SqlDatabase;
 class SqlStatement;
 } // namespace brennic::detail
@@ -243,6 +244,8 @@ private:
     char16_t m_path[kMaxPath] = {};
     std::optional<std::string> m_verifier;
     unsigned char m_valueKey[kValueKeySize] = {};
+    // Keyed from m_valueKey on use; wiped when the connection ends.
+    std::unique_ptr<brennic::detail::KeyedValueCipher> m_cipher;
     std::unique_ptr<brennic::detail::SqlDatabase> m_database;
     std::uint32_t m_storeId = 0;
     // An outermost level is open whose engine transaction has not begun yet.

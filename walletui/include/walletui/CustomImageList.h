@@ -12,7 +12,9 @@ class CBaseObject;
 // number (from the loaded icon library), custom icons by name (files of the custom icons
 // folder, the IconsPath setting) and wallet objects by their icon reference, where a
 // custom name wins over the number. Images are only ever appended; an add that finds no
-// image returns -1, which views take as an item without an image.
+// image returns -1, which views take as an item without an image. Each picture is decoded
+// once per size for all lists (a changed custom icon file again), so appending the same
+// icon for thousands of items costs no decoding and no picture memory.
 class CCustomImageList
 {
 public:
@@ -50,7 +52,8 @@ public:
     QIcon GetIcon(int index) const;
 
 private:
-    int Append(const QImage& image);
+    // Appends a picture already at the list's size; -1 for a null one.
+    int Append(const QPixmap& image);
     QImage LoadCustomIconFile(const QString& path) const;
 
     bool m_created = false;
