@@ -66,7 +66,9 @@ public:
 } // namespace
 
 #if VESSIK_OWN_DELETE
-// The default operator new takes its memory from malloc.
+// The default operator new takes its memory from malloc, and the library's sized forms of
+// delete call these.
+#pragma GCC diagnostic ignored "-Wsized-deallocation"
 void operator delete(void* block) noexcept
 {
     Inspect(block);
@@ -74,18 +76,6 @@ void operator delete(void* block) noexcept
 }
 
 void operator delete[](void* block) noexcept
-{
-    Inspect(block);
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    Inspect(block);
-    std::free(block);
-}
-
-void operator delete[](void* block, std::size_t) noexcept
 {
     Inspect(block);
     std::free(block);
