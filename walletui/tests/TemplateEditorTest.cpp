@@ -517,7 +517,7 @@ TEST_P(TemplateTasksTest, AFieldDeletedInAnEditNeverLendsItsValuesToANewField)
     CCard card;
     card.SetName(u"Current Account");
     card.SetCategoryId(wallet.AddCategory(QStringLiteral("Money")));
-    card.SetTemplateId(Text(kBankAccountId));
+    card.SetTemplateId(ToText(kBankAccountId));
     card.GetFields()->GetFieldById(deletedId, 1)->SetValue(u"old secret");
     ASSERT_EQ(wallet.Layer().Save(&card), 1);
 
