@@ -639,7 +639,7 @@ TEST_F(DesktopCommandsTest, ChangePasswordReencryptsTheWalletUnderTheNewPassword
     ASSERT_EQ(m_prompts.records().size(), 1u);
     EXPECT_EQ(m_prompts.records()[0].text, LoadResString(Edition::Desktop, 138));
     CDataLayer reopened;
-    ASSERT_EQ(reopened.Connect(ItemViewTestWallet::Text(m_wallet.Path())), CDataLayer::ConnectOk);
+    ASSERT_EQ(reopened.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
     EXPECT_EQ(reopened.Authenticate(u"secret"), 0);
     ASSERT_EQ(reopened.Authenticate(u"new secret"), 1);
     CCard bank;
@@ -669,7 +669,7 @@ protected:
     void ChangePasswordElsewhere()
     {
         CDataLayer other;
-        ASSERT_EQ(other.Connect(ItemViewTestWallet::Text(m_wallet.Path())), CDataLayer::ConnectOk);
+        ASSERT_EQ(other.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
         ASSERT_EQ(other.Authenticate(u"secret"), 1);
         ASSERT_EQ(other.SetPassword(CDataLayer::PasswordAlphanumeric, u"other secret"), 1);
     }
@@ -754,7 +754,7 @@ TEST_P(DesktopChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndSavesNoth
     }
     EXPECT_EQ(WalletContents(m_wallet.Layer()), before);
     CDataLayer reopened;
-    ASSERT_EQ(reopened.Connect(ItemViewTestWallet::Text(m_wallet.Path())), CDataLayer::ConnectOk);
+    ASSERT_EQ(reopened.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
     EXPECT_EQ(reopened.Authenticate(u"other secret"), 1) << "the other program's password holds";
 }
 

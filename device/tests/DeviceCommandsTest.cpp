@@ -371,7 +371,7 @@ TEST_F(DeviceCommandsTest, ChangingThePasswordKeepsEveryValueUnderTheNewOne)
 
     // A second connection reads every value with the new password only.
     CDataLayer reread;
-    ASSERT_EQ(reread.Connect(TestWalletFile::Text(m_wallet.Path())), CDataLayer::ConnectOk);
+    ASSERT_EQ(reread.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
     EXPECT_EQ(reread.Authenticate(u"secret"), 0);
     ASSERT_EQ(reread.Authenticate(u"newer"), 1);
     CCard readBack;

@@ -26,7 +26,7 @@ protected:
         CCard card;
         card.SetName(u"Hotel");
         card.SetCategoryId(m_wallet.AddCategory(QStringLiteral("Travel")));
-        card.SetTemplateId(TestWalletFile::Text(m_used));
+        card.SetTemplateId(ToText(m_used));
         ASSERT_EQ(m_wallet.layer.Save(&card), 1);
         m_count = templates.GetCount();
         m_app = std::make_unique<CVessikApp>(Profile("qvga"));
@@ -109,7 +109,7 @@ TEST_F(DlgTemplateManagerTest, CopyAddsASelectedRowNamedCopyOf)
     CTemplate* copy = dialog.List().GetSelectedTemplate();
     ASSERT_NE(copy, nullptr);
     CTemplate source;
-    source.SetTemplateId(TestWalletFile::Text(m_used));
+    source.SetTemplateId(ToText(m_used));
     ASSERT_EQ(CurrentWallet()->Load(&source, 0), 1);
     EXPECT_EQ(copy->GetIconId(), source.GetIconId());
     EXPECT_EQ(copy->GetFields()->GetCount(), source.GetFields()->GetCount());

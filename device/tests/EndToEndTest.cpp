@@ -144,7 +144,7 @@ TEST_F(EndToEndTest, AWalletLivesThroughEveryCommandAndARestartWithItsNewPasswor
 
     // Every value reads back under the new password only.
     CDataLayer reread;
-    ASSERT_EQ(reread.Connect(TestWalletFile::Text(path)), CDataLayer::ConnectOk);
+    ASSERT_EQ(reread.Connect(ToText(path)), CDataLayer::ConnectOk);
     EXPECT_EQ(reread.Authenticate(u"secret"), 0);
     ASSERT_EQ(reread.Authenticate(u"newer"), 1);
     EXPECT_EQ(AllCardNames(reread),
