@@ -34,7 +34,7 @@ char g_watched[64];
 std::size_t g_watchedSize = 0;
 bool g_releasedUnwiped = false;
 
-void Inspect(void* block)
+[[maybe_unused]] void Inspect(void* block)
 {
     if (block == nullptr || g_watchedSize == 0) {
         return;
