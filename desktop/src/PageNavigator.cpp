@@ -151,27 +151,30 @@ bool CPageNavigator::eventFilter(QObject* watched, QEvent* event)
         ShowButtonsMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
-    if (watched != m_grip)
+    if (watched != m_grip) {
         return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
+    }
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             m_dragStartY = qRound(mouse->globalPosition().y());
             m_dragStartCount = std::min(m_expandedCount, PageCount());
             return true;
         }
         break;
+    }
     case QEvent::MouseMove:
         if (m_dragStartY >= 0) {
             // Up shows more pages expanded, down fewer: one page a button's height.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
             const int moved = m_dragStartY - qRound(mouse->globalPosition().y());
             ChangeExpandedCount(m_dragStartCount + moved / ButtonHeight());
             return true;
         }
         break;
     case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton && m_dragStartY >= 0) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_dragStartY >= 0) {
             m_dragStartY = -1;
             return true;
         }

@@ -10,6 +10,13 @@
 
 PropertyPage::PropertyPage(const QString& caption) : m_caption(caption) {}
 
+PropertyPage::~PropertyPage()
+{
+    if (PropertySheet* sheet = Sheet()) {
+        sheet->ForgetPage(this);
+    }
+}
+
 PropertySheet* PropertyPage::Sheet() const
 {
     for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
@@ -74,6 +81,14 @@ void PropertySheet::Activate(int index)
     page->Create();
     m_activeIndex = index;
     page->OnSetActive();
+}
+
+void PropertySheet::ForgetPage(PropertyPage* page)
+{
+    // The tab changes while pages go are no page activations.
+    disconnect(m_tabs, nullptr, this, nullptr);
+    std::erase(m_pages, page);
+    m_activeIndex = -1;
 }
 
 void PropertySheet::OnTabChanged(int index)

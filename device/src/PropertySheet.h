@@ -17,6 +17,7 @@ class PropertyPage : public QWidget
 
 public:
     explicit PropertyPage(const QString& caption);
+    ~PropertyPage() override;
 
     const QString& Caption() const { return m_caption; }
     bool IsCreated() const { return m_created; }
@@ -75,6 +76,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class PropertyPage;
+    // A page is going (pages may be members of the sheet's class): the sheet is closing.
+    void ForgetPage(PropertyPage* page);
     void OnTabChanged(int index);
     void Activate(int index);
     void LayOut();
