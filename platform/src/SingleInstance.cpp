@@ -7,22 +7,32 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QUrl>
+#include <algorithm>
 
 namespace platform {
 namespace {
 
 constexpr int ConnectTimeoutMs = 2000;
 constexpr qsizetype MaxStemLength = 64;
+constexpr qsizetype DigestLength = 16;
+// A socket path must fit the kernel's 108 bytes; the local server needs a few more of them for
+// itself while it binds.
+constexpr qsizetype MaxSocketPathLength = 100;
+const QLatin1String LockSuffix(".lock");
+const QLatin1String SocketSuffix(".socket");
 
 // A file name made from the instance name: readable where it can be, never a path, and short
-// enough for a socket path.
-QString fileStemFor(const QString& instanceName)
+// enough for a socket path in the given folder.
+QString fileStemFor(const QString& instanceName, const QString& folder)
 {
+    const qsizetype room =
+        std::min(MaxStemLength, MaxSocketPathLength - folder.size() - 1 - SocketSuffix.size());
     QString stem = QString::fromLatin1(QUrl::toPercentEncoding(instanceName, "{}"));
-    if (stem.size() > MaxStemLength) {
+    if (stem.size() > room) {
         const QByteArray digest =
             QCryptographicHash::hash(instanceName.toUtf8(), QCryptographicHash::Sha256).toHex();
-        stem = stem.left(MaxStemLength / 2) + u'-' + QString::fromLatin1(digest.left(16));
+        const qsizetype readable = std::max<qsizetype>(0, (room - DigestLength) / 2);
+        stem = stem.left(readable) + u'-' + QString::fromLatin1(digest.left(DigestLength));
     }
     return stem;
 }
@@ -31,7 +41,7 @@ QString fileStemFor(const QString& instanceName)
 
 SingleInstance::SingleInstance(const QString& instanceName, const QString& activationMessage,
                                QObject* parent)
-    : QObject(parent), m_fileStem(fileStemFor(instanceName)),
+    : QObject(parent), m_fileStem(fileStemFor(instanceName, runtimeFolder())),
       m_activationMessage(activationMessage.toUtf8() + '\n')
 {
 }
@@ -46,12 +56,12 @@ QString SingleInstance::runtimeFolder()
 
 QString SingleInstance::lockFilePath() const
 {
-    return runtimeFolder() + u'/' + m_fileStem + QStringLiteral(".lock");
+    return runtimeFolder() + u'/' + m_fileStem + LockSuffix;
 }
 
 QString SingleInstance::serverPath() const
 {
-    return runtimeFolder() + u'/' + m_fileStem + QStringLiteral(".socket");
+    return runtimeFolder() + u'/' + m_fileStem + SocketSuffix;
 }
 
 bool SingleInstance::isAnotherInstanceRunning()

@@ -119,6 +119,25 @@ TEST_F(SingleInstanceTest, AnyInstanceNameBecomesAFileNameInTheRuntimeFolder)
     EXPECT_FALSE(wayland.isAnotherInstanceRunning());
 }
 
+TEST_F(SingleInstanceTest, ALongProgramPathInADeepRuntimeFolderStillListens)
+{
+    // The instance name is the program's path; the socket path must still fit the kernel's
+    // limit, or a later copy can never reach the first.
+    const QString deep = runtime.filePath(QString(40, u'r'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ScopedEnvironment deepRuntime("XDG_RUNTIME_DIR", deep.toUtf8());
+    const QString programPath = "/check/work/main/build-sanitize/bin/vessik-pocket";
+    SingleInstance first(programPath, DesktopMessage);
+    ASSERT_FALSE(first.isAnotherInstanceRunning());
+    EXPECT_TRUE(QFileInfo::exists(first.serverPath()));
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+
+    SingleInstance second(programPath, DesktopMessage);
+    ASSERT_TRUE(second.isAnotherInstanceRunning());
+    EXPECT_TRUE(second.activateRunningInstance());
+    EXPECT_TRUE(activations.wait());
+}
+
 TEST(SingleInstanceFolderTest, WithoutARuntimeFolderTheTemporaryFolderServes)
 {
     ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", std::nullopt);
