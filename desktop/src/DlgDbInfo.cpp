@@ -5,6 +5,7 @@
 #include "platform/UiPrompts.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DialogButtons.h"
+#include "walletui/FittingLabels.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
@@ -50,6 +51,14 @@ QString CountText(CDataLayer& wallet, const char* table)
     return rows >= 0 ? QString::number(rows) : NotAvailable();
 }
 
+// The wallet's path on one line, its middle elided when long; the whole path is its tool tip.
+CPathLabel* MakeLocationLabel(QWidget* parent, int id)
+{
+    auto* label = new CPathLabel(parent);
+    SetControlId(label, id);
+    return label;
+}
+
 } // namespace
 
 QString FormatKilobyteSize(qint64 bytes, const QLocale& locale)
@@ -61,7 +70,7 @@ QString FormatKilobyteSize(qint64 bytes, const QLocale& locale)
 }
 
 CDlgDbInfo::CDlgDbInfo(QWidget* parent)
-    : QDialog(parent), m_location(MakeValueLabel(this, 1011)),
+    : QDialog(parent), m_location(MakeLocationLabel(this, 1011)),
       m_categories(MakeValueLabel(this, 1049)), m_cards(MakeValueLabel(this, 1050)),
       m_templates(MakeValueLabel(this, 1051)), m_fileSize(MakeValueLabel(this, 1048)),
       m_libraryVersion(MakeValueLabel(this, 1052))
@@ -81,7 +90,6 @@ void CDlgDbInfo::BuildControls()
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* location = new QGridLayout;
     location->addWidget(new QLabel(QStringLiteral("Location:"), this), 0, 0, Qt::AlignTop);
-    m_location->setWordWrap(true);
     location->addWidget(m_location, 0, 1);
     location->setColumnStretch(1, 1);
     top->addLayout(location, 1);
@@ -127,7 +135,7 @@ void CDlgDbInfo::BuildControls()
 void CDlgDbInfo::OnInitDialog()
 {
     CDataLayer& wallet = Wallet();
-    m_location->setText(FromText(wallet.GetDbPath()));
+    m_location->SetPath(FromText(wallet.GetDbPath()));
     ShowFileSize();
     m_categories->setText(CountText(wallet, "Category"));
     m_cards->setText(CountText(wallet, "Card"));

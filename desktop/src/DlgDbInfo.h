@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class CPathLabel;
 class QLabel;
 
 // "Wallet Information": where the current wallet lies, its file size, how many categories,
@@ -28,7 +29,7 @@ private:
     // Compacts the wallet and reports the outcome; a success shows the new size at once.
     void OnCompress();
 
-    QLabel* m_location;
+    CPathLabel* m_location;
     QLabel* m_categories;
     QLabel* m_cards;
     QLabel* m_templates;

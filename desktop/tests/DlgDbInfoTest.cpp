@@ -4,9 +4,11 @@
 #include "support/DesktopTestFixtures.h"
 #include "walletui/ControlIds.h"
 #include "walletui/Edition.h"
+#include "walletui/FittingLabels.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -159,6 +161,33 @@ TEST_F(DlgDbInfoTest, AFailedCompressSaysSoAndLeavesTheDialogAsItWas)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].text, QStringLiteral("There was an error compressing the database."));
     EXPECT_EQ(records[0].icon, platform::PromptIcon::Warning);
+}
+
+using DlgDbInfoPathTest = DesktopEditionTest;
+
+TEST_F(DlgDbInfoPathTest, ALongLocationStaysOnOneLineWithItsMiddleElided)
+{
+    QString folder = QStringLiteral("Documents/");
+    for (int depth = 0; depth < 7; ++depth)
+        folder += QStringLiteral("Household papers %1/").arg(depth);
+    ItemViewTestWallet wallet(folder + QStringLiteral("Family Wallet.vk2"));
+    CDlgDbInfo dialog;
+    dialog.show();
+    dialog.resize(1, 1);
+    QApplication::processEvents();
+
+    auto* location = FindControl<CPathLabel>(&dialog, 1011);
+    ASSERT_NE(location, nullptr);
+    EXPECT_LT(dialog.width(), 700);
+    EXPECT_TRUE(dialog.rect().contains(location->geometry()));
+    EXPECT_GE(location->contentsRect().height(), location->fontMetrics().height());
+    EXPECT_EQ(location->text(), wallet.Path());
+    EXPECT_EQ(location->toolTip(), wallet.Path());
+    const QString shown = location->DisplayedText();
+    EXPECT_LE(location->fontMetrics().horizontalAdvance(shown), location->contentsRect().width());
+    EXPECT_TRUE(shown.startsWith(wallet.Path().left(5))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".vk2"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
 }
 
 TEST_F(DlgDbInfoTest, CloseAndEscapeEndTheDialogWithoutAnOkButton)

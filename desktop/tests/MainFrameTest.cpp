@@ -176,21 +176,29 @@ TEST_F(MainFrameTest, AMouseClickOnACategoryShowsThatCategory)
 }
 
 // The details pane as it is on the screen: every point of the card area that no label, value
-// or separator covers shows the card's background, also after another card was shown.
+// or separator covers shows the card's background, also after another card was shown. Cards
+// of one template without notes keep the pane's size, so only a repaint of the whole area
+// can bring the new colour into the gaps between the rows.
 TEST_F(MainFrameTest, TheWholeCardAreaTakesTheCardsBackground)
 {
+    const int mailId = m_wallet.AddCard(QStringLiteral("Mail"), m_personalId);
     const struct
     {
         int cardId;
         const char16_t* color;
         QColor expected;
-    } cards[] = {{m_bankId, u"#FF0000", QColor(255, 0, 0)},
-                 {m_shopId, u"#0000FF", QColor(0, 0, 255)},
-                 {m_bankId, u"#FF0000", QColor(255, 0, 0)}};
+    } cards[] = {{m_shopId, u"#FF0000", QColor(255, 0, 0)},
+                 {mailId, u"#0000FF", QColor(0, 0, 255)},
+                 {m_shopId, u"#FF0000", QColor(255, 0, 0)},
+                 {m_bankId, u"#00FF00", QColor(0, 255, 0)}};
+    CCard shop;
+    shop.SetId(m_shopId);
+    ASSERT_EQ(m_wallet.Layer().Load(&shop, 0), 1);
     for (const auto& card : cards) {
         CCard stored;
         stored.SetId(card.cardId);
         ASSERT_EQ(m_wallet.Layer().Load(&stored, 0), 1);
+        stored.SetTemplateId(shop.GetTemplateId());
         stored.SetBackColor(card.color);
         ASSERT_EQ(m_wallet.Layer().Save(&stored), 1);
     }

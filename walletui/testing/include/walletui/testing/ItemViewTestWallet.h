@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -24,8 +26,11 @@
 class ItemViewTestWallet
 {
 public:
-    ItemViewTestWallet() : m_path(m_folder.filePath(QStringLiteral("My Wallet.vk2")))
+    // A wallet made from the template wallet at the given place inside a fresh folder.
+    explicit ItemViewTestWallet(const QString& relativePath = QStringLiteral("My Wallet.vk2"))
+        : m_path(m_folder.filePath(relativePath))
     {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(m_path).absolutePath()));
         EXPECT_TRUE(QFile::copy(QStringLiteral(VESSIK_PROGRAM_FOLDER "/Default.ENU"), m_path));
         auto layer = std::make_unique<CDataLayer>();
         EXPECT_EQ(layer->Connect(ToText(m_path)), CDataLayer::ConnectNoPassword);
