@@ -5,6 +5,7 @@
 #include "brennic/ObjectLists.h"
 #include "brennic/Objects.h"
 #include "walletui/AppSettings.h"
+#include "walletui/ControlIds.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
@@ -25,7 +26,7 @@ constexpr int kCaptionFavorites = 154;
 CCardsView::CCardsView(QWidget* parent)
     : QWidget(parent), m_list(this), m_caption(LoadResString(kCaptionCards))
 {
-    m_list.setObjectName(QStringLiteral("id1001"));
+    SetControlId(&m_list, CardsViewControl::List);
     m_list.setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusProxy(&m_list);
     connect(&m_list, &QListWidget::currentItemChanged, this, &CCardsView::OnItemChangedCardList);

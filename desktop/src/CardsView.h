@@ -7,7 +7,12 @@
 
 class CCategory;
 
-// The card list pane: a caption band over the card list (control 1001), which shows the
+// The pane's control identifiers.
+namespace CardsViewControl {
+inline constexpr int List = 1001;
+} // namespace CardsViewControl
+
+// The card list pane: a caption band over the card list (control List), which shows the
 // cards of one category, the recently viewed cards or the favourite cards. It announces what
 // the user selects or asks for; the window shows it.
 class CCardsView : public QWidget

@@ -24,14 +24,6 @@
 namespace {
 
 constexpr int kCardIcon = 2;
-constexpr int kInspectorId = 2024;
-constexpr int kIconDisplayId = 1028;
-constexpr int kIconButtonId = 1040;
-constexpr int kNotesButtonId = 1034;
-constexpr int kColorButtonId = 1043;
-constexpr int kFavoriteId = 1094;
-constexpr int kLocationLabelId = 1014;
-constexpr int kLocationId = 1095;
 const QRect kDialogUnits(0, 0, 328, 276);
 const QRect kButtonUnits(0, 0, 50, 14);
 
@@ -156,24 +148,27 @@ CDlgCard::~CDlgCard() = default;
 
 void CDlgCard::BuildControls()
 {
-    SetControlId(m_inspector, kInspectorId);
+    SetControlId(m_inspector, DlgCardControl::Inspector);
     m_inspector->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    SetControlId(m_favorite, kFavoriteId);
+    SetControlId(m_favorite, DlgCardControl::Favorite);
     m_favorite->setText(QStringLiteral("&Favorite"));
-    SetControlId(m_icon, kIconDisplayId);
+    SetControlId(m_icon, DlgCardControl::Icon);
     m_icon->setAlignment(Qt::AlignCenter);
-    SetControlId(m_locationLabel, kLocationLabelId);
+    SetControlId(m_locationLabel, DlgCardControl::LocationLabel);
     m_locationLabel->setText(QStringLiteral("Location:"));
     QFont bold = m_locationLabel->font();
     bold.setBold(true);
     m_locationLabel->setFont(bold);
-    SetControlId(m_location, kLocationId);
+    SetControlId(m_location, DlgCardControl::Location);
 
-    QPushButton* iconButton = MakeButton(*this, kIconButtonId, QStringLiteral("&Icon..."));
+    QPushButton* iconButton =
+        MakeButton(*this, DlgCardControl::IconButton, QStringLiteral("&Icon..."));
     connect(iconButton, &QPushButton::clicked, this, &CDlgCard::OnIcon);
-    QPushButton* notesButton = MakeButton(*this, kNotesButtonId, QStringLiteral("&Notes..."));
+    QPushButton* notesButton =
+        MakeButton(*this, DlgCardControl::NotesButton, QStringLiteral("&Notes..."));
     connect(notesButton, &QPushButton::clicked, this, &CDlgCard::OnNotes);
-    QPushButton* colorButton = MakeButton(*this, kColorButtonId, QStringLiteral("&Color..."));
+    QPushButton* colorButton =
+        MakeButton(*this, DlgCardControl::ColorButton, QStringLiteral("&Color..."));
     connect(colorButton, &QPushButton::clicked, this, &CDlgCard::OnColor);
     QPushButton* ok = MakeButton(*this, IDOK, QStringLiteral("&OK"));
     QPushButton* cancel = MakeButton(*this, IDCANCEL, QStringLiteral("Cancel"));

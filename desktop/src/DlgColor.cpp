@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kTextColorId = 1044;
-constexpr int kBackColorId = 1045;
 const QRect kPickerUnits(0, 0, 28, 14);
 
 } // namespace
@@ -65,8 +63,8 @@ CDlgColor::CDlgColor(QWidget* parent)
       m_backColor(SystemWindowColor())
 {
     setWindowTitle(QStringLiteral("Card Colors"));
-    SetControlId(m_textButton, kTextColorId);
-    SetControlId(m_backButton, kBackColorId);
+    SetControlId(m_textButton, DlgColorControl::TextColor);
+    SetControlId(m_backButton, DlgColorControl::BackColor);
     m_textButton->setAutoRaise(false);
     m_backButton->setAutoRaise(true);
     m_textButton->SetSelectedColor(m_textColor);

@@ -23,8 +23,14 @@ private:
     QColor m_selected;
 };
 
-// "Card Colors": picks a card's text colour (1044) and background colour (1045). Both start
-// at the system's window text and window colours unless the caller gives others; OK takes the
+// The dialog's control identifiers.
+namespace DlgColorControl {
+inline constexpr int TextColor = 1044;
+inline constexpr int BackColor = 1045;
+} // namespace DlgColorControl
+
+// "Card Colors": picks a card's text colour (TextColor) and background colour (BackColor). Both
+// start at the system's window text and window colours unless the caller gives others; OK takes the
 // two buttons' colours, Cancel leaves both as they were.
 class CDlgColor : public QDialog
 {

@@ -70,10 +70,12 @@ QString FormatKilobyteSize(qint64 bytes, const QLocale& locale)
 }
 
 CDlgDbInfo::CDlgDbInfo(QWidget* parent)
-    : QDialog(parent), m_location(MakeLocationLabel(this, 1011)),
-      m_categories(MakeValueLabel(this, 1049)), m_cards(MakeValueLabel(this, 1050)),
-      m_templates(MakeValueLabel(this, 1051)), m_fileSize(MakeValueLabel(this, 1048)),
-      m_libraryVersion(MakeValueLabel(this, 1052))
+    : QDialog(parent), m_location(MakeLocationLabel(this, DlgDbInfoControl::Location)),
+      m_categories(MakeValueLabel(this, DlgDbInfoControl::CategoryCount)),
+      m_cards(MakeValueLabel(this, DlgDbInfoControl::CardCount)),
+      m_templates(MakeValueLabel(this, DlgDbInfoControl::TemplateCount)),
+      m_fileSize(MakeValueLabel(this, DlgDbInfoControl::FileSize)),
+      m_libraryVersion(MakeValueLabel(this, DlgDbInfoControl::LibraryVersion))
 {
     setWindowTitle(QStringLiteral("Wallet Information"));
     BuildControls();
@@ -112,7 +114,7 @@ void CDlgDbInfo::BuildControls()
     auto* sizeRow = new QHBoxLayout(size);
     sizeRow->addWidget(m_fileSize, 1);
     auto* compress = new QPushButton(QStringLiteral("&Compress"), size);
-    SetControlId(compress, 1047);
+    SetControlId(compress, DlgDbInfoControl::Compress);
     compress->setAutoDefault(false);
     connect(compress, &QPushButton::clicked, this, &CDlgDbInfo::OnCompress);
     sizeRow->addWidget(compress);

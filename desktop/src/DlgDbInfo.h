@@ -8,10 +8,20 @@
 class CPathLabel;
 class QLabel;
 
+// The dialog's control identifiers.
+namespace DlgDbInfoControl {
+inline constexpr int Location = 1011;
+inline constexpr int CategoryCount = 1049;
+inline constexpr int CardCount = 1050;
+inline constexpr int TemplateCount = 1051;
+inline constexpr int FileSize = 1048;
+inline constexpr int Compress = 1047;
+inline constexpr int LibraryVersion = 1052;
+} // namespace DlgDbInfoControl
+
 // "Wallet Information": where the current wallet lies, its file size, how many categories,
 // cards and templates it holds and the database engine's version, with Compress to compact
-// the file. Dialog 152: location 1011, counts 1049 (categories), 1050 (cards), 1051
-// (templates), size 1048, "&Compress" 1047, engine version 1052, "Close" 2.
+// the file. Dialog 152, controls in DlgDbInfoControl; "Close" is IDCANCEL.
 // A wallet must be current while the dialog lives.
 class CDlgDbInfo : public QDialog
 {
@@ -20,7 +30,7 @@ class CDlgDbInfo : public QDialog
 public:
     explicit CDlgDbInfo(QWidget* parent = nullptr);
 
-    // Writes the wallet file's size into 1048; "N/A" when the file cannot be found.
+    // Writes the wallet file's size into FileSize; "N/A" when the file cannot be found.
     void ShowFileSize();
 
 private:

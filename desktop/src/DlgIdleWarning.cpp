@@ -26,8 +26,8 @@ CDlgIdleWarning::CDlgIdleWarning(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Shut Down Warning"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    SetControlId(m_text, 1027);
-    SetControlId(m_progress, 1059);
+    SetControlId(m_text, DlgIdleWarningControl::Countdown);
+    SetControlId(m_progress, DlgIdleWarningControl::Progress);
     m_progress->setTextVisible(false);
     m_timer->setObjectName(QStringLiteral("timer%1").arg(kCountdownTimerId));
     m_timer->setInterval(kTickMs);

@@ -8,10 +8,16 @@ class QLabel;
 class QProgressBar;
 class QTimer;
 
+// The dialog's control identifiers.
+namespace DlgIdleWarningControl {
+inline constexpr int Countdown = 1027;
+inline constexpr int Progress = 1059;
+} // namespace DlgIdleWarningControl
+
 // "Shut Down Warning": counts down the seconds left before the idle shutdown, once a second,
 // and ends by itself with Accepted (shut down now) when they have run out; "E&xit" (1) gives
-// the same at once, Cancel (2) and Escape give Rejected. Shown topmost. Dialog 179: countdown
-// text 1027, progress bar 1059 (the elapsed part), one-second timer 1001.
+// the same at once, Cancel (2) and Escape give Rejected. Shown topmost. Dialog 179, controls
+// in DlgIdleWarningControl (the progress bar shows the elapsed part); one-second timer 1001.
 class CDlgIdleWarning : public QDialog
 {
     Q_OBJECT
@@ -26,7 +32,7 @@ public:
     void SetSeconds(int seconds) { m_nSeconds = seconds; }
     int Seconds() const { return m_nSeconds; }
 
-    // Writes the countdown text (the seconds still left) into 1027.
+    // Writes the countdown text (the seconds still left) into the Countdown control.
     void UpdateText();
     // Ends the countdown with the dialog.
     void done(int result) override;

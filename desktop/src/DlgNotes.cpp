@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kNotesEditId = 1034;
 constexpr int kNotesIcon = 156;
 const QRect kDialogUnits(0, 0, 304, 193);
 
@@ -19,7 +18,7 @@ const QRect kDialogUnits(0, 0, 304, 193);
 CDlgNotes::CDlgNotes(QWidget* parent) : CResizableDialog(parent), m_edit(new CNotesEdit(this))
 {
     setWindowTitle(QStringLiteral("Notes"));
-    SetControlId(m_edit, kNotesEditId);
+    SetControlId(m_edit, DlgNotesControl::Notes);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     QPushButton* ok = NewDialogButton(*this, IDOK, QStringLiteral("OK"));

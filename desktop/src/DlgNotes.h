@@ -6,7 +6,12 @@
 
 class CNotesEdit;
 
-// "Notes": edits a card's notes in a multi-line edit (1034) that grows with the dialog, OK
+// The dialog's control identifiers.
+namespace DlgNotesControl {
+inline constexpr int Notes = 1034;
+} // namespace DlgNotesControl
+
+// "Notes": edits a card's notes in a multi-line edit (Notes) that grows with the dialog, OK
 // and Cancel at the top right. It reopens with its last size and position.
 class CDlgNotes : public CResizableDialog
 {

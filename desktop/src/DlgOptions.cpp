@@ -37,23 +37,24 @@ QCheckBox* MakeCheckBox(QWidget* parent, int id, const QString& text)
 CDlgOptions::CDlgOptions(QWidget* parent)
     : QDialog(parent), m_settings(CAppSettings::current()), m_comboStartup(new QComboBox(this)),
       m_iconsPathEdit(new QLineEdit(this)),
-      m_autoAcceptCheck(MakeCheckBox(this, 1061,
+      m_autoAcceptCheck(MakeCheckBox(this, DlgOptionsControl::AutoAcceptPassword,
                                      QStringLiteral("&Automatically close the password dialog "
                                                     "when I type in the correct password "
                                                     "(less secure)"))),
-      m_autoUnmaskCheck(MakeCheckBox(
-          this, 1069, QStringLiteral("Automatically &unmask passwords when viewing cards"))),
+      m_autoUnmaskCheck(
+          MakeCheckBox(this, DlgOptionsControl::AutoUnmaskPasswords,
+                       QStringLiteral("Automatically &unmask passwords when viewing cards"))),
       m_autoShutdownCheck(MakeCheckBox(
-          this, 1064,
+          this, DlgOptionsControl::AutoShutdown,
           QStringLiteral("Automatically &shut down the application if idle for (5-60):"))),
       m_minutesEdit(new QLineEdit(this)),
       m_minutesLabel(new QLabel(QStringLiteral("minutes"), this))
 {
     setWindowTitle(QStringLiteral("Options"));
-    SetControlId(m_iconsPathEdit, 1068);
-    SetControlId(m_comboStartup, 1093);
-    SetControlId(m_minutesEdit, 1065);
-    SetControlId(m_minutesLabel, 1014);
+    SetControlId(m_iconsPathEdit, DlgOptionsControl::IconsPath);
+    SetControlId(m_comboStartup, DlgOptionsControl::StartupView);
+    SetControlId(m_minutesEdit, DlgOptionsControl::IdleMinutes);
+    SetControlId(m_minutesLabel, DlgOptionsControl::IdleMinutesLabel);
     BuildControls();
     connect(m_autoShutdownCheck, &QCheckBox::toggled, this, &CDlgOptions::OnAutoShutdown);
     OnInitDialog();
@@ -68,7 +69,7 @@ void CDlgOptions::BuildControls()
     auto* folderLabel = new QLabel(QStringLiteral("&Custom icons folder:"), general);
     folderLabel->setBuddy(m_iconsPathEdit);
     auto* browse = new QPushButton(QStringLiteral("&Browse"), general);
-    SetControlId(browse, 1067);
+    SetControlId(browse, DlgOptionsControl::Browse);
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &CDlgOptions::OnBrowse);
     auto* startupLabel = new QLabel(QStringLiteral("When &opening a wallet, show:"), general);

@@ -10,14 +10,24 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+// The dialog's control identifiers.
+namespace DlgOptionsControl {
+inline constexpr int IconsPath = 1068;
+inline constexpr int Browse = 1067;
+inline constexpr int StartupView = 1093;
+inline constexpr int AutoAcceptPassword = 1061;
+inline constexpr int AutoUnmaskPasswords = 1069;
+inline constexpr int AutoShutdown = 1064;
+inline constexpr int IdleMinutes = 1065;
+inline constexpr int IdleMinutesLabel = 1014;
+} // namespace DlgOptionsControl
+
 // "Options": the custom icons folder, the view shown after a wallet is opened, the two
 // password conveniences and the idle auto-shutdown with its minutes. The controls start from
 // the installed settings; OK (exec() == Accepted) stores them into the settings and writes
 // every setting to the registry at once. Cancel changes nothing.
 //
-// Dialog 156: folder edit 1068 with "&Browse" 1067, start view list 1093, check boxes 1061
-// (AutoAcceptPassword), 1069 (AutoUnmaskPasswords) and 1064 (AutoShutdown), minutes edit
-// 1065 with its label 1014, OK 1 and Cancel 2.
+// Dialog 156, controls in DlgOptionsControl; OK is IDOK and Cancel IDCANCEL.
 class CDlgOptions : public QDialog
 {
     Q_OBJECT

@@ -54,7 +54,7 @@ CDlgTemplateLinks::CDlgTemplateLinks(QWidget* parent)
     : QWidget(parent), m_separator(new CPNSeparatorWnd(this))
 {
     UseWindowColour(*this);
-    SetControlId(m_separator, kSeparatorId);
+    SetControlId(m_separator, DlgTemplateLinksControl::Separator);
     AddLink(LinkNewTemplate, "New Template", 3);
     AddLink(LinkEditSelected, "Edit Selected", 17);
     AddLink(LinkDuplicateSelected, "Duplicate Selected", 31);

@@ -22,6 +22,11 @@ public:
     explicit CPNSeparatorWnd(QWidget* parent);
 };
 
+// The pane's control identifiers besides its links, whose identifiers are their LinkId.
+namespace DlgTemplateLinksControl {
+inline constexpr int Separator = 1014;
+} // namespace DlgTemplateLinksControl
+
 // The "Template Tasks" pane of the Templates page: links that run the templates view's
 // operations (new, edit, duplicate, delete, import, export): a click announces the task, and
 // the window runs it on the view while the page is shown. The link to more templates online
@@ -42,7 +47,6 @@ public:
         LinkMoreTemplatesOnline = 1077,
     };
     Q_ENUM(LinkId)
-    static constexpr int kSeparatorId = 1014;
     // The product page, where more templates can be found.
     static constexpr int kMoreTemplatesWebLink = 14;
 

@@ -36,8 +36,8 @@ CDlgTemplatesCurrView::CDlgTemplatesCurrView(QWidget* parent)
     windowPalette.setColor(QPalette::Window, SystemWindowColor());
     setPalette(windowPalette);
     setAutoFillBackground(true);
-    SetControlId(&m_largeIcons, kLargeIconsId);
-    SetControlId(&m_smallIcons, kSmallIconsId);
+    SetControlId(&m_largeIcons, DlgTemplatesCurrViewControl::LargeIcons);
+    SetControlId(&m_smallIcons, DlgTemplatesCurrViewControl::SmallIcons);
     PlaceRadio(m_largeIcons, 1);
     PlaceRadio(m_smallIcons, 11);
     connect(&m_largeIcons, &QRadioButton::clicked, this, &CDlgTemplatesCurrView::OnLargeIcons);

@@ -3,6 +3,12 @@
 #include <QRadioButton>
 #include <QWidget>
 
+// The pane's control identifiers.
+namespace DlgTemplatesCurrViewControl {
+inline constexpr int LargeIcons = 1082;
+inline constexpr int SmallIcons = 1083;
+} // namespace DlgTemplatesCurrViewControl
+
 // The "Current View" pane of the Templates page: large or small icons in the templates
 // view. The choice is the TemplatesViewSmallIcons setting, so it holds for the next start.
 class CDlgTemplatesCurrView : public QWidget
@@ -10,9 +16,6 @@ class CDlgTemplatesCurrView : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kLargeIconsId = 1082;
-    static constexpr int kSmallIconsId = 1083;
-
     explicit CDlgTemplatesCurrView(QWidget* parent = nullptr);
 
     // Checks the radio of the setting and announces the matching arrangement.

@@ -2,6 +2,7 @@
 
 #include "ProgramIcons.h"
 #include "walletui/AppSettings.h"
+#include "walletui/ControlIds.h"
 #include "walletui/StringTable.h"
 
 #include <QIcon>
@@ -49,7 +50,7 @@ QSize SmallIconSize()
 
 CEasyFindTreeCtrl::CEasyFindTreeCtrl(QWidget* parent) : QTreeWidget(parent)
 {
-    setObjectName(QStringLiteral("id1001"));
+    SetControlId(this, DlgEasyFindControl::Tree);
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setMouseTracking(true);
@@ -125,7 +126,7 @@ void CDlgEasyFind::resizeEvent(QResizeEvent* event)
 
 CDlgCategories::CDlgCategories(QWidget* parent) : QWidget(parent), m_tree(this)
 {
-    m_tree.setObjectName(QStringLiteral("id1001"));
+    SetControlId(&m_tree, DlgCategoriesControl::Tree);
     setFocusProxy(&m_tree);
     // The selection, not the current item: a mouse press moves the current item before Qt
     // selects it, and the pane shows what is selected.

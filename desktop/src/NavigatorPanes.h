@@ -38,6 +38,11 @@ protected:
     bool event(QEvent* event) override;
 };
 
+// The Easy Find pane's control identifiers.
+namespace DlgEasyFindControl {
+inline constexpr int Tree = 1001;
+} // namespace DlgEasyFindControl
+
 // The "Easy Find" pane of the navigator.
 class CDlgEasyFind : public QWidget
 {
@@ -62,6 +67,11 @@ protected:
 private:
     CEasyFindTreeCtrl m_tree;
 };
+
+// The All Categories pane's control identifiers.
+namespace DlgCategoriesControl {
+inline constexpr int Tree = 1001;
+} // namespace DlgCategoriesControl
 
 // The "All Categories" pane of the navigator: the wallet's category tree.
 class CDlgCategories : public QWidget

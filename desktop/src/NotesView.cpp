@@ -1,6 +1,7 @@
 #include "NotesView.h"
 
 #include "platform/ShellOpen.h"
+#include "walletui/ControlIds.h"
 
 #include <QMenu>
 #include <QRegularExpression>
@@ -9,7 +10,7 @@
 
 CNotesView::CNotesView(QWidget* parent) : QWidget(parent), m_edit(this)
 {
-    m_edit.setObjectName(QStringLiteral("id1034"));
+    SetControlId(&m_edit, NotesViewControl::Notes);
     setFocusProxy(&m_edit);
     m_edit.setReadOnly(true);
     m_edit.setOpenLinks(false);

@@ -6,6 +6,11 @@
 
 class QMenu;
 
+// The pane's control identifiers.
+namespace NotesViewControl {
+inline constexpr int Notes = 1034;
+} // namespace NotesViewControl
+
 // The notes pane: a card's notes, read-only, as plain text in which web and mail addresses
 // are links. A click on a link opens it; nothing else in the text is ever taken as markup.
 class CNotesView : public QWidget

@@ -6,6 +6,7 @@
 #include "brennic/ObjectLists.h"
 #include "brennic/Objects.h"
 #include "platform/UiPrompts.h"
+#include "walletui/ControlIds.h"
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
 #include "walletui/WaitCursor.h"
@@ -69,7 +70,7 @@ CTemplatesView::CTemplatesView(QWidget* parent)
     : QWidget(parent), m_templates(std::make_unique<CTemplateList>()), m_list(this),
       m_caption(LoadResString(kCaptionTemplates))
 {
-    m_list.setObjectName(QStringLiteral("id1001"));
+    SetControlId(&m_list, TemplatesViewControl::List);
     m_list.setViewMode(QListView::IconMode);
     m_list.setResizeMode(QListView::Adjust);
     m_list.setMovement(QListView::Static);

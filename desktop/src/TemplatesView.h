@@ -8,6 +8,11 @@
 class CTemplate;
 class CTemplateList;
 
+// The view's control identifiers.
+namespace TemplatesViewControl {
+inline constexpr int List = 1001;
+} // namespace TemplatesViewControl
+
 // The templates view of the Templates page: the open wallet's templates, loaded afresh each
 // time the view is made, under the caption band "Templates". Its operations are the template
 // tasks: new, edit, duplicate, delete, and import from or export to a file through Harbel.

@@ -133,15 +133,16 @@ TEST_F(CardDialogTest, ShowsTheCardForEditingWithItsLocationAndFavoriteFlag)
 
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Card Properties"));
     CCardInspector& inspector = dialog->Inspector();
-    EXPECT_EQ(inspector.objectName(), ControlName(2024));
+    EXPECT_EQ(inspector.objectName(), ControlName(DlgCardControl::Inspector));
     EXPECT_TRUE(inspector.IsEditMode());
     ASSERT_GE(inspector.GetRowCount(), 4);
     EXPECT_EQ(inspector.GetEdit(NameRow)->text(), QStringLiteral("My bank"));
     EXPECT_EQ(inspector.GetEdit(UserNameRow)->text(), QStringLiteral("jane"));
-    EXPECT_EQ(FindControl<QLabel>(dialog.get(), 1095)->text(), QStringLiteral("Money > Banks"));
-    EXPECT_TRUE(FindControl<QLabel>(dialog.get(), 1014)->font().bold());
-    EXPECT_TRUE(FindControl<QCheckBox>(dialog.get(), 1094)->isChecked());
-    EXPECT_FALSE(FindControl<QLabel>(dialog.get(), 1028)->pixmap().isNull());
+    EXPECT_EQ(FindControl<QLabel>(dialog.get(), DlgCardControl::Location)->text(),
+              QStringLiteral("Money > Banks"));
+    EXPECT_TRUE(FindControl<QLabel>(dialog.get(), DlgCardControl::LocationLabel)->font().bold());
+    EXPECT_TRUE(FindControl<QCheckBox>(dialog.get(), DlgCardControl::Favorite)->isChecked());
+    EXPECT_FALSE(FindControl<QLabel>(dialog.get(), DlgCardControl::Icon)->pixmap().isNull());
     EXPECT_EQ(dialog->focusWidget(), inspector.GetFirstEdit());
 }
 
@@ -149,7 +150,8 @@ TEST_F(CardDialogTest, ACardWhoseCategoryIsMissingIsLocatedNowhere)
 {
     m_card.SetCategoryId(9999);
     const auto dialog = ShownDialog();
-    EXPECT_EQ(FindControl<QLabel>(dialog.get(), 1095)->text(), QStringLiteral("N/A"));
+    EXPECT_EQ(FindControl<QLabel>(dialog.get(), DlgCardControl::Location)->text(),
+              QStringLiteral("N/A"));
 }
 
 // Every kind of change the dialog makes, each on its own, and what the card shows after OK.
@@ -193,7 +195,7 @@ const CardEdit kCardEdits[] = {
     {"notes",
      [](CDlgCard& dialog, ModalDialogScript& script) {
          ChooseNotes(script, QStringLiteral("Closed on Sundays"));
-         Button(dialog, 1034).click();
+         Button(dialog, DlgCardControl::NotesButton).click();
      },
      [](const CCard& card) {
          EXPECT_EQ(TextOrNull(card.GetNotes()), QStringLiteral("Closed on Sundays"));
@@ -201,12 +203,12 @@ const CardEdit kCardEdits[] = {
     {"icon",
      [](CDlgCard& dialog, ModalDialogScript& script) {
          ChooseBuiltInIcon(script, QStringLiteral("110"));
-         Button(dialog, 1040).click();
+         Button(dialog, DlgCardControl::IconButton).click();
      },
      [](const CCard& card) { EXPECT_EQ(card.GetIconId(), 110); }},
     {"favorite",
      [](CDlgCard& dialog, ModalDialogScript&) {
-         FindControl<QCheckBox>(&dialog, 1094)->setChecked(true);
+         FindControl<QCheckBox>(&dialog, DlgCardControl::Favorite)->setChecked(true);
      },
      [](const CCard& card) { EXPECT_EQ(card.IsFavorite(), 1); }},
 };
@@ -247,7 +249,7 @@ TEST_F(CardDialogTest, OkGivesTheCardBothChosenColorsAsColorText)
             colors.BackColorButton().click();
             Button(colors, IDOK).click();
         });
-        Button(*dialog, 1043).click();
+        Button(*dialog, DlgCardControl::ColorButton).click();
     }
     Button(*dialog, IDOK).click();
 
@@ -267,7 +269,7 @@ TEST_F(CardDialogTest, ACardWithoutColorsOffersTheSystemColors)
         EXPECT_EQ(colors.GetBackColor(), QApplication::palette().color(QPalette::Base));
         Button(colors, IDCANCEL).click();
     });
-    Button(*dialog, 1043).click();
+    Button(*dialog, DlgCardControl::ColorButton).click();
 }
 
 TEST_F(CardDialogTest, OkWithoutChangesLeavesTheCardAsItWasAndClean)
@@ -294,7 +296,7 @@ TEST_F(CardDialogTest, CancelAfterEveryKindOfChangeLeavesTheCardExactlyAsItWas)
             colors.BackColorButton().click();
             Button(colors, IDOK).click();
         });
-        Button(*dialog, 1043).click();
+        Button(*dialog, DlgCardControl::ColorButton).click();
     }
     EXPECT_EQ(TextOrNull(dialog->EditedCard().GetBackColor()), QStringLiteral("#FF0000"));
     Button(*dialog, IDCANCEL).click();
@@ -315,9 +317,9 @@ TEST_F(CardDialogTest, CancelledSubDialogsChangeNothing)
         });
         script.ThenCancel<CIconPickerSheet>();
         script.Then<CDlgColor>([](CDlgColor& colors) { Button(colors, IDCANCEL).click(); });
-        Button(*dialog, 1034).click();
-        Button(*dialog, 1040).click();
-        Button(*dialog, 1043).click();
+        Button(*dialog, DlgCardControl::NotesButton).click();
+        Button(*dialog, DlgCardControl::IconButton).click();
+        Button(*dialog, DlgCardControl::ColorButton).click();
     }
     EXPECT_EQ(Describe(dialog->EditedCard()), before);
 }
@@ -342,7 +344,7 @@ TEST_F(CardDialogTest, AnEmptyNameIsRefusedAndKeepsTheDialogOpen)
 TEST_F(CardDialogTest, ResizingGrowsTheInspectorAndKeepsTheButtonsAtTheRightAndBottom)
 {
     const auto dialog = ShownDialog();
-    QWidget* location = FindControl(dialog.get(), 1095);
+    QWidget* location = FindControl(dialog.get(), DlgCardControl::Location);
     const auto distanceFromBottom = [&dialog](const QWidget* control) {
         return dialog->height() - control->geometry().bottom();
     };
@@ -356,8 +358,9 @@ TEST_F(CardDialogTest, ResizingGrowsTheInspectorAndKeepsTheButtonsAtTheRightAndB
     const QRect inspector = dialog->Inspector().geometry();
     EXPECT_EQ(inspector.topLeft(), inspectorBefore.topLeft());
     EXPECT_EQ(inspector.size(), inspectorBefore.size() + QSize(200, 150));
-    const int rightMargin = dialog->width() - Button(*dialog, 1034).geometry().right();
-    for (const int id : {1040, 1043, IDOK, IDCANCEL}) {
+    const int rightMargin =
+        dialog->width() - Button(*dialog, DlgCardControl::NotesButton).geometry().right();
+    for (const int id : {DlgCardControl::IconButton, DlgCardControl::ColorButton, IDOK, IDCANCEL}) {
         EXPECT_EQ(dialog->width() - Button(*dialog, id).geometry().right(), rightMargin) << id;
     }
     EXPECT_EQ(distanceFromBottom(&Button(*dialog, IDOK)), okFromBottom);
@@ -369,7 +372,7 @@ TEST_F(CardDialogTest, NotesDialogGivesTheEditedTextOnlyOnOk)
 {
     CDlgNotes dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Notes"));
-    EXPECT_EQ(dialog.Edit().objectName(), ControlName(1034));
+    EXPECT_EQ(dialog.Edit().objectName(), ControlName(DlgNotesControl::Notes));
     dialog.SetNotes(QStringLiteral("first"));
     EXPECT_EQ(dialog.Edit().toPlainText(), QStringLiteral("first"));
     dialog.Edit().setPlainText(QStringLiteral("second\nline"));
@@ -396,10 +399,12 @@ TEST_F(CardDialogTest, ColorDialogOffersTheGivenColorsAndTakesTheChosenOnesOnlyO
     EXPECT_EQ(dialog.GetBackColor(), QApplication::palette().color(QPalette::Base));
     dialog.SetTextColor(Qt::darkGreen);
     dialog.SetBackColor(Qt::yellow);
-    EXPECT_EQ(FindControl<CColorPickerButton>(&dialog, 1044)->GetSelectedColor(),
-              QColor(Qt::darkGreen));
-    EXPECT_EQ(FindControl<CColorPickerButton>(&dialog, 1045)->GetSelectedColor(),
-              QColor(Qt::yellow));
+    EXPECT_EQ(
+        FindControl<CColorPickerButton>(&dialog, DlgColorControl::TextColor)->GetSelectedColor(),
+        QColor(Qt::darkGreen));
+    EXPECT_EQ(
+        FindControl<CColorPickerButton>(&dialog, DlgColorControl::BackColor)->GetSelectedColor(),
+        QColor(Qt::yellow));
 
     m_prompts.answerColor(QColor(Qt::blue));
     dialog.TextColorButton().click();
@@ -422,7 +427,7 @@ TEST_F(CardDialogTest, ColorButtonsStayVisibleInTheDialogsOwnColor)
     dialog.SetTextColor(dialogColor);
     dialog.SetBackColor(dialogColor);
     dialog.show();
-    for (const int id : {1044, 1045}) {
+    for (const int id : {DlgColorControl::TextColor, DlgColorControl::BackColor}) {
         SCOPED_TRACE(id);
         auto* button = FindControl<CColorPickerButton>(&dialog, id);
         ASSERT_NE(button, nullptr);

@@ -87,14 +87,15 @@ TEST_F(DlgDbInfoTest, ShowsTheWalletItsCountsSizeAndEngine)
     const CDlgDbInfo dialog;
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Wallet Information"));
-    EXPECT_EQ(ControlText(dialog, 1011), m_wallet.Path());
-    EXPECT_EQ(ControlText(dialog, 1049), QStringLiteral("2"));
-    EXPECT_EQ(ControlText(dialog, 1050), QStringLiteral("3"));
-    EXPECT_EQ(ControlText(dialog, 1051), QString::number(templates));
-    EXPECT_EQ(ControlText(dialog, 1048), FileSizeText());
-    EXPECT_TRUE(ControlText(dialog, 1048).endsWith(QStringLiteral(" KB")));
-    EXPECT_EQ(ControlText(dialog, 1052), QString::fromUtf8(m_wallet.Layer().GetDBLibVersion()));
-    EXPECT_FALSE(ControlText(dialog, 1052).isEmpty());
+    EXPECT_EQ(ControlText(dialog, DlgDbInfoControl::Location), m_wallet.Path());
+    EXPECT_EQ(ControlText(dialog, DlgDbInfoControl::CategoryCount), QStringLiteral("2"));
+    EXPECT_EQ(ControlText(dialog, DlgDbInfoControl::CardCount), QStringLiteral("3"));
+    EXPECT_EQ(ControlText(dialog, DlgDbInfoControl::TemplateCount), QString::number(templates));
+    EXPECT_EQ(ControlText(dialog, DlgDbInfoControl::FileSize), FileSizeText());
+    EXPECT_TRUE(ControlText(dialog, DlgDbInfoControl::FileSize).endsWith(QStringLiteral(" KB")));
+    EXPECT_EQ(ControlText(dialog, DlgDbInfoControl::LibraryVersion),
+              QString::fromUtf8(m_wallet.Layer().GetDBLibVersion()));
+    EXPECT_FALSE(ControlText(dialog, DlgDbInfoControl::LibraryVersion).isEmpty());
 }
 
 TEST_F(DlgDbInfoTest, AWalletFileThatIsGoneShowsNoSizeButEverythingElse)
@@ -104,9 +105,9 @@ TEST_F(DlgDbInfoTest, AWalletFileThatIsGoneShowsNoSizeButEverythingElse)
 
     const CDlgDbInfo dialog;
 
-    EXPECT_EQ(ControlText(dialog, 1048), QStringLiteral("N/A"));
-    EXPECT_EQ(ControlText(dialog, 1011), m_wallet.Path());
-    EXPECT_EQ(ControlText(dialog, 1049), QStringLiteral("1"));
+    EXPECT_EQ(ControlText(dialog, DlgDbInfoControl::FileSize), QStringLiteral("N/A"));
+    EXPECT_EQ(ControlText(dialog, DlgDbInfoControl::Location), m_wallet.Path());
+    EXPECT_EQ(ControlText(dialog, DlgDbInfoControl::CategoryCount), QStringLiteral("1"));
 }
 
 TEST_F(DlgDbInfoTest, CompressAfterDeletingCardsShrinksTheFileAndShowsTheNewSize)
@@ -123,17 +124,17 @@ TEST_F(DlgDbInfoTest, CompressAfterDeletingCardsShrinksTheFileAndShowsTheNewSize
     }
     CDlgDbInfo dialog;
     const qint64 sizeBefore = QFileInfo(m_wallet.Path()).size();
-    const QString shownBefore = ControlText(dialog, 1048);
+    const QString shownBefore = ControlText(dialog, DlgDbInfoControl::FileSize);
     EXPECT_EQ(shownBefore, FileSizeText());
     m_prompts.answerMessage(platform::PromptAnswer::Ok);
 
-    FindControl<QPushButton>(&dialog, 1047)->click();
+    FindControl<QPushButton>(&dialog, DlgDbInfoControl::Compress)->click();
 
     const qint64 sizeAfter = QFileInfo(m_wallet.Path()).size();
     EXPECT_LT(sizeAfter, sizeBefore / 10);
-    EXPECT_EQ(ControlText(dialog, 1048), FileSizeText());
-    EXPECT_NE(ControlText(dialog, 1048), shownBefore);
-    EXPECT_EQ(ControlText(dialog, 1050), QStringLiteral("1"));
+    EXPECT_EQ(ControlText(dialog, DlgDbInfoControl::FileSize), FileSizeText());
+    EXPECT_NE(ControlText(dialog, DlgDbInfoControl::FileSize), shownBefore);
+    EXPECT_EQ(ControlText(dialog, DlgDbInfoControl::CardCount), QStringLiteral("1"));
     EXPECT_TRUE(m_wallet.HasCard(keptCard));
     const auto records = m_prompts.records();
     ASSERT_EQ(records.size(), 1u);
@@ -146,17 +147,17 @@ TEST_F(DlgDbInfoTest, CompressAfterDeletingCardsShrinksTheFileAndShowsTheNewSize
 TEST_F(DlgDbInfoTest, AFailedCompressSaysSoAndLeavesTheDialogAsItWas)
 {
     CDlgDbInfo dialog;
-    const QString shownSize = ControlText(dialog, 1048);
+    const QString shownSize = ControlText(dialog, DlgDbInfoControl::FileSize);
     // The engine cannot compact a file inside a transaction.
     ASSERT_EQ(m_wallet.Layer().BeginTransaction(), 1);
     const int category = m_wallet.AddCategory(QStringLiteral("Pending"));
     m_prompts.answerMessage(platform::PromptAnswer::Ok);
 
-    FindControl<QPushButton>(&dialog, 1047)->click();
+    FindControl<QPushButton>(&dialog, DlgDbInfoControl::Compress)->click();
 
     EXPECT_EQ(m_wallet.Layer().RollbackTransaction(), 1);
     EXPECT_FALSE(m_wallet.HasCategory(category));
-    EXPECT_EQ(ControlText(dialog, 1048), shownSize);
+    EXPECT_EQ(ControlText(dialog, DlgDbInfoControl::FileSize), shownSize);
     const auto records = m_prompts.records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].text, QStringLiteral("There was an error compressing the database."));
@@ -176,7 +177,7 @@ TEST_F(DlgDbInfoPathTest, ALongLocationStaysOnOneLineWithItsMiddleElided)
     dialog.resize(1, 1);
     QApplication::processEvents();
 
-    auto* location = FindControl<CPathLabel>(&dialog, 1011);
+    auto* location = FindControl<CPathLabel>(&dialog, DlgDbInfoControl::Location);
     ASSERT_NE(location, nullptr);
     EXPECT_LT(dialog.width(), 700);
     EXPECT_TRUE(dialog.rect().contains(location->geometry()));

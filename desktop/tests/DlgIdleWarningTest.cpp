@@ -51,8 +51,9 @@ void PrintTo(const Shown& shown, std::ostream* out)
 
 Shown Snapshot(CDlgIdleWarning& dialog)
 {
-    return {FindControl<QLabel>(&dialog, 1027)->text(),
-            FindControl<QProgressBar>(&dialog, 1059)->value(), CountdownTimer(dialog).isActive()};
+    return {FindControl<QLabel>(&dialog, DlgIdleWarningControl::Countdown)->text(),
+            FindControl<QProgressBar>(&dialog, DlgIdleWarningControl::Progress)->value(),
+            CountdownTimer(dialog).isActive()};
 }
 
 QString CountdownText(int seconds)
@@ -74,9 +75,11 @@ TEST_F(DlgIdleWarningTest, TheCountdownRunsOutAndShutsDownByItself)
     script.Then<CDlgIdleWarning>([&](CDlgIdleWarning& dialog) {
         accurateTimer =
             CountdownTimer(dialog).isActive() && CountdownTimer(dialog).interval() == 1000;
-        topmostBoldText = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
-                          FindControl<QLabel>(&dialog, 1027)->font().bold();
-        progressMaximum = FindControl<QProgressBar>(&dialog, 1059)->maximum();
+        topmostBoldText =
+            dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+            FindControl<QLabel>(&dialog, DlgIdleWarningControl::Countdown)->font().bold();
+        progressMaximum =
+            FindControl<QProgressBar>(&dialog, DlgIdleWarningControl::Progress)->maximum();
         shown.push_back(Snapshot(dialog));
         for (int tick = 1; tick <= 30 && dialog.isVisible(); ++tick) {
             Tick(dialog);

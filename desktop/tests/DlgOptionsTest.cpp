@@ -28,7 +28,7 @@ QCheckBox* Check(const QDialog& dialog, int id)
 
 QComboBox* StartupList(const QDialog& dialog)
 {
-    return FindControl<QComboBox>(&dialog, 1093);
+    return FindControl<QComboBox>(&dialog, DlgOptionsControl::StartupView);
 }
 
 void ClickOk(QDialog& dialog)
@@ -70,11 +70,12 @@ TEST_F(DlgOptionsTest, TheControlsStartFromTheSettings)
     const CDlgOptions dialog;
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Options"));
-    EXPECT_EQ(Edit(dialog, 1068)->text(), QStringLiteral("/home/user/Icons"));
-    EXPECT_TRUE(Check(dialog, 1061)->isChecked());
-    EXPECT_FALSE(Check(dialog, 1069)->isChecked());
-    EXPECT_TRUE(Check(dialog, 1064)->isChecked());
-    EXPECT_EQ(Edit(dialog, 1065)->text(), QStringLiteral("15"));
+    EXPECT_EQ(Edit(dialog, DlgOptionsControl::IconsPath)->text(),
+              QStringLiteral("/home/user/Icons"));
+    EXPECT_TRUE(Check(dialog, DlgOptionsControl::AutoAcceptPassword)->isChecked());
+    EXPECT_FALSE(Check(dialog, DlgOptionsControl::AutoUnmaskPasswords)->isChecked());
+    EXPECT_TRUE(Check(dialog, DlgOptionsControl::AutoShutdown)->isChecked());
+    EXPECT_EQ(Edit(dialog, DlgOptionsControl::IdleMinutes)->text(), QStringLiteral("15"));
     QStringList entries;
     for (int index = 0; index < StartupList(dialog)->count(); ++index) {
         entries << StartupList(dialog)->itemText(index);
@@ -91,11 +92,11 @@ TEST_F(DlgOptionsTest, OkWritesEveryChangeToTheRegistryAtOnce)
     m_settings.NavigatorWidth = 310;
     CDlgOptions dialog;
     dialog.show();
-    Edit(dialog, 1068)->setText(QStringLiteral("/srv/icons"));
-    Check(dialog, 1061)->setChecked(false);
-    Check(dialog, 1069)->setChecked(true);
-    Check(dialog, 1064)->setChecked(false);
-    Edit(dialog, 1065)->setText(QStringLiteral("45"));
+    Edit(dialog, DlgOptionsControl::IconsPath)->setText(QStringLiteral("/srv/icons"));
+    Check(dialog, DlgOptionsControl::AutoAcceptPassword)->setChecked(false);
+    Check(dialog, DlgOptionsControl::AutoUnmaskPasswords)->setChecked(true);
+    Check(dialog, DlgOptionsControl::AutoShutdown)->setChecked(false);
+    Edit(dialog, DlgOptionsControl::IdleMinutes)->setText(QStringLiteral("45"));
     StartupList(dialog)->setCurrentIndex(0);
 
     ClickOk(dialog);
@@ -118,9 +119,9 @@ TEST_F(DlgOptionsTest, CancelChangesNothing)
 {
     CDlgOptions dialog;
     dialog.show();
-    Edit(dialog, 1068)->setText(QStringLiteral("/srv/icons"));
-    Check(dialog, 1069)->setChecked(true);
-    Edit(dialog, 1065)->setText(QStringLiteral("45"));
+    Edit(dialog, DlgOptionsControl::IconsPath)->setText(QStringLiteral("/srv/icons"));
+    Check(dialog, DlgOptionsControl::AutoUnmaskPasswords)->setChecked(true);
+    Edit(dialog, DlgOptionsControl::IdleMinutes)->setText(QStringLiteral("45"));
 
     FindControl<QPushButton>(&dialog, IDCANCEL)->click();
 
@@ -165,9 +166,9 @@ TEST_F(DlgOptionsTest, OkKeepsTheDialogOpenUntilTheValuesAreAcceptable)
         m_settings.Save();
         CDlgOptions dialog;
         dialog.show();
-        Check(dialog, 1064)->setChecked(c.autoShutdown);
-        Edit(dialog, 1065)->setText(QString::fromLatin1(c.minutes));
-        Edit(dialog, 1068)->setText(QString::fromLatin1(c.folder));
+        Check(dialog, DlgOptionsControl::AutoShutdown)->setChecked(c.autoShutdown);
+        Edit(dialog, DlgOptionsControl::IdleMinutes)->setText(QString::fromLatin1(c.minutes));
+        Edit(dialog, DlgOptionsControl::IconsPath)->setText(QString::fromLatin1(c.folder));
         const std::size_t promptsBefore = m_prompts.records().size();
         if (c.message) {
             m_prompts.answerMessage(platform::PromptAnswer::Ok);
@@ -197,9 +198,9 @@ TEST_F(DlgOptionsTest, AZeroMinutesSettingMustBeCorrectedEvenWithAutoShutdownOff
     ASSERT_TRUE(dialog.isVisible());
 
     // Switching the shutdown on lets the user put in a valid number.
-    Check(dialog, 1064)->setChecked(true);
-    Edit(dialog, 1065)->setText(QStringLiteral("20"));
-    Check(dialog, 1064)->setChecked(false);
+    Check(dialog, DlgOptionsControl::AutoShutdown)->setChecked(true);
+    Edit(dialog, DlgOptionsControl::IdleMinutes)->setText(QStringLiteral("20"));
+    Check(dialog, DlgOptionsControl::AutoShutdown)->setChecked(false);
     ClickOk(dialog);
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -213,12 +214,12 @@ TEST_F(DlgOptionsTest, TheMinutesFollowTheAutoShutdownCheckBox)
         SCOPED_TRACE(autoShutdown);
         m_settings.AutoShutdown = autoShutdown;
         CDlgOptions dialog;
-        QLineEdit* minutes = Edit(dialog, 1065);
-        QLabel* label = FindControl<QLabel>(&dialog, 1014);
+        QLineEdit* minutes = Edit(dialog, DlgOptionsControl::IdleMinutes);
+        QLabel* label = FindControl<QLabel>(&dialog, DlgOptionsControl::IdleMinutesLabel);
         EXPECT_EQ(minutes->isEnabled(), autoShutdown);
         EXPECT_EQ(label->isEnabled(), autoShutdown);
 
-        Check(dialog, 1064)->click();
+        Check(dialog, DlgOptionsControl::AutoShutdown)->click();
 
         EXPECT_EQ(minutes->isEnabled(), !autoShutdown);
         EXPECT_EQ(label->isEnabled(), !autoShutdown);
@@ -241,15 +242,17 @@ TEST_F(DlgOptionsTest, AStartViewTheListDoesNotOfferIsStoredAsNoSelection)
 TEST_F(DlgOptionsTest, BrowseReplacesTheFolderOnlyWhenOneIsChosen)
 {
     CDlgOptions dialog;
-    QPushButton* browse = FindControl<QPushButton>(&dialog, 1067);
+    QPushButton* browse = FindControl<QPushButton>(&dialog, DlgOptionsControl::Browse);
 
     m_prompts.answerFolder(std::nullopt);
     browse->click();
-    EXPECT_EQ(Edit(dialog, 1068)->text(), QStringLiteral("/home/user/Icons"));
+    EXPECT_EQ(Edit(dialog, DlgOptionsControl::IconsPath)->text(),
+              QStringLiteral("/home/user/Icons"));
 
     m_prompts.answerFolder(QStringLiteral("/media/usb/My Icons"));
     browse->click();
-    EXPECT_EQ(Edit(dialog, 1068)->text(), QStringLiteral("/media/usb/My Icons"));
+    EXPECT_EQ(Edit(dialog, DlgOptionsControl::IconsPath)->text(),
+              QStringLiteral("/media/usb/My Icons"));
 
     const auto records = m_prompts.records();
     ASSERT_EQ(records.size(), 2u);

@@ -100,7 +100,7 @@ TEST_F(PanesTest, TheTemplatesPanesAnnounceTheirChoices)
 {
     CDlgTemplatesCurrView view;
     QSignalSpy iconSize(&view, &CDlgTemplatesCurrView::iconSizeChosen);
-    FindControl<QRadioButton>(&view, CDlgTemplatesCurrView::kSmallIconsId)->click();
+    FindControl<QRadioButton>(&view, DlgTemplatesCurrViewControl::SmallIcons)->click();
     ASSERT_EQ(iconSize.count(), 1);
     EXPECT_TRUE(iconSize.takeFirst().value(0).toBool());
     EXPECT_TRUE(m_settings.TemplatesViewSmallIcons);

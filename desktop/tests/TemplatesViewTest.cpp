@@ -108,7 +108,7 @@ protected:
         List().setCurrentItem(found.front());
     }
 
-    void ClickLink(int id)
+    void ClickLink(CDlgTemplateLinks::LinkId id)
     {
         auto* link = FindControl<QPushButton>(&m_frame.TemplateLinks(), id);
         ASSERT_NE(link, nullptr);
@@ -154,7 +154,7 @@ TEST_F(TemplatesViewTest, TheTemplatesPageShowsTheWalletsTemplatesWithoutTheDeta
     const CDlgTemplateLinks& links = m_frame.TemplateLinks();
     for (const int id : {1007, 1079, 1080, 1081, 1074, 1075})
         EXPECT_TRUE(FindControl(&links, id)->isVisible()) << id;
-    EXPECT_FALSE(FindControl(&links, 1077)->isVisible());
+    EXPECT_FALSE(FindControl(&links, CDlgTemplateLinks::LinkMoreTemplatesOnline)->isVisible());
 
     m_frame.Navigator().SelectPage(0);
     EXPECT_EQ(m_frame.TemplatesView(), nullptr);
@@ -163,8 +163,10 @@ TEST_F(TemplatesViewTest, TheTemplatesPageShowsTheWalletsTemplatesWithoutTheDeta
 
 TEST_F(TemplatesViewTest, TheCurrentViewPaneSwitchesTheIconSizeAndKeepsTheChoice)
 {
-    auto* large = FindControl<QRadioButton>(&m_frame.TemplatesCurrView(), 1082);
-    auto* small = FindControl<QRadioButton>(&m_frame.TemplatesCurrView(), 1083);
+    auto* large = FindControl<QRadioButton>(&m_frame.TemplatesCurrView(),
+                                            DlgTemplatesCurrViewControl::LargeIcons);
+    auto* small = FindControl<QRadioButton>(&m_frame.TemplatesCurrView(),
+                                            DlgTemplatesCurrViewControl::SmallIcons);
     ASSERT_TRUE(large != nullptr && small != nullptr);
     EXPECT_TRUE(large->isChecked());
     EXPECT_EQ(GetListViewStyle(List()), ListViewStyle::Icon);
@@ -195,12 +197,12 @@ TEST_F(TemplatesViewTest, NewTemplateIsSavedAndSelectedOnlyAfterOk)
 {
     const QMap<QString, QString> before = StoredTemplates();
     m_dialogs.ThenCancel<CDlgTemplate>();
-    ClickLink(1007);
+    ClickLink(CDlgTemplateLinks::LinkNewTemplate);
     EXPECT_EQ(StoredTemplates(), before);
     EXPECT_EQ(List().count(), before.size());
 
     ScriptEditorOk(QStringLiteral("Library Card"));
-    ClickLink(1007);
+    ClickLink(CDlgTemplateLinks::LinkNewTemplate);
     const QMap<QString, QString> after = StoredTemplates();
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_TRUE(after.contains(QStringLiteral("Library Card")));
@@ -239,11 +241,11 @@ TEST_F(TemplatesViewTest, DuplicateAsksFirstAndSavesACopyUnderANewIdentifier)
     Select(source);
 
     m_prompts.answerMessage(PromptAnswer::No);
-    ClickLink(1080);
+    ClickLink(CDlgTemplateLinks::LinkDuplicateSelected);
     EXPECT_EQ(StoredTemplates(), before);
 
     m_prompts.answerMessage(PromptAnswer::Yes);
-    ClickLink(1080);
+    ClickLink(CDlgTemplateLinks::LinkDuplicateSelected);
     const QString copyName = QStringLiteral("Copy of ") + source;
     const QString copyId = StoredTemplates().value(copyName);
     ASSERT_FALSE(copyId.isEmpty());
@@ -272,15 +274,15 @@ TEST_F(TemplatesViewTest, DeleteRefusesATemplateInUseAndAsksBeforeDeletingAnothe
 
     Select(rows[0]);
     m_prompts.answerMessage(PromptAnswer::Ok);
-    ClickLink(1081);
+    ClickLink(CDlgTemplateLinks::LinkDeleteSelected);
     Select(rows[1]);
     m_prompts.answerMessage(PromptAnswer::No);
-    ClickLink(1081);
+    ClickLink(CDlgTemplateLinks::LinkDeleteSelected);
     EXPECT_EQ(StoredTemplates(), stored);
     EXPECT_EQ(Rows(), rows);
 
     m_prompts.answerMessage(PromptAnswer::Yes);
-    ClickLink(1081);
+    ClickLink(CDlgTemplateLinks::LinkDeleteSelected);
     EXPECT_FALSE(StoredTemplates().contains(rows[1]));
     EXPECT_TRUE(StoredTemplates().contains(rows[0]));
     EXPECT_FALSE(Rows().contains(rows[1]));
@@ -310,7 +312,7 @@ TEST_F(TemplatesViewTest, ImportAddsANewTemplateUnderItsOwnIdentifierOnce)
     const int before = List().count();
 
     m_prompts.answerMessage(PromptAnswer::Ok);
-    ClickLink(1074);
+    ClickLink(CDlgTemplateLinks::LinkImportFromFile);
     const QString name = QStringLiteral("Gym \"Pro\" %s");
     EXPECT_EQ(StoredTemplates().value(name), FromText(kImportedId));
     EXPECT_EQ(StoredFields(FromText(kImportedId)),
@@ -320,7 +322,7 @@ TEST_F(TemplatesViewTest, ImportAddsANewTemplateUnderItsOwnIdentifierOnce)
 
     // The same identifier again: refused, nothing added.
     m_prompts.answerMessage(PromptAnswer::Ok);
-    ClickLink(1074);
+    ClickLink(CDlgTemplateLinks::LinkImportFromFile);
     EXPECT_EQ(List().count(), before + 1);
     EXPECT_EQ(StoredTemplates().size(), before + 1);
 
@@ -385,7 +387,7 @@ TEST_F(TemplatesViewTest, HarbelStaysLoadedUntilTheImportedTemplateIsSaved)
     harbelDouble->State().afterImport = [&harbelDouble] { harbelDouble.reset(); };
 
     m_prompts.answerMessage(PromptAnswer::Ok);
-    ClickLink(1074);
+    ClickLink(CDlgTemplateLinks::LinkImportFromFile);
 
     EXPECT_FALSE(harbelDouble.has_value());
     EXPECT_EQ(StoredTemplates().value(QStringLiteral("Locker")), QString::fromUtf16(kImportedId));
@@ -405,7 +407,7 @@ TEST_F(TemplatesViewTest, AnImportedTemplateWithoutIdentifierIsSavedUnderANewOne
     const QMap<QString, QString> before = StoredTemplates();
 
     m_prompts.answerMessage(PromptAnswer::Ok);
-    ClickLink(1074);
+    ClickLink(CDlgTemplateLinks::LinkImportFromFile);
 
     const QMap<QString, QString> after = StoredTemplates();
     ASSERT_EQ(after.size(), before.size() + 1);
@@ -425,15 +427,15 @@ TEST_F(TemplatesViewTest, ImportThatBringsNothingChangesNothing)
     const QMap<QString, QString> before = StoredTemplates();
     {
         ScopedHarbelDouble harbelDouble;
-        ClickLink(1074);
+        ClickLink(CDlgTemplateLinks::LinkImportFromFile);
         EXPECT_EQ(harbelDouble.State().importCalls, 1);
     }
     {
         QTemporaryDir emptyFolder;
         platform::ProgramFolder folder(emptyFolder.path());
         platform::ScopedService<platform::ProgramFolder> useFolder(folder);
-        ClickLink(1074);
-        ClickLink(1075);
+        ClickLink(CDlgTemplateLinks::LinkImportFromFile);
+        ClickLink(CDlgTemplateLinks::LinkExportToFile);
     }
     EXPECT_EQ(StoredTemplates(), before);
     EXPECT_EQ(List().count(), before.size());
@@ -447,8 +449,8 @@ TEST_F(TemplatesViewTest, ExportHandsHarbelTheSelectedTemplateWithItsFields)
     const QString id = StoredTemplates().value(name);
     Select(name);
 
-    ClickLink(1075);
-    ClickLink(1075);
+    ClickLink(CDlgTemplateLinks::LinkExportToFile);
+    ClickLink(CDlgTemplateLinks::LinkExportToFile);
 
     const auto& exported = harbelDouble.State().exported;
     ASSERT_EQ(exported.size(), 2u);
