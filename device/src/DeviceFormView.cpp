@@ -19,5 +19,5 @@ void DeviceFormView::paintEvent(QPaintEvent* /*event*/)
 void DeviceFormView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    FitControlToClient(*this, kControlId, DialogHeaderHeight(*this));
+    FitControlToClient(*this, DeviceFormViewControl::Content, DialogHeaderHeight(*this));
 }

@@ -3,15 +3,18 @@
 #include <QString>
 #include <QWidget>
 
+// The control identifiers both forms share.
+namespace DeviceFormViewControl {
+inline constexpr int Content = 1001;
+} // namespace DeviceFormViewControl
+
 // The body both full-screen forms share: a header band with the form's window text at the
-// top and its one control (1001) filling the rest, laid out again on every resize.
+// top and its one control (Content) filling the rest, laid out again on every resize.
 class DeviceFormView : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr int kControlId = 1001;
-
     DeviceFormView(int childId, QWidget* parent);
 
     // The form's control, which takes the keyboard focus when the form is shown.

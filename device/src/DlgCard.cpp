@@ -144,34 +144,40 @@ void CDlgCardSettings::OnInitDialog()
     layout->setSpacing(gap);
 
     auto* appearance = new QGroupBox(QStringLiteral("Appearance"), this);
-    SetControlId(appearance, 1014);
+    SetControlId(appearance, DlgCardSettingsControl::Appearance);
     auto* grid = new QGridLayout(appearance);
-    grid->addWidget(MakeHeaderLabel(201, QStringLiteral("Text color:"), appearance), 0, 0);
+    grid->addWidget(MakeHeaderLabel(DlgCardSettingsControl::TextColorLabel,
+                                    QStringLiteral("Text color:"), appearance),
+                    0, 0);
     m_textColorButton = new QPushButton(appearance);
-    SetControlId(m_textColorButton, 1028);
+    SetControlId(m_textColorButton, DlgCardSettingsControl::TextColor);
     grid->addWidget(m_textColorButton, 0, 1);
-    grid->addWidget(MakeHeaderLabel(202, QStringLiteral("Background color:"), appearance), 1, 0);
+    grid->addWidget(MakeHeaderLabel(DlgCardSettingsControl::BackColorLabel,
+                                    QStringLiteral("Background color:"), appearance),
+                    1, 0);
     m_backColorButton = new QPushButton(appearance);
-    SetControlId(m_backColorButton, 1029);
+    SetControlId(m_backColorButton, DlgCardSettingsControl::BackColor);
     grid->addWidget(m_backColorButton, 1, 1);
-    auto* picture = MakeLabel(1006, QString(), appearance);
+    auto* picture = MakeLabel(DlgCardSettingsControl::Icon, QString(), appearance);
     grid->addWidget(picture, 2, 0);
     auto* iconButton = new QPushButton(QStringLiteral("Icon..."), appearance);
-    SetControlId(iconButton, 1009);
+    SetControlId(iconButton, DlgCardSettingsControl::IconButton);
     grid->addWidget(iconButton, 2, 1);
     layout->addWidget(appearance);
 
     m_favorite = new QCheckBox(QStringLiteral("Favorite"), this);
-    SetControlId(m_favorite, 32845);
+    SetControlId(m_favorite, DlgCardSettingsControl::Favorite);
     m_favorite->setChecked(m_card->IsFavorite() != 0);
     layout->addWidget(m_favorite);
 
-    layout->addWidget(MakeHeaderLabel(203, QStringLiteral("Location:"), this));
-    QLabel* location = MakeLabel(32846, QStringLiteral("#"), this);
+    layout->addWidget(
+        MakeHeaderLabel(DlgCardSettingsControl::LocationLabel, QStringLiteral("Location:"), this));
+    QLabel* location = MakeLabel(DlgCardSettingsControl::Location, QStringLiteral("#"), this);
     location->setWordWrap(true);
     layout->addWidget(location);
-    layout->addWidget(MakeHeaderLabel(1020, QStringLiteral("Template:"), this));
-    QLabel* templateName = MakeLabel(1054, QStringLiteral("#"), this);
+    layout->addWidget(
+        MakeHeaderLabel(DlgCardSettingsControl::TemplateLabel, QStringLiteral("Template:"), this));
+    QLabel* templateName = MakeLabel(DlgCardSettingsControl::Template, QStringLiteral("#"), this);
     layout->addWidget(templateName);
     layout->addStretch();
 
@@ -271,7 +277,7 @@ void CDlgCardNotes::SetCard(CCard* card, bool editMode)
 void CDlgCardNotes::OnInitDialog()
 {
     m_edit = new CNotesEdit(this);
-    SetControlId(m_edit, kEditId);
+    SetControlId(m_edit, DlgCardNotesControl::Notes);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setPlainText(m_notes);
     m_edit->setReadOnly(!m_editMode);

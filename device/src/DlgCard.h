@@ -47,9 +47,25 @@ private:
     CCardInspector* m_inspector = nullptr;
 };
 
+// The Settings page's control identifiers.
+namespace DlgCardSettingsControl {
+inline constexpr int Appearance = 1014;
+inline constexpr int TextColorLabel = 201;
+inline constexpr int TextColor = 1028;
+inline constexpr int BackColorLabel = 202;
+inline constexpr int BackColor = 1029;
+inline constexpr int Icon = 1006;
+inline constexpr int IconButton = 1009;
+inline constexpr int Favorite = 32845;
+inline constexpr int LocationLabel = 203;
+inline constexpr int Location = 32846;
+inline constexpr int TemplateLabel = 1020;
+inline constexpr int Template = 1054;
+} // namespace DlgCardSettingsControl
+
 // The Settings page (edit mode only): text and background colours, icon, favourite flag,
-// and the card's location and template. Colour, icon and favourite reach the card only when
-// the sheet is confirmed.
+// and the card's location and template (controls in DlgCardSettingsControl). Colour, icon and
+// favourite reach the card only when the sheet is confirmed.
 class CDlgCardSettings : public PropertyPage
 {
     Q_OBJECT
@@ -89,14 +105,17 @@ private:
     QCheckBox* m_favorite = nullptr;
 };
 
-// The Notes page: the card's notes, read-only in view mode.
+// The Notes page's control identifiers.
+namespace DlgCardNotesControl {
+inline constexpr int Notes = 32847;
+} // namespace DlgCardNotesControl
+
+// The Notes page: the card's notes (DlgCardNotesControl::Notes), read-only in view mode.
 class CDlgCardNotes : public PropertyPage
 {
     Q_OBJECT
 
 public:
-    static constexpr int kEditId = 32847;
-
     CDlgCardNotes();
 
     void SetCard(CCard* card, bool editMode);

@@ -37,7 +37,7 @@ CDlgListView::CDlgListView(QWidget* parent)
     : DeviceFormView(kChildId, parent), m_list(new CCustomListCtrl(this)),
       m_title(new CDocListComboBox(this))
 {
-    SetControlId(m_list, kControlId);
+    SetControlId(m_list, DeviceFormViewControl::Content);
     connect(m_list, &CCustomListCtrl::commandTriggered, this, &CDlgListView::commandTriggered);
     connect(m_list, &QListWidget::itemClicked, this, [this] { OnClickList(); });
     connect(m_title, &CDocListComboBox::commandTriggered, this, &CDlgListView::commandTriggered);

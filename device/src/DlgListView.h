@@ -10,7 +10,7 @@ class CDataLayer;
 class CDocListComboBox;
 class QMenu;
 
-// The list form: the card list (1001) under the view-title control, which names what the
+// The list form: the card list (Content) under the view-title control, which names what the
 // list shows and opens the view menu. The list browses a category (mode 0), or shows the
 // recently viewed (1) or the favourite cards (2). A tap on a category opens it in the list,
 // a tap on a card opens it in view mode in the card property sheet.

@@ -122,18 +122,21 @@ void CDlgOptionsGeneral::OnInitDialog()
 {
     setWindowTitle(LoadResString(CDlgOptions::kCaptionString));
     QVBoxLayout* layout = PageLayout(*this);
-    layout->addWidget(HeaderLabel(1014, QStringLiteral("Custom icons folder:"), this));
-    m_folder = WithId(new QLineEdit(this), 32846);
+    layout->addWidget(HeaderLabel(DlgOptionsGeneralControl::IconsPathLabel,
+                                  QStringLiteral("Custom icons folder:"), this));
+    m_folder = WithId(new QLineEdit(this), DlgOptionsGeneralControl::IconsPath);
     m_folder->setValidator(new TypingLimit(kMaxFolderLength, m_folder));
     layout->addWidget(m_folder);
-    layout->addWidget(HeaderLabel(1015, QStringLiteral("When opening a wallet, show:"), this));
-    m_startupType = WithId(new QComboBox(this), 1031);
+    layout->addWidget(HeaderLabel(DlgOptionsGeneralControl::StartupTypeLabel,
+                                  QStringLiteral("When opening a wallet, show:"), this));
+    m_startupType = WithId(new QComboBox(this), DlgOptionsGeneralControl::StartupType);
     layout->addWidget(m_startupType);
-    layout->addWidget(HeaderLabel(1016, QStringLiteral("Text size:"), this));
-    m_textSize = WithId(new QComboBox(this), 1032);
+    layout->addWidget(
+        HeaderLabel(DlgOptionsGeneralControl::TextSizeLabel, QStringLiteral("Text size:"), this));
+    m_textSize = WithId(new QComboBox(this), DlgOptionsGeneralControl::TextSize);
     layout->addWidget(m_textSize);
-    m_smallIcons =
-        WithId(new QCheckBox(QStringLiteral("Show small icons in List View"), this), 1061);
+    m_smallIcons = WithId(new QCheckBox(QStringLiteral("Show small icons in List View"), this),
+                          DlgOptionsGeneralControl::SmallIcons);
     layout->addWidget(m_smallIcons);
     layout->addStretch();
 
@@ -216,19 +219,22 @@ void CDlgOptionsSecurity::OnInitDialog()
     setWindowTitle(LoadResString(CDlgOptions::kCaptionString));
     QVBoxLayout* layout = PageLayout(*this);
     m_autoAccept = MultiLineCheckBox(
-        1034,
+        DlgOptionsSecurityControl::AutoAcceptPassword,
         QStringLiteral(
             "Automatically close the password dialog when I type in the correct password"),
         this, *layout);
     m_autoUnmask = MultiLineCheckBox(
-        1035, QStringLiteral("Automatically unmask passwords when viewing cards"), this, *layout);
+        DlgOptionsSecurityControl::AutoUnmaskPasswords,
+        QStringLiteral("Automatically unmask passwords when viewing cards"), this, *layout);
     m_autoShutdown = MultiLineCheckBox(
-        1036, QStringLiteral("Automatically shut down the application if idle for (5-60):"), this,
+        DlgOptionsSecurityControl::AutoShutdown,
+        QStringLiteral("Automatically shut down the application if idle for (5-60):"), this,
         *layout);
     auto* minutesRow = new QHBoxLayout;
-    m_minutesEdit = WithId(new QLineEdit(this), 1037);
+    m_minutesEdit = WithId(new QLineEdit(this), DlgOptionsSecurityControl::IdleMinutes);
     m_minutesEdit->setValidator(new DigitsOnly(m_minutesEdit));
-    m_minutesLabel = WithId(new QLabel(QStringLiteral("min."), this), 1014);
+    m_minutesLabel = WithId(new QLabel(QStringLiteral("min."), this),
+                            DlgOptionsSecurityControl::IdleMinutesLabel);
     minutesRow->addWidget(m_minutesEdit);
     minutesRow->addWidget(m_minutesLabel);
     minutesRow->addStretch();

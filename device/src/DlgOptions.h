@@ -11,8 +11,20 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+// The General options page's control identifiers.
+namespace DlgOptionsGeneralControl {
+inline constexpr int IconsPathLabel = 1014;
+inline constexpr int IconsPath = 32846;
+inline constexpr int StartupTypeLabel = 1015;
+inline constexpr int StartupType = 1031;
+inline constexpr int TextSizeLabel = 1016;
+inline constexpr int TextSize = 1032;
+inline constexpr int SmallIcons = 1061;
+} // namespace DlgOptionsGeneralControl
+
 // The General options page: the custom icons folder, the view shown after a wallet is
-// opened, the text size and (below high resolution) small icons in the list form.
+// opened, the text size and (below high resolution) small icons in the list form. Controls in
+// DlgOptionsGeneralControl.
 class CDlgOptionsGeneral : public PropertyPage
 {
     Q_OBJECT
@@ -42,8 +54,17 @@ private:
     bool m_smallIconsFlag = false;
 };
 
+// The Security options page's control identifiers.
+namespace DlgOptionsSecurityControl {
+inline constexpr int AutoAcceptPassword = 1034;
+inline constexpr int AutoUnmaskPasswords = 1035;
+inline constexpr int AutoShutdown = 1036;
+inline constexpr int IdleMinutes = 1037;
+inline constexpr int IdleMinutesLabel = 1014;
+} // namespace DlgOptionsSecurityControl
+
 // The Security options page: automatic password acceptance and unmasking, and the idle
-// shutdown with its minutes (5 to 60).
+// shutdown with its minutes (5 to 60). Controls in DlgOptionsSecurityControl.
 class CDlgOptionsSecurity : public PropertyPage
 {
     Q_OBJECT

@@ -56,13 +56,13 @@ QPushButton* MakeButton(int id, const QString& text, QWidget* parent)
 CDlgTemplateManager::CDlgTemplateManager(QWidget* parent)
     : QDialog(parent), m_list(new CTemplatesListCtrl(this)),
       m_templates(std::make_unique<CTemplateList>()),
-      m_new(MakeButton(32840, QStringLiteral("New..."), this)),
-      m_edit(MakeButton(32861, QStringLiteral("Edit..."), this)),
-      m_delete(MakeButton(32860, QStringLiteral("Delete"), this)),
-      m_copy(MakeButton(1056, QStringLiteral("Copy"), this))
+      m_new(MakeButton(DlgTemplateManagerControl::New, QStringLiteral("New..."), this)),
+      m_edit(MakeButton(DlgTemplateManagerControl::Edit, QStringLiteral("Edit..."), this)),
+      m_delete(MakeButton(DlgTemplateManagerControl::Delete, QStringLiteral("Delete"), this)),
+      m_copy(MakeButton(DlgTemplateManagerControl::Copy, QStringLiteral("Copy"), this))
 {
     setWindowTitle(QStringLiteral("Manage Templates"));
-    SetControlId(m_list, 1001);
+    SetControlId(m_list, DlgTemplateManagerControl::List);
     connect(m_new, &QPushButton::clicked, this, &CDlgTemplateManager::OnNewTemplate);
     connect(m_edit, &QPushButton::clicked, this, &CDlgTemplateManager::OnEditTemplate);
     connect(m_delete, &QPushButton::clicked, this, &CDlgTemplateManager::OnDeleteTemplate);
@@ -106,10 +106,11 @@ void CDlgTemplateManager::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     const int top = DialogHeaderHeight(*this);
-    StretchControlBeside(*this, 1001, 32840, top, true);
-    PlaceControlNextTo(*this, 32840, 32861);
-    PlaceControlNextTo(*this, 32861, 32860);
-    PlaceControlNextTo(*this, 32860, 1056);
+    StretchControlBeside(*this, DlgTemplateManagerControl::List, DlgTemplateManagerControl::New,
+                         top, true);
+    PlaceControlNextTo(*this, DlgTemplateManagerControl::New, DlgTemplateManagerControl::Edit);
+    PlaceControlNextTo(*this, DlgTemplateManagerControl::Edit, DlgTemplateManagerControl::Delete);
+    PlaceControlNextTo(*this, DlgTemplateManagerControl::Delete, DlgTemplateManagerControl::Copy);
 }
 
 void CDlgTemplateManager::OnItemChangedTemplateList()

@@ -10,9 +10,19 @@ class CTemplateList;
 class CTemplatesListCtrl;
 class QPushButton;
 
+// The dialog's control identifiers.
+namespace DlgTemplateManagerControl {
+inline constexpr int List = 1001;
+inline constexpr int New = 32840;
+inline constexpr int Edit = 32861;
+inline constexpr int Delete = 32860;
+inline constexpr int Copy = 1056;
+} // namespace DlgTemplateManagerControl
+
 // "Manage Templates": the wallet's card templates with their icons, and New, Edit, Delete
-// and Copy beside them. A template that cards use cannot be deleted. Every template object
-// loaded or made here belongs to the dialog's template list and goes with the dialog.
+// and Copy beside them (controls in DlgTemplateManagerControl). A template that cards use cannot be
+// deleted. Every template object loaded or made here belongs to the dialog's template list and goes
+// with the dialog.
 class CDlgTemplateManager : public QDialog
 {
     Q_OBJECT

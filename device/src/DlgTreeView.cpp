@@ -24,7 +24,7 @@ constexpr int kLabelPadding = 6;
 CDlgTreeView::CDlgTreeView(QWidget* parent)
     : DeviceFormView(kChildId, parent), m_tree(new CCustomTreeCtrl(this))
 {
-    SetControlId(m_tree, kControlId);
+    SetControlId(m_tree, DeviceFormViewControl::Content);
     connect(m_tree, &CCustomTreeCtrl::commandTriggered, this, &CDlgTreeView::commandTriggered);
     // The tap's point is the release's; the tree reports the click only for a release that
     // the tap-and-hold gesture left alone.

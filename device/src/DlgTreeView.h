@@ -7,7 +7,7 @@
 class CCustomTreeCtrl;
 class QTreeWidgetItem;
 
-// The tree form: the category tree (1001) with every category and, under each, its cards,
+// The tree form: the category tree (Content) with every category and, under each, its cards,
 // under the header "Categories and Cards". A tap on a card's icon or label opens the card in
 // view mode in the card property sheet; a tap on the expand indicator or beside the item
 // only expands or collapses.

@@ -190,10 +190,11 @@ TEST_F(CardSheetTest, SettingsReachTheCardOnlyOnDone)
         m_dialogs.Then<CDlgCard>([confirm](CDlgCard& sheet) {
             ASSERT_TRUE(sheet.SetActivePage(1));
             CDlgCardSettings& settings = sheet.SettingsPage();
-            FindControl<QPushButton>(&settings, 1028)->click();
+            FindControl<QPushButton>(&settings, DlgCardSettingsControl::TextColor)->click();
             EXPECT_EQ(settings.PendingTextColor(), QColor(255, 0, 0));
-            FindControl<QCheckBox>(&settings, 32845)->setChecked(true);
-            EXPECT_EQ(FindControl<QLabel>(&settings, 32846)->text(), QStringLiteral("Travel"));
+            FindControl<QCheckBox>(&settings, DlgCardSettingsControl::Favorite)->setChecked(true);
+            EXPECT_EQ(FindControl<QLabel>(&settings, DlgCardSettingsControl::Location)->text(),
+                      QStringLiteral("Travel"));
             confirm ? PressDone(sheet) : sheet.reject();
         });
         EXPECT_EQ(m_frame->OpenCardProperties(*card, true), confirm);

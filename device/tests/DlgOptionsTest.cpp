@@ -59,7 +59,8 @@ TEST_F(DlgOptionsTest, TheMinutesMustBeAnIntegerFromFiveToSixty)
         bool stayedOpen = false;
         m_dialogs.Then<CDlgOptions>([&](CDlgOptions& sheet) {
             ASSERT_TRUE(sheet.SetActivePage(1));
-            auto* minutes = FindControl<QLineEdit>(&sheet.SecurityPage(), 1037);
+            auto* minutes = FindControl<QLineEdit>(&sheet.SecurityPage(),
+                                                   DlgOptionsSecurityControl::IdleMinutes);
             // Typing takes digits only; the text is set as a paste of anything would be.
             minutes->setText(QString::fromLatin1(c.text));
             PressDone(sheet);
@@ -100,7 +101,8 @@ TEST_F(DlgOptionsTest, TheIconsFolderTakesTwoHundredCharactersAndMayNotBeEmpty)
         const QString folder(c.length, QLatin1Char('f'));
         bool stayedOpen = false;
         m_dialogs.Then<CDlgOptions>([&](CDlgOptions& sheet) {
-            auto* edit = FindControl<QLineEdit>(&sheet.GeneralPage(), 32846);
+            auto* edit =
+                FindControl<QLineEdit>(&sheet.GeneralPage(), DlgOptionsGeneralControl::IconsPath);
             edit->setText(folder);
             PressDone(sheet);
             stayedOpen = sheet.isVisible();
@@ -138,13 +140,17 @@ TEST_F(DlgOptionsTest, APageNeverShownAppliesNothingAndShutdownGreysTheMinutes)
     m_dialogs.Then<CDlgOptions>([](CDlgOptions& sheet) {
         ASSERT_TRUE(sheet.SetActivePage(1));
         QWidget& page = sheet.SecurityPage();
-        auto* shutdown = FindControl<QCheckBox>(&page, 1036);
+        auto* shutdown = FindControl<QCheckBox>(&page, DlgOptionsSecurityControl::AutoShutdown);
         ASSERT_TRUE(shutdown->isChecked());
-        EXPECT_TRUE(FindControl<QLineEdit>(&page, 1037)->isEnabled());
+        EXPECT_TRUE(
+            FindControl<QLineEdit>(&page, DlgOptionsSecurityControl::IdleMinutes)->isEnabled());
         shutdown->click();
-        EXPECT_FALSE(FindControl<QLineEdit>(&page, 1037)->isEnabled());
-        EXPECT_FALSE(FindControl<QLabel>(&page, 1014)->isEnabled());
-        FindControl<QCheckBox>(&page, 1034)->setChecked(true);
+        EXPECT_FALSE(
+            FindControl<QLineEdit>(&page, DlgOptionsSecurityControl::IdleMinutes)->isEnabled());
+        EXPECT_FALSE(
+            FindControl<QLabel>(&page, DlgOptionsSecurityControl::IdleMinutesLabel)->isEnabled());
+        FindControl<QCheckBox>(&page, DlgOptionsSecurityControl::AutoAcceptPassword)
+            ->setChecked(true);
         PressDone(sheet);
     });
     m_frame->OnCommand(Options);
@@ -164,8 +170,13 @@ TEST_F(DlgOptionsTest, ChoicesOutsideTheBoxesAreKeptUnlessTheUserPicksAnother)
     settings.StartupType = 9;
     settings.TextSize = 7;
     m_dialogs.Then<CDlgOptions>([](CDlgOptions& sheet) {
-        EXPECT_EQ(FindControl<QComboBox>(&sheet.GeneralPage(), 1031)->currentIndex(), -1);
-        EXPECT_EQ(FindControl<QComboBox>(&sheet.GeneralPage(), 1032)->currentIndex(), -1);
+        EXPECT_EQ(
+            FindControl<QComboBox>(&sheet.GeneralPage(), DlgOptionsGeneralControl::StartupType)
+                ->currentIndex(),
+            -1);
+        EXPECT_EQ(FindControl<QComboBox>(&sheet.GeneralPage(), DlgOptionsGeneralControl::TextSize)
+                      ->currentIndex(),
+                  -1);
         PressDone(sheet);
     });
     m_frame->OnCommand(Options);
@@ -174,8 +185,10 @@ TEST_F(DlgOptionsTest, ChoicesOutsideTheBoxesAreKeptUnlessTheUserPicksAnother)
 
     // Picking Large rebuilds the fonts of both forms.
     m_dialogs.Then<CDlgOptions>([](CDlgOptions& sheet) {
-        FindControl<QComboBox>(&sheet.GeneralPage(), 1032)->setCurrentIndex(3);
-        FindControl<QComboBox>(&sheet.GeneralPage(), 1031)->setCurrentIndex(0);
+        FindControl<QComboBox>(&sheet.GeneralPage(), DlgOptionsGeneralControl::TextSize)
+            ->setCurrentIndex(3);
+        FindControl<QComboBox>(&sheet.GeneralPage(), DlgOptionsGeneralControl::StartupType)
+            ->setCurrentIndex(0);
         PressDone(sheet);
     });
     m_frame->OnCommand(Options);
@@ -191,7 +204,8 @@ TEST_F(DlgOptionsTest, AHighResolutionScreenHidesSmallIconsAndStoresThem)
     m_app->Settings().CardsViewSmallIcons = false;
     bool hidden = false;
     m_dialogs.Then<CDlgOptions>([&hidden](CDlgOptions& sheet) {
-        hidden = FindControl<QCheckBox>(&sheet.GeneralPage(), 1061)->isHidden();
+        hidden = FindControl<QCheckBox>(&sheet.GeneralPage(), DlgOptionsGeneralControl::SmallIcons)
+                     ->isHidden();
         PressDone(sheet);
     });
     m_frame->OnCommand(Options);

@@ -71,23 +71,24 @@ TEST_F(DlgTemplateManagerTest, ATemplateInUseIsNotDeletedAndAnUnusedOneAfterTheQ
     EXPECT_EQ(dialog.geometry(), m_app->MainFrame()->geometry());
     EXPECT_EQ(dialog.List().count(), m_count);
     // Nothing selected: Edit, Delete and Copy are greyed.
-    for (const int id : {32861, 32860, 1056}) {
+    for (const int id : {DlgTemplateManagerControl::Edit, DlgTemplateManagerControl::Delete,
+                         DlgTemplateManagerControl::Copy}) {
         EXPECT_FALSE(Button(dialog, id)->isEnabled()) << id;
     }
     Select(dialog, m_usedName);
-    EXPECT_TRUE(Button(dialog, 32860)->isEnabled());
+    EXPECT_TRUE(Button(dialog, DlgTemplateManagerControl::Delete)->isEnabled());
     m_prompts.answerMessage(platform::PromptAnswer::Ok);
-    Button(dialog, 32860)->click();
+    Button(dialog, DlgTemplateManagerControl::Delete)->click();
     ASSERT_EQ(m_prompts.records().size(), 1u);
     EXPECT_EQ(m_prompts.records()[0].text, QStringLiteral("This template is in use."));
     EXPECT_EQ(dialog.List().count(), m_count);
 
     Select(dialog, m_unusedName);
     m_prompts.answerMessage(platform::PromptAnswer::No);
-    Button(dialog, 32860)->click();
+    Button(dialog, DlgTemplateManagerControl::Delete)->click();
     EXPECT_TRUE(StoredNames().contains(m_unusedName));
     m_prompts.answerMessage(platform::PromptAnswer::Yes);
-    Button(dialog, 32860)->click();
+    Button(dialog, DlgTemplateManagerControl::Delete)->click();
     ASSERT_EQ(m_prompts.records().size(), 3u);
     EXPECT_EQ(m_prompts.records()[2].text,
               QStringLiteral("Are you sure that you want to permanently delete this template?"));
@@ -100,7 +101,7 @@ TEST_F(DlgTemplateManagerTest, CopyAddsASelectedRowNamedCopyOf)
     CDlgTemplateManager dialog(m_app->MainFrame());
     Select(dialog, m_usedName);
     m_prompts.answerMessage(platform::PromptAnswer::Yes);
-    Button(dialog, 1056)->click();
+    Button(dialog, DlgTemplateManagerControl::Copy)->click();
     const QString copyName = QStringLiteral("Copy of ") + m_usedName;
     EXPECT_TRUE(StoredNames().contains(copyName));
     ASSERT_NE(dialog.List().currentItem(), nullptr);
@@ -119,7 +120,7 @@ TEST_F(DlgTemplateManagerTest, ACancelledNewTemplateLeavesNoRowAndNoTemplate)
 {
     CDlgTemplateManager dialog(m_app->MainFrame());
     m_dialogs.ThenCancel<CDlgTemplate>();
-    Button(dialog, 32840)->click();
+    Button(dialog, DlgTemplateManagerControl::New)->click();
     EXPECT_EQ(dialog.List().count(), m_count);
     EXPECT_EQ(StoredNames().size(), m_count);
 
@@ -127,7 +128,7 @@ TEST_F(DlgTemplateManagerTest, ACancelledNewTemplateLeavesNoRowAndNoTemplate)
         FindControl<QLineEdit>(&editor, 1002)->setText(QStringLiteral("Locker"));
         PressDone(editor);
     });
-    Button(dialog, 32840)->click();
+    Button(dialog, DlgTemplateManagerControl::New)->click();
     EXPECT_TRUE(StoredNames().contains(QStringLiteral("Locker")));
     EXPECT_EQ(dialog.List().currentItem()->text(), QStringLiteral("Locker"));
 }
