@@ -1,6 +1,7 @@
 #include "DlgFolder.h"
 
 #include "WizardControls.h"
+#include "walletui/ControlIds.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,15 +10,15 @@
 #include <QVBoxLayout>
 
 CDlgFolder::CDlgFolder(QWidget* parent)
-    : QDialog(parent), m_name(Identified(new QLineEdit, 1009)),
-      m_ok(Identified(new QPushButton(QStringLiteral("OK")), 1))
+    : QDialog(parent), m_name(Identified(new QLineEdit, DlgFolderControl::Name)),
+      m_ok(Identified(new QPushButton(QStringLiteral("OK")), IDOK))
 {
     setObjectName(QStringLiteral("id1005"));
     setWindowTitle(QStringLiteral("New Subfolder"));
     m_name->setMaxLength(kMaxNameLength);
     auto* label = new QLabel(QStringLiteral("&Name:"));
     label->setBuddy(m_name);
-    auto* cancel = Identified(new QPushButton(QStringLiteral("Cancel")), 2);
+    auto* cancel = Identified(new QPushButton(QStringLiteral("Cancel")), IDCANCEL);
     m_ok->setEnabled(false);
     m_ok->setDefault(true);
 

@@ -7,6 +7,11 @@
 class QLineEdit;
 class QPushButton;
 
+// The dialog's control identifiers.
+namespace DlgFolderControl {
+inline constexpr int Name = 1009;
+} // namespace DlgFolderControl
+
 // Asks for the name of a new subfolder; OK only while a name is typed.
 class CDlgFolder : public QDialog
 {

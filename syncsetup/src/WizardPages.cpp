@@ -69,7 +69,7 @@ WizardStatePage::WizardStatePage(WizardPageId id, WizardState& state, QWidget* p
 
 QLabel* WizardStatePage::TitleLabel(const QString& text)
 {
-    QLabel* label = Identified(WrappedLabel(text), 1026);
+    QLabel* label = Identified(WrappedLabel(text), WizardStatePageControl::Title);
     label->setFont(m_state.titleFont);
     return label;
 }
@@ -77,7 +77,7 @@ QLabel* WizardStatePage::TitleLabel(const QString& text)
 CDlgWelcome::CDlgWelcome(WizardState& state) : WizardStatePage(IDD_WELCOME, state)
 {
     setPixmap(QWizard::WatermarkPixmap, LoadSheetArt(IDB_WATERMARK));
-    auto* overview = Identified(new RichDocumentView, 1043);
+    auto* overview = Identified(new RichDocumentView, DlgWelcomeControl::Overview);
     LoadRtfResource(*overview, IDR_OVERVIEW);
 
     auto* layout = new QVBoxLayout(this);
@@ -96,18 +96,20 @@ void CDlgWelcome::initializePage()
 }
 
 CDlgAction::CDlgAction(WizardState& state)
-    : WizardStatePage(IDD_ACTION, state), m_statusIcon(Identified(IconLabel(IDI_SYNCED), 1028)),
-      m_status(Identified(new ElidingLabel(Qt::ElideRight), 1019)),
-      m_walletPath(Identified(new ElidingLabel(Qt::ElideMiddle), 1026)),
+    : WizardStatePage(IDD_ACTION, state),
+      m_statusIcon(Identified(IconLabel(IDI_SYNCED), DlgActionControl::StatusIcon)),
+      m_status(Identified(new ElidingLabel(Qt::ElideRight), DlgActionControl::Status)),
+      m_walletPath(Identified(new ElidingLabel(Qt::ElideMiddle), DlgActionControl::WalletPath)),
       m_setup(Identified(
           new QRadioButton(QStringLiteral("&Setup or change the synchronization settings for "
                                           "this wallet")),
-          1012))
+          DlgActionControl::Setup))
 {
     SetHeader(*this, IDS_ACTION_TITLE, IDS_ACTION_SUBTITLE);
     m_status->setFont(state.titleFont);
-    auto* openOther = Identified(
-        new QRadioButton(QStringLiteral("&Open a different synchronized wallet file")), 1015);
+    auto* openOther =
+        Identified(new QRadioButton(QStringLiteral("&Open a different synchronized wallet file")),
+                   DlgActionControl::OpenOther);
 
     auto* status = new QGroupBox(QStringLiteral("Current Synchronization Status:"));
     auto* statusLayout = new QGridLayout(status);
@@ -149,7 +151,8 @@ int CDlgAction::nextId() const
 
 ReportListPage::ReportListPage(WizardPageId id, WizardState& state, const QString& introduction,
                                const QList<QPair<QString, int>>& columns)
-    : WizardStatePage(id, state), m_list(Identified(new ReportList(columns), 1001))
+    : WizardStatePage(id, state),
+      m_list(Identified(new ReportList(columns), ReportListPageControl::List))
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(WrappedLabel(introduction));
@@ -271,11 +274,12 @@ int CDlgCEPartners::nextId() const
 
 CDlgCEFolder::CDlgCEFolder(WizardState& state)
     : WizardStatePage(IDD_CEFOLDER, state),
-      m_folder(Identified(new ElidingLabel(Qt::ElideMiddle), 1003)),
-      m_subfolders(Identified(new QComboBox, 1004))
+      m_folder(Identified(new ElidingLabel(Qt::ElideMiddle), DlgCEFolderControl::Folder)),
+      m_subfolders(Identified(new QComboBox, DlgCEFolderControl::Subfolders))
 {
     SetHeader(*this, IDS_FOLDER_TITLE, IDS_FOLDER_SUBTITLE);
-    auto* newSubfolder = Identified(new QPushButton(QStringLiteral("New...")), 1006);
+    auto* newSubfolder =
+        Identified(new QPushButton(QStringLiteral("New...")), DlgCEFolderControl::NewSubfolder);
 
     auto* group = new QGroupBox(QStringLiteral("Subfolder (optional)"));
     auto* groupLayout = new QHBoxLayout(group);
@@ -377,7 +381,7 @@ bool CDlgCEFolder::validatePage()
 CDlgCEInstr::CDlgCEInstr(WizardState& state) : WizardStatePage(IDD_CEINSTR, state)
 {
     SetHeader(*this, IDS_INSTR_TITLE, IDS_INSTR_SUBTITLE);
-    auto* instructions = Identified(new RichDocumentView, 1043);
+    auto* instructions = Identified(new RichDocumentView, DlgCEInstrControl::Instructions);
     LoadRtfResource(*instructions, IDR_POCKETPC_INSTRUCTIONS);
 
     auto* intro = new QHBoxLayout;
@@ -394,7 +398,7 @@ CDlgCEInstr::CDlgCEInstr(WizardState& state) : WizardStatePage(IDD_CEINSTR, stat
 CDlgCEInstr_SP::CDlgCEInstr_SP(WizardState& state) : WizardStatePage(IDD_CEINSTR_SP, state)
 {
     SetHeader(*this, IDS_INSTR_TITLE, IDS_INSTR_SUBTITLE);
-    auto* instructions = Identified(new RichDocumentView, 1043);
+    auto* instructions = Identified(new RichDocumentView, DlgCEInstrControl::Instructions);
     instructions->OpenLinksThroughShell();
     LoadRtfResource(*instructions, IDR_SMARTPHONE_INSTRUCTIONS);
 
@@ -407,7 +411,8 @@ CDlgCEInstr_SP::CDlgCEInstr_SP(WizardState& state) : WizardStatePage(IDD_CEINSTR
 }
 
 CDlgFinish::CDlgFinish(WizardState& state)
-    : WizardStatePage(IDD_FINISH, state), m_closingText(Identified(WrappedLabel({}), 1019))
+    : WizardStatePage(IDD_FINISH, state),
+      m_closingText(Identified(WrappedLabel({}), DlgFinishControl::ClosingText))
 {
     setPixmap(QWizard::WatermarkPixmap, LoadSheetArt(IDB_WATERMARK));
     auto* layout = new QVBoxLayout(this);

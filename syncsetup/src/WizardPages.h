@@ -27,6 +27,11 @@ enum WizardPageId
     IDD_CEINSTR_SP = 1008,
 };
 
+// The control identifiers every page may have.
+namespace WizardStatePageControl {
+inline constexpr int Title = 1026;
+} // namespace WizardStatePageControl
+
 // Shared by the pages: the run's state.
 class WizardStatePage : public QWizardPage
 {
@@ -39,6 +44,11 @@ protected:
     WizardState& m_state;
 };
 
+// The Welcome page's control identifiers.
+namespace DlgWelcomeControl {
+inline constexpr int Overview = 1043;
+} // namespace DlgWelcomeControl
+
 class CDlgWelcome : public WizardStatePage
 {
 public:
@@ -47,6 +57,15 @@ public:
     void initializePage() override;
     int nextId() const override { return IDD_ACTION; }
 };
+
+// The action page's control identifiers.
+namespace DlgActionControl {
+inline constexpr int StatusIcon = 1028;
+inline constexpr int Status = 1019;
+inline constexpr int WalletPath = 1026;
+inline constexpr int Setup = 1012;
+inline constexpr int OpenOther = 1015;
+} // namespace DlgActionControl
 
 class CDlgAction : public WizardStatePage
 {
@@ -63,6 +82,11 @@ private:
     QRadioButton* m_setup;
     bool m_initialised = false;
 };
+
+// The report list pages' control identifiers.
+namespace ReportListPageControl {
+inline constexpr int List = 1001;
+} // namespace ReportListPageControl
 
 // A page that offers one row of a report list; Next only while a row is selected.
 class ReportListPage : public WizardStatePage
@@ -108,6 +132,13 @@ private:
     std::vector<std::unique_ptr<PartnerInfo>> m_partners;
 };
 
+// The folder page's control identifiers.
+namespace DlgCEFolderControl {
+inline constexpr int Folder = 1003;
+inline constexpr int Subfolders = 1004;
+inline constexpr int NewSubfolder = 1006;
+} // namespace DlgCEFolderControl
+
 class CDlgCEFolder : public WizardStatePage
 {
 public:
@@ -129,6 +160,11 @@ private:
     QComboBox* m_subfolders;
 };
 
+// The instruction pages' control identifiers.
+namespace DlgCEInstrControl {
+inline constexpr int Instructions = 1043;
+} // namespace DlgCEInstrControl
+
 // The Pocket PC instructions when the partnership's file synchronization is off.
 class CDlgCEInstr : public WizardStatePage
 {
@@ -148,6 +184,11 @@ public:
     bool isComplete() const override { return false; }
     int nextId() const override { return IDD_FINISH; }
 };
+
+// The Finish page's control identifiers.
+namespace DlgFinishControl {
+inline constexpr int ClosingText = 1019;
+} // namespace DlgFinishControl
 
 class CDlgFinish : public WizardStatePage
 {

@@ -68,10 +68,10 @@ TEST_F(LaunchTest, AWalletDifferingOnlyInLetterCaseIsAnotherWallet)
     CallerBuffer buffer(open);
     m_dialogs.Then<QWizard>([](QWizard& wizard) {
         Walk(wizard, {IDD_WELCOME});
-        QTest::mouseClick(wizard.currentPage()->findChild<QWidget*>(QStringLiteral("id1015")),
+        QTest::mouseClick(Control<QWidget>(wizard.currentPage(), DlgActionControl::OpenOther),
                           Qt::LeftButton);
         Walk(wizard, {IDD_ACTION});
-        auto* list = Control<QTreeWidget>(wizard.currentPage(), 1001);
+        auto* list = Control<QTreeWidget>(wizard.currentPage(), ReportListPageControl::List);
         for (int row = 0; row < list->topLevelItemCount(); ++row) {
             if (list->topLevelItem(row)->text(0) == u"wallet.vk2") {
                 list->setCurrentItem(list->topLevelItem(row));

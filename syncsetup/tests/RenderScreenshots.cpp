@@ -6,6 +6,7 @@
 #include "PalvaneSheet.h"
 #include "PalvaneTestSupport.h"
 #include "WizardPages.h"
+#include "walletui/ControlIds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     sheet.next();
     saved = Save(sheet, output, QStringLiteral("wizard-device.png")) && saved;
     sheet.next();
-    auto* subfolders = sheet.currentPage()->findChild<QComboBox*>(QStringLiteral("id1004"));
+    auto* subfolders = FindControl<QComboBox>(sheet.currentPage(), DlgCEFolderControl::Subfolders);
     subfolders->setCurrentIndex(subfolders->findText(QStringLiteral("Work")));
     saved = Save(sheet, output, QStringLiteral("wizard-folder.png")) && saved;
     return saved ? 0 : 1;

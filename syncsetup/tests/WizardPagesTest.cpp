@@ -4,6 +4,7 @@
 #include "RichDocuments.h"
 #include "WizardControls.h"
 #include "WizardTestSupport.h"
+#include "walletui/ControlIds.h"
 #include "walletui/testing/ModalDialogScript.h"
 
 #include <QComboBox>
@@ -33,7 +34,10 @@ protected:
         SeededRegistry::AddSynchronized(QStringLiteral("1"), QStringLiteral("Pocket"), m_sync);
     }
 
-    QComboBox* Subfolders() const { return Control<QComboBox>(CurrentPage(), 1004); }
+    QComboBox* Subfolders() const
+    {
+        return Control<QComboBox>(CurrentPage(), DlgCEFolderControl::Subfolders);
+    }
 
     void ChooseSubfolder(const QString& name)
     {
@@ -47,11 +51,12 @@ protected:
     void NewSubfolder(const QString& name)
     {
         m_dialogs.Then<CDlgFolder>([name](CDlgFolder& dialog) {
-            auto* edit = Control<QLineEdit>(&dialog, 1009);
+            auto* edit = Control<QLineEdit>(&dialog, DlgFolderControl::Name);
             edit->setText(name);
-            QTest::mouseClick(Control<QPushButton>(&dialog, 1), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(&dialog, IDOK), Qt::LeftButton);
         });
-        QTest::mouseClick(Control<QPushButton>(CurrentPage(), 1006), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(CurrentPage(), DlgCEFolderControl::NewSubfolder),
+                          Qt::LeftButton);
     }
 
     // The finish page after a move to destination.
@@ -62,7 +67,8 @@ protected:
         EXPECT_EQ(m_state.walletPath, destination);
         EXPECT_EQ(ReadFile(destination), QByteArray("mine"));
         EXPECT_FALSE(QFile::exists(m_wallet));
-        EXPECT_EQ(Control<QLabel>(CurrentPage(), 1019)->text(), LoadPalvaneText(IDS_FINISH_MOVED));
+        EXPECT_EQ(Control<QLabel>(CurrentPage(), DlgFinishControl::ClosingText)->text(),
+                  LoadPalvaneText(IDS_FINISH_MOVED));
         EXPECT_FALSE(IsEnabled(QWizard::BackButton));
         EXPECT_TRUE(IsEnabled(QWizard::FinishButton));
     }
@@ -78,14 +84,15 @@ TEST_F(WizardFlowTest, NextAndBackFollowTheChosenRoad)
     EXPECT_FALSE(IsEnabled(QWizard::BackButton));
     Next();
     EXPECT_EQ(Page(), IDD_ACTION);
-    EXPECT_TRUE(Control<QRadioButton>(CurrentPage(), 1012)->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(CurrentPage(), DlgActionControl::Setup)->isChecked());
     EXPECT_EQ(CurrentPage()->title(), LoadPalvaneText(IDS_ACTION_TITLE));
     EXPECT_EQ(CurrentPage()->subTitle(), LoadPalvaneText(IDS_ACTION_SUBTITLE));
     Next();
     EXPECT_EQ(Page(), IDD_CEPARTNERS);
     Back();
     EXPECT_EQ(Page(), IDD_ACTION);
-    QTest::mouseClick(Control<QRadioButton>(CurrentPage(), 1015), Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(CurrentPage(), DlgActionControl::OpenOther),
+                      Qt::LeftButton);
     Next();
     EXPECT_EQ(Page(), IDD_CURRENTDOCS);
     Back();
@@ -108,15 +115,15 @@ TEST_F(WizardFlowTest, TheActionPageTellsWhetherTheWalletIsSynchronized)
     for (const auto& c : cases) {
         Open(c.wallet);
         Next();
-        EXPECT_EQ(Control<QLabel>(CurrentPage(), 1019)->text(), c.status);
-        EXPECT_EQ(Control<QLabel>(CurrentPage(), 1026)->text(), c.wallet);
+        EXPECT_EQ(Control<QLabel>(CurrentPage(), DlgActionControl::Status)->text(), c.status);
+        EXPECT_EQ(Control<QLabel>(CurrentPage(), DlgActionControl::WalletPath)->text(), c.wallet);
     }
 }
 
 TEST_F(WizardFlowTest, TheWalletMovesIntoTheSynchronizedFolder)
 {
     ToFolderPage(m_wallet);
-    EXPECT_EQ(Control<QLabel>(CurrentPage(), 1003)->text(), m_sync);
+    EXPECT_EQ(Control<QLabel>(CurrentPage(), DlgCEFolderControl::Folder)->text(), m_sync);
     EXPECT_EQ(Subfolders()->currentText(), QStringLiteral("<None>"));
     EXPECT_TRUE(IsEnabled(QWizard::BackButton));
     Next();
@@ -194,8 +201,8 @@ TEST_F(WizardFlowTest, ASubfolderNameThatWouldLeaveTheFolderIsRefused)
 TEST_F(WizardFlowTest, TheSubfolderDialogAsksForANameOfAtMost256Characters)
 {
     CDlgFolder dialog;
-    auto* ok = Control<QPushButton>(&dialog, 1);
-    auto* edit = Control<QLineEdit>(&dialog, 1009);
+    auto* ok = Control<QPushButton>(&dialog, IDOK);
+    auto* edit = Control<QLineEdit>(&dialog, DlgFolderControl::Name);
     dialog.show();
     EXPECT_FALSE(ok->isEnabled());
     QTest::keyClicks(edit, QStringLiteral("a"));
@@ -351,9 +358,10 @@ TEST_F(WizardFlowTest, AnotherSynchronizedWalletIsChosenButNotTheOpenOne)
     for (const QString& wallet : {open, linked + "/A-open.vk2"}) {
         Open(wallet);
         Next();
-        QTest::mouseClick(Control<QRadioButton>(CurrentPage(), 1015), Qt::LeftButton);
+        QTest::mouseClick(Control<QRadioButton>(CurrentPage(), DlgActionControl::OpenOther),
+                          Qt::LeftButton);
         Next();
-        auto* list = Control<QTreeWidget>(CurrentPage(), 1001);
+        auto* list = Control<QTreeWidget>(CurrentPage(), ReportListPageControl::List);
         ASSERT_EQ(list->topLevelItemCount(), 2);
         EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("A-open.vk2")) << "row 0";
         EXPECT_EQ(list->topLevelItem(1)->text(1), m_sync + "/b");
@@ -365,14 +373,15 @@ TEST_F(WizardFlowTest, AnotherSynchronizedWalletIsChosenButNotTheOpenOne)
         EXPECT_EQ(Messages().back().text, LoadPalvaneText(IDS_ALREADY_OPEN));
         EXPECT_EQ(Messages().back().icon, PromptIcon::Information);
     }
-    auto* list = Control<QTreeWidget>(CurrentPage(), 1001);
+    auto* list = Control<QTreeWidget>(CurrentPage(), ReportListPageControl::List);
     const QRect row = list->visualItemRect(list->topLevelItem(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     Next();
     EXPECT_EQ(Page(), IDD_FINISH);
     EXPECT_EQ(m_state.result, WizardWalletChosen);
     EXPECT_EQ(m_state.walletPath, other);
-    EXPECT_EQ(Control<QLabel>(CurrentPage(), 1019)->text(), LoadPalvaneText(IDS_FINISH_CHOSEN));
+    EXPECT_EQ(Control<QLabel>(CurrentPage(), DlgFinishControl::ClosingText)->text(),
+              LoadPalvaneText(IDS_FINISH_CHOSEN));
     EXPECT_TRUE(QFile::exists(open)) << "choosing moves nothing";
 }
 
@@ -385,7 +394,8 @@ TEST_F(WizardFlowTest, AChosenWalletWhosePathDoesNotFitIsRefused)
     WriteFile(deep + "/far.vk2");
     Open(m_wallet);
     Next();
-    QTest::mouseClick(Control<QRadioButton>(CurrentPage(), 1015), Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(CurrentPage(), DlgActionControl::OpenOther),
+                      Qt::LeftButton);
     Next();
     m_prompts.answerMessage(PromptAnswer::Ok);
     Next();
@@ -409,7 +419,8 @@ TEST_F(WizardListsTest, EmptyListsLeaveNextDisabled)
     EXPECT_FALSE(IsEnabled(QWizard::NextButton));
     EXPECT_TRUE(IsEnabled(QWizard::BackButton));
     Back();
-    QTest::mouseClick(Control<QRadioButton>(CurrentPage(), 1015), Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(CurrentPage(), DlgActionControl::OpenOther),
+                      Qt::LeftButton);
     Next();
     EXPECT_EQ(Page(), IDD_CURRENTDOCS);
     EXPECT_FALSE(IsEnabled(QWizard::NextButton));
@@ -422,7 +433,7 @@ TEST_F(WizardListsTest, TheDeviceListShowsEveryPartnershipSortedWithNextOnlyWhil
                                     QStringLiteral("SmartPhone"));
     SeededRegistry::Add({.id = QStringLiteral("FFFFFFFF"), .displayName = QStringLiteral("Guest")});
     ToDevicePage(m_wallet);
-    auto* list = Control<QTreeWidget>(CurrentPage(), 1001);
+    auto* list = Control<QTreeWidget>(CurrentPage(), ReportListPageControl::List);
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Alpha"));
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Maker"));
@@ -474,7 +485,7 @@ TEST_F(WizardListsTest, TheSmartphoneInstructionsOpenTheirLinkThroughTheShell)
     ToDevicePage(m_wallet);
     Next();
     ASSERT_EQ(Page(), IDD_CEINSTR_SP);
-    auto* instructions = Control<RichDocumentView>(CurrentPage(), 1043);
+    auto* instructions = Control<RichDocumentView>(CurrentPage(), DlgCEInstrControl::Instructions);
     EXPECT_TRUE(instructions->isReadOnly());
     EXPECT_TRUE(instructions->toPlainText().contains(QStringLiteral("file sync utility")));
     instructions->setFocus();
