@@ -1,6 +1,7 @@
 #include "DlgCEFindFile.h"
 
 #include "CommandIds.h"
+#include "ControlNames.h"
 #include "SyncIcons.h"
 #include "SyncStrings.h"
 
@@ -27,21 +28,21 @@ CDlgCEFindFile::CDlgCEFindFile(platform::FileStore& deviceFiles, QWidget* parent
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     m_status = new QLabel(tr("Searching device files. Please be patient..."), this);
-    m_status->setObjectName(QStringLiteral("id1018"));
+    SetControlObjectName(*m_status, DlgCEFindFileControl::Status);
     m_folder = new QLabel(this);
-    m_folder->setObjectName(QStringLiteral("id1009"));
+    SetControlObjectName(*m_folder, DlgCEFindFileControl::Folder);
     m_folder->setMinimumWidth(PatternWidth);
     texts->addWidget(m_status);
     texts->addWidget(m_folder);
     top->addLayout(texts, 1);
     layout->addLayout(top);
     m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("id1017"));
+    SetControlObjectName(*m_list, DlgCEFindFileControl::List);
     m_list->setSortingEnabled(true);
     layout->addWidget(m_list, 1);
     auto* buttons = new QDialogButtonBox(this);
     m_stop = buttons->addButton(tr("&Stop Search"), QDialogButtonBox::ActionRole);
-    m_stop->setObjectName(QStringLiteral("id1020"));
+    SetControlObjectName(*m_stop, DlgCEFindFileControl::Stop);
     m_ok = buttons->addButton(QDialogButtonBox::Ok);
     m_ok->setObjectName(QStringLiteral("id1"));
     m_cancel = buttons->addButton(QDialogButtonBox::Cancel);

@@ -10,6 +10,14 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+// The dialog's control identifiers.
+namespace DlgCEFindFileControl {
+inline constexpr int Status = 1018;
+inline constexpr int Folder = 1009;
+inline constexpr int List = 1017;
+inline constexpr int Stop = 1020;
+} // namespace DlgCEFindFileControl
+
 // "Find Device Files": walks the whole device on a worker thread and lists its wallet files;
 // the user picks one. The dialog cannot close while the walk runs.
 class CDlgCEFindFile : public QDialog

@@ -1,6 +1,7 @@
 #include "DlgConflict.h"
 
 #include "CommandIds.h"
+#include "ControlNames.h"
 #include "SyncIcons.h"
 #include "SyncPair.h"
 #include "SyncStrings.h"
@@ -21,24 +22,24 @@ namespace {
 constexpr int PathWidth = 360;
 
 // A path label that shows a long path shortened in the middle, whole in its tooltip.
-QLabel* PathLabel(const QString& path, const char* id, QWidget* parent)
+QLabel* PathLabel(const QString& path, int id, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(id));
+    SetControlObjectName(*label, id);
     label->setText(label->fontMetrics().elidedText(path, Qt::ElideMiddle, PathWidth));
     label->setToolTip(path);
     label->setMinimumWidth(PathWidth);
     return label;
 }
 
-QGroupBox* FileGroup(const QString& title, const QString& path, const char* pathId,
-                     const QString& modified, const char* modifiedId, QWidget* parent)
+QGroupBox* FileGroup(const QString& title, const QString& path, int pathId, const QString& modified,
+                     int modifiedId, QWidget* parent)
 {
     auto* group = new QGroupBox(title, parent);
     auto* layout = new QFormLayout(group);
     layout->addRow(PathLabel(path, pathId, group));
     auto* time = new QLabel(modified, group);
-    time->setObjectName(QLatin1String(modifiedId));
+    SetControlObjectName(*time, modifiedId);
     layout->addRow(QObject::tr("Modified:"), time);
     return group;
 }
@@ -72,16 +73,18 @@ CDlgConflict::CDlgConflict(const ConflictQuestion& question, QWidget* parent) : 
     layout->addLayout(top);
 
     m_replaceDevice = new QRadioButton(tr("Replace d&evice file with desktop file"), this);
-    m_replaceDevice->setObjectName(QStringLiteral("id1000"));
+    SetControlObjectName(*m_replaceDevice, DlgConflictControl::ReplaceDevice);
     m_replaceDevice->setChecked(true);
     auto* replaceDesktop = new QRadioButton(tr("Replace des&ktop file with device file"), this);
-    replaceDesktop->setObjectName(QStringLiteral("id1001"));
+    SetControlObjectName(*replaceDesktop, DlgConflictControl::ReplaceDesktop);
     layout->addWidget(m_replaceDevice);
     layout->addWidget(replaceDesktop);
-    layout->addWidget(FileGroup(tr("Desktop"), question.desktopPath, "id1003",
-                                FormatModified(question.desktopModified), "id1004", this));
-    layout->addWidget(FileGroup(tr("Device"), question.devicePath, "id1002",
-                                FormatModified(question.deviceModified), "id1005", this));
+    layout->addWidget(FileGroup(
+        tr("Desktop"), question.desktopPath, DlgConflictControl::DesktopPath,
+        FormatModified(question.desktopModified), DlgConflictControl::DesktopModified, this));
+    layout->addWidget(FileGroup(tr("Device"), question.devicePath, DlgConflictControl::DevicePath,
+                                FormatModified(question.deviceModified),
+                                DlgConflictControl::DeviceModified, this));
     layout->addWidget(OkCancel(this));
 }
 

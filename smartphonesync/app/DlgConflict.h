@@ -6,6 +6,16 @@
 
 class QRadioButton;
 
+// The dialog's control identifiers.
+namespace DlgConflictControl {
+inline constexpr int ReplaceDevice = 1000;
+inline constexpr int ReplaceDesktop = 1001;
+inline constexpr int DevicePath = 1002;
+inline constexpr int DesktopPath = 1003;
+inline constexpr int DesktopModified = 1004;
+inline constexpr int DeviceModified = 1005;
+} // namespace DlgConflictControl
+
 // "Resolve Conflict": which of two changed files replaces the other.
 class CDlgConflict : public QDialog
 {

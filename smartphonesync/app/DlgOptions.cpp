@@ -1,5 +1,6 @@
 #include "DlgOptions.h"
 
+#include "ControlNames.h"
 #include "SyncStrings.h"
 
 #include <QApplication>
@@ -119,11 +120,11 @@ CDlgOptions::CDlgOptions(CSyncOptions& options, QWidget* parent)
     setWindowTitle(tr("Options"));
     auto* layout = new QGridLayout(this);
     m_autorun = new QCheckBox(tr("&Automatically run when I log on to Windows"), this);
-    m_autorun->setObjectName(QStringLiteral("id1023"));
+    SetControlObjectName(*m_autorun, DlgOptionsControl::Autorun);
     m_hideOnStartup = new QCheckBox(tr("&Minimize to system tray upon startup"), this);
-    m_hideOnStartup->setObjectName(QStringLiteral("id1022"));
+    SetControlObjectName(*m_hideOnStartup, DlgOptionsControl::HideOnStartup);
     m_interval = new QLineEdit(this);
-    m_interval->setObjectName(QStringLiteral("id1024"));
+    SetControlObjectName(*m_interval, DlgOptionsControl::Interval);
     m_interval->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     m_interval->setAlignment(Qt::AlignRight);
@@ -132,7 +133,7 @@ CDlgOptions::CDlgOptions(CSyncOptions& options, QWidget* parent)
     label->setBuddy(m_interval);
 
     auto* stepper = new QWidget(this);
-    stepper->setObjectName(QStringLiteral("id1026"));
+    SetControlObjectName(*stepper, DlgOptionsControl::IntervalStepper);
     auto* stepLayout = new QVBoxLayout(stepper);
     stepLayout->setContentsMargins(0, 0, 0, 0);
     stepLayout->setSpacing(0);

@@ -16,6 +16,14 @@ bool IsOn();
 bool Set(bool on);
 } // namespace Autorun
 
+// The dialog's control identifiers.
+namespace DlgOptionsControl {
+inline constexpr int Autorun = 1023;
+inline constexpr int HideOnStartup = 1022;
+inline constexpr int Interval = 1024;
+inline constexpr int IntervalStepper = 1026;
+} // namespace DlgOptionsControl
+
 // "Options": autorun, hiding at start-up and the timer interval (10 to 120 seconds).
 class CDlgOptions : public QDialog
 {

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "CommandIds.h"
+#include "ControlNames.h"
 #include "DeviceConnection.h"
 #include "DlgConflict.h"
 #include "DlgOptions.h"
@@ -208,7 +209,7 @@ QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence&
 {
     auto* action = new QAction(text, this);
     action->setData(id);
-    action->setObjectName(QStringLiteral("id%1").arg(id));
+    SetControlObjectName(*action, id);
     const QStringList prompt = LoadResString(unsigned(id)).split(u'\n');
     if (prompt.size() == 2) {
         action->setStatusTip(prompt.at(0));

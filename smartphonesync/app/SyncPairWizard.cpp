@@ -1,6 +1,7 @@
 #include "SyncPairWizard.h"
 
 #include "CommandIds.h"
+#include "ControlNames.h"
 #include "DlgCEFindFile.h"
 #include "SyncIcons.h"
 #include "SyncStrings.h"
@@ -58,7 +59,7 @@ bool NamesMatch(const QString& desktopPath, const QString& devicePath)
 QPushButton* BrowseButton(QWidget* parent)
 {
     auto* button = new QPushButton(QObject::tr("B&rowse"), parent);
-    button->setObjectName(QStringLiteral("id1012"));
+    SetControlObjectName(*button, PathPageControl::Browse);
     return button;
 }
 
@@ -76,7 +77,7 @@ PathPage::PathPage(const QString& title, const QString& subtitle, QWidget* paren
 {
     setTitle(title);
     setSubTitle(subtitle);
-    m_edit->setObjectName(QStringLiteral("id1009"));
+    SetControlObjectName(*m_edit, PathPageControl::Path);
     connect(m_edit, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
 }
 
@@ -113,9 +114,9 @@ CDlgSyncPairWiz_Options::CDlgSyncPairWiz_Options(QWidget* parent) : QWizardPage(
         tr("The file exists on my desktop computer but is not yet on my mobile device"), this);
     m_deviceOnly = new QRadioButton(
         tr("The file exists on my mobile device but is not yet on this desktop computer"), this);
-    m_both->setObjectName(QStringLiteral("id1006"));
-    m_desktopOnly->setObjectName(QStringLiteral("id1007"));
-    m_deviceOnly->setObjectName(QStringLiteral("id1008"));
+    SetControlObjectName(*m_both, int(PairOption::Both));
+    SetControlObjectName(*m_desktopOnly, int(PairOption::DesktopOnly));
+    SetControlObjectName(*m_deviceOnly, int(PairOption::DeviceOnly));
     m_both->setChecked(true);
     for (QRadioButton* option : {m_both, m_desktopOnly, m_deviceOnly}) {
         layout->addWidget(option);
@@ -243,8 +244,8 @@ CopyPage::CopyPage(const QString& title, const QString& subtitle, const QString&
     : PathPage(title, subtitle, parent), m_status(new QLabel(status, this)),
       m_progress(new QProgressBar(this))
 {
-    m_status->setObjectName(QStringLiteral("id1018"));
-    m_progress->setObjectName(QStringLiteral("id1021"));
+    SetControlObjectName(*m_status, CopyPageControl::Status);
+    SetControlObjectName(*m_progress, CopyPageControl::Progress);
     m_status->hide();
     m_progress->hide();
     connect(this, &CopyPage::copyFinished, this, &CopyPage::OnCopyDone, Qt::QueuedConnection);
@@ -345,8 +346,8 @@ CDlgSyncPairWiz_SavePath_Device::CDlgSyncPairWiz_SavePath_Device(QWidget* parent
                               "the recommended path for the My Documents folder."),
                            this));
     layout->addWidget(Text(tr("Example: \\Storage\\My Documents\\MyStuff.vk2"), this));
-    layout->addWidget(findChild<QLabel*>(QStringLiteral("id1018")));
-    layout->addWidget(findChild<QProgressBar*>(QStringLiteral("id1021")));
+    layout->addWidget(findChild<QLabel*>(ControlObjectName(CopyPageControl::Status)));
+    layout->addWidget(findChild<QProgressBar*>(ControlObjectName(CopyPageControl::Progress)));
     layout->addStretch(1);
 }
 
@@ -404,8 +405,9 @@ CDlgSyncPairWiz_SavePath_Desktop::CDlgSyncPairWiz_SavePath_Desktop(QWidget* pare
     layout->addWidget(
         Text(tr("Example:\nC:\\Documents and Settings\\Tavish\\My Documents\\MyStuff.vk2"), this),
         3, 0, 1, 2);
-    layout->addWidget(findChild<QLabel*>(QStringLiteral("id1018")), 4, 0, 1, 2);
-    layout->addWidget(findChild<QProgressBar*>(QStringLiteral("id1021")), 5, 0, 1, 2);
+    layout->addWidget(findChild<QLabel*>(ControlObjectName(CopyPageControl::Status)), 4, 0, 1, 2);
+    layout->addWidget(findChild<QProgressBar*>(ControlObjectName(CopyPageControl::Progress)), 5, 0,
+                      1, 2);
     layout->setRowStretch(6, 1);
     connect(browse, &QPushButton::clicked, this, &CDlgSyncPairWiz_SavePath_Desktop::Browse);
 }
@@ -465,9 +467,9 @@ CDlgSyncPairWiz_Finish::CDlgSyncPairWiz_Finish(QWidget* parent) : QWizardPage(pa
                               "and device files will be synchronized automatically."),
                            this));
     m_desktop = new QLineEdit(this);
-    m_desktop->setObjectName(QStringLiteral("id1003"));
+    SetControlObjectName(*m_desktop, DlgSyncPairWiz_FinishControl::DesktopPath);
     m_device = new QLineEdit(this);
-    m_device->setObjectName(QStringLiteral("id1002"));
+    SetControlObjectName(*m_device, DlgSyncPairWiz_FinishControl::DevicePath);
     for (QLineEdit* edit : {m_desktop, m_device}) {
         edit->setReadOnly(true);
         layout->addWidget(edit);

@@ -14,7 +14,7 @@ class QLabel;
 class QProgressBar;
 class QRadioButton;
 
-// Where the new pair's file exists today; the radio buttons of the first page.
+// Where the new pair's file exists today; the identifiers of the first page's radio buttons.
 enum class PairOption : int
 {
     Both = 1006,
@@ -37,7 +37,14 @@ enum : int
 
 class CSyncPairWizard;
 
-// A page with a path in edit 1009; Next needs a path that is not blank.
+// The path pages' control identifiers.
+namespace PathPageControl {
+inline constexpr int Path = 1009;
+// On the pages whose path can be browsed for.
+inline constexpr int Browse = 1012;
+} // namespace PathPageControl
+
+// A page with a path in the Path edit; Next needs a path that is not blank.
 class PathPage : public QWizardPage
 {
     Q_OBJECT
@@ -88,6 +95,12 @@ public:
     bool validatePage() override;
     void Browse();
 };
+
+// The copy pages' control identifiers, besides the path page's.
+namespace CopyPageControl {
+inline constexpr int Status = 1018;
+inline constexpr int Progress = 1021;
+} // namespace CopyPageControl
 
 // The pages that copy the file to the side where it is missing, on a worker thread.
 class CopyPage : public PathPage
@@ -157,6 +170,12 @@ protected:
 private:
     QString m_browsedPath;
 };
+
+// The Finish page's control identifiers.
+namespace DlgSyncPairWiz_FinishControl {
+inline constexpr int DesktopPath = 1003;
+inline constexpr int DevicePath = 1002;
+} // namespace DlgSyncPairWiz_FinishControl
 
 class CDlgSyncPairWiz_Finish : public QWizardPage
 {

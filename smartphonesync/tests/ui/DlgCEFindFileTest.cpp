@@ -1,5 +1,6 @@
 #include "DlgCEFindFile.h"
 
+#include "ControlNames.h"
 #include "DeviceLinkTestDevice.h"
 #include "platform/DeviceLink.h"
 
@@ -79,16 +80,20 @@ TEST_F(DlgCEFindFileTest, TheDevicesWalletsAreListedSorted)
     QSignalSpy finished(&dialog, &CDlgCEFindFile::searchFinished);
     dialog.show();
     ASSERT_TRUE(finished.count() > 0 || finished.wait(30'000));
-    auto* list = dialog.findChild<QListWidget*>("id1017");
+    auto* list = dialog.findChild<QListWidget*>(ControlObjectName(DlgCEFindFileControl::List));
     QStringList shown;
     for (int i = 0; i < list->count(); ++i) {
         shown << list->item(i)->text();
     }
     EXPECT_EQ(shown, QStringList({"\\My Documents\\A.VK2", "\\My Documents\\b.vk2",
                                   "\\Storage Card\\Temp\\card.vk2"}));
-    EXPECT_EQ(dialog.findChild<QLabel*>("id1018")->text(), "Select a device file:");
-    EXPECT_TRUE(dialog.findChild<QLabel*>("id1009")->text().isEmpty());
-    EXPECT_FALSE(dialog.findChild<QPushButton*>("id1020")->isEnabled());
+    EXPECT_EQ(dialog.findChild<QLabel*>(ControlObjectName(DlgCEFindFileControl::Status))->text(),
+              "Select a device file:");
+    EXPECT_TRUE(dialog.findChild<QLabel*>(ControlObjectName(DlgCEFindFileControl::Folder))
+                    ->text()
+                    .isEmpty());
+    EXPECT_FALSE(
+        dialog.findChild<QPushButton*>(ControlObjectName(DlgCEFindFileControl::Stop))->isEnabled());
     auto* ok = dialog.findChild<QPushButton*>("id1");
     ASSERT_TRUE(ok->isEnabled());
     QTest::mouseClick(ok, Qt::LeftButton);
@@ -111,7 +116,8 @@ TEST_F(DlgCEFindFileTest, ItCannotCloseWhileSearching)
     QTest::keyClick(&dialog, Qt::Key_Escape);
     dialog.reject();
     EXPECT_TRUE(dialog.isVisible());
-    QTest::mouseClick(dialog.findChild<QPushButton*>("id1020"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(ControlObjectName(DlgCEFindFileControl::Stop)),
+                      Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible()) << "stopping is not the end of the walk";
     gated.Open();
     ASSERT_TRUE(finished.count() > 0 || finished.wait(30'000));

@@ -1,7 +1,9 @@
 #include "MainFrame.h"
 
 #include "CommandIds.h"
+#include "ControlNames.h"
 #include "DlgConflict.h"
+#include "DlgOptions.h"
 #include "FrameLayoutStore.h"
 #include "LogEditCtrl.h"
 #include "SyncListCtrl.h"
@@ -84,8 +86,12 @@ TEST_F(MainFrameTest, TheConflictIsAskedInTheWindow)
     auto frame = MakeFrame();
     ModalDialogScript dialogs;
     dialogs.Then<CDlgConflict>([](CDlgConflict& dialog) {
-        EXPECT_TRUE(dialog.findChild<QRadioButton*>("id1000")->isChecked());
-        QTest::mouseClick(dialog.findChild<QRadioButton*>("id1001"), Qt::LeftButton);
+        EXPECT_TRUE(
+            dialog.findChild<QRadioButton*>(ControlObjectName(DlgConflictControl::ReplaceDevice))
+                ->isChecked());
+        QTest::mouseClick(
+            dialog.findChild<QRadioButton*>(ControlObjectName(DlgConflictControl::ReplaceDesktop)),
+            Qt::LeftButton);
         dialog.accept();
     });
     frame->OnSyncNow();
@@ -146,7 +152,8 @@ TEST_F(MainFrameTest, OptionsRestartTheTimerWithTheNewInterval)
     QTimer::singleShot(0, [] {
         auto* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QLineEdit*>("id1024")->setText("60");
+        dialog->findChild<QLineEdit*>(ControlObjectName(DlgOptionsControl::Interval))
+            ->setText("60");
         QMetaObject::invokeMethod(dialog, "accept");
     });
     frame->Command(CommandId::Options)->trigger();

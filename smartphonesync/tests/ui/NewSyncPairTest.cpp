@@ -1,4 +1,5 @@
 #include "CommandIds.h"
+#include "ControlNames.h"
 #include "MainFrame.h"
 #include "SyncListCtrl.h"
 #include "SyncPairWizard.h"
@@ -27,9 +28,13 @@ protected:
     {
         dialogs.Then<CSyncPairWizard>([desktop, devicePath](CSyncPairWizard& wizard) {
             wizard.next();
-            wizard.currentPage()->findChild<QLineEdit*>("id1009")->setText(desktop);
+            wizard.currentPage()
+                ->findChild<QLineEdit*>(ControlObjectName(PathPageControl::Path))
+                ->setText(desktop);
             wizard.next();
-            wizard.currentPage()->findChild<QLineEdit*>("id1009")->setText(devicePath);
+            wizard.currentPage()
+                ->findChild<QLineEdit*>(ControlObjectName(PathPageControl::Path))
+                ->setText(devicePath);
             wizard.next();
             EXPECT_EQ(wizard.currentId(), WizardPageId::Finish);
             wizard.accept();

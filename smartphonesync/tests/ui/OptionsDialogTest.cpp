@@ -1,3 +1,4 @@
+#include "ControlNames.h"
 #include "DlgOptions.h"
 #include "SyncTestFixture.h"
 
@@ -38,7 +39,7 @@ TEST_P(IntervalTest, OkTakesOnlyAnIntervalFromTenToHundredTwenty)
     options.TimerInterval = GetParam().stored;
     CDlgOptions dialog(options);
     dialog.show();
-    auto* edit = dialog.findChild<QLineEdit*>("id1024");
+    auto* edit = dialog.findChild<QLineEdit*>(ControlObjectName(DlgOptionsControl::Interval));
     EXPECT_EQ(edit->text(), QString::number(GetParam().stored)) << "a stored value is shown as is";
     if (GetParam().typed != nullptr) {
         edit->clear();
@@ -69,7 +70,7 @@ TEST_F(OptionsDialogTest, StepButtonsMoveByFiveWithinTheRange)
     options.TimerInterval = 500;
     CDlgOptions dialog(options);
     dialog.show();
-    auto* edit = dialog.findChild<QLineEdit*>("id1024");
+    auto* edit = dialog.findChild<QLineEdit*>(ControlObjectName(DlgOptionsControl::Interval));
     auto* up = dialog.findChild<QToolButton*>("stepUp");
     auto* down = dialog.findChild<QToolButton*>("stepDown");
     QTest::mouseClick(down, Qt::LeftButton);
@@ -90,8 +91,9 @@ TEST_F(OptionsDialogTest, OkStoresTheOptionsAndCancelKeepsThem)
     {
         CDlgOptions dialog(options);
         dialog.show();
-        dialog.findChild<QCheckBox*>("id1022")->setChecked(true);
-        dialog.findChild<QLineEdit*>("id1024")->setText("60");
+        dialog.findChild<QCheckBox*>(ControlObjectName(DlgOptionsControl::HideOnStartup))
+            ->setChecked(true);
+        dialog.findChild<QLineEdit*>(ControlObjectName(DlgOptionsControl::Interval))->setText("60");
         dialog.reject();
     }
     EXPECT_EQ(options.TimerInterval, 10);
@@ -100,8 +102,10 @@ TEST_F(OptionsDialogTest, OkStoresTheOptionsAndCancelKeepsThem)
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<CDlgOptions*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QCheckBox*>("id1022")->setChecked(true);
-        dialog->findChild<QLineEdit*>("id1024")->setText("60");
+        dialog->findChild<QCheckBox*>(ControlObjectName(DlgOptionsControl::HideOnStartup))
+            ->setChecked(true);
+        dialog->findChild<QLineEdit*>(ControlObjectName(DlgOptionsControl::Interval))
+            ->setText("60");
         dialog->accept();
     });
     EXPECT_EQ(ShowOptionsDialog(options, nullptr), 1);
@@ -117,8 +121,10 @@ TEST_F(OptionsDialogTest, AutorunIsAnAutostartEntryForThisProgram)
     CSyncOptions options;
     {
         CDlgOptions dialog(options);
-        EXPECT_FALSE(dialog.findChild<QCheckBox*>("id1023")->isChecked());
-        dialog.findChild<QCheckBox*>("id1023")->setChecked(true);
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>(ControlObjectName(DlgOptionsControl::Autorun))
+                         ->isChecked());
+        dialog.findChild<QCheckBox*>(ControlObjectName(DlgOptionsControl::Autorun))
+            ->setChecked(true);
         dialog.accept();
     }
     EXPECT_TRUE(Autorun::IsOn());
@@ -128,8 +134,9 @@ TEST_F(OptionsDialogTest, AutorunIsAnAutostartEntryForThisProgram)
     EXPECT_TRUE(entry.contains(("Exec=\"" + Autorun::ProgramPath() + "\"").toUtf8()));
 
     CDlgOptions again(options);
-    EXPECT_TRUE(again.findChild<QCheckBox*>("id1023")->isChecked());
-    again.findChild<QCheckBox*>("id1023")->setChecked(false);
+    EXPECT_TRUE(
+        again.findChild<QCheckBox*>(ControlObjectName(DlgOptionsControl::Autorun))->isChecked());
+    again.findChild<QCheckBox*>(ControlObjectName(DlgOptionsControl::Autorun))->setChecked(false);
     again.accept();
     EXPECT_FALSE(QFile::exists(Autorun::EntryPath()));
 

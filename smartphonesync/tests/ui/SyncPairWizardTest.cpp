@@ -1,5 +1,6 @@
 #include "SyncPairWizard.h"
 
+#include "ControlNames.h"
 #include "SyncTestFixture.h"
 #include "platform/DeviceLinkFaults.h"
 #include "platform/ScriptedUiPrompts.h"
@@ -25,10 +26,16 @@ protected:
     }
 
     QAbstractButton* Button(QWizard::WizardButton which) const { return wizard.button(which); }
-    QLineEdit* Edit() const { return wizard.currentPage()->findChild<QLineEdit*>("id1009"); }
-    void ChooseOption(const char* id)
+    QLineEdit* Edit() const
     {
-        QTest::mouseClick(wizard.currentPage()->findChild<QRadioButton*>(id), Qt::LeftButton);
+        return wizard.currentPage()->findChild<QLineEdit*>(
+            ControlObjectName(PathPageControl::Path));
+    }
+    void ChooseOption(PairOption option)
+    {
+        QTest::mouseClick(
+            wizard.currentPage()->findChild<QRadioButton*>(ControlObjectName(int(option))),
+            Qt::LeftButton);
     }
     void Next() { QTest::mouseClick(Button(QWizard::NextButton), Qt::LeftButton); }
     void TypePath(const QString& path)
@@ -101,7 +108,7 @@ TEST_F(SyncPairWizardTest, BothFilesExist)
 
 TEST_F(SyncPairWizardTest, OnlyOnTheDesktopCopiesToTheDevice)
 {
-    ChooseOption("id1007");
+    ChooseOption(PairOption::DesktopOnly);
     Next();
     TypePath(device.desktopPath("Wallet.vk2"));
     Next();
@@ -132,7 +139,7 @@ TEST_F(SyncPairWizardTest, OnlyOnTheDesktopCopiesToTheDevice)
 
 TEST_F(SyncPairWizardTest, OnlyOnTheDeviceCopiesToTheDesktop)
 {
-    ChooseOption("id1008");
+    ChooseOption(PairOption::DeviceOnly);
     Next();
     ASSERT_EQ(wizard.currentId(), WizardPageId::DeviceDoc);
     TypePath("\\My Documents\\wallet.VK2");
@@ -150,7 +157,7 @@ TEST_F(SyncPairWizardTest, OnlyOnTheDeviceCopiesToTheDesktop)
 
 TEST_F(SyncPairWizardTest, AnExistingDesktopFileTypedByHandIsNotOverwrittenUnasked)
 {
-    ChooseOption("id1008");
+    ChooseOption(PairOption::DeviceOnly);
     Next();
     TypePath("\\My Documents\\wallet.VK2");
     Next();
@@ -179,7 +186,7 @@ protected:
 
     void ToTheDesktopCopy()
     {
-        ChooseOption("id1008");
+        ChooseOption(PairOption::DeviceOnly);
         Next();
         TypePath("\\My Documents\\big.vk2");
         Next();
