@@ -2,6 +2,7 @@
 
 #include "DeviceSetupFixture.h"
 #include "DialogDriver.h"
+#include "devicesetup/SetupDialogs.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDialog>
@@ -20,9 +21,9 @@ const QString kFolder = QStringLiteral("\\Program Files\\Vessik 2006");
 const platform::RegValue kInstalledMarker{platform::RegType::Dword,
                                           QByteArray("\x01\x00\x00\x00", 4)};
 
-bool hasControl(const QDialog& dialog, const char* name)
+bool hasControl(const QDialog& dialog, devicesetup::ControlId id)
 {
-    return dialog.findChild<QWidget*>(QString::fromLatin1(name)) != nullptr;
+    return dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(id)) != nullptr;
 }
 
 class DeviceInstallerTest : public DeviceSetupFixture
@@ -40,11 +41,13 @@ TEST_F(DeviceInstallerTest, AcceptedAgreementInstallsAndEndsWithTheCompletion)
     DialogDriver driver;
     driver
         .then([&seen](QDialog& dialog) {
-            seen << (hasControl(dialog, "id1001") ? QStringLiteral("agreement") : QString());
+            seen << (hasControl(dialog, devicesetup::IdAgreementText) ? QStringLiteral("agreement")
+                                                                      : QString());
             clickButton(dialog, kOk);
         })
         .then([&seen](QDialog& dialog) {
-            seen << (hasControl(dialog, "id1005") ? QStringLiteral("completion") : QString());
+            seen << (hasControl(dialog, devicesetup::IdInstalledText) ? QStringLiteral("completion")
+                                                                      : QString());
             clickButton(dialog, kOk);
         });
 
