@@ -3,6 +3,7 @@
 #include "DetailsView.h"
 #include "DlgCard.h"
 #include "DlgDbInfo.h"
+#include "DlgOptions.h"
 #include "MainFrame.h"
 #include "NavigatorPanes.h"
 #include "PageNavigator.h"
@@ -318,7 +319,7 @@ TEST_F(DesktopCommandsTest, OptionsRestartOrStopTheIdleTimer)
 {
     const auto setAutoShutdown = [](bool on) {
         return [on](QDialog& dialog) {
-            dialog.findChild<QCheckBox*>(QStringLiteral("id1064"))->setChecked(on);
+            FindControl<QCheckBox>(&dialog, DlgOptionsControl::AutoShutdown)->setChecked(on);
             dialog.accept();
         };
     };
@@ -779,7 +780,7 @@ TEST_F(DesktopCommandsTest, WalletInformationDescribesTheOpenWallet)
     QString location;
     ModalDialogScript script;
     script.Then<CDlgDbInfo>([&location](CDlgDbInfo& dialog) {
-        if (auto* label = FindControl<QLabel>(&dialog, 1011))
+        if (auto* label = FindControl<QLabel>(&dialog, DlgDbInfoControl::Location))
             location = label->text();
         dialog.accept();
     });
