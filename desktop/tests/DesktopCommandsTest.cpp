@@ -622,12 +622,14 @@ TEST_F(DesktopCommandsTest, ChangePasswordReencryptsTheWalletUnderTheNewPassword
     ModalDialogScript script;
     script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
     script.Then<CDlgPasswordType>([](CDlgPasswordType& dialog) {
-        FindControl<QRadioButton>(&dialog, 1057)->setChecked(true);
+        FindControl<QRadioButton>(&dialog, DlgPasswordTypeControl::DesktopAlphanumeric)
+            ->setChecked(true);
         FindControl<QPushButton>(&dialog, IDOK)->click();
     });
     for (int entry = 0; entry < 2; ++entry) {
         script.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
-            FindControl<QLineEdit>(&dialog, 1010)->setText(QStringLiteral("new secret"));
+            FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)
+                ->setText(QStringLiteral("new secret"));
             FindControl<QPushButton>(&dialog, IDOK)->click();
         });
     }
@@ -696,7 +698,8 @@ protected:
             FocusTreeOn(CItemData::TypeCategory, m_personalId);
             ChangePasswordElsewhere();
             script.Then<CDlgCategory>([](CDlgCategory& dialog) {
-                FindControl<QLineEdit>(&dialog, 1011)->setText(QStringLiteral("Travel"));
+                FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
+                    ->setText(QStringLiteral("Travel"));
                 dialog.accept();
             });
             Trigger(CommandId::NewCategory);
@@ -726,7 +729,8 @@ protected:
             });
             for (int entry = 0; entry < 2; ++entry) {
                 script.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
-                    FindControl<QLineEdit>(&dialog, 1010)->setText(QStringLiteral("new secret"));
+                    FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)
+                        ->setText(QStringLiteral("new secret"));
                     FindControl<QPushButton>(&dialog, IDOK)->click();
                 });
             }
