@@ -299,7 +299,8 @@ TEST_F(DesktopCommandsTest, NewCategoryFromTheFavouritesListGoesToTheTopLevel)
     QApplication::processEvents();
     ModalDialogScript script;
     script.Then<CDlgCategory>([](CDlgCategory& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("id1011"))->setText(QStringLiteral("Travel"));
+        FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
+            ->setText(QStringLiteral("Travel"));
         dialog.accept();
     });
     Trigger(CommandId::NewCategory);
@@ -501,9 +502,10 @@ TEST_F(DesktopCommandsTest, FindOpensAFoundCardInTheCardDialog)
     Frame();
     ModalDialogScript script;
     script.Then<CDlgFind>([](CDlgFind& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("id1011"))->setText(QStringLiteral("Plans"));
+        FindControl<QLineEdit>(&dialog, DlgFindControl::DesktopText)
+            ->setText(QStringLiteral("Plans"));
         dialog.accept();
-        auto* results = dialog.findChild<QTreeWidget*>(QStringLiteral("id1001"));
+        auto* results = FindControl<QTreeWidget>(&dialog, DlgFindControl::ResultList);
         ASSERT_EQ(results->topLevelItemCount(), 1);
         emit results->itemDoubleClicked(results->topLevelItem(0), 0);
         EXPECT_EQ(results->topLevelItem(0)->text(0), QStringLiteral("Blueprints"));

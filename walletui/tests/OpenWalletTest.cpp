@@ -178,10 +178,8 @@ std::function<void(CPasswordDialog&)> Type(const QString& password)
 std::function<void(CDlgPasswordType&)> ChooseType(int type)
 {
     return [type](CDlgPasswordType& dialog) {
-        const bool device = dialog.findChild<CCustomCommandBar*>() != nullptr;
-        using namespace DlgPasswordTypeControl;
-        const int radio = type == 0 ? (device ? DeviceAlphanumeric : DesktopAlphanumeric)
-                                    : (device ? DeviceNumeric : DesktopNumeric);
+        const int radio = type == 0 ? DlgPasswordTypeControl::Alphanumeric()
+                                    : DlgPasswordTypeControl::Numeric();
         FindControl<QRadioButton>(&dialog, radio)->setChecked(true);
         PressDone(dialog);
     };
