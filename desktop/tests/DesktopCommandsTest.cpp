@@ -300,7 +300,8 @@ TEST_F(DesktopCommandsTest, NewCategoryFromTheFavouritesListGoesToTheTopLevel)
     QApplication::processEvents();
     ModalDialogScript script;
     script.Then<CDlgCategory>([](CDlgCategory& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("id1011"))->setText(QStringLiteral("Travel"));
+        FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
+            ->setText(QStringLiteral("Travel"));
         dialog.accept();
     });
     Trigger(CommandId::NewCategory);
@@ -502,9 +503,10 @@ TEST_F(DesktopCommandsTest, FindOpensAFoundCardInTheCardDialog)
     Frame();
     ModalDialogScript script;
     script.Then<CDlgFind>([](CDlgFind& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("id1011"))->setText(QStringLiteral("Plans"));
+        FindControl<QLineEdit>(&dialog, DlgFindControl::DesktopText)
+            ->setText(QStringLiteral("Plans"));
         dialog.accept();
-        auto* results = dialog.findChild<QTreeWidget*>(QStringLiteral("id1001"));
+        auto* results = FindControl<QTreeWidget>(&dialog, DlgFindControl::ResultList);
         ASSERT_EQ(results->topLevelItemCount(), 1);
         emit results->itemDoubleClicked(results->topLevelItem(0), 0);
         EXPECT_EQ(results->topLevelItem(0)->text(0), QStringLiteral("Blueprints"));
@@ -623,12 +625,14 @@ TEST_F(DesktopCommandsTest, ChangePasswordReencryptsTheWalletUnderTheNewPassword
     ModalDialogScript script;
     script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
     script.Then<CDlgPasswordType>([](CDlgPasswordType& dialog) {
-        FindControl<QRadioButton>(&dialog, 1057)->setChecked(true);
+        FindControl<QRadioButton>(&dialog, DlgPasswordTypeControl::DesktopAlphanumeric)
+            ->setChecked(true);
         FindControl<QPushButton>(&dialog, IDOK)->click();
     });
     for (int entry = 0; entry < 2; ++entry) {
         script.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
-            FindControl<QLineEdit>(&dialog, 1010)->setText(QStringLiteral("new secret"));
+            FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)
+                ->setText(QStringLiteral("new secret"));
             FindControl<QPushButton>(&dialog, IDOK)->click();
         });
     }
@@ -697,7 +701,8 @@ protected:
             FocusTreeOn(CItemData::TypeCategory, m_personalId);
             ChangePasswordElsewhere();
             script.Then<CDlgCategory>([](CDlgCategory& dialog) {
-                FindControl<QLineEdit>(&dialog, 1011)->setText(QStringLiteral("Travel"));
+                FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
+                    ->setText(QStringLiteral("Travel"));
                 dialog.accept();
             });
             Trigger(CommandId::NewCategory);
@@ -727,7 +732,8 @@ protected:
             });
             for (int entry = 0; entry < 2; ++entry) {
                 script.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
-                    FindControl<QLineEdit>(&dialog, 1010)->setText(QStringLiteral("new secret"));
+                    FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)
+                        ->setText(QStringLiteral("new secret"));
                     FindControl<QPushButton>(&dialog, IDOK)->click();
                 });
             }

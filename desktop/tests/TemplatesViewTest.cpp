@@ -119,7 +119,7 @@ protected:
     void ScriptEditorOk(const QString& name)
     {
         m_dialogs.Then<CDlgTemplate>([name](CDlgTemplate& dialog) {
-            FindControl<QLineEdit>(&dialog, 1011)->setText(name);
+            FindControl<QLineEdit>(&dialog, DlgTemplateControl::DesktopNameEdit)->setText(name);
             dialog.accept();
         });
     }

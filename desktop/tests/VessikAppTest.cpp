@@ -286,7 +286,7 @@ void PressOk(QDialog& dialog)
 std::function<void(CDlgPassword1&)> TypePassword(const QString& password)
 {
     return [password](CDlgPassword1& dialog) {
-        FindControl<QLineEdit>(&dialog, 1010)->setText(password);
+        FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->setText(password);
         PressOk(dialog);
     };
 }
@@ -334,7 +334,8 @@ TEST_F(VessikStartTest, AFirstStartCreatesAWalletAndShowsItsCategories)
     m_dialogs.Then<CDlgStartup>([](CDlgStartup& dialog) { PressOk(dialog); });
     m_prompts.answerSaveFile(path);
     m_dialogs.Then<CDlgPasswordType>([](CDlgPasswordType& dialog) {
-        FindControl<QRadioButton>(&dialog, 1057)->setChecked(true);
+        FindControl<QRadioButton>(&dialog, DlgPasswordTypeControl::DesktopAlphanumeric)
+            ->setChecked(true);
         PressOk(dialog);
     });
     m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));

@@ -60,7 +60,7 @@ public:
 std::function<void(CDlgPassword1&)> TypePassword(const QString& password)
 {
     return [password](CDlgPassword1& dialog) {
-        FindControl<QLineEdit>(&dialog, 1010)->setText(password);
+        FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->setText(password);
         FindControl<QPushButton>(&dialog, IDOK)->click();
     };
 }
@@ -347,7 +347,7 @@ TEST_P(WizardLostWalletTest, TheUserIsToldAndMayOpenAnotherWallet)
     SetBehaviour(Behaviour(GetParam(), elsewhere));
     prompts.answerMessage(PromptAnswer::Ok);
     dialogs.Then<CDlgStartup>([](CDlgStartup& dialog) {
-        FindControl<QRadioButton>(&dialog, 1008)->setChecked(true);
+        FindControl<QRadioButton>(&dialog, DlgStartupControl::Open)->setChecked(true);
         FindControl<QPushButton>(&dialog, IDOK)->click();
     });
     const QString reopen = GetParam().walletMoved ? elsewhere : path;

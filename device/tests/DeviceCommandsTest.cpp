@@ -36,7 +36,7 @@ std::function<void(CDlgCard&)> NameAndDone(const QString& name)
 std::function<void(CDlgCategory&)> CategoryNamed(const QString& name)
 {
     return [name](CDlgCategory& dialog) {
-        FindControl<QLineEdit>(&dialog, 1002)->setText(name);
+        FindControl<QLineEdit>(&dialog, DlgCategoryControl::DeviceNameEdit)->setText(name);
         PressDone(dialog);
     };
 }
@@ -358,7 +358,8 @@ TEST_F(DeviceCommandsTest, ChangingThePasswordKeepsEveryValueUnderTheNewOne)
 
     m_dialogs.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
     m_dialogs.Then<CDlgPasswordType>([](CDlgPasswordType& dialog) {
-        FindControl<QRadioButton>(&dialog, 1007)->setChecked(true);
+        FindControl<QRadioButton>(&dialog, DlgPasswordTypeControl::DeviceAlphanumeric)
+            ->setChecked(true);
         PressDone(dialog);
     });
     m_dialogs.Then<CPasswordDialog>(TypePassword(QStringLiteral("newer")));
@@ -384,7 +385,8 @@ TEST_F(DeviceCommandsTest, ChangingThePasswordKeepsEveryValueUnderTheNewOne)
 TEST_F(DeviceCommandsTest, FindOpensTheFoundCardInItsSheet)
 {
     m_dialogs.Then<CDlgFind>([](CDlgFind& dialog) {
-        FindControl<QLineEdit>(&dialog, 1002)->setText(QStringLiteral("Train"));
+        FindControl<QLineEdit>(&dialog, DlgFindControl::DeviceText)
+            ->setText(QStringLiteral("Train"));
         dialog.accept();
         auto* results = dialog.findChild<QTreeWidget*>();
         ASSERT_NE(results, nullptr);

@@ -47,7 +47,7 @@ inline void PressDone(QDialog& dialog)
 inline std::function<void(CPasswordDialog&)> TypePassword(const QString& password)
 {
     return [password](CPasswordDialog& dialog) {
-        FindControl<QLineEdit>(&dialog, 1010)->setText(password);
+        FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->setText(password);
         PressDone(dialog);
     };
 }

@@ -125,7 +125,8 @@ TEST_F(DlgTemplateManagerTest, ACancelledNewTemplateLeavesNoRowAndNoTemplate)
     EXPECT_EQ(StoredNames().size(), m_count);
 
     m_dialogs.Then<CDlgTemplate>([](CDlgTemplate& editor) {
-        FindControl<QLineEdit>(&editor, 1002)->setText(QStringLiteral("Locker"));
+        FindControl<QLineEdit>(&editor, DlgTemplateControl::DeviceNameEdit)
+            ->setText(QStringLiteral("Locker"));
         PressDone(editor);
     });
     Button(dialog, DlgTemplateManagerControl::New)->click();

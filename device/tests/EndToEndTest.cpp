@@ -27,7 +27,8 @@ using namespace DeviceCommand;
 std::function<void(CDlgPasswordType&)> ChooseAlphanumeric()
 {
     return [](CDlgPasswordType& dialog) {
-        FindControl<QRadioButton>(&dialog, 1007)->setChecked(true);
+        FindControl<QRadioButton>(&dialog, DlgPasswordTypeControl::DeviceAlphanumeric)
+            ->setChecked(true);
         PressDone(dialog);
     };
 }
@@ -75,7 +76,8 @@ TEST_F(EndToEndTest, AWalletLivesThroughEveryCommandAndARestartWithItsNewPasswor
         // A category at the top level, and a card in it.
         tree.setCurrentItem(tree.RootItem());
         m_dialogs.Then<CDlgCategory>([](CDlgCategory& dialog) {
-            FindControl<QLineEdit>(&dialog, 1002)->setText(QStringLiteral("Bank"));
+            FindControl<QLineEdit>(&dialog, DlgCategoryControl::DeviceNameEdit)
+                ->setText(QStringLiteral("Bank"));
             PressDone(dialog);
         });
         frame.OnCommand(NewCategory);
@@ -105,7 +107,8 @@ TEST_F(EndToEndTest, AWalletLivesThroughEveryCommandAndARestartWithItsNewPasswor
         frame.OnCommand(Favorite);
         int found = 0;
         m_dialogs.Then<CDlgFind>([&found](CDlgFind& dialog) {
-            FindControl<QLineEdit>(&dialog, 1002)->setText(QStringLiteral("check"));
+            FindControl<QLineEdit>(&dialog, DlgFindControl::DeviceText)
+                ->setText(QStringLiteral("check"));
             dialog.accept();
             found = dialog.findChild<QTreeWidget*>()->topLevelItemCount();
             dialog.reject();

@@ -35,7 +35,7 @@ TEST_P(DeviceProfileTest, AFirstStartCreatesAWalletWithAPinAndShowsItsCategories
     m_dialogs.Then<CDlgStartup>([](CDlgStartup& dialog) { PressDone(dialog); });
     m_prompts.answerSaveFile(path);
     m_dialogs.Then<CDlgPasswordType>([](CDlgPasswordType& dialog) {
-        FindControl<QRadioButton>(&dialog, 1008)->setChecked(true);
+        FindControl<QRadioButton>(&dialog, DlgPasswordTypeControl::DeviceNumeric)->setChecked(true);
         PressDone(dialog);
     });
     m_dialogs.Then<CDlgPassword2>(TypePassword(QStringLiteral("2468")));

@@ -30,7 +30,8 @@ constexpr int kSynchronizeWalletCommand = 32801;
 
 void TypeSecret(CDlgPassword1& dialog)
 {
-    FindControl<QLineEdit>(&dialog, 1010)->setText(QStringLiteral("secret"));
+    FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)
+        ->setText(QStringLiteral("secret"));
     FindControl<QPushButton>(&dialog, IDOK)->click();
 }
 

@@ -198,7 +198,7 @@ void CCardInspector::AddRow(const QString& labelText, const CField* field, const
 
     auto* edit = new CCustomEdit;
     edit->SetCopyButtonWanted(!m_editMode);
-    edit->Create(viewport(), kFirstEditId + row);
+    edit->Create(viewport(), CardInspectorControl::ValueEdit(row));
     edit->setGeometry(m_margin, EditTop(row), 0, m_rowHeight);
     // The stored value as it is, before the field's typing rules apply.
     edit->setText(QStringView(value).toString());

@@ -13,13 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-constexpr int kDevicePictureId = 1006;
-constexpr int kDesktopPictureId = 1028;
-
-} // namespace
-
 PendingIcon::PendingIcon(const CBaseObject& object)
 {
     m_reference.SetIconId(object.GetIconId());
@@ -41,8 +34,7 @@ bool PendingIcon::Choose(int defaultId, QWidget* parent)
 
 void PendingIcon::Show(QDialog& dialog) const
 {
-    auto* picture =
-        FindControl<QLabel>(&dialog, IsDeviceEdition() ? kDevicePictureId : kDesktopPictureId);
+    auto* picture = FindControl<QLabel>(&dialog, ObjectIconControl::Picture());
     if (picture == nullptr) {
         return;
     }

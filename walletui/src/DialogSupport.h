@@ -24,8 +24,7 @@ public:
 
     // Runs the icon picker on the pending reference; true when the user chose an icon.
     bool Choose(int defaultId, QWidget* parent);
-    // Shows the pending icon in the dialog's picture: 1006 on the Pocket PC, 1028 on the
-    // desktop.
+    // Shows the pending icon in the dialog's picture, ObjectIconControl::Picture().
     void Show(QDialog& dialog) const;
     // Gives the chosen icon to the object; nothing when none was chosen.
     void ApplyTo(CBaseObject& object) const;

@@ -48,12 +48,14 @@ QLabel* MakeProgramIcon(int id, int size)
     return picture;
 }
 
-// The program's icon, its name line (1014) and its build line (1015), top to bottom.
+// The program's icon, its name line and its build line, top to bottom.
 void AddProgramLines(QVBoxLayout* layout, int iconId, int iconSize, const QFont& nameFont)
 {
     layout->addWidget(MakeProgramIcon(iconId, iconSize));
-    layout->addWidget(MakeLabel(1014, QStringLiteral("Vessik 2006"), nameFont));
-    layout->addWidget(MakeLabel(1015, QStringLiteral("Rev 1"), CurrentAppFonts().normal));
+    layout->addWidget(
+        MakeLabel(DlgAboutBoxControl::NameLine, QStringLiteral("Vessik 2006"), nameFont));
+    layout->addWidget(MakeLabel(DlgAboutBoxControl::BuildLine, QStringLiteral("Rev 1"),
+                                CurrentAppFonts().normal));
 }
 
 QPushButton* MakeWebLink(const AboutLink& link, QWidget* parent)
@@ -94,7 +96,7 @@ CDlgAboutBox::CDlgAboutBox(QWidget* parent) : QDialog(parent)
 
 void CDlgAboutBox::ShowBuildNumber(const std::optional<ProductVersion>& version)
 {
-    auto* buildLine = FindControl<QLabel>(this, 1015);
+    auto* buildLine = FindControl<QLabel>(this, DlgAboutBoxControl::BuildLine);
     if (!version || buildLine == nullptr) {
         return;
     }
@@ -104,7 +106,8 @@ void CDlgAboutBox::ShowBuildNumber(const std::optional<ProductVersion>& version)
 void CDlgAboutBox::InitDevice()
 {
     auto* layout = new QVBoxLayout(this);
-    AddProgramLines(layout, 201, kProgramIconSize, CurrentAppFonts().header);
+    AddProgramLines(layout, DlgAboutBoxControl::DeviceProgramIcon, kProgramIconSize,
+                    CurrentAppFonts().header);
     layout->addStretch();
     m_commandBar.CreateBar(this, true);
     CoverOwnerWindow(*this);
@@ -116,7 +119,8 @@ void CDlgAboutBox::InitDevice()
 void CDlgAboutBox::InitDesktop()
 {
     auto* layout = new QVBoxLayout(this);
-    AddProgramLines(layout, 176, kBannerIconSize, CurrentAppFonts().bold);
+    AddProgramLines(layout, DlgAboutBoxControl::DesktopProgramIcon, kBannerIconSize,
+                    CurrentAppFonts().bold);
     for (const AboutLink& link : kAboutLinks) {
         layout->addWidget(MakeWebLink(link, this), 0, Qt::AlignLeft);
     }

@@ -9,6 +9,7 @@
 #include "walletui/DialogButtons.h"
 #include "walletui/DialogHeader.h"
 #include "walletui/Edition.h"
+#include "walletui/IconPickers.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 
@@ -55,7 +56,7 @@ CDlgCategory::CDlgCategory(CCategory& category, QWidget* parent)
       m_templateCombo(new QComboBox(this)), m_icon(std::make_unique<PendingIcon>(category))
 {
     setWindowTitle(QStringLiteral("Category"));
-    SetControlId(m_templateCombo, 1054);
+    SetControlId(m_templateCombo, DlgCategoryControl::TemplateCombo);
     if (IsDeviceEdition()) {
         BuildDevice();
     } else {
@@ -73,20 +74,20 @@ CDlgCategory::~CDlgCategory() = default;
 
 void CDlgCategory::BuildDevice()
 {
-    SetControlId(m_nameEdit, 1002);
+    SetControlId(m_nameEdit, DlgCategoryControl::DeviceNameEdit);
     CapitaliseFirstLetter(*m_nameEdit);
     m_commandBar.CreateBar(this, true);
     const QFont bold = CurrentAppFonts().bold;
     auto* nameLabel = new QLabel(QStringLiteral("Name:"), this);
-    SetControlId(nameLabel, 1017);
+    SetControlId(nameLabel, DlgCategoryControl::DeviceNameLabel);
     nameLabel->setFont(bold);
     auto* templateLabel = new QLabel(QStringLiteral("Default card template (optional):"), this);
-    SetControlId(templateLabel, 1016);
+    SetControlId(templateLabel, DlgCategoryControl::DeviceTemplateLabel);
     templateLabel->setFont(bold);
     auto* picture = new QLabel(this);
-    SetControlId(picture, 1006);
+    SetControlId(picture, ObjectIconControl::DevicePicture);
     auto* iconButton = new QPushButton(QStringLiteral("&Icon..."), this);
-    SetControlId(iconButton, 1009);
+    SetControlId(iconButton, DlgCategoryControl::DeviceIconButton);
     iconButton->setAutoDefault(false);
     m_commandBar.ConfirmOnEnter();
     connect(iconButton, &QPushButton::clicked, this, &CDlgCategory::OnIcon);
@@ -98,7 +99,7 @@ void CDlgCategory::BuildDevice()
 
 void CDlgCategory::BuildDesktop()
 {
-    SetControlId(m_nameEdit, 1011);
+    SetControlId(m_nameEdit, DlgCategoryControl::DesktopNameEdit);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
@@ -113,9 +114,9 @@ void CDlgCategory::BuildDesktop()
 
     auto* iconRow = new QHBoxLayout;
     auto* picture = new QLabel(this);
-    SetControlId(picture, 1028);
+    SetControlId(picture, ObjectIconControl::DesktopPicture);
     auto* iconButton = new QPushButton(QStringLiteral("&Icon..."), this);
-    SetControlId(iconButton, 1040);
+    SetControlId(iconButton, DlgCategoryControl::DesktopIconButton);
     iconButton->setAutoDefault(false);
     connect(iconButton, &QPushButton::clicked, this, &CDlgCategory::OnIcon);
     iconRow->addWidget(picture);
@@ -189,6 +190,7 @@ void CDlgCategory::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     if (IsDeviceEdition()) {
-        StretchControlsToWidth(*this, {1002, 1054});
+        StretchControlsToWidth(
+            *this, {DlgCategoryControl::DeviceNameEdit, DlgCategoryControl::TemplateCombo});
     }
 }

@@ -69,20 +69,23 @@ CDlgField::CDlgField(CField& field, QWidget* parent)
 
 void CDlgField::BuildDevice()
 {
-    SetControlId(m_nameEdit, 1002);
-    SetControlId(m_typeCombo, 32849);
+    SetControlId(m_nameEdit, DlgFieldControl::DeviceNameEdit);
+    SetControlId(m_typeCombo, DlgFieldControl::DeviceTypeCombo);
     m_commandBar.CreateBar(this, true);
     const QFont bold = CurrentAppFonts().bold;
-    StackDeviceControls({MakeStatic(this, 1014, QStringLiteral("Name:"), bold), m_nameEdit,
-                         MakeStatic(this, 1015, QStringLiteral("Type:"), bold), m_typeCombo},
-                        DialogHeaderHeight(*this));
+    StackDeviceControls(
+        {MakeStatic(this, DlgFieldControl::DeviceNameLabel, QStringLiteral("Name:"), bold),
+         m_nameEdit,
+         MakeStatic(this, DlgFieldControl::DeviceTypeLabel, QStringLiteral("Type:"), bold),
+         m_typeCombo},
+        DialogHeaderHeight(*this));
     CoverOwnerWindow(*this);
 }
 
 void CDlgField::BuildDesktop()
 {
-    SetControlId(m_nameEdit, 1011);
-    SetControlId(m_typeCombo, 1093);
+    SetControlId(m_nameEdit, DlgFieldControl::DesktopNameEdit);
+    SetControlId(m_typeCombo, DlgFieldControl::DesktopTypeCombo);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
@@ -134,6 +137,7 @@ void CDlgField::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     if (IsDeviceEdition()) {
-        StretchControlsToWidth(*this, {1002, 32849});
+        StretchControlsToWidth(*this,
+                               {DlgFieldControl::DeviceNameEdit, DlgFieldControl::DeviceTypeCombo});
     }
 }

@@ -78,7 +78,7 @@ CDlgFind::CDlgFind(QWidget* parent)
       m_resultList(new QTreeWidget(this))
 {
     setWindowTitle(QStringLiteral("Find"));
-    SetControlId(m_resultList, 1001);
+    SetControlId(m_resultList, DlgFindControl::ResultList);
     m_resultList->setColumnCount(1);
     m_resultList->setHeaderLabels({LoadResString(FoundCardsString())});
     m_resultList->setRootIsDecorated(false);
@@ -112,8 +112,8 @@ CDlgFind::~CDlgFind()
 
 void CDlgFind::BuildDevice()
 {
-    SetControlId(m_textEdit, 1002);
-    SetControlId(m_matchCase, 1027);
+    SetControlId(m_textEdit, DlgFindControl::DeviceText);
+    SetControlId(m_matchCase, DlgFindControl::DeviceMatchCase);
     const MenuResource menu = FindMenu();
     m_commandBar.CreateBar(this, false, &menu);
     m_commandBar.EnableButton(IDOK, false);
@@ -128,8 +128,8 @@ void CDlgFind::BuildDevice()
 
 void CDlgFind::BuildDesktop()
 {
-    SetControlId(m_textEdit, 1011);
-    SetControlId(m_matchCase, 1037);
+    SetControlId(m_textEdit, DlgFindControl::DesktopText);
+    SetControlId(m_matchCase, DlgFindControl::DesktopMatchCase);
     auto* layout = new QVBoxLayout(this);
     auto* textRow = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
@@ -254,7 +254,7 @@ void CDlgFind::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     // The result column follows the list's width (see eventFilter).
     if (IsDeviceEdition()) {
-        StretchControlsToWidth(*this, {1001, 1002});
-        StretchControlToBottom(*this, 1001);
+        StretchControlsToWidth(*this, {DlgFindControl::ResultList, DlgFindControl::DeviceText});
+        StretchControlToBottom(*this, DlgFindControl::ResultList);
     }
 }

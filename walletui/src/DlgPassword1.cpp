@@ -32,7 +32,8 @@ void CDlgPassword1::resizeEvent(QResizeEvent* event)
 {
     CPasswordDialog::resizeEvent(event);
     if (IsDeviceEdition()) {
-        StretchControlsToWidth(*this, {1027, 1002});
+        StretchControlsToWidth(
+            *this, {PasswordDialogControl::Prompt, PasswordDialogControl::DeviceWalletPath});
     }
 }
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kFirstDigitKey = 1014;
-
 QAbstractButton* MakeKey(const QString& caption, QWidget* parent)
 {
     if (IsDeviceEdition()) {
@@ -41,7 +39,7 @@ CDlgPassword2::CDlgPassword2(QWidget* parent) : CPasswordDialog(parent)
 
     for (int digit = 0; digit <= 9; ++digit) {
         QAbstractButton* key = MakeKey(QString::number(digit), this);
-        SetControlId(key, kFirstDigitKey + digit);
+        SetControlId(key, DlgPassword2Control::DigitKey(digit));
         connect(key, &QAbstractButton::clicked, this, [this, key] { OnDigit(*key); });
         m_digitKeys[digit] = key;
     }

@@ -87,7 +87,7 @@ void CDlgPasswordType::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     if (IsDeviceEdition()) {
-        StretchGroupToWidth(*this, 1014);
+        StretchGroupToWidth(*this, DlgPasswordTypeControl::DeviceChoices);
     }
 }
 
@@ -95,9 +95,11 @@ void CDlgPasswordType::BuildDevice()
 {
     const QFont bold = CurrentAppFonts().header;
     auto* group = new QGroupBox(QStringLiteral("What type of password would you like?"), this);
-    SetControlId(group, 1014);
-    m_alphanumeric = MakeChoice(1007, QStringLiteral("Alphanumeric password"), bold);
-    m_numeric = MakeChoice(1008, QStringLiteral("Numeric password"), bold);
+    SetControlId(group, DlgPasswordTypeControl::DeviceChoices);
+    m_alphanumeric = MakeChoice(DlgPasswordTypeControl::DeviceAlphanumeric,
+                                QStringLiteral("Alphanumeric password"), bold);
+    m_numeric =
+        MakeChoice(DlgPasswordTypeControl::DeviceNumeric, QStringLiteral("Numeric password"), bold);
     auto* choices = new QVBoxLayout(group);
     choices->addWidget(m_alphanumeric);
     choices->addWidget(MakeText(AlphanumericExplanation()));
@@ -114,8 +116,10 @@ void CDlgPasswordType::BuildDesktop()
     const QFont bold = CurrentAppFonts().bold;
     auto* group =
         new QGroupBox(QStringLiteral("What type of password would you like for this wallet?"));
-    m_alphanumeric = MakeChoice(1057, QStringLiteral("&Alphanumeric password"), bold);
-    m_numeric = MakeChoice(1058, QStringLiteral("&Numeric password"), bold);
+    m_alphanumeric = MakeChoice(DlgPasswordTypeControl::DesktopAlphanumeric,
+                                QStringLiteral("&Alphanumeric password"), bold);
+    m_numeric = MakeChoice(DlgPasswordTypeControl::DesktopNumeric,
+                           QStringLiteral("&Numeric password"), bold);
     auto* choices = new QVBoxLayout(group);
     choices->addWidget(m_alphanumeric);
     choices->addWidget(MakeText(

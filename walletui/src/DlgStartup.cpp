@@ -72,7 +72,7 @@ void CDlgStartup::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     if (IsDeviceEdition()) {
-        StretchGroupToWidth(*this, 1014);
+        StretchGroupToWidth(*this, DlgStartupControl::Options);
     }
 }
 
@@ -80,9 +80,10 @@ void CDlgStartup::BuildDevice()
 {
     setWindowTitle(QStringLiteral("Welcome to Vessik 2006"));
     auto* group = new QGroupBox(QStringLiteral("Startup Options"), this);
-    SetControlId(group, 1014);
-    m_create = MakeChoice(32840, QStringLiteral("Create a new wallet file"));
-    m_open = MakeChoice(1008, QStringLiteral("Open an existing wallet file"));
+    SetControlId(group, DlgStartupControl::Options);
+    m_create =
+        MakeChoice(DlgStartupControl::DeviceCreate, QStringLiteral("Create a new wallet file"));
+    m_open = MakeChoice(DlgStartupControl::Open, QStringLiteral("Open an existing wallet file"));
     auto* content = new QVBoxLayout(group);
     content->addWidget(MakeIntroduction());
     content->addWidget(m_create);
@@ -96,13 +97,14 @@ void CDlgStartup::BuildDesktop()
 {
     setWindowTitle(QStringLiteral("Welcome to Vessik!"));
     auto* group = new QGroupBox(QStringLiteral("Startup Options"));
-    SetControlId(group, 1014);
+    SetControlId(group, DlgStartupControl::Options);
     QLabel* introduction = MakeIntroduction();
-    SetControlId(introduction, 1015);
-    m_create = MakeChoice(1007, QStringLiteral("Create a &new wallet file"));
-    m_open = MakeChoice(1008, QStringLiteral("&Open an existing wallet file"));
+    SetControlId(introduction, DlgStartupControl::DesktopIntroduction);
+    m_create =
+        MakeChoice(DlgStartupControl::DesktopCreate, QStringLiteral("Create a &new wallet file"));
+    m_open = MakeChoice(DlgStartupControl::Open, QStringLiteral("&Open an existing wallet file"));
     auto* picture = new QLabel;
-    SetControlId(picture, 1016);
+    SetControlId(picture, DlgStartupControl::DesktopPicture);
     picture->setPixmap(QApplication::windowIcon().pixmap(kProgramIconSize, kProgramIconSize));
 
     auto* choices = new QVBoxLayout;

@@ -9,6 +9,7 @@
 #include "walletui/DialogHeader.h"
 #include "walletui/DlgField.h"
 #include "walletui/Edition.h"
+#include "walletui/IconPickers.h"
 #include "walletui/ObjectTexts.h"
 #include "walletui/StringTable.h"
 
@@ -27,16 +28,6 @@ namespace {
 
 constexpr int kDefaultTemplateIcon = 2;
 constexpr int kTemplateMenuId = 405;
-
-enum DesktopButton
-{
-    ButtonNew = 1007,
-    ButtonEdit = 1079,
-    ButtonDelete = 1081,
-    ButtonMoveUp = 1089,
-    ButtonMoveDown = 1090,
-    ButtonIcon = 1040,
-};
 
 int FieldNameColumnString()
 {
@@ -80,7 +71,7 @@ CDlgTemplate::CDlgTemplate(CTemplate& templ, QWidget* parent)
     setWindowTitle(QStringLiteral("Edit Template"));
     m_template.GetFields()->CopyTo(&m_fields, 0);
 
-    SetControlId(m_fieldList, 1001);
+    SetControlId(m_fieldList, DlgTemplateControl::FieldList);
     m_fieldList->setColumnCount(2);
     m_fieldList->setHeaderLabels(
         {LoadResString(FieldNameColumnString()), LoadResString(FieldTypeColumnString())});
@@ -111,18 +102,18 @@ CDlgTemplate::~CDlgTemplate() = default;
 
 void CDlgTemplate::BuildDevice()
 {
-    SetControlId(m_nameEdit, 1002);
+    SetControlId(m_nameEdit, DlgTemplateControl::DeviceNameEdit);
     CapitaliseFirstLetter(*m_nameEdit);
     const MenuResource menu = TemplateMenu();
     m_commandBar.CreateBar(this, false, &menu);
     connect(&m_commandBar, &CCustomCommandBar::commandTriggered, this, &CDlgTemplate::OnCommand);
     auto* iconButton = new QPushButton(QStringLiteral("Icon..."), this);
-    SetControlId(iconButton, 1009);
+    SetControlId(iconButton, DlgTemplateControl::DeviceIconButton);
     iconButton->setAutoDefault(false);
     m_commandBar.ConfirmOnEnter();
     connect(iconButton, &QPushButton::clicked, this, &CDlgTemplate::OnIcon);
     auto* picture = new QLabel(this);
-    SetControlId(picture, 1006);
+    SetControlId(picture, ObjectIconControl::DevicePicture);
     iconButton->resize(iconButton->sizeHint());
     StackDeviceControls({m_nameEdit}, DialogHeaderHeight(*this));
     CoverOwnerWindow(*this);
@@ -130,7 +121,7 @@ void CDlgTemplate::BuildDevice()
 
 void CDlgTemplate::BuildDesktop()
 {
-    SetControlId(m_nameEdit, 1011);
+    SetControlId(m_nameEdit, DlgTemplateControl::DesktopNameEdit);
     auto* layout = new QVBoxLayout(this);
 
     auto* nameRow = new QHBoxLayout;
@@ -153,14 +144,20 @@ void CDlgTemplate::BuildDesktop()
         buttons->addWidget(button);
         return button;
     };
-    addButton(ButtonNew, "&New...", &CDlgTemplate::OnNewField);
-    addButton(ButtonEdit, "&Edit...", &CDlgTemplate::OnEditField)->setEnabled(false);
-    addButton(ButtonDelete, "&Delete", &CDlgTemplate::OnDeleteField)->setEnabled(false);
-    addButton(ButtonMoveUp, "Move &Up", [this] { MoveField(true); })->setEnabled(false);
-    addButton(ButtonMoveDown, "Move D&own", [this] { MoveField(false); })->setEnabled(false);
-    addButton(ButtonIcon, "&Icon...", &CDlgTemplate::OnIcon);
+    addButton(DlgTemplateControl::DesktopNewField, "&New...", &CDlgTemplate::OnNewField);
+    addButton(DlgTemplateControl::DesktopEditField, "&Edit...", &CDlgTemplate::OnEditField)
+        ->setEnabled(false);
+    addButton(DlgTemplateControl::DesktopDeleteField, "&Delete", &CDlgTemplate::OnDeleteField)
+        ->setEnabled(false);
+    addButton(DlgTemplateControl::DesktopMoveUp, "Move &Up", [this] {
+        MoveField(true);
+    })->setEnabled(false);
+    addButton(DlgTemplateControl::DesktopMoveDown, "Move D&own", [this] {
+        MoveField(false);
+    })->setEnabled(false);
+    addButton(DlgTemplateControl::DesktopIconButton, "&Icon...", &CDlgTemplate::OnIcon);
     auto* picture = new QLabel(fields);
-    SetControlId(picture, 1028);
+    SetControlId(picture, ObjectIconControl::DesktopPicture);
     buttons->addWidget(picture);
     buttons->addStretch();
     fieldsLayout->addLayout(buttons);
@@ -242,10 +239,10 @@ void CDlgTemplate::UpdateCommands()
     const QList<QTreeWidgetItem*> selected = m_fieldList->selectedItems();
     const int row = selected.isEmpty() ? -1 : m_fieldList->indexOfTopLevelItem(selected.front());
     const bool hasSelection = row >= 0;
-    EnableCommand(CommandEditField, ButtonEdit, hasSelection);
-    EnableCommand(CommandDeleteField, ButtonDelete, hasSelection);
-    EnableCommand(CommandMoveUp, ButtonMoveUp, hasSelection && row > 0);
-    EnableCommand(CommandMoveDown, ButtonMoveDown,
+    EnableCommand(CommandEditField, DlgTemplateControl::DesktopEditField, hasSelection);
+    EnableCommand(CommandDeleteField, DlgTemplateControl::DesktopDeleteField, hasSelection);
+    EnableCommand(CommandMoveUp, DlgTemplateControl::DesktopMoveUp, hasSelection && row > 0);
+    EnableCommand(CommandMoveDown, DlgTemplateControl::DesktopMoveDown,
                   hasSelection && row < m_fieldList->topLevelItemCount() - 1);
 }
 
@@ -362,9 +359,12 @@ void CDlgTemplate::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     if (IsDeviceEdition()) {
-        StretchControlsToWidth(*this, {1002});
-        StretchControlBeside(*this, 1001, 1009, m_nameEdit->y() + m_nameEdit->height(), true);
-        PlaceControlNextTo(*this, 1009, 1006);
+        StretchControlsToWidth(*this, {DlgTemplateControl::DeviceNameEdit});
+        StretchControlBeside(*this, DlgTemplateControl::FieldList,
+                             DlgTemplateControl::DeviceIconButton,
+                             m_nameEdit->y() + m_nameEdit->height(), true);
+        PlaceControlNextTo(*this, DlgTemplateControl::DeviceIconButton,
+                           ObjectIconControl::DevicePicture);
     }
 }
 

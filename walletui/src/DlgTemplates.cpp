@@ -18,7 +18,7 @@ CDlgTemplates::CDlgTemplates(CTemplateList& templates, CTemplate* preselected, Q
     : QDialog(parent), m_list(new CTemplatesListCtrl(this))
 {
     setWindowTitle(QStringLiteral("Select Template"));
-    SetControlId(m_list, 1001);
+    SetControlId(m_list, DlgTemplatesControl::TemplateList);
     m_list->SetTemplateList(&templates);
     m_list->SetPreselected(preselected);
     if (IsDeviceEdition()) {
@@ -82,6 +82,6 @@ void CDlgTemplates::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     if (IsDeviceEdition()) {
-        FitControlToClient(*this, 1001, DialogHeaderHeight(*this));
+        FitControlToClient(*this, DlgTemplatesControl::TemplateList, DialogHeaderHeight(*this));
     }
 }

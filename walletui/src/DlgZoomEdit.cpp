@@ -7,7 +7,7 @@
 CDlgZoomEdit::CDlgZoomEdit(QWidget* parent) : QDialog(parent), m_edit(this)
 {
     setWindowTitle(QStringLiteral("Zoom"));
-    SetControlId(&m_edit, kEditId);
+    SetControlId(&m_edit, DlgZoomEditControl::Edit);
     m_edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit.setFont(CurrentAppFonts().normal);
     m_commandBar.CreateBar(this, true);
@@ -37,5 +37,5 @@ void CDlgZoomEdit::done(int result)
 void CDlgZoomEdit::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    FitControlToClient(*this, kEditId, 0);
+    FitControlToClient(*this, DlgZoomEditControl::Edit, 0);
 }

@@ -23,11 +23,6 @@
 
 namespace {
 
-constexpr int kIconListId = 1001;
-constexpr int kObjectIconPictureId = 1006;
-constexpr int kIconsFolderEditId = 1011;
-constexpr int kOpenIconsFolderButtonId = 1015;
-
 constexpr int kDeviceSelectIconString = 144;
 constexpr int kDesktopSelectIconString = 11;
 
@@ -54,7 +49,7 @@ QListWidgetItem* SelectedItem(const QListWidget& list)
 
 CIconPickerPage::CIconPickerPage(QWidget* parent) : QWidget(parent), m_list(new QListWidget(this))
 {
-    SetControlId(m_list, kIconListId);
+    SetControlId(m_list, IconPickerPageControl::IconList);
     m_list->setViewMode(QListView::IconMode);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMovement(QListView::Static);
@@ -107,7 +102,7 @@ void CIconPickerPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (IsDeviceEdition()) {
-        FitControlToClient(*this, kIconListId, 0);
+        FitControlToClient(*this, IconPickerPageControl::IconList, 0);
     }
 }
 
@@ -176,10 +171,10 @@ CDlgIcons2::CDlgIcons2(QString iconPath, QWidget* parent)
 void CDlgIcons2::AddFolderControls()
 {
     auto* folder = new QLineEdit(this);
-    SetControlId(folder, kIconsFolderEditId);
+    SetControlId(folder, DlgIcons2Control::IconsFolder);
     folder->setReadOnly(true);
     auto* open = new QPushButton(QStringLiteral("..."), this);
-    SetControlId(open, kOpenIconsFolderButtonId);
+    SetControlId(open, DlgIcons2Control::OpenIconsFolder);
     connect(open, &QPushButton::clicked, this,
             [] { platform::ShellOpen::openFolder(IconsFolder()); });
 
@@ -207,7 +202,7 @@ bool CDlgIcons2::OnApply()
 
 void CDlgIcons2::OnInitDialog()
 {
-    if (auto* folder = FindControl<QLineEdit>(this, kIconsFolderEditId)) {
+    if (auto* folder = FindControl<QLineEdit>(this, DlgIcons2Control::IconsFolder)) {
         folder->setText(IconsFolder());
     }
     FillIconList();
@@ -312,7 +307,7 @@ bool ShowIconPicker(int& iconId, QString& iconPath, int defaultId, QWidget* pare
 
 void ShowObjectIcon(const CBaseObject* object, QWidget& dialog)
 {
-    if (auto* picture = FindControl<QLabel>(&dialog, kObjectIconPictureId)) {
+    if (auto* picture = FindControl<QLabel>(&dialog, ObjectIconControl::DevicePicture)) {
         ShowObjectIcon(object, *picture);
     }
 }

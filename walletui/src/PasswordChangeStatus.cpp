@@ -18,26 +18,23 @@
 
 namespace {
 
-constexpr int kPassCaption = 1027;
 constexpr char16_t kPleaseWait[] = u"Please wait a few moments.";
 constexpr int kDesktopWidth = 320;
 constexpr int kDeviceWidth = 240;
 
-// The controls and caption strings that differ between the editions.
-struct StatusControls
+// The caption strings of the two passes in each edition.
+struct PassCaptions
 {
-    int name;
-    int progress;
-    int decryptCaption;
-    int encryptCaption;
+    int decrypt;
+    int encrypt;
 };
 
-constexpr StatusControls kDeviceControls{1002, 32848, 174, 173};
-constexpr StatusControls kDesktopControls{1011, 1059, 137, 136};
+constexpr PassCaptions kDeviceCaptions{174, 173};
+constexpr PassCaptions kDesktopCaptions{137, 136};
 
-const StatusControls& EditionControls()
+const PassCaptions& EditionCaptions()
 {
-    return IsDeviceEdition() ? kDeviceControls : kDesktopControls;
+    return IsDeviceEdition() ? kDeviceCaptions : kDesktopCaptions;
 }
 
 // What a pass shows while it runs. Called on the worker thread; every change is queued to
@@ -147,11 +144,10 @@ CDlgPasswordChangeStatus::CDlgPasswordChangeStatus(CDataLayer& layer, QWidget* p
     setWindowTitle(QStringLiteral("Change Password"));
     // Only the end of the pass closes the dialog.
     setWindowFlag(Qt::WindowCloseButtonHint, false);
-    const StatusControls& ids = EditionControls();
-    m_caption = MakeLabel(kPassCaption, QString(), this);
-    m_name = MakeLabel(ids.name, QString(), this);
+    m_caption = MakeLabel(DlgPasswordChangeStatusControl::Caption, QString(), this);
+    m_name = MakeLabel(DlgPasswordChangeStatusControl::ObjectName(), QString(), this);
     m_progress = new QProgressBar(this);
-    SetControlId(m_progress, ids.progress);
+    SetControlId(m_progress, DlgPasswordChangeStatusControl::Progress());
     m_progress->setTextVisible(false);
     if (IsDeviceEdition()) {
         BuildDevice();
@@ -209,9 +205,8 @@ int CDlgPasswordChangeStatus::exec()
 
 void CDlgPasswordChangeStatus::StartPass()
 {
-    const StatusControls& ids = EditionControls();
-    m_caption->setText(
-        LoadResString(m_mode == DecryptPass ? ids.decryptCaption : ids.encryptCaption));
+    const PassCaptions& captions = EditionCaptions();
+    m_caption->setText(LoadResString(m_mode == DecryptPass ? captions.decrypt : captions.encrypt));
     m_name->clear();
     m_progress->setValue(0);
     if (m_mode == DecryptPass) {
@@ -259,7 +254,8 @@ void CDlgPasswordChangeStatus::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     if (IsDeviceEdition()) {
-        StretchControlsToWidth(*this,
-                               {EditionControls().progress, EditionControls().name, kPassCaption});
+        StretchControlsToWidth(*this, {DlgPasswordChangeStatusControl::DeviceProgress,
+                                       DlgPasswordChangeStatusControl::DeviceObjectName,
+                                       DlgPasswordChangeStatusControl::Caption});
     }
 }

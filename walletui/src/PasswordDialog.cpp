@@ -49,11 +49,11 @@ QPixmap LockPicture(const QWidget& dialog)
 } // namespace
 
 CPasswordDialog::CPasswordDialog(QWidget* parent)
-    : QDialog(parent), m_prompt(MakeLabel<CWrappingLabel>(1027, this)),
-      m_walletPath(MakeLabel<CPathLabel>(IsDeviceEdition() ? 1002 : 1011, this)),
+    : QDialog(parent), m_prompt(MakeLabel<CWrappingLabel>(PasswordDialogControl::Prompt, this)),
+      m_walletPath(MakeLabel<CPathLabel>(PasswordDialogControl::WalletPath(), this)),
       m_edit(new QLineEdit(this))
 {
-    SetControlId(m_edit, 1010);
+    SetControlId(m_edit, PasswordDialogControl::Password);
     m_edit->setEchoMode(QLineEdit::Password);
     m_edit->setMaxLength(kMaxPasswordLength);
     connect(m_edit, &QLineEdit::textChanged, this, &CPasswordDialog::OnChangePassword);
@@ -66,9 +66,9 @@ CPasswordDialog::CPasswordDialog(QWidget* parent)
     m_ok->setDefault(true);
     m_cancel = MakeDialogButton(*this, IDCANCEL, QStringLiteral("Cancel"));
     m_rememberBox = new QCheckBox(QStringLiteral("&Remember password"), this);
-    SetControlId(m_rememberBox, 1096);
+    SetControlId(m_rememberBox, PasswordDialogControl::DesktopRemember);
     m_picture = new QLabel(this);
-    SetControlId(m_picture, 1028);
+    SetControlId(m_picture, PasswordDialogControl::DesktopPicture);
     m_picture->setPixmap(LockPicture(*this));
     m_picture->setFixedSize(kPictureSize, kPictureSize);
 }
@@ -85,7 +85,7 @@ void CPasswordDialog::accept()
 void CPasswordDialog::SetClearButton(QAbstractButton* button)
 {
     m_clear = button;
-    SetControlId(m_clear, 1012);
+    SetControlId(m_clear, PasswordDialogControl::Clear);
 }
 
 void CPasswordDialog::UpdatePromptTexts()

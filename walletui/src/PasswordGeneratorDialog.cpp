@@ -38,22 +38,30 @@ struct ClassBox
 };
 
 constexpr ClassBox kClassBoxes[] = {
-    {1065, 1102, u"Upper alphabetic characters (A, B, C,...)",
-     u"&Upper alphabetic characters (A, B, C,...)", &PasswordOptions::upper},
-    {1066, 1103, u"Lower alphabetic character (a, b, c,...)",
-     u"&Lower alphabetic character (a, b, c,...)", &PasswordOptions::lower},
-    {1067, 1104, u"Numerical characters (1, 2, 3,...)", u"Nu&merical characters (1, 2, 3,...)",
+    {DlgPasswordGeneratorControl::DeviceUpper, DlgPasswordGeneratorControl::DesktopUpper,
+     u"Upper alphabetic characters (A, B, C,...)", u"&Upper alphabetic characters (A, B, C,...)",
+     &PasswordOptions::upper},
+    {DlgPasswordGeneratorControl::DeviceLower, DlgPasswordGeneratorControl::DesktopLower,
+     u"Lower alphabetic character (a, b, c,...)", u"&Lower alphabetic character (a, b, c,...)",
+     &PasswordOptions::lower},
+    {DlgPasswordGeneratorControl::DeviceDigits, DlgPasswordGeneratorControl::DesktopDigits,
+     u"Numerical characters (1, 2, 3,...)", u"Nu&merical characters (1, 2, 3,...)",
      &PasswordOptions::digits},
-    {1068, 1105, u"Underline character ('_')", u"Un&derline character ('_')",
-     &PasswordOptions::underline},
-    {1069, 1106, u"Minus ('-')", u"M&inus ('-')", &PasswordOptions::minus},
-    {1070, 1107, u"Blank space", u"Blan&k space", &PasswordOptions::space},
-    {1071, 1108, u"Special characters (!, $, %, &&,...)", u"&Special characters (!, $, %, &&,...)",
+    {DlgPasswordGeneratorControl::DeviceUnderline, DlgPasswordGeneratorControl::DesktopUnderline,
+     u"Underline character ('_')", u"Un&derline character ('_')", &PasswordOptions::underline},
+    {DlgPasswordGeneratorControl::DeviceMinus, DlgPasswordGeneratorControl::DesktopMinus,
+     u"Minus ('-')", u"M&inus ('-')", &PasswordOptions::minus},
+    {DlgPasswordGeneratorControl::DeviceSpace, DlgPasswordGeneratorControl::DesktopSpace,
+     u"Blank space", u"Blan&k space", &PasswordOptions::space},
+    {DlgPasswordGeneratorControl::DeviceSpecial, DlgPasswordGeneratorControl::DesktopSpecial,
+     u"Special characters (!, $, %, &&,...)", u"&Special characters (!, $, %, &&,...)",
      &PasswordOptions::special},
-    {1072, 1109, u"Higher ANSI characters (Å, Ë, m, ½,...)",
-     u"&Higher ANSI characters (Å, Ë, m, ½,...)", &PasswordOptions::higher},
-    {1073, 1110, u"Special brackets ('{', '}', '(', ')',...)",
-     u"Special &brackets ('{', '}', '(', ')',...)", &PasswordOptions::brackets},
+    {DlgPasswordGeneratorControl::DeviceHigher, DlgPasswordGeneratorControl::DesktopHigher,
+     u"Higher ANSI characters (Å, Ë, m, ½,...)", u"&Higher ANSI characters (Å, Ë, m, ½,...)",
+     &PasswordOptions::higher},
+    {DlgPasswordGeneratorControl::DeviceBrackets, DlgPasswordGeneratorControl::DesktopBrackets,
+     u"Special brackets ('{', '}', '(', ')',...)", u"Special &brackets ('{', '}', '(', ')',...)",
+     &PasswordOptions::brackets},
 };
 
 // The other controls of each edition's dialog.
@@ -69,12 +77,16 @@ struct EditionControls
     const char16_t* resultLabel;
 };
 
-constexpr EditionControls kDeviceControls{1063, u"Only these characters:", 1064, 1075,
-                                          1076, u"Password length:",       1062, u"Password:"};
-constexpr EditionControls kDesktopControls{1100, u"&Only these characters:", 1101, 1112,
-                                           1113, u"Password le&ngth:",       1099, u"&Password:"};
-
-constexpr int kDesktopPronounceable = 1111;
+constexpr EditionControls kDeviceControls{
+    DlgPasswordGeneratorControl::DeviceOnlyThese,       u"Only these characters:",
+    DlgPasswordGeneratorControl::DeviceTheseCharacters, DlgPasswordGeneratorControl::DeviceLength,
+    DlgPasswordGeneratorControl::DeviceLengthArrows,    u"Password length:",
+    DlgPasswordGeneratorControl::DeviceResult,          u"Password:"};
+constexpr EditionControls kDesktopControls{
+    DlgPasswordGeneratorControl::DesktopOnlyThese,       u"&Only these characters:",
+    DlgPasswordGeneratorControl::DesktopTheseCharacters, DlgPasswordGeneratorControl::DesktopLength,
+    DlgPasswordGeneratorControl::DesktopLengthArrows,    u"Password le&ngth:",
+    DlgPasswordGeneratorControl::DesktopResult,          u"&Password:"};
 
 // The up and down arrows beside the length edit: each click steps the number in the edit,
 // kept within the range.
@@ -157,7 +169,7 @@ QWidget* CDlgPasswordGenerator::BuildControls(bool device)
     if (!device) {
         // The box is part of the dialog but offers nothing.
         auto* pronounceable = new QCheckBox(QStringLiteral("Pronounceable"));
-        SetControlId(pronounceable, kDesktopPronounceable);
+        SetControlId(pronounceable, DlgPasswordGeneratorControl::DesktopPronounceable);
         pronounceable->setEnabled(false);
         pronounceable->setVisible(false);
         layout->addWidget(pronounceable);
@@ -242,7 +254,8 @@ void CDlgPasswordGenerator::BuildDesktop()
     auto* generate = MakeButton(IDOK, u"&Generate");
     generate->setDefault(true);
     connect(generate, &QPushButton::clicked, this, &CDlgPasswordGenerator::OnGenerate);
-    auto* copy = MakeButton(kButtonCopy, u"&Copy To Clipboard");
+    auto* copy =
+        MakeButton(DlgPasswordGeneratorControl::DesktopCopyToClipboard, u"&Copy To Clipboard");
     connect(copy, &QPushButton::clicked, this, &CDlgPasswordGenerator::OnCopy);
     auto* close = MakeButton(IDCANCEL, u"Close");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

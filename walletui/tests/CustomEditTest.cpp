@@ -5,6 +5,7 @@
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/UrlOpener.h"
 #include "walletui/AppSettings.h"
+#include "walletui/ControlIds.h"
 #include "walletui/DlgZoomEdit.h"
 #include "walletui/Edition.h"
 #include "walletui/FieldFormatting.h"
@@ -563,7 +564,7 @@ TEST(DeviceZoomField, AReadOnlyValueIsShownReadOnlyAndNeverChanged)
         auto* dialog = qobject_cast<CDlgZoomEdit*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Zoom"));
-        auto* text = dialog->findChild<CNotesEdit*>(QStringLiteral("id32847"));
+        auto* text = FindControl<CNotesEdit>(dialog, DlgZoomEditControl::Edit);
         ASSERT_NE(text, nullptr);
         seenReadOnly = text->isReadOnly();
         EXPECT_EQ(text->toPlainText(), QStringLiteral("long value"));
@@ -584,7 +585,7 @@ TEST(DeviceZoomField, DoneGivesAnEditableEditTheDialogsTextAndCancelDoesNot)
         WhenOpen([done] {
             auto* dialog = qobject_cast<CDlgZoomEdit*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
-            auto* text = dialog->findChild<CNotesEdit*>(QStringLiteral("id32847"));
+            auto* text = FindControl<CNotesEdit>(dialog, DlgZoomEditControl::Edit);
             EXPECT_FALSE(text->isReadOnly());
             text->setPlainText(QStringLiteral("new text"));
             done ? dialog->accept() : dialog->reject();

@@ -15,7 +15,7 @@ namespace {
 
 QString BuildLine(const CDlgAboutBox& dialog)
 {
-    return FindControl<QLabel>(&dialog, 1015)->text();
+    return FindControl<QLabel>(&dialog, DlgAboutBoxControl::BuildLine)->text();
 }
 
 class AboutBoxBuildNumberTest : public testing::TestWithParam<Edition>
@@ -49,7 +49,8 @@ TEST(DeviceAboutBox, ClosesFromItsDoneAndCancelBar)
 {
     DeviceTestScreen screen(96);
     CDlgAboutBox dialog;
-    EXPECT_EQ(FindControl<QLabel>(&dialog, 1014)->font(), CurrentAppFonts().header);
+    EXPECT_EQ(FindControl<QLabel>(&dialog, DlgAboutBoxControl::NameLine)->font(),
+              CurrentAppFonts().header);
     auto* bar = dialog.findChild<CCustomCommandBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->CommandButton(IDCANCEL), nullptr);
@@ -82,7 +83,7 @@ TEST(DesktopAboutBox, OpensTheLinksTheShellGives)
     EXPECT_EQ(hooks.calls,
               (QStringList{QStringLiteral("GetWebLink(4)"), QStringLiteral("GetWebLink(27)"),
                            QStringLiteral("GetWebLink(0)")}));
-    EXPECT_TRUE(FindControl<QLabel>(&dialog, 1014)->font().bold());
+    EXPECT_TRUE(FindControl<QLabel>(&dialog, DlgAboutBoxControl::NameLine)->font().bold());
     EXPECT_EQ(dialog.findChild<CCustomCommandBar*>(), nullptr);
 
     for (const int link : {27, 0}) {

@@ -44,22 +44,22 @@ protected:
 
     static QLineEdit& NameEdit(const CDlgCategory& dialog)
     {
-        return *FindControl<QLineEdit>(&dialog, IsDeviceEdition() ? 1002 : 1011);
+        return *FindControl<QLineEdit>(&dialog, DlgCategoryControl::NameEdit());
     }
 
     static QComboBox& TemplateCombo(const CDlgCategory& dialog)
     {
-        return *FindControl<QComboBox>(&dialog, 1054);
+        return *FindControl<QComboBox>(&dialog, DlgCategoryControl::TemplateCombo);
     }
 
     static QLabel& Picture(const CDlgCategory& dialog)
     {
-        return *FindControl<QLabel>(&dialog, IsDeviceEdition() ? 1006 : 1028);
+        return *FindControl<QLabel>(&dialog, ObjectIconControl::Picture());
     }
 
     static void ClickIconButton(const CDlgCategory& dialog)
     {
-        FindControl<QPushButton>(&dialog, IsDeviceEdition() ? 1009 : 1040)->click();
+        FindControl<QPushButton>(&dialog, DlgCategoryControl::IconButton())->click();
     }
 
     static bool OkEnabled(const CDlgCategory& dialog)
@@ -285,13 +285,14 @@ TEST(DeviceDlgCategoryTest, EnterConfirmsTheNameAndNeverOpensTheIconPicker)
     category.SetName(u"Home");
     CDlgCategory dialog(category);
     dialog.show();
-    auto* name = FindControl<QLineEdit>(&dialog, 1002);
+    auto* name = FindControl<QLineEdit>(&dialog, DlgCategoryControl::DeviceNameEdit);
     name->setText(QStringLiteral("Garden"));
     name->setFocus();
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(QString::fromUtf16(category.GetName()), QStringLiteral("Garden"));
-    EXPECT_FALSE(FindControl<QPushButton>(&dialog, 1009)->autoDefault());
+    EXPECT_FALSE(
+        FindControl<QPushButton>(&dialog, DlgCategoryControl::DeviceIconButton)->autoDefault());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, DlgCategoryTest,

@@ -25,16 +25,6 @@ const QString kReservedName = QStringLiteral(
     "A \"Name\" field is automatically added to all templates. Please use a different field "
     "name.");
 
-int NameEditId()
-{
-    return IsDeviceEdition() ? 1002 : 1011;
-}
-
-int TypeComboId()
-{
-    return IsDeviceEdition() ? 32849 : 1093;
-}
-
 QString Name(const CField& field)
 {
     return field.GetName() != nullptr ? FromText(field.GetName()) : QString();
@@ -45,14 +35,14 @@ class DlgFieldTest : public testing::TestWithParam<Edition>
 protected:
     QLineEdit& NameEdit(const CDlgField& dialog)
     {
-        auto* edit = FindControl<QLineEdit>(&dialog, NameEditId());
+        auto* edit = FindControl<QLineEdit>(&dialog, DlgFieldControl::NameEdit());
         EXPECT_NE(edit, nullptr);
         return *edit;
     }
 
     QComboBox& TypeCombo(const CDlgField& dialog)
     {
-        auto* combo = FindControl<QComboBox>(&dialog, TypeComboId());
+        auto* combo = FindControl<QComboBox>(&dialog, DlgFieldControl::TypeCombo());
         EXPECT_NE(combo, nullptr);
         return *combo;
     }
@@ -87,8 +77,10 @@ TEST_P(DlgFieldTest, ShowsTheFieldsNameAndTheEightTypesWithItsTypeSelected)
     EXPECT_EQ(types.currentIndex(), 4);
     EXPECT_TRUE(OkEnabled(dialog));
     if (IsDeviceEdition()) {
-        EXPECT_EQ(FindControl<QLabel>(&dialog, 1014)->text(), QStringLiteral("Name:"));
-        EXPECT_EQ(FindControl<QLabel>(&dialog, 1015)->text(), QStringLiteral("Type:"));
+        EXPECT_EQ(FindControl<QLabel>(&dialog, DlgFieldControl::DeviceNameLabel)->text(),
+                  QStringLiteral("Name:"));
+        EXPECT_EQ(FindControl<QLabel>(&dialog, DlgFieldControl::DeviceTypeLabel)->text(),
+                  QStringLiteral("Type:"));
     } else {
         EXPECT_NE(FindControl<QPushButton>(&dialog, IDCANCEL), nullptr);
     }
@@ -201,12 +193,13 @@ TEST(DlgFieldDeviceLayout, NameAndTypeSpanTheScreenWidthLessTheMargins)
     dialog.resize(240, 320);
     dialog.show();
     const int gap = DeviceLayoutGap();
-    for (const int id : {1002, 32849}) {
+    for (const int id : {DlgFieldControl::DeviceNameEdit, DlgFieldControl::DeviceTypeCombo}) {
         const QWidget* control = FindControl(&dialog, id);
         EXPECT_EQ(control->x(), gap) << id;
         EXPECT_EQ(control->width(), 240 - 2 * gap) << id;
     }
-    EXPECT_LT(FindControl(&dialog, 1002)->y(), FindControl(&dialog, 32849)->y());
+    EXPECT_LT(FindControl(&dialog, DlgFieldControl::DeviceNameEdit)->y(),
+              FindControl(&dialog, DlgFieldControl::DeviceTypeCombo)->y());
 }
 
 } // namespace

@@ -59,17 +59,17 @@ protected:
 
     static QLineEdit& TextEdit(const CDlgFind& dialog)
     {
-        return *FindControl<QLineEdit>(&dialog, IsDeviceEdition() ? 1002 : 1011);
+        return *FindControl<QLineEdit>(&dialog, DlgFindControl::Text());
     }
 
     static QCheckBox& MatchCase(const CDlgFind& dialog)
     {
-        return *FindControl<QCheckBox>(&dialog, IsDeviceEdition() ? 1027 : 1037);
+        return *FindControl<QCheckBox>(&dialog, DlgFindControl::MatchCase());
     }
 
     static QTreeWidget& Results(const CDlgFind& dialog)
     {
-        return *FindControl<QTreeWidget>(&dialog, 1001);
+        return *FindControl<QTreeWidget>(&dialog, DlgFindControl::ResultList);
     }
 
     static bool FindEnabled(const CDlgFind& dialog)
@@ -241,12 +241,12 @@ using OpenGesture = std::function<void(CDlgFind&)>;
 
 void PressEnterInList(CDlgFind& dialog)
 {
-    QTest::keyClick(FindControl<QTreeWidget>(&dialog, 1001), Qt::Key_Return);
+    QTest::keyClick(FindControl<QTreeWidget>(&dialog, DlgFindControl::ResultList), Qt::Key_Return);
 }
 
 void DoubleClickFirstRow(CDlgFind& dialog)
 {
-    auto& list = *FindControl<QTreeWidget>(&dialog, 1001);
+    auto& list = *FindControl<QTreeWidget>(&dialog, DlgFindControl::ResultList);
     emit list.itemDoubleClicked(list.topLevelItem(0), 0);
 }
 

@@ -107,7 +107,7 @@ TEST_P(IconPickerTest, TheBuiltInPageOffersItsIconsAndSelectsTheCurrentOne)
     EXPECT_FALSE(sheet.CustomPage().IsInitialized()) << "a page fills itself when first shown";
 
     const QListWidget& list = *sheet.BuiltInPage().GetList();
-    EXPECT_EQ(&list, FindControl(&sheet.BuiltInPage(), 1001));
+    EXPECT_EQ(&list, FindControl(&sheet.BuiltInPage(), IconPickerPageControl::IconList));
     ASSERT_EQ(list.count(), 110);
     EXPECT_EQ(Texts(list).mid(0, 5), (QStringList{"001", "002", "003", "101", "102"}));
     EXPECT_EQ(list.item(109)->text(), QStringLiteral("207"));
@@ -250,8 +250,8 @@ TEST_P(IconPickerTest, OnlyTheDesktopCustomPageShowsAndOpensTheFolder)
     platform::ScopedService<platform::UrlOpener> installedOpener(opener);
     CIconPickerSheet sheet(2, QStringLiteral("Alpha"));
     sheet.show();
-    auto* folder = FindControl<QLineEdit>(&sheet.CustomPage(), 1011);
-    auto* open = FindControl<QPushButton>(&sheet.CustomPage(), 1015);
+    auto* folder = FindControl<QLineEdit>(&sheet.CustomPage(), DlgIcons2Control::IconsFolder);
+    auto* open = FindControl<QPushButton>(&sheet.CustomPage(), DlgIcons2Control::OpenIconsFolder);
     if (GetParam() == Edition::Device) {
         EXPECT_EQ(folder, nullptr);
         EXPECT_EQ(open, nullptr);
@@ -269,7 +269,7 @@ TEST_P(IconPickerTest, ShowObjectIconPutsTheObjectsIconIntoThePicture)
 {
     QWidget dialog;
     auto* picture = new QLabel(&dialog);
-    SetControlId(picture, 1006);
+    SetControlId(picture, ObjectIconControl::DevicePicture);
     CCard card;
     card.SetIconId(150);
     ShowObjectIcon(&card, dialog);
@@ -293,7 +293,7 @@ TEST(IconPickerHighResolution, ShowsObjectIconsAtThirtyTwoPixels)
     IconSettings settings(Edition::Device, 32);
     QWidget dialog;
     auto* picture = new QLabel(&dialog);
-    SetControlId(picture, 1006);
+    SetControlId(picture, ObjectIconControl::DevicePicture);
     CCategory category;
     category.SetIconId(3);
     ShowObjectIcon(&category, dialog);

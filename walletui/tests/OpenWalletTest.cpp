@@ -170,7 +170,7 @@ void PressDone(QDialog& dialog)
 std::function<void(CPasswordDialog&)> Type(const QString& password)
 {
     return [password](CPasswordDialog& dialog) {
-        FindControl<QLineEdit>(&dialog, 1010)->setText(password);
+        FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->setText(password);
         PressDone(dialog);
     };
 }
@@ -178,8 +178,8 @@ std::function<void(CPasswordDialog&)> Type(const QString& password)
 std::function<void(CDlgPasswordType&)> ChooseType(int type)
 {
     return [type](CDlgPasswordType& dialog) {
-        const bool device = dialog.findChild<CCustomCommandBar*>() != nullptr;
-        const int radio = type == 0 ? (device ? 1007 : 1057) : (device ? 1008 : 1058);
+        const int radio = type == 0 ? DlgPasswordTypeControl::Alphanumeric()
+                                    : DlgPasswordTypeControl::Numeric();
         FindControl<QRadioButton>(&dialog, radio)->setChecked(true);
         PressDone(dialog);
     };
@@ -189,7 +189,7 @@ std::function<void(CDlgStartup&)> ChooseStartup(bool createNew)
 {
     return [createNew](CDlgStartup& dialog) {
         if (!createNew) {
-            FindControl<QRadioButton>(&dialog, 1008)->setChecked(true);
+            FindControl<QRadioButton>(&dialog, DlgStartupControl::Open)->setChecked(true);
         }
         PressDone(dialog);
     };
@@ -626,7 +626,8 @@ TEST_P(OpenWalletTest, LogsInAndInstallsTheWalletInPlaceOfThePreviousOne)
     InstallPreviousWallet();
     const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
     dialogs.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
-        EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1010)->text(), QString());
+        EXPECT_EQ(FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->text(),
+                  QString());
         Type(QStringLiteral("wrong"))(dialog);
     });
     dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
@@ -658,7 +659,7 @@ TEST_P(OpenWalletTest, APinWalletAsksOnTheKeypad)
     const QString path = files.Locked(QStringLiteral("pin.vk2"), QStringLiteral("1234"),
                                       CDataLayer::PasswordNumeric);
     dialogs.Then<CDlgPassword2>([](CDlgPassword2& dialog) {
-        EXPECT_EQ(FindControl<QLabel>(&dialog, 1027)->text(),
+        EXPECT_EQ(FindControl<QLabel>(&dialog, PasswordDialogControl::Prompt)->text(),
                   LoadResString(IsDeviceEdition() ? 155 : 132));
         Type(QStringLiteral("1234"))(dialog);
     });
@@ -736,15 +737,19 @@ TEST_P(OpenWalletTest, TheNewWalletCommandCreatesAWalletWithItsDefaultCategories
         ChooseType(0)(dialog);
     });
     dialogs.Then<CDlgPassword1>([this](CDlgPassword1& dialog) {
-        EXPECT_EQ(FindControl<QLabel>(&dialog, 1027)->text(), LoadResString(Id(153, 133)));
-        if (auto* remember = FindControl<QCheckBox>(&dialog, 1096)) {
+        EXPECT_EQ(FindControl<QLabel>(&dialog, PasswordDialogControl::Prompt)->text(),
+                  LoadResString(Id(153, 133)));
+        if (auto* remember =
+                FindControl<QCheckBox>(&dialog, PasswordDialogControl::DesktopRemember)) {
             EXPECT_FALSE(remember->isVisible());
         }
         Type(QStringLiteral("secret"))(dialog);
     });
     dialogs.Then<CDlgPassword1>([this](CDlgPassword1& dialog) {
-        EXPECT_EQ(FindControl<QLabel>(&dialog, 1027)->text(), LoadResString(Id(154, 134)));
-        EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1010)->text(), QString());
+        EXPECT_EQ(FindControl<QLabel>(&dialog, PasswordDialogControl::Prompt)->text(),
+                  LoadResString(Id(154, 134)));
+        EXPECT_EQ(FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->text(),
+                  QString());
         Type(QStringLiteral("secret"))(dialog);
     });
 
@@ -1069,8 +1074,10 @@ TEST_F(DesktopOpenWalletTest, TheRememberedPasswordLogsInByItself)
     hooks.rememberedPassword = QStringLiteral("secret");
     const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
     dialogs.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
-        EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1010)->text(), QStringLiteral("secret"));
-        EXPECT_TRUE(FindControl<QCheckBox>(&dialog, 1096)->isChecked());
+        EXPECT_EQ(FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->text(),
+                  QStringLiteral("secret"));
+        EXPECT_TRUE(
+            FindControl<QCheckBox>(&dialog, PasswordDialogControl::DesktopRemember)->isChecked());
         EXPECT_TRUE(FindControl<QPushButton>(&dialog, IDOK)->isEnabled());
     });
 
@@ -1084,7 +1091,7 @@ TEST_F(DesktopOpenWalletTest, ClearingRememberPasswordForgetsIt)
     settings.AutoAcceptPassword = false;
     const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
     dialogs.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
-        FindControl<QCheckBox>(&dialog, 1096)->setChecked(false);
+        FindControl<QCheckBox>(&dialog, PasswordDialogControl::DesktopRemember)->setChecked(false);
         PressDone(dialog);
     });
 
@@ -1099,7 +1106,8 @@ TEST_F(DesktopOpenWalletTest, AWrongRememberedPasswordComesBackPrefilled)
     const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
     dialogs.Then<CDlgPassword1>([](CDlgPassword1& dialog) { PressDone(dialog); });
     dialogs.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
-        EXPECT_EQ(FindControl<QLineEdit>(&dialog, 1010)->text(), QStringLiteral("stale"));
+        EXPECT_EQ(FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->text(),
+                  QStringLiteral("stale"));
         Type(QStringLiteral("secret"))(dialog);
     });
     EXPECT_TRUE(OpenWallet(path, false));

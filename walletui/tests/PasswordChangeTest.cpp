@@ -58,18 +58,6 @@ void ExecuteOnFile(const QString& path, const QString& sql)
     dlclose(engine);
 }
 
-// The pass dialog's name field and bar in each edition.
-struct StatusIds
-{
-    int name;
-    int progress;
-};
-
-StatusIds CurrentStatusIds()
-{
-    return IsDeviceEdition() ? StatusIds{1002, 32848} : StatusIds{1011, 1059};
-}
-
 // What a pass dialog showed: its caption when it appeared, its name and bar when it went.
 struct PassSeen
 {
@@ -108,23 +96,27 @@ protected:
         if (dialog == nullptr) {
             return false;
         }
-        const StatusIds ids = CurrentStatusIds();
         if (event->type() == QEvent::Show) {
-            const auto* caption = FindControl<QLabel>(dialog, 1027);
+            const auto* caption =
+                FindControl<QLabel>(dialog, DlgPasswordChangeStatusControl::Caption);
             PassSeen seen;
             seen.caption = caption->text();
             seen.captionBold = caption->font().bold();
             seen.idleSuspended = CIdleTimer::current().IsSuspended();
             seen.stretchedToWidth = true;
-            for (const int id : {1027, ids.name, ids.progress}) {
+            for (const int id : {DlgPasswordChangeStatusControl::Caption,
+                                 DlgPasswordChangeStatusControl::ObjectName(),
+                                 DlgPasswordChangeStatusControl::Progress()}) {
                 const QWidget* control = FindControl(dialog, id);
                 seen.stretchedToWidth = seen.stretchedToWidth && control->x() == ScaleX(7) &&
                                         control->width() == dialog->width() - 2 * ScaleX(7);
             }
             passes.push_back(seen);
         } else if (event->type() == QEvent::Hide && !passes.empty()) {
-            passes.back().lastName = FindControl<QLabel>(dialog, ids.name)->text();
-            const auto* bar = FindControl<QProgressBar>(dialog, ids.progress);
+            passes.back().lastName =
+                FindControl<QLabel>(dialog, DlgPasswordChangeStatusControl::ObjectName())->text();
+            const auto* bar =
+                FindControl<QProgressBar>(dialog, DlgPasswordChangeStatusControl::Progress());
             passes.back().progress = bar->value();
             passes.back().maximum = bar->maximum();
         }
@@ -468,7 +460,7 @@ TEST_F(PasswordChangeTest, TheDecryptPassLoadsEveryObjectCompletely)
 TEST_F(PasswordChangeTest, ThePassDialogCannotBeClosedWhileItsWorkerRuns)
 {
     CDlgPasswordChangeStatus dialog(wallet.layer);
-    auto* bar = FindControl<QProgressBar>(&dialog, 1059);
+    auto* bar = FindControl<QProgressBar>(&dialog, DlgPasswordChangeStatusControl::DesktopProgress);
     ASSERT_NE(bar, nullptr);
     bool visibleAfterClosing = false;
     // The first step arrives before the end of the pass, which is queued after it.

@@ -42,7 +42,7 @@ std::unique_ptr<CPasswordDialog> MakeDialog(Kind kind)
 
 QLineEdit* Edit(const QDialog& dialog)
 {
-    return FindControl<QLineEdit>(&dialog, 1010);
+    return FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password);
 }
 
 // The Done soft key on the device, the OK button on the desktop.
@@ -57,7 +57,7 @@ bool DoneEnabled(const QDialog& dialog)
 
 void PressKey(const QDialog& dialog, int digit)
 {
-    QTest::mouseClick(FindControl(&dialog, 1014 + digit), Qt::LeftButton);
+    QTest::mouseClick(FindControl(&dialog, DlgPassword2Control::DigitKey(digit)), Qt::LeftButton);
 }
 
 // A quick second tap: the events a double click delivers.
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, PasswordDialogTest,
 TEST_P(PasswordDialogTest, CommandsAreEnabledOnlyWhileAPasswordIsTyped)
 {
     const auto dialog = Shown();
-    auto* clear = FindControl<QAbstractButton>(dialog.get(), 1012);
-    auto* remember = FindControl<QCheckBox>(dialog.get(), 1096);
+    auto* clear = FindControl<QAbstractButton>(dialog.get(), PasswordDialogControl::Clear);
+    auto* remember = FindControl<QCheckBox>(dialog.get(), PasswordDialogControl::DesktopRemember);
     ASSERT_NE(clear, nullptr);
     ASSERT_EQ(remember != nullptr, !IsDevice());
     const auto expectEnabled = [&](bool enabled) {
@@ -143,11 +143,14 @@ TEST_P(PasswordDialogTest, CommandsAreEnabledOnlyWhileAPasswordIsTyped)
 TEST_P(PasswordDialogTest, ShowsThePromptAndTheWalletPath)
 {
     const auto dialog = Shown();
-    EXPECT_EQ(FindControl<QLabel>(dialog.get(), 1027)->text(), QStringLiteral("Enter it:"));
-    const int pathId = IsDevice() ? 1002 : 1011;
+    EXPECT_EQ(FindControl<QLabel>(dialog.get(), PasswordDialogControl::Prompt)->text(),
+              QStringLiteral("Enter it:"));
+    const int pathId = PasswordDialogControl::WalletPath();
     EXPECT_EQ(FindControl<QLabel>(dialog.get(), pathId)->text(),
               QStringLiteral("/home/me/My Wallet.vk2"));
-    EXPECT_EQ(FindControl(dialog.get(), IsDevice() ? 1011 : 1002), nullptr);
+    EXPECT_EQ(FindControl(dialog.get(), IsDevice() ? PasswordDialogControl::DesktopWalletPath
+                                                   : PasswordDialogControl::DeviceWalletPath),
+              nullptr);
     EXPECT_EQ(Edit(*dialog)->echoMode(), QLineEdit::Password);
     EXPECT_EQ(Edit(*dialog)->maxLength(), 30);
 }
@@ -201,12 +204,13 @@ TEST_P(DesktopDialogTextsTest, FitTheDialogAtItsSmallestSize)
         QApplication::processEvents();
         ASSERT_EQ(dialog->size(), dialog->minimumSize());
 
-        auto* promptLabel = FindControl<QLabel>(dialog.get(), 1027);
+        auto* promptLabel = FindControl<QLabel>(dialog.get(), PasswordDialogControl::Prompt);
         EXPECT_TRUE(dialog->rect().contains(promptLabel->geometry()));
         EXPECT_GE(promptLabel->height(), promptLabel->heightForWidth(promptLabel->width()));
         EXPECT_EQ(promptLabel->text(), prompt);
 
-        auto* pathLabel = FindControl<CPathLabel>(dialog.get(), 1011);
+        auto* pathLabel =
+            FindControl<CPathLabel>(dialog.get(), PasswordDialogControl::DesktopWalletPath);
         ASSERT_NE(pathLabel, nullptr);
         EXPECT_TRUE(dialog->rect().contains(pathLabel->geometry()));
         EXPECT_GE(pathLabel->contentsRect().height(), pathLabel->fontMetrics().height());
@@ -346,7 +350,7 @@ TEST(DevicePinPad, ADoubleTapEntersTheDigitTwice)
     DeviceTestScreen screen(96);
     CDlgPassword2 dialog;
     dialog.show();
-    DoubleTap(FindControl(&dialog, 1014 + 6));
+    DoubleTap(FindControl(&dialog, DlgPassword2Control::DigitKey(6)));
     EXPECT_EQ(Edit(dialog)->text(), QStringLiteral("66"));
 }
 
@@ -358,7 +362,7 @@ TEST(DevicePinPad, ClrEmptiesThePinAndFocusesTheEdit)
     PressKey(dialog, 4);
     PressKey(dialog, 2);
     dialog.setFocus();
-    auto* clear = FindControl<CPinPadButton>(&dialog, 1012);
+    auto* clear = FindControl<CPinPadButton>(&dialog, PasswordDialogControl::Clear);
     ASSERT_NE(clear, nullptr);
     EXPECT_EQ(clear->text(), QStringLiteral("CLR"));
     QTest::mouseClick(clear, Qt::LeftButton);
@@ -386,17 +390,18 @@ TEST(DesktopPinPad, PutsOkZeroAndCancelInTheBottomRow)
     CDlgPassword2 dialog;
     dialog.show();
     const QWidget* ok = FindControl(&dialog, IDOK);
-    const QWidget* zero = FindControl(&dialog, 1014);
+    const QWidget* zero = FindControl(&dialog, DlgPassword2Control::DigitKey(0));
     const QWidget* cancel = FindControl(&dialog, IDCANCEL);
-    const QWidget* eight = FindControl(&dialog, 1014 + 8);
+    const QWidget* eight = FindControl(&dialog, DlgPassword2Control::DigitKey(8));
     EXPECT_EQ(ok->y(), zero->y());
     EXPECT_EQ(cancel->y(), zero->y());
     EXPECT_LT(ok->x(), zero->x());
     EXPECT_LT(zero->x(), cancel->x());
     EXPECT_EQ(zero->x(), eight->x());
     EXPECT_GT(zero->y(), eight->y());
-    EXPECT_FALSE(FindControl(&dialog, 1012)->isVisible());
-    EXPECT_EQ(qobject_cast<CPinPadButton*>(FindControl(&dialog, 1014)), nullptr);
+    EXPECT_FALSE(FindControl(&dialog, PasswordDialogControl::Clear)->isVisible());
+    EXPECT_EQ(qobject_cast<CPinPadButton*>(FindControl(&dialog, DlgPassword2Control::DigitKey(0))),
+              nullptr);
 }
 
 // The device keypad's arrangement follows the screen.
@@ -465,16 +470,19 @@ TEST(DevicePinPad, RotatingSwitchesTheArrangementAndKeepsTheDigits)
     for (const int digit : {3, 1, 4}) {
         PressKey(dialog, digit);
     }
-    EXPECT_EQ(FindControl(&dialog, 1014 + 1)->geometry(), QRect(32, 85, 54, 37));
+    EXPECT_EQ(FindControl(&dialog, DlgPassword2Control::DigitKey(1))->geometry(),
+              QRect(32, 85, 54, 37));
 
     const std::pair<QSize, int> turns[] = {{{320, 240}, 206}, {{240, 240}, 207}, {{240, 320}, 136}};
     for (const auto& [size, templateId] : turns) {
         dialog.resize(size);
         EXPECT_EQ(dialog.CurrentTemplate(), templateId);
         EXPECT_EQ(Edit(dialog)->text(), QStringLiteral("314"));
-        EXPECT_EQ(FindControl<QLabel>(&dialog, 1002)->text(), QStringLiteral("/wallets/a.vk2"));
-        EXPECT_EQ(FindControl<QLabel>(&dialog, 1027)->text(), QStringLiteral("PIN:"));
-        EXPECT_EQ(FindControl(&dialog, 1014)->geometry(),
+        EXPECT_EQ(FindControl<QLabel>(&dialog, PasswordDialogControl::DeviceWalletPath)->text(),
+                  QStringLiteral("/wallets/a.vk2"));
+        EXPECT_EQ(FindControl<QLabel>(&dialog, PasswordDialogControl::Prompt)->text(),
+                  QStringLiteral("PIN:"));
+        EXPECT_EQ(FindControl(&dialog, DlgPassword2Control::DigitKey(0))->geometry(),
                   DialogUnitsToPixels(PinPadLayoutForScreen(size).digitKeys[0]));
     }
 }
@@ -533,14 +541,16 @@ TEST(DevicePasswordDialog, StretchesItsTextsToTheWidth)
     CDlgPassword1 dialog;
     dialog.resize(240, 268);
     dialog.show();
-    EXPECT_EQ(FindControl(&dialog, 1027)->font(), CurrentAppFonts().header);
+    EXPECT_EQ(FindControl(&dialog, PasswordDialogControl::Prompt)->font(),
+              CurrentAppFonts().header);
     const int gap = DeviceLayoutGap();
-    for (const int id : {1027, 1002}) {
+    for (const int id : {PasswordDialogControl::Prompt, PasswordDialogControl::DeviceWalletPath}) {
         const QWidget* text = FindControl(&dialog, id);
         EXPECT_EQ(text->x(), gap);
         EXPECT_EQ(text->width(), 240 - 2 * gap);
     }
-    EXPECT_EQ(FindControl<QPushButton>(&dialog, 1012)->text(), QStringLiteral("Clear"));
+    EXPECT_EQ(FindControl<QPushButton>(&dialog, PasswordDialogControl::Clear)->text(),
+              QStringLiteral("Clear"));
 }
 
 TEST(DesktopPasswordDialog, HidesRememberWhenAskedAndShowsItsPicture)
@@ -549,11 +559,11 @@ TEST(DesktopPasswordDialog, HidesRememberWhenAskedAndShowsItsPicture)
     CDlgPassword1 dialog;
     dialog.SetRemember(true);
     dialog.show();
-    auto* remember = FindControl<QCheckBox>(&dialog, 1096);
+    auto* remember = FindControl<QCheckBox>(&dialog, PasswordDialogControl::DesktopRemember);
     EXPECT_TRUE(remember->isVisible());
     EXPECT_TRUE(remember->isChecked());
-    EXPECT_EQ(FindControl(&dialog, 1028)->size(), QSize(48, 48));
-    EXPECT_FALSE(FindControl(&dialog, 1012)->isVisible());
+    EXPECT_EQ(FindControl(&dialog, PasswordDialogControl::DesktopPicture)->size(), QSize(48, 48));
+    EXPECT_FALSE(FindControl(&dialog, PasswordDialogControl::Clear)->isVisible());
     dialog.hide();
 
     dialog.SetShowRemember(false);
@@ -567,7 +577,7 @@ TEST(DesktopPasswordDialog, OkTakesThePasswordAndTheRememberState)
     CDlgPassword1 dialog;
     dialog.show();
     QTest::keyClicks(Edit(dialog), QStringLiteral("pass word"));
-    FindControl<QCheckBox>(&dialog, 1096)->setChecked(true);
+    FindControl<QCheckBox>(&dialog, PasswordDialogControl::DesktopRemember)->setChecked(true);
     QTest::keyClick(Edit(dialog), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Password(), QStringLiteral("pass word"));

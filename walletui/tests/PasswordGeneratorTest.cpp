@@ -278,11 +278,32 @@ protected:
     bool IsDevice() const { return GetParam() == Edition::Device; }
     int Id(int deviceId, int desktopId) const { return IsDevice() ? deviceId : desktopId; }
 
-    QLineEdit* Length() { return FindControl<QLineEdit>(&*dialog, Id(1075, 1112)); }
-    QLineEdit* Result() { return FindControl<QLineEdit>(&*dialog, Id(1062, 1099)); }
-    QLineEdit* TheseCharacters() { return FindControl<QLineEdit>(&*dialog, Id(1064, 1101)); }
-    QCheckBox* OnlyThese() { return FindControl<QCheckBox>(&*dialog, Id(1063, 1100)); }
-    QCheckBox* Lower() { return FindControl<QCheckBox>(&*dialog, Id(1066, 1103)); }
+    QLineEdit* Length()
+    {
+        return FindControl<QLineEdit>(&*dialog, Id(DlgPasswordGeneratorControl::DeviceLength,
+                                                   DlgPasswordGeneratorControl::DesktopLength));
+    }
+    QLineEdit* Result()
+    {
+        return FindControl<QLineEdit>(&*dialog, Id(DlgPasswordGeneratorControl::DeviceResult,
+                                                   DlgPasswordGeneratorControl::DesktopResult));
+    }
+    QLineEdit* TheseCharacters()
+    {
+        return FindControl<QLineEdit>(&*dialog,
+                                      Id(DlgPasswordGeneratorControl::DeviceTheseCharacters,
+                                         DlgPasswordGeneratorControl::DesktopTheseCharacters));
+    }
+    QCheckBox* OnlyThese()
+    {
+        return FindControl<QCheckBox>(&*dialog, Id(DlgPasswordGeneratorControl::DeviceOnlyThese,
+                                                   DlgPasswordGeneratorControl::DesktopOnlyThese));
+    }
+    QCheckBox* Lower()
+    {
+        return FindControl<QCheckBox>(&*dialog, Id(DlgPasswordGeneratorControl::DeviceLower,
+                                                   DlgPasswordGeneratorControl::DesktopLower));
+    }
 
     // Generate, as the user gives the command in the edition.
     void Generate()
@@ -299,7 +320,8 @@ protected:
         if (IsDevice()) {
             Command(CDlgPasswordGenerator::kCommandCopy);
         } else {
-            FindControl<QPushButton>(&*dialog, CDlgPasswordGenerator::kButtonCopy)->click();
+            FindControl<QPushButton>(&*dialog, DlgPasswordGeneratorControl::DesktopCopyToClipboard)
+                ->click();
         }
     }
 
@@ -335,37 +357,38 @@ protected:
 
 TEST_P(PasswordGeneratorDialogTest, ShowsTheEditionsControlsWithNothingChosen)
 {
+    using namespace DlgPasswordGeneratorControl;
     struct Control
     {
         int id;
         QString text;
     };
     const std::vector<Control> device = {
-        {1065, QStringLiteral("Upper alphabetic characters (A, B, C,...)")},
-        {1066, QStringLiteral("Lower alphabetic character (a, b, c,...)")},
-        {1067, QStringLiteral("Numerical characters (1, 2, 3,...)")},
-        {1068, QStringLiteral("Underline character ('_')")},
-        {1069, QStringLiteral("Minus ('-')")},
-        {1070, QStringLiteral("Blank space")},
-        {1071, QStringLiteral("Special characters (!, $, %, &&,...)")},
-        {1072, QStringLiteral("Higher ANSI characters (Å, Ë, m, ½,...)")},
-        {1073, QStringLiteral("Special brackets ('{', '}', '(', ')',...)")},
-        {1063, QStringLiteral("Only these characters:")},
+        {DeviceUpper, QStringLiteral("Upper alphabetic characters (A, B, C,...)")},
+        {DeviceLower, QStringLiteral("Lower alphabetic character (a, b, c,...)")},
+        {DeviceDigits, QStringLiteral("Numerical characters (1, 2, 3,...)")},
+        {DeviceUnderline, QStringLiteral("Underline character ('_')")},
+        {DeviceMinus, QStringLiteral("Minus ('-')")},
+        {DeviceSpace, QStringLiteral("Blank space")},
+        {DeviceSpecial, QStringLiteral("Special characters (!, $, %, &&,...)")},
+        {DeviceHigher, QStringLiteral("Higher ANSI characters (Å, Ë, m, ½,...)")},
+        {DeviceBrackets, QStringLiteral("Special brackets ('{', '}', '(', ')',...)")},
+        {DeviceOnlyThese, QStringLiteral("Only these characters:")},
     };
     const std::vector<Control> desktop = {
-        {1102, QStringLiteral("&Upper alphabetic characters (A, B, C,...)")},
-        {1103, QStringLiteral("&Lower alphabetic character (a, b, c,...)")},
-        {1104, QStringLiteral("Nu&merical characters (1, 2, 3,...)")},
-        {1105, QStringLiteral("Un&derline character ('_')")},
-        {1106, QStringLiteral("M&inus ('-')")},
-        {1107, QStringLiteral("Blan&k space")},
-        {1108, QStringLiteral("&Special characters (!, $, %, &&,...)")},
-        {1109, QStringLiteral("&Higher ANSI characters (Å, Ë, m, ½,...)")},
-        {1110, QStringLiteral("Special &brackets ('{', '}', '(', ')',...)")},
-        {1100, QStringLiteral("&Only these characters:")},
-        {1, QStringLiteral("&Generate")},
-        {181, QStringLiteral("&Copy To Clipboard")},
-        {2, QStringLiteral("Close")},
+        {DesktopUpper, QStringLiteral("&Upper alphabetic characters (A, B, C,...)")},
+        {DesktopLower, QStringLiteral("&Lower alphabetic character (a, b, c,...)")},
+        {DesktopDigits, QStringLiteral("Nu&merical characters (1, 2, 3,...)")},
+        {DesktopUnderline, QStringLiteral("Un&derline character ('_')")},
+        {DesktopMinus, QStringLiteral("M&inus ('-')")},
+        {DesktopSpace, QStringLiteral("Blan&k space")},
+        {DesktopSpecial, QStringLiteral("&Special characters (!, $, %, &&,...)")},
+        {DesktopHigher, QStringLiteral("&Higher ANSI characters (Å, Ë, m, ½,...)")},
+        {DesktopBrackets, QStringLiteral("Special &brackets ('{', '}', '(', ')',...)")},
+        {DesktopOnlyThese, QStringLiteral("&Only these characters:")},
+        {IDOK, QStringLiteral("&Generate")},
+        {DesktopCopyToClipboard, QStringLiteral("&Copy To Clipboard")},
+        {IDCANCEL, QStringLiteral("Close")},
     };
     EXPECT_EQ(dialog->windowTitle(), kCaption);
     for (const Control& control : IsDevice() ? device : desktop) {
@@ -377,9 +400,12 @@ TEST_P(PasswordGeneratorDialogTest, ShowsTheEditionsControlsWithNothingChosen)
     EXPECT_EQ(Length()->text(), QStringLiteral("8"));
     EXPECT_FALSE(TheseCharacters()->isEnabled());
     EXPECT_TRUE(Result()->text().isEmpty());
-    EXPECT_NE(FindControl(&*dialog, Id(1076, 1113)), nullptr);
+    EXPECT_NE(FindControl(&*dialog, Id(DlgPasswordGeneratorControl::DeviceLengthArrows,
+                                       DlgPasswordGeneratorControl::DesktopLengthArrows)),
+              nullptr);
 
-    const auto* pronounceable = FindControl<QCheckBox>(&*dialog, 1111);
+    const auto* pronounceable =
+        FindControl<QCheckBox>(&*dialog, DlgPasswordGeneratorControl::DesktopPronounceable);
     if (IsDevice()) {
         EXPECT_EQ(pronounceable, nullptr);
     } else {
@@ -500,7 +526,10 @@ TEST_P(PasswordGeneratorDialogTest, TheArrowsStepTheLengthWithinTheRange)
 {
     QToolButton* up = nullptr;
     QToolButton* down = nullptr;
-    for (QToolButton* arrow : FindControl(&*dialog, Id(1076, 1113))->findChildren<QToolButton*>()) {
+    for (QToolButton* arrow :
+         FindControl(&*dialog, Id(DlgPasswordGeneratorControl::DeviceLengthArrows,
+                                  DlgPasswordGeneratorControl::DesktopLengthArrows))
+             ->findChildren<QToolButton*>()) {
         (arrow->arrowType() == Qt::UpArrow ? up : down) = arrow;
     }
     ASSERT_TRUE(up != nullptr && down != nullptr);
@@ -533,7 +562,7 @@ TEST(PasswordGeneratorDeviceTest, TheLengthTakesDigitsOnly)
 {
     const DeviceTestScreen screen(96);
     CDlgPasswordGenerator dialog;
-    auto* length = FindControl<QLineEdit>(&dialog, 1075);
+    auto* length = FindControl<QLineEdit>(&dialog, DlgPasswordGeneratorControl::DeviceLength);
     length->clear();
 
     QTest::keyClicks(length, QStringLiteral("1a-2"));

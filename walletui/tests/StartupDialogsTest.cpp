@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -21,8 +22,12 @@ struct EditionIds
     int open;
 };
 
-constexpr EditionIds kDevice{Edition::Device, 1007, 1008, 32840, 1008};
-constexpr EditionIds kDesktop{Edition::Desktop, 1057, 1058, 1007, 1008};
+constexpr EditionIds kDevice{Edition::Device, DlgPasswordTypeControl::DeviceAlphanumeric,
+                             DlgPasswordTypeControl::DeviceNumeric, DlgStartupControl::DeviceCreate,
+                             DlgStartupControl::Open};
+constexpr EditionIds kDesktop{Edition::Desktop, DlgPasswordTypeControl::DesktopAlphanumeric,
+                              DlgPasswordTypeControl::DesktopNumeric,
+                              DlgStartupControl::DesktopCreate, DlgStartupControl::Open};
 
 class ChoiceDialogTest : public testing::TestWithParam<EditionIds>
 {
@@ -126,7 +131,8 @@ TEST_P(ChoiceDialogTest, StartupWelcomesTheUser)
     const bool device = GetParam().edition == Edition::Device;
     EXPECT_EQ(dialog.windowTitle(), device ? QStringLiteral("Welcome to Vessik 2006")
                                            : QStringLiteral("Welcome to Vessik!"));
-    EXPECT_EQ(FindControl<QGroupBox>(&dialog, 1014)->title(), QStringLiteral("Startup Options"));
+    EXPECT_EQ(FindControl<QGroupBox>(&dialog, DlgStartupControl::Options)->title(),
+              QStringLiteral("Startup Options"));
     EXPECT_EQ(Radio(dialog, GetParam().create)->text(),
               device ? QStringLiteral("Create a new wallet file")
                      : QStringLiteral("Create a &new wallet file"));
@@ -137,10 +143,12 @@ TEST(DeviceChoiceDialogs, StretchTheirGroupToTheWidth)
     DeviceTestScreen screen(192);
     CDlgPasswordType type;
     CDlgStartup startup;
-    for (QDialog* dialog : {static_cast<QDialog*>(&type), static_cast<QDialog*>(&startup)}) {
+    const std::pair<QDialog*, int> groups[] = {{&type, DlgPasswordTypeControl::DeviceChoices},
+                                               {&startup, DlgStartupControl::Options}};
+    for (const auto& [dialog, groupId] : groups) {
         dialog->resize(480, 536);
         dialog->show();
-        const QWidget* group = FindControl(dialog, 1014);
+        const QWidget* group = FindControl(dialog, groupId);
         ASSERT_NE(group, nullptr);
         const int gap = DeviceLayoutGap();
         EXPECT_EQ(gap, 14);

@@ -63,11 +63,15 @@ struct FieldCommand
     int desktopButton;
 };
 
-constexpr FieldCommand kNewField{32840, 1007};
-constexpr FieldCommand kEditField{32861, 1079};
-constexpr FieldCommand kDeleteField{32860, 1081};
-constexpr FieldCommand kMoveUp{32859, 1089};
-constexpr FieldCommand kMoveDown{32858, 1090};
+constexpr FieldCommand kNewField{CDlgTemplate::CommandNewField,
+                                 DlgTemplateControl::DesktopNewField};
+constexpr FieldCommand kEditField{CDlgTemplate::CommandEditField,
+                                  DlgTemplateControl::DesktopEditField};
+constexpr FieldCommand kDeleteField{CDlgTemplate::CommandDeleteField,
+                                    DlgTemplateControl::DesktopDeleteField};
+constexpr FieldCommand kMoveUp{CDlgTemplate::CommandMoveUp, DlgTemplateControl::DesktopMoveUp};
+constexpr FieldCommand kMoveDown{CDlgTemplate::CommandMoveDown,
+                                 DlgTemplateControl::DesktopMoveDown};
 
 class TemplateEditorTest : public testing::TestWithParam<Edition>
 {
@@ -84,12 +88,12 @@ protected:
 
     static QTreeWidget& FieldList(const QDialog& dialog)
     {
-        return *FindControl<QTreeWidget>(&dialog, 1001);
+        return *FindControl<QTreeWidget>(&dialog, DlgTemplateControl::FieldList);
     }
 
     static QLineEdit& NameEdit(const QDialog& dialog)
     {
-        return *FindControl<QLineEdit>(&dialog, IsDeviceEdition() ? 1002 : 1011);
+        return *FindControl<QLineEdit>(&dialog, DlgTemplateControl::NameEdit());
     }
 
     static QStringList Rows(const QDialog& dialog)
@@ -162,7 +166,7 @@ protected:
 
     static void ClickIconButton(const QDialog& dialog)
     {
-        FindControl<QPushButton>(&dialog, IsDeviceEdition() ? 1009 : 1040)->click();
+        FindControl<QPushButton>(&dialog, DlgTemplateControl::IconButton())->click();
     }
 
     // The next icon picker chooses the built-in icon 150.
@@ -302,11 +306,10 @@ TEST_P(TemplateEditorTest, ANewFieldGetsTheNextIdentifierAndOrderAndComesLast)
     AddField(gaps, 7, 2, u"Seven", CField::FieldTypeDefault);
     ModalDialogScript script;
     script.Then<CDlgField>([](CDlgField& field) {
-        EXPECT_EQ(FindControl<QLineEdit>(&field, IsDeviceEdition() ? 1002 : 1011)->text(),
-                  QString());
-        FindControl<QLineEdit>(&field, IsDeviceEdition() ? 1002 : 1011)
+        EXPECT_EQ(FindControl<QLineEdit>(&field, DlgFieldControl::NameEdit())->text(), QString());
+        FindControl<QLineEdit>(&field, DlgFieldControl::NameEdit())
             ->setText(QStringLiteral("Sort Code"));
-        FindControl<QComboBox>(&field, IsDeviceEdition() ? 32849 : 1093)->setCurrentIndex(1);
+        FindControl<QComboBox>(&field, DlgFieldControl::TypeCombo())->setCurrentIndex(1);
         field.accept();
     });
     script.ThenCancel<CDlgField>();
@@ -329,7 +332,7 @@ TEST_P(TemplateEditorTest, EditingAFieldShowsItsNewNameAndTypeInItsRow)
     ModalDialogScript script;
     const auto rename = [](const QString& name) {
         return [name](CDlgField& field) {
-            FindControl<QLineEdit>(&field, IsDeviceEdition() ? 1002 : 1011)->setText(name);
+            FindControl<QLineEdit>(&field, DlgFieldControl::NameEdit())->setText(name);
             field.accept();
         };
     };
@@ -533,9 +536,9 @@ TEST_P(TemplateTasksTest, AFieldDeletedInAnEditNeverLendsItsValuesToANewField)
         dialog.accept();
     });
     script.Then<CDlgField>([](CDlgField& field) {
-        FindControl<QLineEdit>(&field, IsDeviceEdition() ? 1002 : 1011)
+        FindControl<QLineEdit>(&field, DlgFieldControl::NameEdit())
             ->setText(QStringLiteral("Web Site"));
-        FindControl<QComboBox>(&field, IsDeviceEdition() ? 32849 : 1093)
+        FindControl<QComboBox>(&field, DlgFieldControl::TypeCombo())
             ->setCurrentIndex(CField::FieldTypeWebAddress);
         field.accept();
     });

@@ -43,7 +43,7 @@ protected:
         auto* dialog = qobject_cast<CPasswordDialog*>(watched);
         if (dialog != nullptr && event->type() == QEvent::Show) {
             QTimer::singleShot(0, dialog, [dialog] {
-                FindControl<QLineEdit>(dialog, 1010)
+                FindControl<QLineEdit>(dialog, PasswordDialogControl::Password)
                     ->setText(qEnvironmentVariable("VESSIK_TEST_PASSWORD"));
                 dialog->findChild<CCustomCommandBar*>()->CommandAction(IDOK)->trigger();
             });

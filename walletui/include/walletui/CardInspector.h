@@ -33,8 +33,8 @@ private:
 
 // Shows one card as a scrolling column of rows: the name, then one row per field of the
 // card's template in the template's field order. Each row is a bold label ("Name:" or the
-// field's name and ":"), a field-typed edit (CCustomEdit, control id 4000 + row) and a
-// separator line. The host fixes the mode before it shows a card:
+// field's name and ":"), a field-typed edit (CCustomEdit, CardInspectorControl::ValueEdit) and
+// a separator line. The host fixes the mode before it shows a card:
 // - view mode: read-only values, fields without a value left out, the card's own colours,
 //   links underlined and blue, passwords masked; the desktop puts a copy button beside each
 //   value;
@@ -51,7 +51,6 @@ class CCardInspector : public QAbstractScrollArea
     Q_OBJECT
 
 public:
-    static constexpr int kFirstEditId = 4000;
     // The longest value typing may make in a row's edit.
     static constexpr int kTypingLimit = 128;
 
@@ -164,3 +163,13 @@ private:
     bool m_hasCard = false;
     bool m_syncingScrollBar = false;
 };
+
+// The inspector's control identifiers; tests and hosts name controls by them.
+namespace CardInspectorControl {
+inline constexpr int FirstValueEdit = 4000; // the edits of the further rows follow in order
+
+constexpr int ValueEdit(int row)
+{
+    return FirstValueEdit + row;
+}
+} // namespace CardInspectorControl

@@ -17,8 +17,8 @@ struct ProductVersion
 // The version this program was built with (the project's version and build number).
 ProductVersion ProgramProductVersion();
 
-// The About dialog of both editions: the program's icon, its name line (1014, bold) and its
-// build line (1015). The Pocket PC closes it from its Done and Cancel bar; the desktop adds
+// The About dialog of both editions: the program's icon, its name line (bold) and its build
+// line. The Pocket PC closes it from its Done and Cancel bar; the desktop adds
 // web links whose addresses the shell gives, and an OK button.
 class CDlgAboutBox : public QDialog
 {
@@ -27,8 +27,8 @@ class CDlgAboutBox : public QDialog
 public:
     explicit CDlgAboutBox(QWidget* parent = nullptr);
 
-    // Writes "Rev 1 Build n" into 1015, n being the low 16 bits of the least significant
-    // double word; without a version 1015 keeps its text.
+    // Writes "Rev 1 Build n" into the build line, n being the low 16 bits of the least
+    // significant double word; without a version the build line keeps its text.
     void ShowBuildNumber(const std::optional<ProductVersion>& version);
 
 private:
@@ -37,3 +37,11 @@ private:
 
     CCustomCommandBar m_commandBar;
 };
+
+// The dialog's control identifiers; tests and layout code name controls by them.
+namespace DlgAboutBoxControl {
+inline constexpr int DeviceProgramIcon = 201;
+inline constexpr int DesktopProgramIcon = 176;
+inline constexpr int NameLine = 1014;
+inline constexpr int BuildLine = 1015;
+} // namespace DlgAboutBoxControl

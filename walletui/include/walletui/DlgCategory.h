@@ -1,6 +1,7 @@
 #pragma once
 
 #include "walletui/CustomCommandBar.h"
+#include "walletui/Edition.h"
 
 #include <QDialog>
 #include <memory>
@@ -16,9 +17,10 @@ class QLineEdit;
 // and the icon chosen meanwhile. Cancel leaves the category untouched, its icon included.
 // The caller saves a category that the dialog made dirty.
 //
-// Pocket PC (dialog 209): "Name:" 1017, edit 1002, "Default card template (optional):" 1016,
-// combo 1054, picture 1006, "&Icon..." 1009, a title header and a Done/Cancel bar.
-// Desktop (dialog 154): edit 1011, combo 1054, picture 1028, "&Icon..." 1040, OK 1, Cancel 2.
+// Pocket PC (dialog 209): "Name:" and the name edit, "Default card template (optional):" and
+// the template combo, the icon button with the picture beside it, a title header and a
+// Done/Cancel bar. Desktop (dialog 154): the name edit, the template combo, the picture and
+// the icon button, OK and Cancel. The picture is ObjectIconControl::Picture().
 class CDlgCategory : public QDialog
 {
     Q_OBJECT
@@ -50,3 +52,24 @@ private:
     std::unique_ptr<PendingIcon> m_icon;
     CCustomCommandBar m_commandBar;
 };
+
+// The dialog's control identifiers; tests and layout code name controls by them.
+namespace DlgCategoryControl {
+inline constexpr int DeviceNameLabel = 1017;
+inline constexpr int DeviceTemplateLabel = 1016;
+inline constexpr int DeviceNameEdit = 1002;
+inline constexpr int DeviceIconButton = 1009;
+inline constexpr int DesktopNameEdit = 1011;
+inline constexpr int DesktopIconButton = 1040;
+inline constexpr int TemplateCombo = 1054;
+
+inline int NameEdit()
+{
+    return IsDeviceEdition() ? DeviceNameEdit : DesktopNameEdit;
+}
+
+inline int IconButton()
+{
+    return IsDeviceEdition() ? DeviceIconButton : DesktopIconButton;
+}
+} // namespace DlgCategoryControl

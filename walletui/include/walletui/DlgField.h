@@ -1,6 +1,7 @@
 #pragma once
 
 #include "walletui/CustomCommandBar.h"
+#include "walletui/Edition.h"
 
 #include <QDialog>
 
@@ -13,8 +14,9 @@ class QLineEdit;
 // any letter case. On OK the field takes the name exactly as typed and the chosen type;
 // Cancel leaves the field untouched.
 //
-// Pocket PC (dialog 145): "Name:" 1014, edit 1002, "Type:" 1015, combo 32849, a title header
-// and a Done/Cancel bar. Desktop (dialog 172): edit 1011, combo 1093, OK 1 and Cancel 2.
+// Pocket PC (dialog 145): the name edit and the type combo, each under its bold label, a title
+// header and a Done/Cancel bar. Desktop (dialog 172): the name edit, the type combo, OK and
+// Cancel.
 class CDlgField : public QDialog
 {
     Q_OBJECT
@@ -40,3 +42,23 @@ private:
     QComboBox* m_typeCombo;
     CCustomCommandBar m_commandBar;
 };
+
+// The dialog's control identifiers; tests and layout code name controls by them.
+namespace DlgFieldControl {
+inline constexpr int DeviceNameLabel = 1014;
+inline constexpr int DeviceTypeLabel = 1015;
+inline constexpr int DeviceNameEdit = 1002;
+inline constexpr int DeviceTypeCombo = 32849;
+inline constexpr int DesktopNameEdit = 1011;
+inline constexpr int DesktopTypeCombo = 1093;
+
+inline int NameEdit()
+{
+    return IsDeviceEdition() ? DeviceNameEdit : DesktopNameEdit;
+}
+
+inline int TypeCombo()
+{
+    return IsDeviceEdition() ? DeviceTypeCombo : DesktopTypeCombo;
+}
+} // namespace DlgFieldControl

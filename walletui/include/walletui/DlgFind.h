@@ -2,6 +2,7 @@
 
 #include "walletui/CustomCommandBar.h"
 #include "walletui/CustomImageList.h"
+#include "walletui/Edition.h"
 
 #include <QDialog>
 #include <memory>
@@ -17,9 +18,9 @@ class QTreeWidget;
 // Pocket PC also a tap) hands it to the edition's card editor; when the editor saved it, its
 // row shows the card's new name and icon.
 //
-// Pocket PC (dialog 210): edit 1002, "Match case" 1027, list 1001, a title header and a bar
-// with Find (IDOK) and Close (IDCANCEL). Desktop (dialog 148): edit 1011, "Match case" 1037,
-// list 1001, "&Find" 1 and Cancel 2.
+// Pocket PC (dialog 210): the search text, "Match case", the result list, a title header and a
+// bar with Find (IDOK) and Close (IDCANCEL). Desktop (dialog 148): the search text, "Match
+// case", the result list, "&Find" (IDOK) and Cancel.
 class CDlgFind : public QDialog
 {
     Q_OBJECT
@@ -54,3 +55,23 @@ private:
     CCustomImageList m_images;
     CCustomCommandBar m_commandBar;
 };
+
+// The dialog's control identifiers; tests and layout code name controls by them.
+namespace DlgFindControl {
+inline constexpr int ResultList = 1001;
+inline constexpr int DeviceText = 1002;
+inline constexpr int DeviceMatchCase = 1027;
+inline constexpr int DesktopText = 1011;
+inline constexpr int DesktopMatchCase = 1037;
+
+// The search text of the current edition.
+inline int Text()
+{
+    return IsDeviceEdition() ? DeviceText : DesktopText;
+}
+
+inline int MatchCase()
+{
+    return IsDeviceEdition() ? DeviceMatchCase : DesktopMatchCase;
+}
+} // namespace DlgFindControl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "walletui/CustomCommandBar.h"
+#include "walletui/Edition.h"
 
 #include <QDialog>
 
@@ -37,3 +38,22 @@ private:
     QButtonGroup* m_choices;
     CCustomCommandBar m_commandBar;
 };
+
+// The dialog's control identifiers; tests and layout code name controls by them.
+namespace DlgPasswordTypeControl {
+inline constexpr int DeviceChoices = 1014; // the group box around the choices
+inline constexpr int DeviceAlphanumeric = 1007;
+inline constexpr int DeviceNumeric = 1008;
+inline constexpr int DesktopAlphanumeric = 1057;
+inline constexpr int DesktopNumeric = 1058;
+
+inline int Alphanumeric()
+{
+    return IsDeviceEdition() ? DeviceAlphanumeric : DesktopAlphanumeric;
+}
+
+inline int Numeric()
+{
+    return IsDeviceEdition() ? DeviceNumeric : DesktopNumeric;
+}
+} // namespace DlgPasswordTypeControl

@@ -32,3 +32,13 @@ private:
     QRadioButton* m_open = nullptr;
     CCustomCommandBar m_commandBar;
 };
+
+// The dialog's control identifiers; tests and layout code name controls by them.
+namespace DlgStartupControl {
+inline constexpr int Options = 1014; // the "Startup Options" group box
+inline constexpr int DeviceCreate = 32840;
+inline constexpr int DesktopCreate = 1007;
+inline constexpr int Open = 1008;
+inline constexpr int DesktopIntroduction = 1015;
+inline constexpr int DesktopPicture = 1016;
+} // namespace DlgStartupControl

@@ -2,6 +2,7 @@
 
 #include "brennic/ObjectLists.h"
 #include "walletui/CustomCommandBar.h"
+#include "walletui/Edition.h"
 
 #include <QDialog>
 #include <memory>
@@ -16,10 +17,11 @@ class QTreeWidget;
 // moved in a working copy; OK writes name, icon and fields into the template, Cancel leaves
 // the template as it was. Saving is the caller's (EditTemplate).
 //
-// Pocket PC (dialog 144): edit 1002, list 1001, "Icon..." 1009, picture 1006, a title header
-// and menu 405 (Done, and a Menu with the field commands and Cancel). Desktop (dialog 171):
-// edit 1011, list 1001, "&New..." 1007, "&Edit..." 1079, "&Delete" 1081, "Move &Up" 1089,
-// "Move D&own" 1090, "&Icon..." 1040, picture 1028, OK 1 and Cancel 2.
+// Pocket PC (dialog 144): the name edit, the field list, "Icon..." with the picture beside it,
+// a title header and menu 405 (Done, and a Menu with the field commands and Cancel). Desktop
+// (dialog 171): the name edit, the field list, the buttons "&New...", "&Edit...", "&Delete",
+// "Move &Up", "Move D&own" and "&Icon..." with the picture, OK and Cancel. The picture is
+// ObjectIconControl::Picture().
 class CDlgTemplate : public QDialog
 {
     Q_OBJECT
@@ -79,3 +81,28 @@ private:
     std::unique_ptr<PendingIcon> m_icon;
     CCustomCommandBar m_commandBar;
 };
+
+// The dialog's control identifiers; tests and layout code name controls by them.
+namespace DlgTemplateControl {
+inline constexpr int FieldList = 1001;
+inline constexpr int DeviceNameEdit = 1002;
+inline constexpr int DeviceIconButton = 1009;
+inline constexpr int DesktopNameEdit = 1011;
+inline constexpr int DesktopIconButton = 1040;
+// The desktop's field buttons; the Pocket PC has the commands of menu 405 instead.
+inline constexpr int DesktopNewField = 1007;
+inline constexpr int DesktopEditField = 1079;
+inline constexpr int DesktopDeleteField = 1081;
+inline constexpr int DesktopMoveUp = 1089;
+inline constexpr int DesktopMoveDown = 1090;
+
+inline int NameEdit()
+{
+    return IsDeviceEdition() ? DeviceNameEdit : DesktopNameEdit;
+}
+
+inline int IconButton()
+{
+    return IsDeviceEdition() ? DeviceIconButton : DesktopIconButton;
+}
+} // namespace DlgTemplateControl

@@ -11,8 +11,8 @@ class CTemplatesListCtrl;
 // "Select Template": the templates of a list, sorted by name, one to choose. OK (Done) is
 // offered while a row is selected; a double click (on the Pocket PC a tap) chooses the row.
 //
-// Pocket PC (dialog 143): list 1001 under a title header, a Done/Cancel bar. Desktop
-// (dialog 161): "&Available templates:", list 1001, OK 1 and Cancel 2.
+// Pocket PC (dialog 143): the list under a title header, a Done/Cancel bar. Desktop
+// (dialog 161): "&Available templates:", the list, OK and Cancel.
 class CDlgTemplates : public QDialog
 {
     Q_OBJECT
@@ -41,3 +41,8 @@ private:
     CTemplatesListCtrl* m_list;
     CCustomCommandBar m_commandBar;
 };
+
+// The dialog's control identifiers; tests and layout code name controls by them.
+namespace DlgTemplatesControl {
+inline constexpr int TemplateList = 1001;
+} // namespace DlgTemplatesControl

@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <QString>
 
-// The Pocket PC's Zoom Field dialog: one field's value in a multi-line edit (32847) that fills
-// the dialog above its Done/Cancel bar. The caller sets the text and the read-only flag and
+// The Pocket PC's Zoom Field dialog: one field's value in a multi-line edit that fills the
+// dialog above its Done/Cancel bar. The caller sets the text and the read-only flag and
 // runs it; after Done the text holds what the user left in the edit, after Cancel it is the
 // text the caller gave.
 class CDlgZoomEdit : public QDialog
@@ -15,8 +15,6 @@ class CDlgZoomEdit : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kEditId = 32847;
-
     explicit CDlgZoomEdit(QWidget* parent = nullptr);
 
     void SetText(const QString& text);
@@ -35,3 +33,8 @@ private:
     CCustomCommandBar m_commandBar;
     CNotesEdit m_edit;
 };
+
+// The dialog's control identifiers; tests and layout code name controls by them.
+namespace DlgZoomEditControl {
+inline constexpr int Edit = 32847;
+} // namespace DlgZoomEditControl

@@ -2,6 +2,7 @@
 
 #include "walletui/CustomCommandBar.h"
 #include "walletui/CustomImageList.h"
+#include "walletui/Edition.h"
 
 #include <QDialog>
 #include <QList>
@@ -20,7 +21,7 @@ class QTabWidget;
 // built-in icons the program offers and a Custom page (CDlgIcons2) listing the icon files
 // of the custom icons folder. A custom icon name, when chosen, wins over the icon number.
 
-// A page of the sheet: a list of icons (1001) in large-icon view, single selection. The
+// A page of the sheet: a list of icons in large-icon view, single selection. The
 // page fills itself when first shown; on OK the sheet applies every page that was shown.
 class CIconPickerPage : public QWidget
 {
@@ -58,6 +59,11 @@ private:
     bool m_initialized = false;
 };
 
+// The page's control identifiers; tests and layout code name controls by them.
+namespace IconPickerPageControl {
+inline constexpr int IconList = 1001;
+} // namespace IconPickerPageControl
+
 // The Built-In page: the icon numbers 1 to 3 (shown "001" to "003") and 101 to 207.
 class CDlgIcons1 : public CIconPickerPage
 {
@@ -85,7 +91,7 @@ private:
 };
 
 // The Custom page: the icon files of the custom icons folder (the IconsPath setting) by
-// name. The desktop page also shows the folder (1011) and opens it (1015).
+// name. The desktop page also shows the folder and opens it.
 class CDlgIcons2 : public CIconPickerPage
 {
     Q_OBJECT
@@ -108,6 +114,12 @@ private:
 
     QString m_iconPath;
 };
+
+// The desktop page's custom icons folder and the button that opens it.
+namespace DlgIcons2Control {
+inline constexpr int IconsFolder = 1011;
+inline constexpr int OpenIconsFolder = 1015;
+} // namespace DlgIcons2Control
 
 // The custom icon names of a folder: the names of its "*.ico" files without the
 // extension, in list order (letter case decides only between otherwise equal names).
@@ -147,8 +159,20 @@ private:
 bool ShowIconPicker(int& iconId, QString& iconPath, int defaultId, QWidget* parent = nullptr);
 
 // Shows the object's icon (none for null) at the large icon size in the dialog's picture
-// control 1006.
+// control ObjectIconControl::DevicePicture.
 void ShowObjectIcon(const CBaseObject* object, QWidget& dialog);
 
 // The same in any picture control.
 void ShowObjectIcon(const CBaseObject* object, QLabel& picture);
+
+// The picture in which an editor dialog shows its object's icon: ShowObjectIcon finds the
+// Pocket PC's, the pending icon of the category and template editors the desktop's.
+namespace ObjectIconControl {
+inline constexpr int DevicePicture = 1006;
+inline constexpr int DesktopPicture = 1028;
+
+inline int Picture()
+{
+    return IsDeviceEdition() ? DevicePicture : DesktopPicture;
+}
+} // namespace ObjectIconControl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brennic/DataLayer.h"
+#include "walletui/Edition.h"
 
 #include <QDialog>
 #include <QString>
@@ -74,6 +75,26 @@ private:
     // Declared last: joined before anything it uses goes away.
     std::jthread m_worker;
 };
+
+// The pass dialog's control identifiers; tests and layout code name controls by them.
+namespace DlgPasswordChangeStatusControl {
+inline constexpr int Caption = 1027;
+// The name of the category or card the pass is at.
+inline constexpr int DeviceObjectName = 1002;
+inline constexpr int DesktopObjectName = 1011;
+inline constexpr int DeviceProgress = 32848;
+inline constexpr int DesktopProgress = 1059;
+
+inline int ObjectName()
+{
+    return IsDeviceEdition() ? DeviceObjectName : DesktopObjectName;
+}
+
+inline int Progress()
+{
+    return IsDeviceEdition() ? DeviceProgress : DesktopProgress;
+}
+} // namespace DlgPasswordChangeStatusControl
 
 // How a password change ended.
 enum class PasswordChangeResult

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "walletui/CustomCommandBar.h"
+#include "walletui/Edition.h"
 
 #include <QDialog>
 #include <QString>
@@ -14,11 +15,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// What the two password dialogs share: the prompt (1027), the wallet path (device 1002,
-// desktop 1011), the masked password edit (1010, at most 30 characters), the Clear button
-// (1012) and the Done or OK command, which are enabled only while a password is typed, and
-// auto-accept. The desktop adds the "Remember password" check box (1096) and a picture
-// (1028); the device a Done and Cancel command bar.
+// What the two password dialogs share: the prompt, the wallet path, the masked password edit
+// (at most 30 characters), the Clear button and the Done or OK command, which are enabled only
+// while a password is typed, and auto-accept. The desktop adds the "Remember password" check
+// box and a picture; the device a Done and Cancel command bar.
 //
 // The caller fills the members, runs the dialog modally (every run starts from them) and
 // reads the password and remember after it was accepted. With a data layer handed in and
@@ -89,3 +89,20 @@ private:
     // Counts the runs, so that a check queued by one run never acts on the next.
     int m_run = 0;
 };
+
+// The control identifiers the two password dialogs share; tests and layout code name controls
+// by them.
+namespace PasswordDialogControl {
+inline constexpr int Prompt = 1027;
+inline constexpr int DeviceWalletPath = 1002;
+inline constexpr int DesktopWalletPath = 1011;
+inline constexpr int Password = 1010;
+inline constexpr int Clear = 1012;
+inline constexpr int DesktopRemember = 1096;
+inline constexpr int DesktopPicture = 1028;
+
+inline int WalletPath()
+{
+    return IsDeviceEdition() ? DeviceWalletPath : DesktopWalletPath;
+}
+} // namespace PasswordDialogControl

@@ -64,7 +64,7 @@ QString GeneratePassword(const PasswordOptions& options);
 
 // The generator dialog, "Password Generator". Pocket PC: the title bar's OK (IDOK) ends it,
 // its menu bar (menu 553) has Generate (213) and Copy (214). Desktop: Generate (IDOK, the
-// default button), Copy To Clipboard (181) and Close (IDCANCEL).
+// default button), Copy To Clipboard and Close (IDCANCEL).
 class CDlgPasswordGenerator : public QDialog
 {
     Q_OBJECT
@@ -73,7 +73,6 @@ public:
     static constexpr int kMenuGenerator = 553;
     static constexpr int kCommandGenerate = 213;
     static constexpr int kCommandCopy = 214;
-    static constexpr int kButtonCopy = 181;
 
     explicit CDlgPasswordGenerator(QWidget* parent = nullptr);
 
@@ -104,6 +103,42 @@ private:
     QLineEdit* m_result = nullptr;
     QCheckBox* m_onlyThese = nullptr;
 };
+
+// The dialog's control identifiers; tests and layout code name controls by them.
+namespace DlgPasswordGeneratorControl {
+// The check boxes of the character classes.
+inline constexpr int DeviceUpper = 1065;
+inline constexpr int DeviceLower = 1066;
+inline constexpr int DeviceDigits = 1067;
+inline constexpr int DeviceUnderline = 1068;
+inline constexpr int DeviceMinus = 1069;
+inline constexpr int DeviceSpace = 1070;
+inline constexpr int DeviceSpecial = 1071;
+inline constexpr int DeviceHigher = 1072;
+inline constexpr int DeviceBrackets = 1073;
+inline constexpr int DesktopUpper = 1102;
+inline constexpr int DesktopLower = 1103;
+inline constexpr int DesktopDigits = 1104;
+inline constexpr int DesktopUnderline = 1105;
+inline constexpr int DesktopMinus = 1106;
+inline constexpr int DesktopSpace = 1107;
+inline constexpr int DesktopSpecial = 1108;
+inline constexpr int DesktopHigher = 1109;
+inline constexpr int DesktopBrackets = 1110;
+inline constexpr int DesktopPronounceable = 1111; // hidden; it offers nothing
+// The user's own characters, the length with its arrows and the result.
+inline constexpr int DeviceOnlyThese = 1063;
+inline constexpr int DeviceTheseCharacters = 1064;
+inline constexpr int DeviceLength = 1075;
+inline constexpr int DeviceLengthArrows = 1076;
+inline constexpr int DeviceResult = 1062;
+inline constexpr int DesktopOnlyThese = 1100;
+inline constexpr int DesktopTheseCharacters = 1101;
+inline constexpr int DesktopLength = 1112;
+inline constexpr int DesktopLengthArrows = 1113;
+inline constexpr int DesktopResult = 1099;
+inline constexpr int DesktopCopyToClipboard = 181;
+} // namespace DlgPasswordGeneratorControl
 
 // Runs the generator dialog modally over parent: on the desktop centred on parent's window,
 // on the Pocket PC covering it. Returns true, as the shells expect.
