@@ -2,6 +2,7 @@
 
 #include "PropertySheet.h"
 #include "walletui/CustomCommandBar.h"
+#include "walletui/IconPickers.h"
 
 #include <QColor>
 #include <QString>
@@ -54,7 +55,8 @@ inline constexpr int TextColorLabel = 201;
 inline constexpr int TextColor = 1028;
 inline constexpr int BackColorLabel = 202;
 inline constexpr int BackColor = 1029;
-inline constexpr int Icon = 1006;
+// ShowObjectIcon finds the picture by this id.
+inline constexpr int Icon = ObjectIconControl::DevicePicture;
 inline constexpr int IconButton = 1009;
 inline constexpr int Favorite = 32845;
 inline constexpr int LocationLabel = 203;
