@@ -1,16 +1,10 @@
 #pragma once
 
+#include "walletui/AppSettings.h"
 #include "walletui/ItemData.h"
 
 #include <QString>
 #include <optional>
-
-// Which of the main frame's two forms is shown.
-enum class ShownForm
-{
-    Tree,
-    List,
-};
 
 // What the command-update rules look at: the shown form, the kind and favourite flag in
 // the item record of its selected item (none when nothing, or the tree's root, is selected),

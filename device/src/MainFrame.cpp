@@ -90,7 +90,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_hooks(*this)
 
 CMainFrame::~CMainFrame()
 {
-    CAppSettings::current().RecordLastShown(IsTreeShown() ? DeviceForm::Tree : DeviceForm::List);
+    CAppSettings::current().RecordLastShown(IsTreeShown() ? ShownForm::Tree : ShownForm::List);
 }
 
 void CMainFrame::OnCreate()
@@ -244,8 +244,8 @@ void CMainFrame::ShowInitialView()
         }
     }
     m_pListView->List().ShowCategory(0);
-    SwitchView(settings.LastShown(DeviceForm::List) ? static_cast<DeviceFormView*>(m_pListView)
-                                                    : static_cast<DeviceFormView*>(m_pTreeView));
+    SwitchView(settings.LastShown(ShownForm::List) ? static_cast<DeviceFormView*>(m_pListView)
+                                                   : static_cast<DeviceFormView*>(m_pTreeView));
 }
 
 bool CMainFrame::OpenCardProperties(CCard& card, bool editMode)

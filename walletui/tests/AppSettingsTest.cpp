@@ -413,7 +413,7 @@ int StartupNamed(const CAppSettings& s)
 
 int FormNamed(const CAppSettings& s)
 {
-    for (const DeviceForm form : {DeviceForm::Tree, DeviceForm::List}) {
+    for (const ShownForm form : {ShownForm::Tree, ShownForm::List}) {
         if (s.LastShown(form)) {
             return static_cast<int>(form);
         }

@@ -19,8 +19,8 @@ enum class StartupView : qint32
     FavoriteCards = 2,
 };
 
-// The Pocket PC form shown last (LastView).
-enum class DeviceForm : qint32
+// Which of the Pocket PC main frame's two forms is shown; stored as LastView.
+enum class ShownForm : qint32
 {
     Tree = 1,
     List = 2,
@@ -81,10 +81,10 @@ public:
     // Whether StartupType names the view. A stored number outside StartupView is kept (and
     // written back) as it is, and names none of them.
     bool StartsWith(StartupView view) const { return StartupType == static_cast<qint32>(view); }
-    // Whether LastView names the form; a stored number outside DeviceForm names none and is
+    // Whether LastView names the form; a stored number outside ShownForm names none and is
     // kept until a form is recorded.
-    bool LastShown(DeviceForm form) const { return LastView == static_cast<qint32>(form); }
-    void RecordLastShown(DeviceForm form) { LastView = static_cast<qint32>(form); }
+    bool LastShown(ShownForm form) const { return LastView == static_cast<qint32>(form); }
+    void RecordLastShown(ShownForm form) { LastView = static_cast<qint32>(form); }
     // Whether TextSize names the size; a stored number outside DeviceTextSize names none and
     // is kept (and written back) as it is.
     bool HasTextSize(DeviceTextSize size) const { return IsTextSize(TextSize, size); }
@@ -113,8 +113,8 @@ public:
     // The device system is newer than version 4 (never stored). The simulated device
     // reports no system version: it is taken as a newer system.
     bool IsCE5 = true;
-    // The form shown last, a DeviceForm.
-    qint32 LastView = static_cast<qint32>(DeviceForm::Tree);
+    // The form shown last, a ShownForm.
+    qint32 LastView = static_cast<qint32>(ShownForm::Tree);
     // The text font size, a DeviceTextSize.
     quint32 TextSize = static_cast<quint32>(DeviceTextSize::Medium);
 

@@ -7,8 +7,8 @@
 class CItemData
 {
 public:
-    // What an item shows. A number outside the names shows neither and is refused where an
-    // item is held or looked up.
+    // What an item shows. Any other number counts as no item: the menus offer nothing for it
+    // and the item clipboard refuses it.
     enum Type : qint32
     {
         TypeNone = 0,
