@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kCopyIconResource = 139;
 // Clipboard managers leave data with this mark out of their history.
 const QString kPasswordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 
@@ -101,7 +100,7 @@ void CCopyButton::paintEvent(QPaintEvent*)
     const QRect area = rect();
     painter.fillRect(area, m_backColor);
     const QSize iconSize = SmallIconSize();
-    const QPixmap icon = ProgramIcon(kCopyIconResource).pixmap(iconSize);
+    const QPixmap icon = ProgramIcon(ProgramIconId::Copy).pixmap(iconSize);
     if (!icon.isNull()) {
         const QPoint offset((area.width() - iconSize.width()) / 2,
                             (area.height() - iconSize.height()) / 2);

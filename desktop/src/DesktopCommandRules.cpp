@@ -18,7 +18,7 @@ bool HasSelection(const CommandState& state)
     return state.focus != CommandFocus::None && state.itemViewsPresent;
 }
 
-bool SelectedItemIs(const CommandState& state, int type)
+bool SelectedItemIs(const CommandState& state, CItemData::Type type)
 {
     return HasSelection(state) && state.selectedType == type;
 }

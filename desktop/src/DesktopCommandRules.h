@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandIds.h"
+#include "walletui/ItemData.h"
 
 #include <QString>
 #include <optional>
@@ -14,12 +15,12 @@ enum class CommandFocus
 };
 
 // What the command-update rules look at. The selection is the focused view's: the kind in
-// the item record of its selected item (0 when nothing, or the tree's root, is selected).
+// the item record of its selected item (none when nothing, or the tree's root, is selected).
 struct CommandState
 {
     int page = 0; // the navigator page: 0 Categories, 1 Templates
     CommandFocus focus = CommandFocus::None;
-    int selectedType = 0;
+    CItemData::Type selectedType = CItemData::TypeNone;
     bool selectedFavorite = false;
     // The category the card list shows (0 for none, or its recent and favourite card sets).
     int listCategoryId = 0;

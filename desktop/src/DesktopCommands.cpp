@@ -32,7 +32,7 @@ struct CommandEntry
     int id;
     const char* caption; // as the menu stores it, the shortcut text after a tab
     const char* shortcut;
-    int iconId; // 0: no image
+    ProgramIconId iconId;
     bool separatorAfter;
 };
 
@@ -46,45 +46,51 @@ constexpr char kRecentFileCaption[] = "Recent File";
 
 const QList<MenuEntry>& MainMenu()
 {
+    using Icon = ProgramIconId;
     static const QList<MenuEntry> menu = {
         {"&File",
-         {{CommandId::NewWallet, "&New Wallet...\tCtrl+N", "Ctrl+N", 136, false},
-          {CommandId::OpenWallet, "&Open Wallet...\tCtrl+O", "Ctrl+O", 137, true},
-          {CommandId::ChangePassword, "Change &Password...", nullptr, 0, true},
-          {CommandId::WalletInformation, "Wallet &Information", nullptr, 0, false},
-          {CommandId::SynchronizeWallet, "&Wallet Synchronization Wizard", nullptr, 163, false},
-          {CommandId::ImportExport, "I&mport and Export Data...", nullptr, 0, true},
-          {CommandId::RecentFile, kRecentFileCaption, nullptr, 0, true},
-          {CommandId::Exit, "E&xit", nullptr, 0, false}}},
+         {{CommandId::NewWallet, "&New Wallet...\tCtrl+N", "Ctrl+N", Icon::NewWallet, false},
+          {CommandId::OpenWallet, "&Open Wallet...\tCtrl+O", "Ctrl+O", Icon::OpenWallet, true},
+          {CommandId::ChangePassword, "Change &Password...", nullptr, Icon::None, true},
+          {CommandId::WalletInformation, "Wallet &Information", nullptr, Icon::None, false},
+          {CommandId::SynchronizeWallet, "&Wallet Synchronization Wizard", nullptr,
+           Icon::SynchronizeWallet, false},
+          {CommandId::ImportExport, "I&mport and Export Data...", nullptr, Icon::None, true},
+          {CommandId::RecentFile, kRecentFileCaption, nullptr, Icon::None, true},
+          {CommandId::Exit, "E&xit", nullptr, Icon::None, false}}},
         {"&Edit",
-         {{CommandId::Cut, "Cu&t", nullptr, 140, false},
-          {CommandId::Copy, "&Copy", nullptr, 139, false},
-          {CommandId::Paste, "&Paste", nullptr, 138, false},
-          {CommandId::Delete, "&Delete\tDel", "Del", 141, true},
-          {CommandId::NewCard, "New Ca&rd...\tCtrl+R", "Ctrl+R", 144, false},
-          {CommandId::NewCategory, "New Categ&ory...\tCtrl+T", "Ctrl+T", 145, true},
-          {CommandId::EditSelected, "&Edit Selected...\tAlt+Enter", "Alt+Return", 142, false},
-          {CommandId::ToggleFavorite, "&Add to Favorites", nullptr, 174, true},
-          {CommandId::Find, "&Find...\tCtrl+F", "Ctrl+F", 143, false},
-          {CommandId::TogglePasswords, "Togg&le Passwords\tCtrl+P", "Ctrl+P", 164, false}}},
+         {{CommandId::Cut, "Cu&t", nullptr, Icon::Cut, false},
+          {CommandId::Copy, "&Copy", nullptr, Icon::Copy, false},
+          {CommandId::Paste, "&Paste", nullptr, Icon::Paste, false},
+          {CommandId::Delete, "&Delete\tDel", "Del", Icon::Delete, true},
+          {CommandId::NewCard, "New Ca&rd...\tCtrl+R", "Ctrl+R", Icon::NewCard, false},
+          {CommandId::NewCategory, "New Categ&ory...\tCtrl+T", "Ctrl+T", Icon::NewCategory, true},
+          {CommandId::EditSelected, "&Edit Selected...\tAlt+Enter", "Alt+Return",
+           Icon::EditSelected, false},
+          {CommandId::ToggleFavorite, "&Add to Favorites", nullptr, Icon::Favorite, true},
+          {CommandId::Find, "&Find...\tCtrl+F", "Ctrl+F", Icon::Find, false},
+          {CommandId::TogglePasswords, "Togg&le Passwords\tCtrl+P", "Ctrl+P", Icon::TogglePasswords,
+           false}}},
         {"&View",
-         {{CommandId::MenuBar, "&Menu Bar", nullptr, 0, false},
-          {CommandId::ToolBar, "&Toolbar", nullptr, 0, false},
-          {CommandId::StatusBar, "Status &Bar", nullptr, 0, true},
-          {CommandId::CategoriesPage, "&Categories", nullptr, 0, false},
-          {CommandId::TemplatesPage, "T&emplates", nullptr, 0, true},
-          {CommandId::LargeIcons, "&Large Icons", nullptr, 178, false},
-          {CommandId::SmallIcons, "&Small Icons", nullptr, 177, false}}},
+         {{CommandId::MenuBar, "&Menu Bar", nullptr, Icon::None, false},
+          {CommandId::ToolBar, "&Toolbar", nullptr, Icon::None, false},
+          {CommandId::StatusBar, "Status &Bar", nullptr, Icon::None, true},
+          {CommandId::CategoriesPage, "&Categories", nullptr, Icon::None, false},
+          {CommandId::TemplatesPage, "T&emplates", nullptr, Icon::None, true},
+          {CommandId::LargeIcons, "&Large Icons", nullptr, Icon::LargeIcons, false},
+          {CommandId::SmallIcons, "&Small Icons", nullptr, Icon::SmallIcons, false}}},
         {"&Tools",
-         {{CommandId::PasswordGenerator, "&Password Generator", nullptr, 165, true},
-          {CommandId::Options, "&Options...", nullptr, 0, false}}},
+         {{CommandId::PasswordGenerator, "&Password Generator", nullptr, Icon::PasswordGenerator,
+           true},
+          {CommandId::Options, "&Options...", nullptr, Icon::None, false}}},
         {"&Help",
-         {{CommandId::VessikOnTheWeb, "&Vessik on the Web", nullptr, 0, false},
-          {CommandId::CheckForUpgrade, "&Check for Upgrade", nullptr, 0, true},
-          {CommandId::UsingCustomIcons, "&Using Custom Icons", nullptr, 0, false},
-          {CommandId::FrequentlyAskedQuestions, "F&requently Asked Questions", nullptr, 0, false},
-          {CommandId::TechnicalSupport, "&Technical Support", nullptr, 0, true},
-          {CommandId::About, "&About Vessik...", nullptr, 146, false}}},
+         {{CommandId::VessikOnTheWeb, "&Vessik on the Web", nullptr, Icon::None, false},
+          {CommandId::CheckForUpgrade, "&Check for Upgrade", nullptr, Icon::None, true},
+          {CommandId::UsingCustomIcons, "&Using Custom Icons", nullptr, Icon::None, false},
+          {CommandId::FrequentlyAskedQuestions, "F&requently Asked Questions", nullptr, Icon::None,
+           false},
+          {CommandId::TechnicalSupport, "&Technical Support", nullptr, Icon::None, true},
+          {CommandId::About, "&About Vessik...", nullptr, Icon::About, false}}},
     };
     return menu;
 }
@@ -176,7 +182,7 @@ void DesktopCommands::CreateMenuBar()
                 // The accelerators work whichever bars show.
                 m_frame.addAction(action);
             }
-            if (command.iconId != 0)
+            if (command.iconId != ProgramIconId::None)
                 action->setIcon(ProgramIcon(command.iconId));
             if (command.separatorAfter)
                 menu->addSeparator();

@@ -40,7 +40,7 @@ void CDlgIdleWarning::BuildControls()
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(ProgramIcon(kProgramIconId).pixmap(kIconSize, kIconSize));
+    icon->setPixmap(ProgramIcon(ProgramIconId::Program).pixmap(kIconSize, kIconSize));
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->addWidget(m_text);

@@ -63,7 +63,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent), m_commands(std::make_unique<DesktopCommands>(*this)), m_hooks(*this)
 {
     setWindowTitle(FirstLine(LoadResString(kTitleString)));
-    setWindowIcon(ProgramIcon(kProgramIconId));
+    setWindowIcon(ProgramIcon(ProgramIconId::Program));
     m_idleTimer.setObjectName(QStringLiteral("timer%1").arg(kIdleTimerId));
     m_idleTimer.setInterval(kIdlePeriodMs);
     connect(&m_idleTimer, &QTimer::timeout, this, [] { CIdleTimer::current().Check(); });
@@ -126,8 +126,8 @@ void CMainFrame::CreateClient()
     m_dlgCategories = new CDlgCategories(m_wndNavigator);
     connect(m_dlgCategories, &CDlgCategories::categorySelected, this, &CMainFrame::ShowCategory);
     connect(m_dlgCategories, &CDlgCategories::commandTriggered, this, &CMainFrame::OnCommand);
-    const int categoriesPage =
-        m_wndNavigator->AddPage(LoadResString(kCategoriesPage), ProgramIcon(kCategoriesPageIcon));
+    const int categoriesPage = m_wndNavigator->AddPage(LoadResString(kCategoriesPage),
+                                                       ProgramIcon(ProgramIconId::CategoriesPage));
     m_wndNavigator->AddPane(categoriesPage, LoadResString(kEasyFindPane), *m_dlgEasyFind,
                             easyFindHeight);
     m_wndNavigator->AddPane(categoriesPage, LoadResString(kAllCategoriesPane), *m_dlgCategories);
@@ -138,8 +138,8 @@ void CMainFrame::CreateClient()
     m_dlgTemplateLinks = new CDlgTemplateLinks(m_wndNavigator);
     connect(m_dlgTemplateLinks, &CDlgTemplateLinks::taskRequested, this,
             &CMainFrame::OnTemplateTask);
-    const int templatesPage =
-        m_wndNavigator->AddPage(LoadResString(kTemplatesPage), ProgramIcon(kTemplatesPageIcon));
+    const int templatesPage = m_wndNavigator->AddPage(LoadResString(kTemplatesPage),
+                                                      ProgramIcon(ProgramIconId::TemplatesPage));
     m_wndNavigator->AddPane(templatesPage, LoadResString(kCurrentViewPane), *m_dlgTemplatesCurrView,
                             easyFindHeight);
     m_wndNavigator->AddPane(templatesPage, LoadResString(kTemplateTasksPane), *m_dlgTemplateLinks);
@@ -162,13 +162,13 @@ void CMainFrame::RefreshAfterOpen()
     const CAppSettings& settings = CAppSettings::current();
     if (settings.StartsWith(StartupView::RecentCards) && wallet != nullptr &&
         LoadRecentCards(*wallet, settings.MaxRecentCards, nullptr) > 0) {
-        m_dlgEasyFind->Tree().SelectByData(CEasyFindTreeCtrl::RecentCards);
+        m_dlgEasyFind->Tree().SelectList(EasyFindList::RecentCards);
         m_dlgEasyFind->OnSelChangedTree();
         m_pCardsView->List().setFocus();
         return;
     }
     if (settings.StartsWith(StartupView::FavoriteCards)) {
-        m_dlgEasyFind->Tree().SelectByData(CEasyFindTreeCtrl::FavoriteCards);
+        m_dlgEasyFind->Tree().SelectList(EasyFindList::FavoriteCards);
         m_dlgEasyFind->OnSelChangedTree();
         if (m_pCardsView->List().count() > 0) {
             m_pCardsView->List().setFocus();
@@ -203,14 +203,14 @@ void CMainFrame::ShowCategory(int categoryId)
     ClearDetails();
 }
 
-void CMainFrame::ShowEasyFindList(int data)
+void CMainFrame::ShowEasyFindList(EasyFindList list)
 {
-    if (m_pCardsView == nullptr || data == CEasyFindTreeCtrl::NoList)
+    if (m_pCardsView == nullptr || list == EasyFindList::None)
         return;
     ClearDetails();
-    if (data == CEasyFindTreeCtrl::RecentCards)
+    if (list == EasyFindList::RecentCards)
         m_pCardsView->ShowRecentCards();
-    else if (data == CEasyFindTreeCtrl::FavoriteCards)
+    else if (list == EasyFindList::FavoriteCards)
         m_pCardsView->ShowFavoriteCards();
 }
 

@@ -2,6 +2,7 @@
 
 #include "DlgTemplateLinks.h"
 #include "walletui/EditionHooks.h"
+#include "walletui/ItemData.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -21,6 +22,7 @@ class CSplitterWndEx;
 class CTemplatesView;
 class DesktopCommands;
 class QAction;
+enum class EasyFindList : int;
 
 // The desktop program's one top-level window: menu bar, toolbar and status bar around the
 // page navigator, the card list (or, on the Templates page, the templates view) and the
@@ -89,8 +91,8 @@ public:
 public slots:
     // Shows the category (id above 0) in the card list, else no category; clears the details.
     void ShowCategory(int categoryId);
-    // Shows the recently viewed (1) or favourite (2) cards; nothing on the Templates page.
-    void ShowEasyFindList(int data);
+    // Shows the list's cards; nothing on the Templates page.
+    void ShowEasyFindList(EasyFindList list);
     // Shows the card read-only in the details pane and records it as viewed; 0 clears.
     void ShowCardDetails(int cardId);
     void ShowTemplatesView();
@@ -136,8 +138,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void DeleteCategoryOrCard(int type, int id);
-    void OnItemDeleted(int type, int id);
+    void DeleteCategoryOrCard(CItemData::Type type, int id);
+    void OnItemDeleted(CItemData::Type type, int id);
     void ShowSavedCard(CCard& card, bool isNew);
     void StartIdleTimerBySettings();
     void CreateClient();

@@ -212,7 +212,7 @@ void CMainFrame::OnDelete()
         m_pCardsView->List().setFocus();
 }
 
-void CMainFrame::DeleteCategoryOrCard(int type, int id)
+void CMainFrame::DeleteCategoryOrCard(CItemData::Type type, int id)
 {
     CDataLayer* wallet = CurrentWallet();
     if (wallet == nullptr)
@@ -238,7 +238,7 @@ void CMainFrame::DeleteCategoryOrCard(int type, int id)
     OnItemDeleted(type, id);
 }
 
-void CMainFrame::OnItemDeleted(int type, int id)
+void CMainFrame::OnItemDeleted(CItemData::Type type, int id)
 {
     if (m_pCardsView != nullptr) {
         m_pCardsView->List().RemoveItem(type, id);

@@ -61,30 +61,32 @@ CEasyFindTreeCtrl::CEasyFindTreeCtrl(QWidget* parent) : QTreeWidget(parent)
 
 void CEasyFindTreeCtrl::InsertRootItems()
 {
-    const QIcon icon = ProgramIcon(kCategoriesPageIcon);
+    const QIcon icon = ProgramIcon(ProgramIconId::CategoriesPage);
     const struct
     {
         int textId;
-        int data;
-    } items[] = {{kRecentCardsText, RecentCards}, {kFavoriteCardsText, FavoriteCards}};
+        EasyFindList list;
+    } items[] = {{kRecentCardsText, EasyFindList::RecentCards},
+                 {kFavoriteCardsText, EasyFindList::FavoriteCards}};
     for (const auto& entry : items) {
         auto* item = new QTreeWidgetItem(this, QStringList{LoadResString(entry.textId)});
         item->setIcon(0, icon);
-        item->setData(0, kDataRole, entry.data);
+        item->setData(0, kDataRole, static_cast<int>(entry.list));
     }
 }
 
-int CEasyFindTreeCtrl::GetSelectedData() const
+EasyFindList CEasyFindTreeCtrl::GetSelectedList() const
 {
     const QTreeWidgetItem* item = currentItem();
-    return item != nullptr ? item->data(0, kDataRole).toInt() : NoList;
+    return item != nullptr ? static_cast<EasyFindList>(item->data(0, kDataRole).toInt())
+                           : EasyFindList::None;
 }
 
-void CEasyFindTreeCtrl::SelectByData(int data)
+void CEasyFindTreeCtrl::SelectList(EasyFindList list)
 {
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = topLevelItem(i);
-        if (item->data(0, kDataRole).toInt() == data) {
+        if (item->data(0, kDataRole).toInt() == static_cast<int>(list)) {
             setCurrentItem(item);
             return;
         }
@@ -115,7 +117,7 @@ CDlgEasyFind::CDlgEasyFind(QWidget* parent) : QWidget(parent), m_tree(this)
 
 void CDlgEasyFind::OnSelChangedTree()
 {
-    emit listSelected(m_tree.GetSelectedData());
+    emit listSelected(m_tree.GetSelectedList());
 }
 
 void CDlgEasyFind::resizeEvent(QResizeEvent* event)

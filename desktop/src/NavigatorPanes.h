@@ -7,28 +7,28 @@
 
 class CMainFrame;
 
-// The Easy Find tree: two root items, "Recently Viewed Cards" (data 1) and "Favorite Cards"
-// (data 2).
+// The card lists the Easy Find pane offers.
+enum class EasyFindList : int
+{
+    None = 0,
+    RecentCards = 1,
+    FavoriteCards = 2,
+};
+
+// The Easy Find tree: two root items, "Recently Viewed Cards" and "Favorite Cards", each
+// carrying its EasyFindList as its data.
 class CEasyFindTreeCtrl : public QTreeWidget
 {
     Q_OBJECT
 
 public:
-    // The lists the tree offers, as its items' data.
-    enum List
-    {
-        NoList = 0,
-        RecentCards = 1,
-        FavoriteCards = 2,
-    };
-
     explicit CEasyFindTreeCtrl(QWidget* parent = nullptr);
 
     void InsertRootItems();
-    // The data of the selected item; NoList when nothing is selected.
-    int GetSelectedData() const;
-    // Selects the first root item carrying data; nothing when none does.
-    void SelectByData(int data);
+    // The list of the selected item; None when nothing is selected.
+    EasyFindList GetSelectedList() const;
+    // Selects the root item of the list; nothing when none offers it.
+    void SelectList(EasyFindList list);
 
 signals:
     // Tab: the focus moves on (shift: back to the card list).
@@ -56,8 +56,8 @@ public:
     void OnSelChangedTree();
 
 signals:
-    // The recently viewed (1) or favourite (2) cards are to be shown.
-    void listSelected(int data);
+    // The list's cards are to be shown.
+    void listSelected(EasyFindList list);
     // Tab (or Shift+Tab) in the tree.
     void tabPressed(bool shift);
 

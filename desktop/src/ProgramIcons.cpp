@@ -1,33 +1,64 @@
 #include "ProgramIcons.h"
 
-#include <QHash>
 #include <QString>
 
-QIcon ProgramIcon(int resourceId)
+namespace {
+
+QString ThemeName(ProgramIconId id)
 {
-    static const QHash<int, QString> themeNames = {
-        {128, QStringLiteral("system-lock-screen")},
-        {130, QStringLiteral("x-office-address-book")},
-        {132, QStringLiteral("text-x-generic")},
-        {136, QStringLiteral("document-new")},
-        {137, QStringLiteral("document-open")},
-        {138, QStringLiteral("edit-paste")},
-        {139, QStringLiteral("edit-copy")},
-        {140, QStringLiteral("edit-cut")},
-        {141, QStringLiteral("edit-delete")},
-        {142, QStringLiteral("document-properties")},
-        {143, QStringLiteral("edit-find")},
-        {144, QStringLiteral("contact-new")},
-        {145, QStringLiteral("folder-new")},
-        {146, QStringLiteral("help-browser")},
-        {153, QStringLiteral("drive-harddisk")},
-        {163, QStringLiteral("view-refresh")},
-        {164, QStringLiteral("system-search")},
-        {165, QStringLiteral("preferences-system")},
-        {174, QStringLiteral("emblem-favorite")},
-        {177, QStringLiteral("format-justify-fill")},
-        {178, QStringLiteral("go-home")},
-    };
-    const auto found = themeNames.find(resourceId);
-    return found != themeNames.end() ? QIcon::fromTheme(*found) : QIcon();
+    switch (id) {
+    case ProgramIconId::None:
+        break;
+    case ProgramIconId::Program:
+        return QStringLiteral("system-lock-screen");
+    case ProgramIconId::CategoriesPage:
+        return QStringLiteral("x-office-address-book");
+    case ProgramIconId::TemplatesPage:
+        return QStringLiteral("text-x-generic");
+    case ProgramIconId::NewWallet:
+        return QStringLiteral("document-new");
+    case ProgramIconId::OpenWallet:
+        return QStringLiteral("document-open");
+    case ProgramIconId::Paste:
+        return QStringLiteral("edit-paste");
+    case ProgramIconId::Copy:
+        return QStringLiteral("edit-copy");
+    case ProgramIconId::Cut:
+        return QStringLiteral("edit-cut");
+    case ProgramIconId::Delete:
+        return QStringLiteral("edit-delete");
+    case ProgramIconId::EditSelected:
+        return QStringLiteral("document-properties");
+    case ProgramIconId::Find:
+        return QStringLiteral("edit-find");
+    case ProgramIconId::NewCard:
+        return QStringLiteral("contact-new");
+    case ProgramIconId::NewCategory:
+        return QStringLiteral("folder-new");
+    case ProgramIconId::About:
+        return QStringLiteral("help-browser");
+    case ProgramIconId::Wallet:
+        return QStringLiteral("drive-harddisk");
+    case ProgramIconId::SynchronizeWallet:
+        return QStringLiteral("view-refresh");
+    case ProgramIconId::TogglePasswords:
+        return QStringLiteral("system-search");
+    case ProgramIconId::PasswordGenerator:
+        return QStringLiteral("preferences-system");
+    case ProgramIconId::Favorite:
+        return QStringLiteral("emblem-favorite");
+    case ProgramIconId::SmallIcons:
+        return QStringLiteral("format-justify-fill");
+    case ProgramIconId::LargeIcons:
+        return QStringLiteral("go-home");
+    }
+    return QString();
+}
+
+} // namespace
+
+QIcon ProgramIcon(ProgramIconId id)
+{
+    const QString name = ThemeName(id);
+    return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
 }

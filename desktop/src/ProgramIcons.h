@@ -2,10 +2,32 @@
 
 #include <QIcon>
 
-// The desktop program's own pictures by their resource numbers, taken from the icon theme.
-inline constexpr int kProgramIconId = 128;
-inline constexpr int kCategoriesPageIcon = 130;
-inline constexpr int kTemplatesPageIcon = 132;
+// The desktop program's own pictures by their resource numbers.
+enum class ProgramIconId : int
+{
+    None = 0, // no picture
+    Program = 128,
+    CategoriesPage = 130,
+    TemplatesPage = 132,
+    NewWallet = 136,
+    OpenWallet = 137,
+    Paste = 138,
+    Copy = 139,
+    Cut = 140,
+    Delete = 141,
+    EditSelected = 142,
+    Find = 143,
+    NewCard = 144,
+    NewCategory = 145,
+    About = 146,
+    Wallet = 153,
+    SynchronizeWallet = 163,
+    TogglePasswords = 164,
+    PasswordGenerator = 165,
+    Favorite = 174,
+    SmallIcons = 177,
+    LargeIcons = 178,
+};
 
-// The program's icon resource by its number; a null icon for an unknown number.
-QIcon ProgramIcon(int resourceId);
+// The picture from the icon theme; a null icon for None or an unknown number.
+QIcon ProgramIcon(ProgramIconId id);

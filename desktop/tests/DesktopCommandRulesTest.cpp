@@ -8,15 +8,16 @@
 
 namespace {
 
-constexpr int kCategory = CItemData::TypeCategory;
-constexpr int kCard = CItemData::TypeCard;
+constexpr CItemData::Type kNone = CItemData::TypeNone;
+constexpr CItemData::Type kCategory = CItemData::TypeCategory;
+constexpr CItemData::Type kCard = CItemData::TypeCard;
 
-CommandState TreeSelection(int type, int page = 0)
+CommandState TreeSelection(CItemData::Type type, int page = 0)
 {
     return CommandState{.page = page, .focus = CommandFocus::CategoryTree, .selectedType = type};
 }
 
-CommandState ListSelection(int type, int listCategory = 7, int page = 0)
+CommandState ListSelection(CItemData::Type type, int listCategory = 7, int page = 0)
 {
     return CommandState{.page = page,
                         .focus = CommandFocus::CardList,
@@ -63,7 +64,7 @@ CommandState WithTemplateSelected(bool selected)
 const EnableCase kEnableCases[] = {
     {"CutCategoryInTree", CommandId::Cut, TreeSelection(kCategory), true},
     {"CutCardInList", CommandId::Cut, ListSelection(kCard), true},
-    {"CutTreeRoot", CommandId::Cut, TreeSelection(0), false},
+    {"CutTreeRoot", CommandId::Cut, TreeSelection(kNone), false},
     {"CutNoFocus", CommandId::Cut, NoFocus(), false},
     {"CutOnTemplatesPage", CommandId::Cut, TreeSelection(kCategory, 1), false},
     {"CutWithoutViews", CommandId::Cut, WithoutItemViews(TreeSelection(kCategory)), false},
@@ -72,7 +73,7 @@ const EnableCase kEnableCases[] = {
     {"CopyCardOnTemplatesPage", CommandId::Copy, ListSelection(kCard, 7, 1), false},
     {"DeleteCategory", CommandId::Delete, TreeSelection(kCategory), true},
     {"DeleteCard", CommandId::Delete, ListSelection(kCard), true},
-    {"DeleteNothingSelected", CommandId::Delete, ListSelection(0), false},
+    {"DeleteNothingSelected", CommandId::Delete, ListSelection(kNone), false},
     {"DeleteNoFocus", CommandId::Delete, NoFocus(), false},
     {"DeleteTemplateSelected", CommandId::Delete, WithTemplateSelected(true), true},
     {"DeleteNoTemplateSelected", CommandId::Delete, WithTemplateSelected(false), false},
@@ -84,14 +85,14 @@ const EnableCase kEnableCases[] = {
      false},
     {"NewCardTreeCategory", CommandId::NewCard, TreeSelection(kCategory), true},
     {"NewCardTreeCard", CommandId::NewCard, TreeSelection(kCard), true},
-    {"NewCardTreeRoot", CommandId::NewCard, TreeSelection(0), false},
+    {"NewCardTreeRoot", CommandId::NewCard, TreeSelection(kNone), false},
     {"NewCardListShowsCategory", CommandId::NewCard, ListSelection(kCard, 7), true},
     {"NewCardListShowsNoCategory", CommandId::NewCard, ListSelection(kCard, 0), false},
     {"NewCardNoFocus", CommandId::NewCard, NoFocus(), false},
-    {"NewCategoryTreeRoot", CommandId::NewCategory, TreeSelection(0), true},
+    {"NewCategoryTreeRoot", CommandId::NewCategory, TreeSelection(kNone), true},
     {"NewCategoryTreeCategory", CommandId::NewCategory, TreeSelection(kCategory), true},
     {"NewCategoryTreeCard", CommandId::NewCategory, TreeSelection(kCard), false},
-    {"NewCategoryListWithoutCategory", CommandId::NewCategory, ListSelection(0, 0), true},
+    {"NewCategoryListWithoutCategory", CommandId::NewCategory, ListSelection(kNone, 0), true},
     {"NewCategoryNoFocus", CommandId::NewCategory, NoFocus(), false},
     {"FavoriteCard", CommandId::ToggleFavorite, ListSelection(kCard), true},
     {"FavoriteCategory", CommandId::ToggleFavorite, TreeSelection(kCategory), false},

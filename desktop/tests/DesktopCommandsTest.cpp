@@ -100,7 +100,7 @@ protected:
     CCustomTreeCtrl& Tree() { return Frame().Categories().Tree(); }
     CCustomListCtrl& List() { return Frame().CardsView()->List(); }
 
-    void FocusTreeOn(int type, int id)
+    void FocusTreeOn(CItemData::Type type, int id)
     {
         Tree().setCurrentItem(Tree().FindItem(type, id));
         Tree().setFocus();
@@ -294,7 +294,7 @@ TEST_F(DesktopCommandsTest, AFailedSaveIsReportedAndTheEditsComeBack)
 
 TEST_F(DesktopCommandsTest, NewCategoryFromTheFavouritesListGoesToTheTopLevel)
 {
-    Frame().EasyFind().Tree().SelectByData(2);
+    Frame().EasyFind().Tree().SelectList(EasyFindList::FavoriteCards);
     Frame().EasyFind().OnSelChangedTree();
     List().setFocus();
     QApplication::processEvents();
@@ -454,7 +454,7 @@ TEST_F(DesktopCommandsTest, RemovingAFavouriteTakesItOffTheFavouritesList)
     EXPECT_EQ(StoredCard(m_shopId)->IsFavorite(), 1);
     EXPECT_EQ(Action(CommandId::ToggleFavorite).text(), QStringLiteral("Remove from &Favorites"));
 
-    Frame().EasyFind().Tree().SelectByData(2);
+    Frame().EasyFind().Tree().SelectList(EasyFindList::FavoriteCards);
     Frame().EasyFind().OnSelChangedTree();
     ASSERT_EQ(Frame().CardsView()->DisplayMode(), CCustomListCtrl::CardSetFavorites);
     ASSERT_EQ(List().count(), 2);

@@ -258,19 +258,19 @@ TEST_F(MainFrameTest, EasyFindShowsFavouritesAndRecentCards)
 {
     CMainFrame& frame = Frame();
     frame.RefreshAfterOpen();
-    frame.EasyFind().Tree().SelectByData(2);
+    frame.EasyFind().Tree().SelectList(EasyFindList::FavoriteCards);
     EXPECT_EQ(frame.CardsView()->Caption(), QStringLiteral("Favorite Cards"));
     ASSERT_EQ(frame.CardsView()->List().count(), 1);
     EXPECT_EQ(frame.CardsView()->DisplayMode(), CCustomListCtrl::CardSetFavorites);
 
     RecordViewedCard(m_wallet.Layer(), m_shopId);
-    frame.EasyFind().Tree().SelectByData(1);
+    frame.EasyFind().Tree().SelectList(EasyFindList::RecentCards);
     EXPECT_EQ(frame.CardsView()->Caption(), QStringLiteral("Recently Viewed Cards"));
     ASSERT_EQ(frame.CardsView()->List().count(), 1);
     EXPECT_EQ(frame.CardsView()->List().FindItem(CItemData::TypeCard, m_shopId), 0);
 
-    frame.EasyFind().Tree().SelectByData(7);
-    EXPECT_EQ(frame.EasyFind().Tree().GetSelectedData(), 1);
+    frame.EasyFind().Tree().SelectList(EasyFindList::None);
+    EXPECT_EQ(frame.EasyFind().Tree().GetSelectedList(), EasyFindList::RecentCards);
 }
 
 // A press comes before the double click, as with a real mouse.
@@ -332,7 +332,7 @@ TEST_F(MainFrameTest, StartupTypeChoosesTheFirstView)
         EXPECT_EQ(Frame().CardsView()->Caption(), c.caption);
         // Without favourites the category shows, but the choice stays visible in Easy Find.
         if (c.startupType == 2) {
-            EXPECT_EQ(Frame().EasyFind().Tree().GetSelectedData(), 2);
+            EXPECT_EQ(Frame().EasyFind().Tree().GetSelectedList(), EasyFindList::FavoriteCards);
         }
     }
 }
@@ -348,7 +348,7 @@ TEST_F(MainFrameTest, TemplatesPageReplacesTheCardListAndComesBack)
     ASSERT_NE(frame.TemplatesView(), nullptr);
     EXPECT_GT(frame.TemplatesView()->List().count(), 0);
     EXPECT_TRUE(frame.CardsSplitter().IsColumnHidden(1));
-    frame.ShowEasyFindList(2);
+    frame.ShowEasyFindList(EasyFindList::FavoriteCards);
     EXPECT_EQ(frame.CardsView(), nullptr);
 
     frame.Navigator().SelectPage(0);

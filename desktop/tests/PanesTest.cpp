@@ -87,9 +87,9 @@ TEST_F(PanesTest, EasyFindAnnouncesTheListAndTheTabKey)
     pane.show();
     QSignalSpy list(&pane, &CDlgEasyFind::listSelected);
     QSignalSpy tab(&pane, &CDlgEasyFind::tabPressed);
-    pane.Tree().SelectByData(2);
+    pane.Tree().SelectList(EasyFindList::FavoriteCards);
     ASSERT_FALSE(list.isEmpty());
-    EXPECT_EQ(list.constLast().value(0).toInt(), 2);
+    EXPECT_EQ(list.constLast().value(0).value<EasyFindList>(), EasyFindList::FavoriteCards);
     pane.Tree().setFocus();
     QTest::keyClick(&pane.Tree(), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(tab.count(), 1);

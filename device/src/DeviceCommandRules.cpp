@@ -1,6 +1,7 @@
 #include "DeviceCommandRules.h"
 
 #include "DeviceCommandIds.h"
+#include "walletui/CustomListCtrl.h"
 #include "walletui/ItemData.h"
 #include "walletui/StringTable.h"
 
@@ -54,11 +55,11 @@ DeviceCommandLook DeviceCommandLookFor(int commandId, const DeviceCommandState& 
                                                    ? kRemoveFromFavoritesString
                                                    : kAddToFavoritesString)};
     case RecentCards:
-        return ViewListLook(1, state);
+        return ViewListLook(CCustomListCtrl::CardSetRecent, state);
     case FavoriteCards:
-        return ViewListLook(2, state);
+        return ViewListLook(CCustomListCtrl::CardSetFavorites, state);
     case Categories:
-        return ViewListLook(0, state);
+        return ViewListLook(CCustomListCtrl::CardSetCategory, state);
     default:
         return DeviceCommandLook{};
     }

@@ -1,26 +1,23 @@
 #pragma once
 
+#include "walletui/AppSettings.h"
+#include "walletui/ItemData.h"
+
 #include <QString>
 #include <optional>
 
-// Which of the main frame's two forms is shown.
-enum class ShownForm
-{
-    Tree,
-    List,
-};
-
 // What the command-update rules look at: the shown form, the kind and favourite flag in
-// the item record of its selected item (0 when nothing, or the tree's root, is selected),
+// the item record of its selected item (none when nothing, or the tree's root, is selected),
 // what the list form shows and whether the item clipboard can paste into the shown form.
 struct DeviceCommandState
 {
     ShownForm form = ShownForm::Tree;
-    int selectedType = 0;
+    CItemData::Type selectedType = CItemData::TypeNone;
     bool selectedFavorite = false;
     // The list's category: 0 at the top level and in the recent and favourite modes.
     int listCategoryId = 0;
-    // The list's mode: 0 a category, 1 the recently viewed cards, 2 the favourite cards.
+    // The list's mode, a CCustomListCtrl::CardSet: a category, the recently viewed cards or
+    // the favourite cards.
     int listMode = 0;
     bool canPaste = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/OutsideLibrary.h"
 #include "platform/ScreenMetrics.h"
+#include "walletui/AppSettings.h"
 
 #include <QFont>
 #include <cstdint>
@@ -16,16 +17,16 @@ constexpr unsigned long kMetricSize = 4;
 
 using ShGetUiMetricsFunction = long(int, void*, unsigned long, unsigned long*);
 
+// Any stored size but small and large is medium.
 int PointsOfTextSize(quint32 textSize)
 {
-    switch (textSize) {
-    case 1:
+    if (IsTextSize(textSize, DeviceTextSize::Small)) {
         return 8;
-    case 3:
-        return 12;
-    default:
-        return 10;
     }
+    if (IsTextSize(textSize, DeviceTextSize::Large)) {
+        return 12;
+    }
+    return 10;
 }
 
 int CurrentLogPixelsY()
@@ -75,7 +76,7 @@ long GetUIMetrics(int type, void* buffer, unsigned long bufferSize, unsigned lon
 
 int TextFontHeight(quint32 textSize, int logPixelsY, int uiFontPixels)
 {
-    if (textSize == 0) {
+    if (IsTextSize(textSize, DeviceTextSize::System)) {
         return uiFontPixels;
     }
     const float height =
@@ -91,7 +92,7 @@ int HeaderFontHeight(int logPixelsY)
 DeviceFontHeights ComputeFontHeights(quint32 textSize, int logPixelsY)
 {
     std::int32_t uiFontPixels = 0;
-    if (textSize == 0) {
+    if (IsTextSize(textSize, DeviceTextSize::System)) {
         GetUIMetrics(SHUIM_FONTSIZE_PIXEL, &uiFontPixels, sizeof uiFontPixels, nullptr);
     }
     return DeviceFontHeights{TextFontHeight(textSize, logPixelsY, uiFontPixels),

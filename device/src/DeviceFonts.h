@@ -30,9 +30,10 @@ inline constexpr int SHUIM_FONTSIZE_PERCENTAGE = 3;
 // required size 4 is stored when asked for. 0 for success.
 long GetUIMetrics(int type, void* buffer, unsigned long bufferSize, unsigned long* requiredSize);
 
-// The height of the text fonts for a TextSize setting: 0 takes the shell's font size in
-// pixels as it is; 1, 2 and 3 are 8, 10 and 12 points, any other value 10 points, each
-// converted in single precision and truncated toward zero (10 points at 96 dpi: -13).
+// The height of the text fonts for a stored TextSize: System takes the shell's font size in
+// pixels as it is; Small, Medium and Large are 8, 10 and 12 points, any other value 10
+// points, each converted in single precision and truncated toward zero (10 points at 96 dpi:
+// -13).
 int TextFontHeight(quint32 textSize, int logPixelsY, int uiFontPixels);
 
 // The bold 8.5-point header font's height, whatever the TextSize: (dpi x 8.5, truncated)

@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include "DeviceCommandIds.h"
+#include "DeviceIcons.h"
 #include "DeviceMenus.h"
 #include "DlgCard.h"
 #include "DlgListView.h"
@@ -60,34 +62,19 @@ private:
     std::function<void()> m_onResize;
 };
 
-// The program's own pictures by resource number, from the icon theme.
-QIcon ProgramIcon(int resourceId)
-{
-    switch (resourceId) {
-    case 135:
-        return QIcon::fromTheme(QStringLiteral("format-indent-more"));
-    case 136:
-        return QIcon::fromTheme(QStringLiteral("format-justify-fill"));
-    case 137:
-        return QIcon::fromTheme(QStringLiteral("folder-new"));
-    case 138:
-        return QIcon::fromTheme(QStringLiteral("go-up"));
-    case 140:
-        return QIcon::fromTheme(QStringLiteral("contact-new"));
-    default:
-        return QIcon();
-    }
-}
-
 struct ToolbarButton
 {
     int commandId;
-    int iconId;
+    DeviceIconId iconId;
     int stringId;
 };
 
 constexpr ToolbarButton kToolbarButtons[] = {
-    {32788, 140, 150}, {32787, 137, 149}, {32779, 135, 147}, {32783, 136, 148}, {32789, 138, 151},
+    {DeviceCommand::NewCard, DeviceIconId::NewCard, 150},
+    {DeviceCommand::NewCategory, DeviceIconId::NewCategory, 149},
+    {DeviceCommand::TreeView, DeviceIconId::TreeView, 147},
+    {DeviceCommand::ListView, DeviceIconId::ListView, 148},
+    {DeviceCommand::Up, DeviceIconId::Up, 151},
 };
 
 } // namespace
@@ -103,7 +90,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_hooks(*this)
 
 CMainFrame::~CMainFrame()
 {
-    CAppSettings::current().LastView = IsTreeShown() ? 1 : 2;
+    CAppSettings::current().RecordLastShown(IsTreeShown() ? ShownForm::Tree : ShownForm::List);
 }
 
 void CMainFrame::OnCreate()
@@ -133,7 +120,7 @@ void CMainFrame::OnCreate()
     auto* exit = new QAction(this);
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     exit->setShortcutContext(Qt::WindowShortcut);
-    connect(exit, &QAction::triggered, this, [this] { OnCommand(57665); });
+    connect(exit, &QAction::triggered, this, [this] { OnCommand(DeviceCommand::Exit); });
     addAction(exit);
     CreateToolbarButtons();
 }
@@ -155,13 +142,13 @@ void CMainFrame::CreateToolbarButtons()
     size_t tip = 2;
     for (const ToolbarButton& button : kToolbarButtons) {
         m_wndCommandBar.AddButton(button.commandId, &m_toolTips[tip], button.stringId,
-                                  ProgramIcon(button.iconId), -1);
+                                  DeviceIcon(button.iconId), -1);
         if (QAbstractButton* added = m_wndCommandBar.CommandButton(button.commandId)) {
             added->setToolTip(m_toolTips[tip]);
         }
         ++tip;
     }
-    for (const int checkable : {32779, 32783}) {
+    for (const int checkable : {DeviceCommand::TreeView, DeviceCommand::ListView}) {
         m_wndCommandBar.CommandAction(checkable)->setCheckable(true);
     }
 }
@@ -243,13 +230,13 @@ void CMainFrame::ShowInitialView()
     m_pTreeView->Tree().Reload();
     CDataLayer* wallet = CurrentWallet();
     const CAppSettings& settings = CAppSettings::current();
-    if (settings.StartupType == 1 && wallet != nullptr &&
+    if (settings.StartsWith(StartupView::RecentCards) && wallet != nullptr &&
         LoadRecentCards(*wallet, settings.MaxRecentCards, nullptr) > 0) {
         SwitchView(m_pListView);
         m_pListView->ShowRecentCards();
         return;
     }
-    if (settings.StartupType == 2) {
+    if (settings.StartsWith(StartupView::FavoriteCards)) {
         SwitchView(m_pListView);
         m_pListView->ShowFavoriteCards();
         if (m_pListView->List().count() > 0) {
@@ -257,8 +244,8 @@ void CMainFrame::ShowInitialView()
         }
     }
     m_pListView->List().ShowCategory(0);
-    SwitchView(settings.LastView == 2 ? static_cast<DeviceFormView*>(m_pListView)
-                                      : static_cast<DeviceFormView*>(m_pTreeView));
+    SwitchView(settings.LastShown(ShownForm::List) ? static_cast<DeviceFormView*>(m_pListView)
+                                                   : static_cast<DeviceFormView*>(m_pTreeView));
 }
 
 bool CMainFrame::OpenCardProperties(CCard& card, bool editMode)

@@ -111,9 +111,9 @@ private:
     // The category a paste or a new card goes into from the tree: the selected category, or
     // the parent of a selected card; 0 when nothing (or the root) is selected.
     int TreeTargetCategory() const;
-    int SelectedType() const;
+    CItemData::Type SelectedType() const;
     int SelectedId() const;
-    void AskToDelete(int type, int id);
+    void AskToDelete(CItemData::Type type, int id);
 
     CDlgTreeView* m_pTreeView = nullptr;
     CDlgListView* m_pListView = nullptr;

@@ -131,7 +131,7 @@ void CMainFrame::OnCommand(int commandId)
     UpdateCommandUI();
 }
 
-int CMainFrame::SelectedType() const
+CItemData::Type CMainFrame::SelectedType() const
 {
     return IsTreeShown() ? m_pTreeView->Tree().GetSelectedType()
                          : m_pListView->List().GetSelectedType();
@@ -325,7 +325,7 @@ void CMainFrame::OnEditPaste()
 void CMainFrame::OnDelete()
 {
     RestartIdleCountdown();
-    const int type = SelectedType();
+    const CItemData::Type type = SelectedType();
     const int id = SelectedId();
     if (type == CItemData::TypeNone || id <= 0) {
         return;
@@ -333,7 +333,7 @@ void CMainFrame::OnDelete()
     AskToDelete(type, id);
 }
 
-void CMainFrame::AskToDelete(int type, int id)
+void CMainFrame::AskToDelete(CItemData::Type type, int id)
 {
     CDataLayer* wallet = CurrentWallet();
     if (wallet == nullptr) {
@@ -451,7 +451,7 @@ void CMainFrame::OnEditSelected()
 {
     RestartIdleCountdown();
     CDataLayer* wallet = CurrentWallet();
-    const int type = SelectedType();
+    const CItemData::Type type = SelectedType();
     if (wallet == nullptr || type == CItemData::TypeNone) {
         return;
     }

@@ -9,11 +9,11 @@
 namespace {
 
 using namespace DeviceCommand;
-constexpr int kNone = CItemData::TypeNone;
-constexpr int kCategory = CItemData::TypeCategory;
-constexpr int kCard = CItemData::TypeCard;
+constexpr CItemData::Type kNone = CItemData::TypeNone;
+constexpr CItemData::Type kCategory = CItemData::TypeCategory;
+constexpr CItemData::Type kCard = CItemData::TypeCard;
 
-DeviceCommandState Tree(int selected, bool favorite = false, bool canPaste = false)
+DeviceCommandState Tree(CItemData::Type selected, bool favorite = false, bool canPaste = false)
 {
     return DeviceCommandState{.form = ShownForm::Tree,
                               .selectedType = selected,
@@ -23,8 +23,8 @@ DeviceCommandState Tree(int selected, bool favorite = false, bool canPaste = fal
                               .canPaste = canPaste};
 }
 
-DeviceCommandState List(int selected, int listCategory, int mode = 0, bool favorite = false,
-                        bool canPaste = false)
+DeviceCommandState List(CItemData::Type selected, int listCategory, int mode = 0,
+                        bool favorite = false, bool canPaste = false)
 {
     return DeviceCommandState{.form = ShownForm::List,
                               .selectedType = selected,

@@ -73,14 +73,20 @@ protected:
         m_frame->OnCommand(Categories);
         List().ShowCategory(categoryId);
     }
-    void SelectInList(int type, int id) { List().SelectItem(List().FindItem(type, id)); }
+    void SelectInList(CItemData::Type type, int id)
+    {
+        List().SelectItem(List().FindItem(type, id));
+    }
     void ShowTree()
     {
         if (m_frame->ActiveView() != &m_frame->TreeView()) {
             m_frame->OnCommand(ViewToggle);
         }
     }
-    void SelectInTree(int type, int id) { Tree().setCurrentItem(Tree().FindItem(type, id)); }
+    void SelectInTree(CItemData::Type type, int id)
+    {
+        Tree().setCurrentItem(Tree().FindItem(type, id));
+    }
 
     // The cards of a category as the wallet holds them, by name.
     QStringList CardNames(int categoryId)

@@ -75,7 +75,7 @@ protected:
     CCustomListCtrl& List() { return m_frame->ListView().List(); }
     CCustomTreeCtrl& Tree() { return m_frame->TreeView().Tree(); }
 
-    void TapListItem(int type, int id)
+    void TapListItem(CItemData::Type type, int id)
     {
         const int row = List().FindItem(type, id);
         ASSERT_GE(row, 0);
@@ -116,10 +116,12 @@ TEST_F(DeviceFormsTest, TheInitialViewFollowsTheSettingsAndWhatTheWalletHolds)
     const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
     const int hotel = m_wallet.AddCard(QStringLiteral("Hotel"), travel);
     Start();
+    // A start view outside its names shows the last form; a form outside its names, the tree.
     const InitialViewCase cases[] = {
         {0, true, true, 1, false, 0},  {0, true, true, 2, true, 0},   {1, true, false, 1, true, 1},
         {1, false, true, 1, false, 0}, {1, false, true, 2, true, 0},  {2, true, true, 1, true, 2},
-        {2, true, false, 1, false, 0}, {2, false, false, 2, true, 0},
+        {2, true, false, 1, false, 0}, {2, false, false, 2, true, 0}, {0, true, true, 5, false, 0},
+        {7, true, true, 2, true, 0},
     };
     CDataLayer& layer = *CurrentWallet();
     for (const InitialViewCase& c : cases) {

@@ -117,7 +117,7 @@ TEST_F(DeviceProcessTest, TheShownFormAndTheWalletSurviveARestart)
         qputenv("VESSIK_DEVICE_REGISTRY", m_deviceRegistry.toLocal8Bit());
         CAppSettings stored(Edition::Device);
         stored.Load();
-        EXPECT_EQ(stored.LastView, 2);
+        EXPECT_TRUE(stored.LastShown(ShownForm::List));
         EXPECT_EQ(stored.DbPath, wallet.Path());
         stored.MaxIdleMinutes = 33;
     }
@@ -126,12 +126,12 @@ TEST_F(DeviceProcessTest, TheShownFormAndTheWalletSurviveARestart)
     CAppSettings stored(Edition::Device);
     stored.Load();
     EXPECT_EQ(stored.MaxIdleMinutes, 33);
-    EXPECT_EQ(stored.LastView, 2);
+    EXPECT_TRUE(stored.LastShown(ShownForm::List));
     // Back to the tree: stored as the tree again.
     EXPECT_TRUE(RunDriver({QStringLiteral("--command=%1").arg(DeviceCommand::ViewToggle)})
                     .contains("shown=list"));
     stored.Load();
-    EXPECT_EQ(stored.LastView, 1);
+    EXPECT_TRUE(stored.LastShown(ShownForm::Tree));
 }
 
 } // namespace

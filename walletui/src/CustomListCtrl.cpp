@@ -27,7 +27,8 @@ class RecordListItem : public QListWidgetItem
 public:
     static constexpr int kItemType = QListWidgetItem::UserType + 1;
 
-    RecordListItem(int type, int id, bool favorite) : QListWidgetItem(nullptr, kItemType)
+    RecordListItem(CItemData::Type type, int id, bool favorite)
+        : QListWidgetItem(nullptr, kItemType)
     {
         m_record.SetType(type);
         m_record.SetId(id);
@@ -220,7 +221,7 @@ void CCustomListCtrl::SelectItem(int index)
     scrollToItem(selected, QAbstractItemView::EnsureVisible);
 }
 
-int CCustomListCtrl::FindItem(int type, int id) const
+int CCustomListCtrl::FindItem(CItemData::Type type, int id) const
 {
     for (int index = 0; index < count(); ++index) {
         const CItemData* record = ItemData(item(index));
@@ -255,7 +256,7 @@ bool CCustomListCtrl::UpdateCardItem(const CCategory& category)
     return true;
 }
 
-void CCustomListCtrl::RemoveItem(int type, int id)
+void CCustomListCtrl::RemoveItem(CItemData::Type type, int id)
 {
     const int index = FindItem(type, id);
     if (index >= 0) {
@@ -280,7 +281,7 @@ CItemData* CCustomListCtrl::GetSelectedItemData() const
     return ItemData(item(SelectedRow()));
 }
 
-int CCustomListCtrl::GetSelectedType() const
+CItemData::Type CCustomListCtrl::GetSelectedType() const
 {
     const CItemData* record = GetSelectedItemData();
     return record != nullptr ? record->GetType() : CItemData::TypeNone;
@@ -321,7 +322,7 @@ void CCustomListCtrl::UpdateContextMenu(QMenu& menu) const
 
 ContextMenuLayout CCustomListCtrl::ContextMenuForSelection() const
 {
-    const int selectedType = GetSelectedType();
+    const CItemData::Type selectedType = GetSelectedType();
     const bool canPaste = ItemClipboardCanPaste(GetCategoryId(), selectedType);
     return ListContextMenu(
         {.selectedType = selectedType, .categoryShown = m_categoryShown, .canPaste = canPaste});

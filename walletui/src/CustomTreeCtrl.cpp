@@ -28,7 +28,7 @@ class RecordTreeItem : public QTreeWidgetItem
 public:
     static constexpr int kItemType = QTreeWidgetItem::UserType + 1;
 
-    RecordTreeItem(int type, int id, bool favorite) : QTreeWidgetItem(kItemType)
+    RecordTreeItem(CItemData::Type type, int id, bool favorite) : QTreeWidgetItem(kItemType)
     {
         m_record.SetType(type);
         m_record.SetId(id);
@@ -244,7 +244,7 @@ bool CCustomTreeCtrl::AddCardItem(const CCard& card)
     return true;
 }
 
-QTreeWidgetItem* CCustomTreeCtrl::NewRecordItem(int type, int id, bool favorite)
+QTreeWidgetItem* CCustomTreeCtrl::NewRecordItem(CItemData::Type type, int id, bool favorite)
 {
     return new RecordTreeItem(type, id, favorite);
 }
@@ -286,7 +286,7 @@ void CCustomTreeCtrl::AttachPendingChildren()
     m_pendingChildren.clear();
 }
 
-QTreeWidgetItem* CCustomTreeCtrl::FindItem(int type, int id) const
+QTreeWidgetItem* CCustomTreeCtrl::FindItem(CItemData::Type type, int id) const
 {
     if (m_root == nullptr || id == 0) {
         return nullptr;
@@ -337,7 +337,7 @@ bool CCustomTreeCtrl::UpdateCardItem(const CCategory& category)
     return true;
 }
 
-bool CCustomTreeCtrl::RemoveItem(int type, int id)
+bool CCustomTreeCtrl::RemoveItem(CItemData::Type type, int id)
 {
     if (type == CItemData::TypeCard && !m_showsCards) {
         return true;
@@ -377,7 +377,7 @@ QTreeWidgetItem* CCustomTreeCtrl::MoveItem(QTreeWidgetItem* item, QTreeWidgetIte
     return item;
 }
 
-bool CCustomTreeCtrl::PasteItem(int type, int id, int targetCategoryId)
+bool CCustomTreeCtrl::PasteItem(CItemData::Type type, int id, int targetCategoryId)
 {
     if (type == CItemData::TypeCard && !m_showsCards) {
         return true;
@@ -465,7 +465,7 @@ CItemData* CCustomTreeCtrl::GetSelectedItemData() const
     return ItemData(SelectedItem());
 }
 
-int CCustomTreeCtrl::GetSelectedType() const
+CItemData::Type CCustomTreeCtrl::GetSelectedType() const
 {
     const CItemData* record = GetSelectedItemData();
     return record != nullptr ? record->GetType() : CItemData::TypeNone;
@@ -517,7 +517,7 @@ void CCustomTreeCtrl::UpdateContextMenu(QMenu& menu) const
 
 ContextMenuLayout CCustomTreeCtrl::ContextMenuForSelection() const
 {
-    const int selectedType = GetSelectedType();
+    const CItemData::Type selectedType = GetSelectedType();
     const int target = TreePasteTarget(selectedType, GetSelectedId(), GetSelectedParentId());
     const bool canPaste = ItemClipboardCanPaste(target, selectedType);
     return TreeContextMenu({.selectedType = selectedType, .canPaste = canPaste});

@@ -11,7 +11,7 @@ namespace {
 constexpr int kDeviceCopyOfString = 158;
 constexpr int kDesktopCopyOfString = 145;
 
-bool IsItemType(int type)
+bool IsItemType(CItemData::Type type)
 {
     return type == CItemData::TypeCategory || type == CItemData::TypeCard;
 }
@@ -23,7 +23,7 @@ bool IsPasteMode(int mode)
 
 } // namespace
 
-bool WalletPasteFacts::ItemExists(int type, int id) const
+bool WalletPasteFacts::ItemExists(CItemData::Type type, int id) const
 {
     if (type == CItemData::TypeCategory) {
         CCategory category;
@@ -51,7 +51,7 @@ void CItemClipboard::Clear()
     m_sourceCategoryId = 0;
 }
 
-bool CItemClipboard::SetItem(int type, int id, int sourceCategoryId, int mode)
+bool CItemClipboard::SetItem(CItemData::Type type, int id, int sourceCategoryId, int mode)
 {
     if (id <= 0 || !IsItemType(type) || !IsPasteMode(mode) ||
         (type == CItemData::TypeCategory && mode == ModeCopy)) {
@@ -64,10 +64,10 @@ bool CItemClipboard::SetItem(int type, int id, int sourceCategoryId, int mode)
     return true;
 }
 
-bool CItemClipboard::CanPaste(int targetCategoryId, int /*selectedType*/,
+bool CItemClipboard::CanPaste(int targetCategoryId, CItemData::Type /*selectedType*/,
                               const PasteWalletFacts& wallet) const
 {
-    const int type = m_item.GetType();
+    const CItemData::Type type = m_item.GetType();
     const int id = m_item.GetId();
     if (m_mode == ModeEmpty || type == CItemData::TypeNone || id == 0) {
         return false;
@@ -89,7 +89,8 @@ bool CItemClipboard::CanPaste(int targetCategoryId, int /*selectedType*/,
     return allowed && wallet.ItemExists(type, id);
 }
 
-bool CItemClipboard::CanPaste(CDataLayer& layer, int targetCategoryId, int selectedType) const
+bool CItemClipboard::CanPaste(CDataLayer& layer, int targetCategoryId,
+                              CItemData::Type selectedType) const
 {
     return CanPaste(targetCategoryId, selectedType, WalletPasteFacts(layer));
 }

@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr int kCategoryItem = 1;
-constexpr int kCardItem = 2;
-
 // Greys and removes items as the menu handle of the resource would.
 class MenuEditor
 {
@@ -50,9 +47,9 @@ private:
     ContextMenuLayout m_layout;
 };
 
-bool IsItemSelected(int selectedType)
+bool IsItemSelected(CItemData::Type selectedType)
 {
-    return selectedType == kCategoryItem || selectedType == kCardItem;
+    return selectedType == CItemData::TypeCategory || selectedType == CItemData::TypeCard;
 }
 
 // With nothing to act on, only New Category, a separator and Paste stay: the items after the
@@ -123,7 +120,7 @@ ContextMenuLayout ListContextMenu(const ListMenuState& state, Edition edition)
             menu.Remove(ids.newCard);
             KeepOnlyNewCategoryAndPaste(menu);
         }
-    } else if (state.selectedType == kCategoryItem) {
+    } else if (state.selectedType == CItemData::TypeCategory) {
         menu.Grey(ids.copy);
         menu.Remove(ids.favorite);
     }
@@ -137,10 +134,10 @@ ContextMenuLayout TreeContextMenu(const TreeMenuState& state, Edition edition)
 {
     const ItemCommandIds ids = ItemCommands(edition);
     MenuEditor menu(ItemContextMenuResource(edition));
-    if (state.selectedType == kCategoryItem) {
+    if (state.selectedType == CItemData::TypeCategory) {
         menu.Grey(ids.copy);
         menu.Remove(ids.favorite);
-    } else if (state.selectedType == kCardItem) {
+    } else if (state.selectedType == CItemData::TypeCard) {
         menu.Grey(ids.newCategory);
     } else {
         menu.Grey(ids.deleteItem);
@@ -157,12 +154,12 @@ ContextMenuLayout TreeContextMenu(const TreeMenuState& state, Edition edition)
     return menu.Take();
 }
 
-int TreePasteTarget(int selectedType, int selectedId, int selectedParentId)
+int TreePasteTarget(CItemData::Type selectedType, int selectedId, int selectedParentId)
 {
-    if (selectedType == kCategoryItem) {
+    if (selectedType == CItemData::TypeCategory) {
         return selectedId;
     }
-    if (selectedType == kCardItem) {
+    if (selectedType == CItemData::TypeCard) {
         return selectedParentId;
     }
     return 0;

@@ -145,14 +145,14 @@ std::optional<bool> TabKeyShift(const QEvent& event)
     return std::nullopt;
 }
 
-bool ItemClipboardCanPaste(int targetCategoryId, int selectedType)
+bool ItemClipboardCanPaste(int targetCategoryId, CItemData::Type selectedType)
 {
     CDataLayer* wallet = CurrentWallet();
     return wallet != nullptr &&
            CItemClipboard::current().CanPaste(*wallet, targetCategoryId, selectedType);
 }
 
-bool HoldInItemClipboard(int type, int id, int sourceCategoryId, int mode)
+bool HoldInItemClipboard(CItemData::Type type, int id, int sourceCategoryId, int mode)
 {
     return CItemClipboard::current().SetItem(type, id, sourceCategoryId, mode);
 }

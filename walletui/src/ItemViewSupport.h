@@ -91,11 +91,11 @@ std::optional<bool> TabKeyShift(const QEvent& event);
 
 // Whether the application's item clipboard can paste into the category (0: the top level)
 // of the open wallet, with an item of selectedType selected in the receiving view.
-bool ItemClipboardCanPaste(int targetCategoryId, int selectedType);
+bool ItemClipboardCanPaste(int targetCategoryId, CItemData::Type selectedType);
 
 // Holds the item in the application's item clipboard; false when there is none or it
 // refuses the item.
-bool HoldInItemClipboard(int type, int id, int sourceCategoryId, int mode);
+bool HoldInItemClipboard(CItemData::Type type, int id, int sourceCategoryId, int mode);
 
 // Turns a widget's redrawing off for as long as it lives and back to what it was.
 class RedrawSuspended

@@ -399,6 +399,69 @@ TEST_F(AppSettingsTest, StoredValuesOutOfRangeOrOfTheWrongTypeReadAsTheDefault)
     }
 }
 
+// The number of the mode the settings' helper names, -1 for none.
+int StartupNamed(const CAppSettings& s)
+{
+    for (const StartupView view :
+         {StartupView::Categories, StartupView::RecentCards, StartupView::FavoriteCards}) {
+        if (s.StartsWith(view)) {
+            return static_cast<int>(view);
+        }
+    }
+    return -1;
+}
+
+int FormNamed(const CAppSettings& s)
+{
+    for (const ShownForm form : {ShownForm::Tree, ShownForm::List}) {
+        if (s.LastShown(form)) {
+            return static_cast<int>(form);
+        }
+    }
+    return -1;
+}
+
+int TextSizeNamed(const CAppSettings& s)
+{
+    for (const DeviceTextSize size : {DeviceTextSize::System, DeviceTextSize::Small,
+                                      DeviceTextSize::Medium, DeviceTextSize::Large}) {
+        if (s.HasTextSize(size)) {
+            return static_cast<int>(size);
+        }
+    }
+    return -1;
+}
+
+TEST_F(AppSettingsTest, StoredModesAreNamedAndAnyOtherNumberIsKeptAndWrittenBack)
+{
+    const struct
+    {
+        const char* value;
+        quint32 stored;
+        int (*named)(const CAppSettings&);
+        int expectedName;
+    } cases[] = {
+        {"StartupType", 2, StartupNamed, 2}, {"StartupType", 7, StartupNamed, -1},
+        {"LastView", 2, FormNamed, 2},       {"LastView", 5, FormNamed, -1},
+        {"LastView", 0, FormNamed, -1},      {"TextSize", 0, TextSizeNamed, 0},
+        {"TextSize", 3, TextSizeNamed, 3},   {"TextSize", 7, TextSizeNamed, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " " << c.stored);
+        const QString name = QString::fromLatin1(c.value);
+        CreateKey(Edition::Device, kSettingsKey).setDword(name, c.stored);
+        {
+            CAppSettings settings(Edition::Device);
+            settings.Load();
+            EXPECT_EQ(c.named(settings), c.expectedName);
+        }
+        quint32 written = 0;
+        ASSERT_EQ(CreateKey(Edition::Device, kSettingsKey).queryDword(name, written),
+                  RegResult::Ok);
+        EXPECT_EQ(written, c.stored);
+    }
+}
+
 TEST_F(AppSettingsTest, TheFormerMakersSettingsAreTakenOverOnce)
 {
     {

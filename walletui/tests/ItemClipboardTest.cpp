@@ -12,14 +12,15 @@
 
 namespace {
 
-constexpr int kCategory = CItemData::TypeCategory;
-constexpr int kCard = CItemData::TypeCard;
+constexpr CItemData::Type kNone = CItemData::TypeNone;
+constexpr CItemData::Type kCategory = CItemData::TypeCategory;
+constexpr CItemData::Type kCard = CItemData::TypeCard;
 constexpr int kCut = CItemClipboard::ModeCut;
 constexpr int kCopy = CItemClipboard::ModeCopy;
 
 struct Held
 {
-    int type;
+    CItemData::Type type;
     int id;
     int source;
     int mode;
@@ -62,7 +63,7 @@ TEST(ItemClipboard, HoldsOnlyWhatCanBePasted)
         {{kCard, 0, 3, kCut}, false},
         {{kCard, -4, 3, kCut}, false},
         {{CItemData::TypeNone, 7, 3, kCut}, false},
-        {{3, 7, 3, kCut}, false},
+        {{static_cast<CItemData::Type>(3), 7, 3, kCut}, false},
         {{kCard, 7, 3, CItemClipboard::ModeEmpty}, false},
         {{kCard, 7, 3, 5}, false},
     };
@@ -83,7 +84,10 @@ TEST(ItemClipboard, HoldsOnlyWhatCanBePasted)
 class FakeWallet final : public PasteWalletFacts
 {
 public:
-    bool ItemExists(int type, int id) const override { return items.count({type, id}) != 0; }
+    bool ItemExists(CItemData::Type type, int id) const override
+    {
+        return items.count({type, id}) != 0;
+    }
 
     bool IsAncestorCategory(int ancestorId, int categoryId) const override
     {
@@ -101,8 +105,8 @@ public:
 
     // Category 1 holds 2, which holds 3; 4 stands beside 1. Cards 20 and 30 lie in 2 and 3.
     std::map<int, int> parents = {{1, 0}, {2, 1}, {3, 2}, {4, 0}};
-    std::set<std::pair<int, int>> items = {{kCategory, 1}, {kCategory, 2}, {kCategory, 3},
-                                           {kCategory, 4}, {kCard, 20},    {kCard, 30}};
+    std::set<std::pair<CItemData::Type, int>> items = {
+        {kCategory, 1}, {kCategory, 2}, {kCategory, 3}, {kCategory, 4}, {kCard, 20}, {kCard, 30}};
 };
 
 TEST(ItemClipboardPasteRule, DecidesWhereTheHeldItemMayGo)
@@ -112,29 +116,29 @@ TEST(ItemClipboardPasteRule, DecidesWhereTheHeldItemMayGo)
         const char* what;
         Held held;
         int target;
-        int selectedType;
+        CItemData::Type selectedType;
         bool allowed;
     };
     const Case cases[] = {
-        {"a cut category into another category", {kCategory, 2, 1, kCut}, 4, 0, true},
-        {"a cut category into the top level", {kCategory, 2, 1, kCut}, 0, 0, true},
+        {"a cut category into another category", {kCategory, 2, 1, kCut}, 4, kNone, true},
+        {"a cut category into the top level", {kCategory, 2, 1, kCut}, 0, kNone, true},
         {"a cut category onto itself", {kCategory, 2, 1, kCut}, 2, kCategory, false},
-        {"a cut category back into its source", {kCategory, 2, 1, kCut}, 1, 0, false},
-        {"a cut category into its child", {kCategory, 1, 0, kCut}, 2, 0, false},
-        {"a cut category into its grandchild", {kCategory, 1, 0, kCut}, 3, 0, false},
-        {"a cut top-level category back to the top", {kCategory, 4, 0, kCut}, 0, 0, false},
-        {"a category the wallet lost", {kCategory, 9, 0, kCut}, 4, 0, false},
-        {"a cut card into another category", {kCard, 20, 2, kCut}, 3, 0, true},
+        {"a cut category back into its source", {kCategory, 2, 1, kCut}, 1, kNone, false},
+        {"a cut category into its child", {kCategory, 1, 0, kCut}, 2, kNone, false},
+        {"a cut category into its grandchild", {kCategory, 1, 0, kCut}, 3, kNone, false},
+        {"a cut top-level category back to the top", {kCategory, 4, 0, kCut}, 0, kNone, false},
+        {"a category the wallet lost", {kCategory, 9, 0, kCut}, 4, kNone, false},
+        {"a cut card into another category", {kCard, 20, 2, kCut}, 3, kNone, true},
         {"a cut card back into its source", {kCard, 20, 2, kCut}, 2, kCard, false},
-        {"a copied card into its own category", {kCard, 20, 2, kCopy}, 2, 0, true},
-        {"a card into the top level, nothing selected", {kCard, 20, 2, kCopy}, 0, 0, false},
+        {"a copied card into its own category", {kCard, 20, 2, kCopy}, 2, kNone, true},
+        {"a card into the top level, nothing selected", {kCard, 20, 2, kCopy}, 0, kNone, false},
         {"a card into the top level, a category selected",
          {kCard, 20, 2, kCut},
          0,
          kCategory,
          false},
         {"a card into the top level, a card selected", {kCard, 30, 3, kCopy}, 0, kCard, false},
-        {"a card the wallet lost", {kCard, 21, 2, kCopy}, 3, 0, false},
+        {"a card the wallet lost", {kCard, 21, 2, kCopy}, 3, kNone, false},
     };
     const FakeWallet wallet;
     for (const Case& c : cases) {
@@ -265,7 +269,7 @@ TEST_P(ClipboardWallet, ACopiedCardIsStoredAsADuplicateWhoseIdTheClipboardThenHo
     ASSERT_EQ(wallet.layer.Save(&source), 1);
 
     ASSERT_TRUE(clipboard.SetItem(kCard, static_cast<int>(source.GetId()), home, kCopy));
-    ASSERT_TRUE(clipboard.CanPaste(wallet.layer, home, 0));
+    ASSERT_TRUE(clipboard.CanPaste(wallet.layer, home, kNone));
     ASSERT_TRUE(clipboard.Paste(wallet.layer, home));
     const int copyId = clipboard.GetItem().GetId();
     EXPECT_NE(copyId, source.GetId());
@@ -299,13 +303,13 @@ TEST_P(ClipboardWallet, AHeldItemTheWalletNoLongerHoldsIsNotPasted)
     for (const int mode : {kCut, kCopy}) {
         ASSERT_TRUE(clipboard.SetItem(kCard, card, home, mode));
         ASSERT_EQ(wallet.layer.DeleteCard(card), 1);
-        EXPECT_FALSE(clipboard.CanPaste(wallet.layer, work, 0));
+        EXPECT_FALSE(clipboard.CanPaste(wallet.layer, work, kNone));
         EXPECT_FALSE(clipboard.Paste(wallet.layer, work));
         EXPECT_EQ(CardCount(work), 0);
     }
     ASSERT_TRUE(clipboard.SetItem(kCategory, gone, 0, kCut));
     ASSERT_EQ(wallet.layer.DeleteCategory(gone), 1);
-    EXPECT_FALSE(clipboard.CanPaste(wallet.layer, work, 0));
+    EXPECT_FALSE(clipboard.CanPaste(wallet.layer, work, kNone));
     EXPECT_FALSE(clipboard.Paste(wallet.layer, work));
     CCategoryList children;
     ASSERT_EQ(wallet.layer.Load(&children, work), 1);

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr int kNothing = 0;
-constexpr int kCategory = 1;
-constexpr int kCard = 2;
+constexpr CItemData::Type kNothing = CItemData::TypeNone;
+constexpr CItemData::Type kCategory = CItemData::TypeCategory;
+constexpr CItemData::Type kCard = CItemData::TypeCard;
 
 // The menu as a line of item names, "-" for a separator and "~" after a greyed item.
 QString Describe(const ContextMenuLayout& menu, Edition edition)
@@ -74,7 +74,7 @@ TEST_P(ItemMenuRulesTest, CardListMenu)
         {{kCard, 7, true}, "NewCard NewCategory - Cut Copy Paste Delete - Edit Favorite"},
         {{kCard, 0, false}, "NewCard NewCategory - Cut Copy Paste~ Delete - Edit Favorite"},
         // A record of no known kind counts as nothing selected.
-        {{5, -1, false}, "NewCategory - Paste~"},
+        {{static_cast<CItemData::Type>(5), -1, false}, "NewCategory - Paste~"},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.state.selectedType << " category "

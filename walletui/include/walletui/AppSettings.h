@@ -19,6 +19,28 @@ enum class StartupView : qint32
     FavoriteCards = 2,
 };
 
+// Which of the Pocket PC main frame's two forms is shown; stored as LastView.
+enum class ShownForm : qint32
+{
+    Tree = 1,
+    List = 2,
+};
+
+// The Pocket PC text font size (TextSize).
+enum class DeviceTextSize : quint32
+{
+    System = 0,
+    Small = 1,
+    Medium = 2,
+    Large = 3,
+};
+
+// Whether a stored TextSize value names the size.
+constexpr bool IsTextSize(quint32 stored, DeviceTextSize size)
+{
+    return stored == static_cast<quint32>(size);
+}
+
 // Every per-user option of a wallet program. The values are kept under
 // "Software\Delcora\Vessik3" of the current user in the registry of the machine the edition
 // runs on; each edition stores its own set of them. Construction sets the defaults (some
@@ -59,6 +81,13 @@ public:
     // Whether StartupType names the view. A stored number outside StartupView is kept (and
     // written back) as it is, and names none of them.
     bool StartsWith(StartupView view) const { return StartupType == static_cast<qint32>(view); }
+    // Whether LastView names the form; a stored number outside ShownForm names none and is
+    // kept until a form is recorded.
+    bool LastShown(ShownForm form) const { return LastView == static_cast<qint32>(form); }
+    void RecordLastShown(ShownForm form) { LastView = static_cast<qint32>(form); }
+    // Whether TextSize names the size; a stored number outside DeviceTextSize names none and
+    // is kept (and written back) as it is.
+    bool HasTextSize(DeviceTextSize size) const { return IsTextSize(TextSize, size); }
     Edition GetEdition() const { return m_edition; }
 
     bool AutoAcceptPassword = true;
@@ -84,10 +113,10 @@ public:
     // The device system is newer than version 4 (never stored). The simulated device
     // reports no system version: it is taken as a newer system.
     bool IsCE5 = true;
-    // The form shown last: 1 the tree form, 2 the list form.
-    qint32 LastView = 1;
-    // Font size: 0 the system's, 1 small, 2 medium, 3 large.
-    quint32 TextSize = 2;
+    // The form shown last, a ShownForm.
+    qint32 LastView = static_cast<qint32>(ShownForm::Tree);
+    // The text font size, a DeviceTextSize.
+    quint32 TextSize = static_cast<quint32>(DeviceTextSize::Medium);
 
     // Desktop edition only. Pane sizes in pixels.
 

@@ -59,18 +59,18 @@ public:
     // Selects and focuses the item at index and scrolls it into view.
     void SelectItem(int index);
     // The index of the first item whose record has that type and id; -1 when none.
-    int FindItem(int type, int id) const;
+    int FindItem(CItemData::Type type, int id) const;
     // Refreshes the card's or category's item (name, icon, favourite flag); false when the
     // list has no item for it.
     bool UpdateCardItem(const CCard& card);
     bool UpdateCardItem(const CCategory& category);
     // Removes the item whose record has that type and id; nothing when there is none.
-    void RemoveItem(int type, int id);
+    void RemoveItem(CItemData::Type type, int id);
 
     // The record of the selected item; null when nothing is selected.
     CItemData* GetSelectedItemData() const;
     // Of the selected item; 0 when nothing is selected.
-    int GetSelectedType() const;
+    CItemData::Type GetSelectedType() const;
     int GetSelectedId() const;
     bool IsCardSelected() const;
 

@@ -57,14 +57,14 @@ public:
     bool AddCardItem(const CCard& card);
 
     // The item whose record has that type and id; null when none (and for id 0).
-    QTreeWidgetItem* FindItem(int type, int id) const;
+    QTreeWidgetItem* FindItem(CItemData::Type type, int id) const;
     // Refreshes the card's or category's item (name, icon, favourite flag) and sorts its
     // siblings again; false when the tree has no item for it.
     bool UpdateCardItem(const CCard& card);
     bool UpdateCardItem(const CCategory& category);
     // Removes the item with its subtree; false when there is none. A card where the tree
     // shows no cards: true, nothing to do.
-    bool RemoveItem(int type, int id);
+    bool RemoveItem(CItemData::Type type, int id);
 
     // Moves item with its subtree under newParent at position (an index among its children,
     // or kAtEnd). The item comes back collapsed and unselected. An item moved under itself or
@@ -76,7 +76,7 @@ public:
     // moves its item to the end of the new parent's children, expands the parent and selects
     // the item. False when the item or the parent has no item, or the move is refused. A card
     // where the tree shows no cards: true, nothing to do.
-    bool PasteItem(int type, int id, int targetCategoryId);
+    bool PasteItem(CItemData::Type type, int id, int targetCategoryId);
     // Deletes the item's category (with every sub-category the wallet holds beneath it, and
     // their cards) or card from the wallet, deepest first, in one transaction; for the root,
     // every category under it. Then removes the item from the tree and returns true. When the
@@ -91,7 +91,7 @@ public:
     // The record of the selected item; null for the root or no selection.
     CItemData* GetSelectedItemData() const;
     // Of the selected item; 0 for the root or no selection.
-    int GetSelectedType() const;
+    CItemData::Type GetSelectedType() const;
     int GetSelectedId() const;
     bool IsCategorySelected() const;
     bool IsCardSelected() const;
@@ -126,7 +126,7 @@ private:
     class BulkFill;
 
     void InsertRootItem();
-    QTreeWidgetItem* NewRecordItem(int type, int id, bool favorite);
+    QTreeWidgetItem* NewRecordItem(CItemData::Type type, int id, bool favorite);
     void InsertItemWithData(QTreeWidgetItem* parent, QTreeWidgetItem* item);
     void AttachPendingChildren();
     void Select(QTreeWidgetItem* item);

@@ -12,8 +12,8 @@ class PasteWalletFacts
 public:
     virtual ~PasteWalletFacts() = default;
 
-    // The wallet still holds the category (type 1) or card (type 2) with that id.
-    virtual bool ItemExists(int type, int id) const = 0;
+    // The wallet still holds the category or card with that id.
+    virtual bool ItemExists(CItemData::Type type, int id) const = 0;
     // IsAncestorCategory on the open wallet.
     virtual bool IsAncestorCategory(int ancestorId, int categoryId) const = 0;
 };
@@ -24,7 +24,7 @@ class WalletPasteFacts final : public PasteWalletFacts
 public:
     explicit WalletPasteFacts(CDataLayer& layer) : m_layer(layer) {}
 
-    bool ItemExists(int type, int id) const override;
+    bool ItemExists(CItemData::Type type, int id) const override;
     bool IsAncestorCategory(int ancestorId, int categoryId) const override;
 
 private:
@@ -59,18 +59,20 @@ public:
     void Clear();
 
     // Holds the item (cut or copy from sourceCategoryId, 0 for the top level) in place of
-    // whatever was held. Refuses, changing nothing, an id of 0 or less, type 0, a mode
-    // other than cut or copy, and a copied category: categories are only ever moved.
-    bool SetItem(int type, int id, int sourceCategoryId, int mode);
+    // whatever was held. Refuses, changing nothing, an id of 0 or less, a type that is
+    // neither a category nor a card, a mode other than cut or copy, and a copied category:
+    // categories are only ever moved.
+    bool SetItem(CItemData::Type type, int id, int sourceCategoryId, int mode);
 
     // Whether the held item may be pasted into the target category (0 for the top level).
     // selectedType is the type of the item selected in the view that receives the paste
-    // (0 when none). Never where the paste cannot succeed: nothing held, a cut item back
-    // into its source, a category onto itself or into its own subtree, a card into the
+    // (TypeNone when none). Never where the paste cannot succeed: nothing held, a cut item
+    // back into its source, a category onto itself or into its own subtree, a card into the
     // top level (cards live in categories, whatever the view has selected), or an item
     // the wallet no longer holds.
-    bool CanPaste(int targetCategoryId, int selectedType, const PasteWalletFacts& wallet) const;
-    bool CanPaste(CDataLayer& layer, int targetCategoryId, int selectedType) const;
+    bool CanPaste(int targetCategoryId, CItemData::Type selectedType,
+                  const PasteWalletFacts& wallet) const;
+    bool CanPaste(CDataLayer& layer, int targetCategoryId, CItemData::Type selectedType) const;
 
     // Moves a cut item into the target category, or stores a duplicate of a copied card
     // there; the held id then names the duplicate. Refuses what CanPaste refuses, so a

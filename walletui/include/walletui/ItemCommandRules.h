@@ -1,6 +1,7 @@
 #pragma once
 
 #include "walletui/Edition.h"
+#include "walletui/ItemData.h"
 
 #include <QString>
 #include <vector>
@@ -46,7 +47,7 @@ ContextMenuLayout ItemContextMenuResource(Edition edition = CurrentEdition());
 // What the card list's menu depends on.
 struct ListMenuState
 {
-    int selectedType = 0;  // the kind in the selected item's record; 0 when none
+    CItemData::Type selectedType = CItemData::TypeNone; // the selected item's kind
     int categoryShown = 0; // the category the list shows; below 1 the top level
     bool canPaste = false; // the item clipboard can paste into the category shown
 };
@@ -54,7 +55,7 @@ struct ListMenuState
 // What the category tree's menu depends on.
 struct TreeMenuState
 {
-    int selectedType = 0;  // 0 for the wallet's root item or no selection
+    CItemData::Type selectedType = CItemData::TypeNone; // none for the root or no selection
     bool canPaste = false; // the item clipboard can paste into the tree's paste target
 };
 
@@ -63,4 +64,4 @@ ContextMenuLayout TreeContextMenu(const TreeMenuState& state, Edition edition = 
 
 // The category a paste into the tree goes to: the selected category, the parent category of
 // a selected card, or the top level (0) for the root or no selection.
-int TreePasteTarget(int selectedType, int selectedId, int selectedParentId);
+int TreePasteTarget(CItemData::Type selectedType, int selectedId, int selectedParentId);

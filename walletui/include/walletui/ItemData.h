@@ -7,23 +7,28 @@
 class CItemData
 {
 public:
-    static constexpr int TypeNone = 0;
-    static constexpr int TypeCategory = 1;
-    static constexpr int TypeCard = 2;
+    // What an item shows. Any other number counts as no item: the menus offer nothing for it
+    // and the item clipboard refuses it.
+    enum Type : qint32
+    {
+        TypeNone = 0,
+        TypeCategory = 1,
+        TypeCard = 2,
+    };
 
     CItemData() = default;
 
-    void SetType(int type) { m_type = type; }
+    void SetType(Type type) { m_type = type; }
     void SetId(int id) { m_id = id; }
     // Card items: the card is one of the favourites.
     void SetFavorite(bool favorite) { m_favorite = favorite ? 1 : 0; }
 
-    int GetType() const { return m_type; }
+    Type GetType() const { return m_type; }
     int GetId() const { return m_id; }
     bool IsFavorite() const { return m_favorite != 0; }
 
 private:
-    qint32 m_type = TypeNone;
+    Type m_type = TypeNone;
     qint32 m_id = 0;
     qint32 m_favorite = 0;
 };
