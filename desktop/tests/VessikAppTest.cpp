@@ -491,9 +491,7 @@ TEST_F(TwoCopiesTest, ASecondCopyBringsTheFirstToTheFrontAndEnds)
 
     QProcess second;
     Start(second, {wallet.Path()});
-    ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(second, 30000));
     EXPECT_FALSE(second.readAllStandardError().contains("brought to the front"));
 
     EXPECT_TRUE(PrivateProgramEnvironment::AwaitStandardError(first, "brought to the front"));
@@ -521,9 +519,7 @@ protected:
         m_programs.Insert(QStringLiteral("VESSIK_AGENT_REPORT"), reportPath);
         QProcess program;
         Start(program, arguments);
-        EXPECT_TRUE(program.waitForFinished(120000)) << mode.toStdString();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(program)) << mode.toStdString();
         return AgentReport::Read(reportPath);
     }
 };

@@ -30,9 +30,7 @@ protected:
     {
         QProcess driver;
         m_programs.Start(driver, QStringLiteral(VESSIK_TEST_DRIVER), arguments);
-        EXPECT_TRUE(driver.waitForFinished(60000));
-        EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+        EXPECT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(driver, 60000));
         return driver.readAllStandardOutput();
     }
 
@@ -49,9 +47,7 @@ TEST_F(DeviceProcessTest, ASecondCopyBringsTheFirstToTheFrontAndEnds)
 
     QProcess second;
     Start(second, {wallet.Path()});
-    ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(second, 30000));
 
     EXPECT_TRUE(PrivateProgramEnvironment::AwaitStandardError(first, "brought to the front"));
     EXPECT_EQ(first.state(), QProcess::Running);

@@ -143,9 +143,7 @@ TEST_F(DesktopWizardTest, TheRealProgramOpensTheWalletItMovedIntoANewSubfolder)
     programs.Insert(QStringLiteral("VESSIK_AGENT_SUBFOLDER"), QStringLiteral("Moved Here"));
     QProcess program;
     programs.Start(program, QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), {wallet.Path()});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(program));
 
     const AgentReport report = AgentReport::Read(reportPath);
     EXPECT_EQ(report.dialogs,

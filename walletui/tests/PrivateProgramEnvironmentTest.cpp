@@ -84,6 +84,26 @@ TEST(PrivateProgramEnvironmentTest, AnAwaitedTraceIsFoundOrWhatWasWrittenInstead
     EXPECT_NE(std::string(found.message()).find("no wallet"), std::string::npos) << found.message();
 }
 
+TEST(PrivateProgramEnvironmentTest, OnlyANormalEndWithExitCodeZeroIsSuccessful)
+{
+    PrivateProgramEnvironment programs;
+    QProcess succeeding;
+    programs.Start(succeeding, kShell, {QStringLiteral("-c"), QStringLiteral("exit 0")});
+    EXPECT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(succeeding));
+    // Asked again once it has ended.
+    EXPECT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(succeeding));
+
+    QProcess failing;
+    programs.Start(failing, kShell,
+                   {QStringLiteral("-c"), QStringLiteral("echo 'wallet is damaged' >&2; exit 4")});
+    const ::testing::AssertionResult ended =
+        PrivateProgramEnvironment::AwaitSuccessfulExit(failing);
+    EXPECT_FALSE(ended);
+    const std::string message = ended.message();
+    EXPECT_NE(message.find("it ended with exit code 4"), std::string::npos) << message;
+    EXPECT_NE(message.find("wallet is damaged"), std::string::npos) << message;
+}
+
 // A first copy that never listens: the failure tells how it ended and what it said.
 struct SilentCopy
 {

@@ -81,8 +81,25 @@ bool PrivateProgramEnvironment::IsListening() const
     if (settled && IsListening()) {
         return ::testing::AssertionSuccess();
     }
+    return DescribeEnd(process, "never listened");
+}
+
+::testing::AssertionResult PrivateProgramEnvironment::AwaitSuccessfulExit(QProcess& process,
+                                                                          int timeoutMs)
+{
+    const bool ended =
+        process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
+    if (ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return DescribeEnd(process, "did not end successfully");
+}
+
+::testing::AssertionResult PrivateProgramEnvironment::DescribeEnd(QProcess& process,
+                                                                  const char* what)
+{
     ::testing::AssertionResult failure = ::testing::AssertionFailure();
-    failure << process.program().toStdString() << " never listened: ";
+    failure << process.program().toStdString() << " " << what << ": ";
     if (process.state() != QProcess::NotRunning) {
         failure << "it is still running";
     } else if (process.exitStatus() == QProcess::CrashExit) {

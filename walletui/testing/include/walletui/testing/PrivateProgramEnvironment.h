@@ -39,12 +39,19 @@ public:
     // Waits until a copy listens, or until the process ends without listening; the failure
     // says how the process ended and what it wrote to its standard error.
     ::testing::AssertionResult AwaitListening(QProcess& process, int timeoutMs = 30000) const;
+    // Waits until the process ends; success when it ended normally with exit code 0, else the
+    // failure says how it ended and what it wrote to its standard error.
+    static ::testing::AssertionResult AwaitSuccessfulExit(QProcess& process,
+                                                          int timeoutMs = 120000);
     // Waits until the process has written text to its standard error; the failure shows what
     // it wrote instead.
     static ::testing::AssertionResult AwaitStandardError(QProcess& process, const QByteArray& text,
                                                          int timeoutMs = 30000);
 
 private:
+    // "<program> <what>: it ended with exit code 3; its standard error: ...", and the like.
+    static ::testing::AssertionResult DescribeEnd(QProcess& process, const char* what);
+
     QTemporaryDir m_home;
     QDir m_runtime;
     QProcessEnvironment m_environment;
