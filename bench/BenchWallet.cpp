@@ -146,6 +146,21 @@ std::u16string PathText(const std::filesystem::path& path)
     return path.u16string();
 }
 
+int CardCount(const benchmark::State& state)
+{
+    return static_cast<int>(state.range(0));
+}
+
+std::unique_ptr<CDataLayer> UnlockedBenchWallet(const std::filesystem::path& path)
+{
+    auto layer = std::make_unique<CDataLayer>();
+    if (layer->Connect(PathText(path).c_str()) != CDataLayer::ConnectOk ||
+        !layer->Authenticate(kPassword)) {
+        throw std::runtime_error("cannot open the benchmark wallet");
+    }
+    return layer;
+}
+
 bool ChangePasswordThroughLayer(CDataLayer& layer, const char16_t* newPassword)
 {
     CCategoryList categories;
@@ -162,6 +177,17 @@ bool ChangePasswordThroughLayer(CDataLayer& layer, const char16_t* newPassword)
         saved = layer.Save(cards.GetCard(i)) && saved;
     }
     return saved && transaction.Commit();
+}
+
+void ChangePasswordBackAndForth(benchmark::State& state, CDataLayer& layer)
+{
+    bool toOther = true;
+    for (auto _ : state) {
+        if (!ChangePasswordThroughLayer(layer, toOther ? kOtherPassword : kPassword)) {
+            state.SkipWithError("password change failed");
+        }
+        toOther = !toOther;
+    }
 }
 
 } // namespace bench

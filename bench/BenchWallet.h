@@ -4,7 +4,9 @@
 // 200 categories, each card with notes and eight field values, each made once per run on
 // first use.
 
+#include <benchmark/benchmark.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,18 @@ std::filesystem::path CopyOfBenchWallet(int cardCount, const std::string& name);
 
 std::u16string PathText(const std::filesystem::path& path);
 
+// The card count a benchmark runs with: its argument.
+int CardCount(const benchmark::State& state);
+
+// A connection to the wallet at path, logged in with kPassword; throws when it does not open.
+std::unique_ptr<CDataLayer> UnlockedBenchWallet(const std::filesystem::path& path);
+
 // A password change through the data layer alone: every category and card loaded, the
 // new password set and everything saved again, in one transaction. False when a step failed.
 bool ChangePasswordThroughLayer(CDataLayer& layer, const char16_t* newPassword);
+
+// Changes the password through the data layer alone once per iteration, to kOtherPassword and
+// back to kPassword in turn.
+void ChangePasswordBackAndForth(benchmark::State& state, CDataLayer& layer);
 
 } // namespace bench

@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdexcept>
 #include <vector>
 
 namespace bench {
@@ -18,28 +17,6 @@ std::u16string Utf16(const std::string& ascii)
 {
     return std::u16string(ascii.begin(), ascii.end());
 }
-
-int CardCount(const benchmark::State& state)
-{
-    return static_cast<int>(state.range(0));
-}
-
-// An authenticated connection to a benchmark wallet.
-class OpenWallet
-{
-public:
-    explicit OpenWallet(const std::filesystem::path& path)
-    {
-        if (m_layer.Connect(PathText(path).c_str()) != CDataLayer::ConnectOk ||
-            !m_layer.Authenticate(kPassword)) {
-            throw std::runtime_error("cannot open the benchmark wallet");
-        }
-    }
-    CDataLayer& layer() { return m_layer; }
-
-private:
-    CDataLayer m_layer;
-};
 
 void OpenAuthenticate_Wallet(benchmark::State& state)
 {
@@ -61,10 +38,10 @@ void OpenAuthenticate_Floor(benchmark::State& state)
 
 void LoadCardHeaders_Wallet(benchmark::State& state)
 {
-    OpenWallet wallet(TheBenchWallet(CardCount(state)).path);
+    const auto wallet = UnlockedBenchWallet(TheBenchWallet(CardCount(state)).path);
     for (auto _ : state) {
         CCardList cards;
-        wallet.layer().Load(&cards, 1, 0);
+        wallet->Load(&cards, 1, 0);
         if (cards.GetCount() != CardCount(state)) {
             state.SkipWithError("wrong card count");
         }
@@ -82,10 +59,10 @@ void LoadCardHeaders_Floor(benchmark::State& state)
 
 void LoadFullCards_Wallet(benchmark::State& state)
 {
-    OpenWallet wallet(TheBenchWallet(CardCount(state)).path);
+    const auto wallet = UnlockedBenchWallet(TheBenchWallet(CardCount(state)).path);
     for (auto _ : state) {
         CCardList cards;
-        wallet.layer().Load(&cards, 0, 0);
+        wallet->Load(&cards, 0, 0);
         if (cards.GetCount() != CardCount(state)) {
             state.SkipWithError("wrong card count");
         }
@@ -131,11 +108,12 @@ std::filesystem::path WideCardWallet(int cardCount, const std::string& name, lon
 void LoadWideCard_Wallet(benchmark::State& state)
 {
     long long cardId = 0;
-    OpenWallet wallet(WideCardWallet(CardCount(state), "wide-wallet", cardId));
+    const auto wallet =
+        UnlockedBenchWallet(WideCardWallet(CardCount(state), "wide-wallet", cardId));
     for (auto _ : state) {
         CCard card;
         card.SetId(static_cast<long>(cardId));
-        if (!wallet.layer().Load(&card, 0)) {
+        if (!wallet->Load(&card, 0)) {
             state.SkipWithError("load failed");
         }
     }
@@ -165,9 +143,9 @@ const std::u16string kSearchText = u"VALUE 8 OF 99";
 
 void SearchAllCards_Wallet(benchmark::State& state)
 {
-    OpenWallet wallet(TheBenchWallet(CardCount(state)).path);
+    const auto wallet = UnlockedBenchWallet(TheBenchWallet(CardCount(state)).path);
     CCardList cards;
-    wallet.layer().Load(&cards, 0, 0);
+    wallet->Load(&cards, 0, 0);
     for (auto _ : state) {
         int hits = 0;
         for (int i = 0; i < cards.GetCount(); ++i) {
@@ -212,13 +190,13 @@ void SearchAllCards_Floor(benchmark::State& state)
 
 void SaveOneCard_Wallet(benchmark::State& state)
 {
-    OpenWallet wallet(CopyOfBenchWallet(CardCount(state), "save-wallet"));
+    const auto wallet = UnlockedBenchWallet(CopyOfBenchWallet(CardCount(state), "save-wallet"));
     CCard card;
     card.SetId(CardCount(state) / 2);
-    wallet.layer().Load(&card, 0);
+    wallet->Load(&card, 0);
     for (auto _ : state) {
         card.SetDirty(1);
-        if (!wallet.layer().Save(&card)) {
+        if (!wallet->Save(&card)) {
             state.SkipWithError("save failed");
         }
     }
@@ -241,15 +219,8 @@ void SaveOneCard_Floor(benchmark::State& state)
 // iteration goes back to the first password.
 void ChangePassword_Wallet(benchmark::State& state)
 {
-    OpenWallet wallet(CopyOfBenchWallet(CardCount(state), "change-wallet"));
-    CDataLayer& layer = wallet.layer();
-    bool toOther = true;
-    for (auto _ : state) {
-        if (!ChangePasswordThroughLayer(layer, toOther ? kOtherPassword : kPassword)) {
-            state.SkipWithError("password change failed");
-        }
-        toOther = !toOther;
-    }
+    ChangePasswordBackAndForth(
+        state, *UnlockedBenchWallet(CopyOfBenchWallet(CardCount(state), "change-wallet")));
 }
 
 void ChangePassword_Floor(benchmark::State& state)

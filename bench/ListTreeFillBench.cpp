@@ -20,26 +20,10 @@
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace bench {
 namespace {
-
-int CardCount(const benchmark::State& state)
-{
-    return static_cast<int>(state.range(0));
-}
-
-std::unique_ptr<CDataLayer> Unlocked(const std::filesystem::path& path)
-{
-    auto layer = std::make_unique<CDataLayer>();
-    if (layer->Connect(PathText(path).c_str()) != CDataLayer::ConnectOk ||
-        !layer->Authenticate(kPassword)) {
-        throw std::runtime_error("cannot open the benchmark wallet");
-    }
-    return layer;
-}
 
 // A benchmark wallet, unlocked and installed as the program's current wallet.
 class CurrentBenchWallet
@@ -47,7 +31,7 @@ class CurrentBenchWallet
 public:
     explicit CurrentBenchWallet(const std::filesystem::path& path)
     {
-        m_holder.Install(Unlocked(path));
+        m_holder.Install(UnlockedBenchWallet(path));
     }
 
     CDataLayer& layer() { return *m_holder.Get(); }
@@ -231,7 +215,7 @@ void ChangePasswordFlow_Wallet(benchmark::State& state)
     const ScopedEdition desktop(Edition::Desktop);
     platform::ScriptedUiPrompts prompts;
     const platform::ScopedService<platform::UiPrompts> installedPrompts{prompts};
-    const auto layer = Unlocked(CopyOfBenchWallet(CardCount(state), "change-flow"));
+    const auto layer = UnlockedBenchWallet(CopyOfBenchWallet(CardCount(state), "change-flow"));
     bool toOther = true;
     for (auto _ : state) {
         prompts.answerMessage(platform::PromptAnswer::Ok);
@@ -247,14 +231,8 @@ void ChangePasswordFlow_Wallet(benchmark::State& state)
 // The same through the data layer alone: load all, set the password, save all, commit.
 void ChangePasswordFlow_Floor(benchmark::State& state)
 {
-    const auto layer = Unlocked(CopyOfBenchWallet(CardCount(state), "change-layer"));
-    bool toOther = true;
-    for (auto _ : state) {
-        if (!ChangePasswordThroughLayer(*layer, toOther ? kOtherPassword : kPassword)) {
-            state.SkipWithError("password change failed");
-        }
-        toOther = !toOther;
-    }
+    ChangePasswordBackAndForth(
+        state, *UnlockedBenchWallet(CopyOfBenchWallet(CardCount(state), "change-layer")));
 }
 
 } // namespace

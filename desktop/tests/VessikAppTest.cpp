@@ -21,15 +21,17 @@
 #include "walletui/RecentCards.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
+#include "walletui/testing/AgentReport.h"
+#include "walletui/testing/DialogSteps.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ModalDialogScript.h"
+#include "walletui/testing/PrivateProgramEnvironment.h"
 #include "walletui/testing/TestWalletFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -275,22 +277,6 @@ TEST(CanonicalWalletPathTest, OneFileHasOneSpelling)
     EXPECT_EQ(CanonicalWalletPath(QString()), QString());
 }
 
-// Presses the dialog's OK, as the user would.
-void PressOk(QDialog& dialog)
-{
-    auto* ok = FindControl<QPushButton>(&dialog, IDOK);
-    ASSERT_NE(ok, nullptr);
-    ok->click();
-}
-
-std::function<void(CDlgPassword1&)> TypePassword(const QString& password)
-{
-    return [password](CDlgPassword1& dialog) {
-        FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->setText(password);
-        PressOk(dialog);
-    };
-}
-
 // The program started on a desktop without its settings: the build's program folder, and
 // the prompts and dialogs answered by the test.
 class VessikStartTest : public VessikAppTest
@@ -331,12 +317,12 @@ protected:
 TEST_F(VessikStartTest, AFirstStartCreatesAWalletAndShowsItsCategories)
 {
     const QString path = m_folder.filePath(QStringLiteral("First.vk2"));
-    m_dialogs.Then<CDlgStartup>([](CDlgStartup& dialog) { PressOk(dialog); });
+    m_dialogs.Then<CDlgStartup>([](CDlgStartup& dialog) { PressDone(dialog); });
     m_prompts.answerSaveFile(path);
     m_dialogs.Then<CDlgPasswordType>([](CDlgPasswordType& dialog) {
         FindControl<QRadioButton>(&dialog, DlgPasswordTypeControl::DesktopAlphanumeric)
             ->setChecked(true);
-        PressOk(dialog);
+        PressDone(dialog);
     });
     m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
     m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
@@ -488,41 +474,12 @@ TEST_F(VessikStartTest, PlacementPaneSizesAndBarsSurviveARestart)
 class TwoCopiesTest : public ::testing::Test
 {
 protected:
-    TwoCopiesTest()
+    void Start(QProcess& process, const QStringList& arguments)
     {
-        const QString runtime = m_home.filePath(QStringLiteral("runtime"));
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        m_environment.insert(QStringLiteral("VESSIK_DEBUG"), QStringLiteral("1"));
-        for (const char* name : {"VESSIK_REGISTRY", "VESSIK_DEVICE_REGISTRY"})
-            m_environment.insert(QString::fromLatin1(name),
-                                 m_home.filePath(QString::fromLatin1(name).toLower()));
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            m_environment.insert(QString::fromLatin1(name),
-                                 m_home.filePath(QString::fromLatin1(name).toLower()));
-        m_runtime = QDir(runtime);
+        m_programs.Start(process, QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), arguments);
     }
 
-    void Start(QProcess& process, const QString& walletPath)
-    {
-        process.setProcessEnvironment(m_environment);
-        process.start(QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), {walletPath});
-        ASSERT_TRUE(process.waitForStarted());
-    }
-
-    bool IsListening() const
-    {
-        return !m_runtime.entryList({QStringLiteral("*.socket")}, QDir::System | QDir::Files)
-                    .isEmpty();
-    }
-
-    QTemporaryDir m_home;
-    QDir m_runtime;
-    QProcessEnvironment m_environment;
+    PrivateProgramEnvironment m_programs;
 };
 
 TEST_F(TwoCopiesTest, ASecondCopyBringsTheFirstToTheFrontAndEnds)
@@ -530,23 +487,15 @@ TEST_F(TwoCopiesTest, ASecondCopyBringsTheFirstToTheFrontAndEnds)
     // The first copy waits at the login of a wallet with a password.
     TestWalletFile wallet;
     QProcess first;
-    Start(first, wallet.Path());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return IsListening(); }, 30000));
+    Start(first, {wallet.Path()});
+    ASSERT_TRUE(m_programs.AwaitListening(first));
 
     QProcess second;
-    Start(second, wallet.Path());
-    ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    Start(second, {wallet.Path()});
+    ASSERT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(second, 30000));
     EXPECT_FALSE(second.readAllStandardError().contains("brought to the front"));
 
-    QByteArray firstTrace;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            firstTrace += first.readAllStandardError();
-            return firstTrace.contains("brought to the front");
-        },
-        30000));
+    EXPECT_TRUE(PrivateProgramEnvironment::AwaitStandardError(first, "brought to the front"));
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();
@@ -556,47 +505,23 @@ TEST_F(TwoCopiesTest, ASecondCopyBringsTheFirstToTheFrontAndEnds)
 class RestartTest : public TwoCopiesTest
 {
 protected:
-    struct AgentReport
+    RestartTest()
     {
-        QStringList dialogs;
-        QMap<QString, QString> values;
-    };
+        m_programs.PreloadAgent(QStringLiteral(VESSIK_RESTART_AGENT));
+        m_programs.Insert(QStringLiteral("VESSIK_AGENT_PASSWORD"), QStringLiteral("secret"));
+    }
 
     // Runs the program with the arguments while the agent (in mode "change" or "observe")
     // logs in with "secret"; what the agent reported.
     AgentReport Run(const QString& mode, const QStringList& arguments)
     {
-        const QString reportPath = m_home.filePath(mode + QStringLiteral(".report"));
-        QProcessEnvironment environment = m_environment;
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VESSIK_RESTART_AGENT));
-        environment.insert(QStringLiteral("VESSIK_AGENT"), mode);
-        environment.insert(QStringLiteral("VESSIK_AGENT_REPORT"), reportPath);
-        environment.insert(QStringLiteral("VESSIK_AGENT_PASSWORD"), QStringLiteral("secret"));
-        // Under the address sanitizer the agent is preloaded ahead of its runtime.
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                               QStringLiteral(":verify_asan_link_order=0"));
+        const QString reportPath = m_programs.FilePath(mode + QStringLiteral(".report"));
+        m_programs.Insert(QStringLiteral("VESSIK_AGENT"), mode);
+        m_programs.Insert(QStringLiteral("VESSIK_AGENT_REPORT"), reportPath);
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), arguments);
-        EXPECT_TRUE(program.waitForFinished(120000)) << mode.toStdString();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-
-        AgentReport report;
-        const QByteArray text = ReadFile(reportPath);
-        for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals < 0)
-                continue;
-            const QString name = line.left(equals);
-            const QString value = line.mid(equals + 1);
-            if (name == QLatin1String("dialog"))
-                report.dialogs << value;
-            else
-                report.values.insert(name, value);
-        }
-        return report;
+        Start(program, arguments);
+        EXPECT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(program)) << mode.toStdString();
+        return AgentReport::Read(reportPath);
     }
 };
 
@@ -630,8 +555,7 @@ TEST_F(RestartTest, OptionsPaneSizesAndTheWalletSurviveExitAndRestart)
     EXPECT_EQ(seen.values.value(QStringLiteral("id59649")), cardsWidth);
 
     // The second exit kept them too.
-    const ScopedEnvironment registry(
-        "VESSIK_REGISTRY", m_environment.value(QStringLiteral("VESSIK_REGISTRY")).toUtf8());
+    const ScopedEnvironment registry("VESSIK_REGISTRY", m_programs.DesktopRegistry().toUtf8());
     CAppSettings stored(Edition::Desktop);
     stored.Load();
     EXPECT_EQ(stored.DbPath, wallet.Path());

@@ -17,6 +17,7 @@
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
+#include "walletui/testing/DialogSteps.h"
 #include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 #include "walletui/testing/TestProgramServices.h"
@@ -56,14 +57,6 @@ public:
 
     QStringList paths;
 };
-
-std::function<void(CDlgPassword1&)> TypePassword(const QString& password)
-{
-    return [password](CDlgPassword1& dialog) {
-        FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->setText(password);
-        FindControl<QPushButton>(&dialog, IDOK)->click();
-    };
-}
 
 // The desktop's shared interface with a current wallet, the wizard library taken from a
 // program folder the test chooses.

@@ -14,6 +14,7 @@
 #include "walletui/CustomCommandBar.h"
 #include "walletui/PasswordDialog.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/testing/DialogSteps.h"
 #include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/TemporaryRegistry.h"
 #include "walletui/testing/TestWalletFile.h"
@@ -26,31 +27,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-// Presses the dialog's Done (or its title-bar OK), as the user would.
-inline void PressDone(QDialog& dialog)
-{
-    if (!dialog.isVisible()) {
-        return;
-    }
-    if (auto* ok = FindControl<QPushButton>(&dialog, IDOK)) {
-        ok->click();
-        return;
-    }
-    auto* bar = dialog.findChild<CCustomCommandBar*>();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_NE(bar->CommandAction(IDOK), nullptr);
-    bar->CommandAction(IDOK)->trigger();
-}
-
-// A step that types the password into a password dialog and presses Done.
-inline std::function<void(CPasswordDialog&)> TypePassword(const QString& password)
-{
-    return [password](CPasswordDialog& dialog) {
-        FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->setText(password);
-        PressDone(dialog);
-    };
-}
 
 // Runs SQL on the wallet file behind the program's back.
 inline void RunSql(const QString& walletPath, const char* sql)

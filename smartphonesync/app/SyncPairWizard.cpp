@@ -51,6 +51,16 @@ QString TrimmedRight(QString text)
     return text;
 }
 
+// Connects to the device; warns the user when it is not there.
+bool ConnectOrWarn(CDeviceConnection& connection, QWidget* owner)
+{
+    if (connection.Connect(nullptr)) {
+        return true;
+    }
+    Warn(owner, LoadResString(SyncStringId::ConnectDevice));
+    return false;
+}
+
 bool NamesMatch(const QString& desktopPath, const QString& devicePath)
 {
     return FileNamePart(desktopPath, true) == FileNamePart(devicePath, true);
@@ -210,8 +220,7 @@ CDlgSyncPairWiz_DeviceDoc::CDlgSyncPairWiz_DeviceDoc(QWidget* parent)
 void CDlgSyncPairWiz_DeviceDoc::Browse()
 {
     CDeviceConnection connection;
-    if (!connection.Connect(nullptr)) {
-        Warn(this, LoadResString(SyncStringId::ConnectDevice));
+    if (!ConnectOrWarn(connection, this)) {
         return;
     }
     CDlgCEFindFile finder(*connection.DeviceFiles(), this);
@@ -239,9 +248,16 @@ bool CDlgSyncPairWiz_DeviceDoc::validatePage()
     return false;
 }
 
-CopyPage::CopyPage(const QString& title, const QString& subtitle, const QString& status,
+CopyPage::CopyPage(const QString& title, const QString& subtitle, const QString& side,
                    QWidget* parent)
-    : PathPage(title, subtitle, parent), m_status(new QLabel(status, this)),
+    : PathPage(title, subtitle, parent),
+      m_introduction(Text(tr("Enter the path (including file name) to where you want to copy "
+                             "this file. When you press Next, the file will be copied to this "
+                             "path on your %1.")
+                              .arg(side),
+                          this)),
+      m_status(new QLabel(
+          tr("Copying file to %1. ** DO NOT turn off or unplug your device **").arg(side), this)),
       m_progress(new QProgressBar(this))
 {
     SetControlObjectName(*m_status, CopyPageControl::Status);
@@ -333,14 +349,10 @@ void CopyPage::OnCopyDone(bool copied)
 
 CDlgSyncPairWiz_SavePath_Device::CDlgSyncPairWiz_SavePath_Device(QWidget* parent)
     : CopyPage(LoadResString(SyncStringId::SaveDeviceTitle),
-               LoadResString(SyncStringId::SaveDeviceSubtitle),
-               tr("Copying file to device. ** DO NOT turn off or unplug your device **"), parent)
+               LoadResString(SyncStringId::SaveDeviceSubtitle), tr("device"), parent)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Text(tr("Enter the path (including file name) to where you want to copy this "
-                              "file. When you press Next, the file will be copied to this path on "
-                              "your device."),
-                           this));
+    layout->addWidget(m_introduction);
     layout->addWidget(m_edit);
     layout->addWidget(Text(tr("Please be careful when entering the device path. We suggest you use "
                               "the recommended path for the My Documents folder."),
@@ -368,8 +380,7 @@ bool CDlgSyncPairWiz_SavePath_Device::ReadyToCopy()
         return false;
     }
     CDeviceConnection connection;
-    if (!connection.Connect(nullptr)) {
-        Warn(this, LoadResString(SyncStringId::ConnectDevice));
+    if (!ConnectOrWarn(connection, this)) {
         return false;
     }
     return !connection.DeviceFileExists(Path()) ||
@@ -387,15 +398,10 @@ CopyPage::CopyJob CDlgSyncPairWiz_SavePath_Device::MakeCopyJob() const
 
 CDlgSyncPairWiz_SavePath_Desktop::CDlgSyncPairWiz_SavePath_Desktop(QWidget* parent)
     : CopyPage(LoadResString(SyncStringId::SaveDesktopTitle),
-               LoadResString(SyncStringId::SaveDesktopSubtitle),
-               tr("Copying file to desktop. ** DO NOT turn off or unplug your device **"), parent)
+               LoadResString(SyncStringId::SaveDesktopSubtitle), tr("desktop"), parent)
 {
     auto* layout = new QGridLayout(this);
-    layout->addWidget(Text(tr("Enter the path (including file name) to where you want to copy this "
-                              "file. When you press Next, the file will be copied to this path on "
-                              "your desktop."),
-                           this),
-                      0, 0, 1, 2);
+    layout->addWidget(m_introduction, 0, 0, 1, 2);
     layout->addWidget(m_edit, 1, 0);
     QPushButton* browse = BrowseButton(this);
     layout->addWidget(browse, 1, 1);
@@ -434,8 +440,7 @@ void CDlgSyncPairWiz_SavePath_Desktop::Browse()
 bool CDlgSyncPairWiz_SavePath_Desktop::ReadyToCopy()
 {
     CDeviceConnection connection;
-    if (!connection.Connect(nullptr)) {
-        Warn(this, LoadResString(SyncStringId::ConnectDevice));
+    if (!ConnectOrWarn(connection, this)) {
         return false;
     }
     // The save dialog has asked already for a file chosen with Browse.

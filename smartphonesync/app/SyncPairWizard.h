@@ -108,7 +108,8 @@ class CopyPage : public PathPage
     Q_OBJECT
 
 public:
-    CopyPage(const QString& title, const QString& subtitle, const QString& status,
+    // side names where the file goes ("device" or "desktop") in the page's texts.
+    CopyPage(const QString& title, const QString& subtitle, const QString& side,
              QWidget* parent = nullptr);
     ~CopyPage() override;
 
@@ -129,6 +130,9 @@ protected:
     using CopyJob = std::function<bool(CDeviceConnection&, const CopyProgress&)>;
     // The copy, with its paths taken now, to run on the worker.
     virtual CopyJob MakeCopyJob() const = 0;
+
+    // What the page asks for, above the path.
+    QLabel* m_introduction;
 
 private:
     void StartCopy();

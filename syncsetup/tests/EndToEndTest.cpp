@@ -12,7 +12,10 @@
 #include "walletui/DlgPassword1.h"
 #include "walletui/Edition.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/testing/AgentReport.h"
+#include "walletui/testing/DialogSteps.h"
 #include "walletui/testing/ModalDialogScript.h"
+#include "walletui/testing/PrivateProgramEnvironment.h"
 #include "walletui/testing/TestWalletFile.h"
 
 #include <QComboBox>
@@ -27,13 +30,6 @@
 namespace {
 
 constexpr int kSynchronizeWalletCommand = 32801;
-
-void TypeSecret(CDlgPassword1& dialog)
-{
-    FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)
-        ->setText(QStringLiteral("secret"));
-    FindControl<QPushButton>(&dialog, IDOK)->click();
-}
 
 QString OpenWalletPath()
 {
@@ -95,7 +91,7 @@ TEST_F(DesktopWizardTest, TheMovedWalletIsTheOneOpenAfterTheWizard)
     const QString moved = m_sync + "/Work/wallet.vk2";
 
     CVessikApp app;
-    m_dialogs.Then<CDlgPassword1>(TypeSecret);
+    m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
     ASSERT_TRUE(app.InitInstance({QStringLiteral("vessik"), wallet.Path()}));
     QApplication::processEvents();
     ASSERT_EQ(OpenWalletPath(), wallet.Path());
@@ -111,7 +107,7 @@ TEST_F(DesktopWizardTest, TheMovedWalletIsTheOneOpenAfterTheWizard)
         QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
         QTest::mouseClick(wizard.button(QWizard::FinishButton), Qt::LeftButton);
     });
-    m_dialogs.Then<CDlgPassword1>(TypeSecret);
+    m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
     ClickSynchronizationWizard(*app.MainFrame());
     ASSERT_TRUE(QTest::qWaitFor([] { return OpenWalletPath() != u""; }, 10000));
 
@@ -134,50 +130,27 @@ TEST_F(DesktopWizardTest, TheRealProgramOpensTheWalletItMovedIntoANewSubfolder)
     wallet.AddCategory(QStringLiteral("Kept"));
     wallet.layer.Disconnect();
     const QString moved = m_sync + "/Moved Here/" + QFileInfo(wallet.Path()).fileName();
-    const QString runtime = m_folder.filePath(QStringLiteral("runtime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString reportPath = m_folder.filePath(QStringLiteral("agent.report"));
 
     // The registry and documents folder the test seeded are the program's too.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VESSIK_SYNC_AGENT));
-    environment.insert(QStringLiteral("VESSIK_SYNC_AGENT_REPORT"), reportPath);
-    environment.insert(QStringLiteral("VESSIK_AGENT_PASSWORD"), QStringLiteral("secret"));
-    environment.insert(QStringLiteral("VESSIK_AGENT_SUBFOLDER"), QStringLiteral("Moved Here"));
-    // Under the address sanitizer the agent is preloaded ahead of its runtime.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                           QStringLiteral(":verify_asan_link_order=0"));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), {wallet.Path()});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-
-    QFile reportFile(reportPath);
-    ASSERT_TRUE(reportFile.open(QIODevice::ReadOnly));
-    QStringList dialogs;
-    QMap<QString, QString> values;
-    for (const QString& line : QString::fromUtf8(reportFile.readAll()).split(u'\n')) {
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0) {
-            continue;
-        }
-        if (line.left(equals) == u"dialog") {
-            dialogs << line.mid(equals + 1);
-        } else {
-            values.insert(line.left(equals), line.mid(equals + 1));
-        }
+    PrivateProgramEnvironment programs;
+    for (const char* name : {"VESSIK_REGISTRY", "VESSIK_DEVICE_REGISTRY", "XDG_CONFIG_HOME"}) {
+        programs.Insert(QString::fromLatin1(name), qEnvironmentVariable(name));
     }
-    EXPECT_EQ(dialogs, (QStringList{"CDlgPassword1", "QWizard", "CDlgFolder", "CDlgPassword1"}))
+    const QString reportPath = programs.FilePath(QStringLiteral("agent.report"));
+    programs.PreloadAgent(QStringLiteral(VESSIK_SYNC_AGENT));
+    programs.Insert(QStringLiteral("VESSIK_SYNC_AGENT_REPORT"), reportPath);
+    programs.Insert(QStringLiteral("VESSIK_AGENT_PASSWORD"), QStringLiteral("secret"));
+    programs.Insert(QStringLiteral("VESSIK_AGENT_SUBFOLDER"), QStringLiteral("Moved Here"));
+    QProcess program;
+    programs.Start(program, QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), {wallet.Path()});
+    ASSERT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(program));
+
+    const AgentReport report = AgentReport::Read(reportPath);
+    EXPECT_EQ(report.dialogs,
+              (QStringList{"CDlgPassword1", "QWizard", "CDlgFolder", "CDlgPassword1"}))
         << "login, the wizard with its new subfolder, then the login of the moved wallet";
-    EXPECT_EQ(values.value(QStringLiteral("subfolder")), QStringLiteral("Moved Here"));
-    EXPECT_TRUE(values.contains(QStringLiteral("moved title"))) << "back at the wallet";
+    EXPECT_EQ(report.values.value(QStringLiteral("subfolder")), QStringLiteral("Moved Here"));
+    EXPECT_TRUE(report.values.contains(QStringLiteral("moved title"))) << "back at the wallet";
     EXPECT_FALSE(QFile::exists(wallet.Path()));
     ASSERT_TRUE(QFile::exists(moved));
 

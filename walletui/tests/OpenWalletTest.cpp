@@ -18,6 +18,7 @@
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
+#include "walletui/testing/DialogSteps.h"
 #include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 #include "walletui/testing/TemporaryRegistry.h"
@@ -150,30 +151,6 @@ public:
 
     QStringList paths;
 };
-
-// Presses the dialog's Done (device) or OK (desktop) command, as the user would.
-void PressDone(QDialog& dialog)
-{
-    if (!dialog.isVisible()) {
-        return;
-    }
-    if (auto* ok = FindControl<QPushButton>(&dialog, IDOK)) {
-        ok->click();
-        return;
-    }
-    auto* bar = dialog.findChild<CCustomCommandBar*>();
-    ASSERT_NE(bar, nullptr);
-    bar->CommandAction(IDOK)->trigger();
-}
-
-// A step that types the password into a password dialog and presses Done.
-std::function<void(CPasswordDialog&)> Type(const QString& password)
-{
-    return [password](CPasswordDialog& dialog) {
-        FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->setText(password);
-        PressDone(dialog);
-    };
-}
 
 std::function<void(CDlgPasswordType&)> ChooseType(int type)
 {
@@ -628,9 +605,9 @@ TEST_P(OpenWalletTest, LogsInAndInstallsTheWalletInPlaceOfThePreviousOne)
     dialogs.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
         EXPECT_EQ(FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->text(),
                   QString());
-        Type(QStringLiteral("wrong"))(dialog);
+        TypePassword(QStringLiteral("wrong"))(dialog);
     });
-    dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
+    dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
 
     EXPECT_TRUE(OpenWallet(path, true));
 
@@ -661,7 +638,7 @@ TEST_P(OpenWalletTest, APinWalletAsksOnTheKeypad)
     dialogs.Then<CDlgPassword2>([](CDlgPassword2& dialog) {
         EXPECT_EQ(FindControl<QLabel>(&dialog, PasswordDialogControl::Prompt)->text(),
                   LoadResString(IsDeviceEdition() ? 155 : 132));
-        Type(QStringLiteral("1234"))(dialog);
+        TypePassword(QStringLiteral("1234"))(dialog);
     });
     EXPECT_TRUE(OpenWallet(path, false));
     EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
@@ -671,7 +648,7 @@ TEST_P(OpenWalletTest, ThreeWrongPasswordsAtStartLeadToTheStartupDialog)
 {
     const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
     for (int attempt = 0; attempt < 3; ++attempt) {
-        dialogs.Then<CDlgPassword1>(Type(QStringLiteral("wrong")));
+        dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("wrong")));
     }
     dialogs.ThenCancel<CDlgStartup>();
     EXPECT_FALSE(OpenWallet(path, true));
@@ -685,7 +662,7 @@ TEST_P(OpenWalletTest, ThreeWrongPasswordsFromTheOpenCommandGiveUpSilently)
     CDataLayer* previous = InstallPreviousWallet();
     const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
     for (int attempt = 0; attempt < 3; ++attempt) {
-        dialogs.Then<CDlgPassword1>(Type(QStringLiteral("wrong")));
+        dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("wrong")));
     }
     EXPECT_FALSE(OpenWallet(path, false));
     EXPECT_TRUE(Messages().empty());
@@ -718,7 +695,7 @@ TEST_P(OpenWalletTest, OpensTheFileChosenFromTheStartupDialog)
     const QString path = files.Locked(QStringLiteral("chosen.vk2"), QStringLiteral("secret"));
     dialogs.Then<CDlgStartup>(ChooseStartup(false));
     prompts.answerOpenFile(path);
-    dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
+    dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
 
     EXPECT_TRUE(OpenWallet(QString(), true));
     EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
@@ -743,14 +720,14 @@ TEST_P(OpenWalletTest, TheNewWalletCommandCreatesAWalletWithItsDefaultCategories
                 FindControl<QCheckBox>(&dialog, PasswordDialogControl::DesktopRemember)) {
             EXPECT_FALSE(remember->isVisible());
         }
-        Type(QStringLiteral("secret"))(dialog);
+        TypePassword(QStringLiteral("secret"))(dialog);
     });
     dialogs.Then<CDlgPassword1>([this](CDlgPassword1& dialog) {
         EXPECT_EQ(FindControl<QLabel>(&dialog, PasswordDialogControl::Prompt)->text(),
                   LoadResString(Id(154, 134)));
         EXPECT_EQ(FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->text(),
                   QString());
-        Type(QStringLiteral("secret"))(dialog);
+        TypePassword(QStringLiteral("secret"))(dialog);
     });
 
     EXPECT_TRUE(OpenWallet(QString(), false));
@@ -781,8 +758,8 @@ TEST_P(OpenWalletTest, ANewPinWalletTakesItsPinOnTheKeypad)
     const QString path = files.PathOf(QStringLiteral("pin.vk2"));
     prompts.answerSaveFile(path);
     dialogs.Then<CDlgPasswordType>(ChooseType(1));
-    dialogs.Then<CDlgPassword2>(Type(QStringLiteral("2468")));
-    dialogs.Then<CDlgPassword2>(Type(QStringLiteral("2468")));
+    dialogs.Then<CDlgPassword2>(TypePassword(QStringLiteral("2468")));
+    dialogs.Then<CDlgPassword2>(TypePassword(QStringLiteral("2468")));
     EXPECT_TRUE(OpenWallet(QString(), false));
     CDataLayer reopened;
     EXPECT_EQ(reopened.Connect(ToText(path)), CDataLayer::ConnectOk);
@@ -851,11 +828,11 @@ TEST_P(OpenWalletTest, ARefusedNewPasswordIsReportedAndAskedAgain)
         platform::ScopedService<platform::UiPrompts> installed(rowPrompts);
         const QString path = files.NewWallet(QString::fromLatin1(row.first) + ".vk2");
         dialogs.Then<CDlgPasswordType>(ChooseType(0));
-        dialogs.Then<CDlgPassword1>(Type(QString::fromLatin1(row.first)));
-        dialogs.Then<CDlgPassword1>(Type(QString::fromLatin1(row.confirmation)));
+        dialogs.Then<CDlgPassword1>(TypePassword(QString::fromLatin1(row.first)));
+        dialogs.Then<CDlgPassword1>(TypePassword(QString::fromLatin1(row.confirmation)));
         rowPrompts.answerMessage(PromptAnswer::Ok);
-        dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
-        dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
+        dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+        dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
 
         EXPECT_TRUE(OpenWallet(path, false));
 
@@ -873,8 +850,8 @@ TEST_P(OpenWalletTest, TheFirstPasswordAndTheDefaultCategoriesAreStoredTogetherO
     const QString path = files.NewWallet(QStringLiteral("new.vk2"));
     FailSecondCategoryInsert(path);
     dialogs.Then<CDlgPasswordType>(ChooseType(0));
-    dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
-    dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
+    dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+    dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
     prompts.answerMessage(PromptAnswer::Ok);
     dialogs.ThenCancel<CDlgPassword1>();
     dialogs.ThenCancel<CDlgStartup>();
@@ -928,8 +905,8 @@ TEST_P(OpenWalletTest, ANewWalletReplacesTheFileTheFlowItselfHadOpen)
     dialogs.Then<CDlgStartup>(ChooseStartup(true));
     prompts.answerSaveFile(path);
     dialogs.Then<CDlgPasswordType>(ChooseType(0));
-    dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
-    dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
+    dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+    dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
 
     EXPECT_TRUE(OpenWallet(path, true));
 
@@ -989,8 +966,8 @@ protected:
     {
         prompts.answerSaveFile(path);
         dialogs.Then<CDlgPasswordType>(ChooseType(0));
-        dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
-        dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
+        dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+        dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
     }
 };
 
@@ -1025,7 +1002,7 @@ TEST_F(DesktopOpenWalletTest, AnOpenedWalletIsNeverOfferedForSynchronization)
 {
     hooks.syncRecommended = true;
     const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
-    dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
+    dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
     EXPECT_TRUE(OpenWallet(path, false));
     EXPECT_FALSE(hooks.calls.join(u' ').contains(QStringLiteral("IsSyncRecommended")));
 }
@@ -1061,7 +1038,7 @@ TEST_F(DesktopOpenWalletTest, AnUpgradedWalletIsOpenedAnew)
     ScopedEditionHooks installed(upgrading);
     upgrading.upgradedWallet = files.Locked(QStringLiteral("upgraded.vk2"), QStringLiteral("new"));
     const QString path = files.OlderFormat(QStringLiteral("old.vk2"));
-    dialogs.Then<CDlgPassword1>(Type(QStringLiteral("new")));
+    dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("new")));
 
     EXPECT_TRUE(OpenWallet(path, false));
 
@@ -1108,7 +1085,7 @@ TEST_F(DesktopOpenWalletTest, AWrongRememberedPasswordComesBackPrefilled)
     dialogs.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
         EXPECT_EQ(FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)->text(),
                   QStringLiteral("stale"));
-        Type(QStringLiteral("secret"))(dialog);
+        TypePassword(QStringLiteral("secret"))(dialog);
     });
     EXPECT_TRUE(OpenWallet(path, false));
 }
@@ -1121,8 +1098,8 @@ TEST_P(OpenWalletTest, WritesThatFailUndoTheNewPasswordWithThem)
     CDataLayer layer;
     ASSERT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectNoPassword);
     dialogs.Then<CDlgPasswordType>(ChooseType(0));
-    dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
-    dialogs.Then<CDlgPassword1>(Type(QStringLiteral("secret")));
+    dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+    dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
     prompts.answerMessage(PromptAnswer::Ok);
     dialogs.ThenCancel<CDlgPassword1>();
 
@@ -1148,7 +1125,7 @@ TEST_P(OpenWalletTest, LoginFlowAsksAtMostThreeTimes)
     CDataLayer layer;
     ASSERT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectOk);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        dialogs.Then<CDlgPassword1>(Type(QStringLiteral("wrong")));
+        dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("wrong")));
     }
     EXPECT_FALSE(LoginFlow(layer));
     EXPECT_EQ(dialogs.Shown().size(), 3);

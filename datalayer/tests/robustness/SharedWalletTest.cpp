@@ -43,6 +43,43 @@ bool AwaitBusy(const FaultVfs& vfs)
     return true;
 }
 
+// The wallet's cards and categories, read by a connection of its own.
+std::string Contents(const std::filesystem::path& path)
+{
+    CDataLayer reader;
+    EXPECT_TRUE(OpenStocked(reader, path));
+    CCardList cards;
+    CCategoryList categories;
+    EXPECT_EQ(reader.Load(&cards, 0, 0), 1);
+    EXPECT_EQ(reader.Load(&categories, 0), 1);
+    return Describe(cards) + Describe(categories);
+}
+
+// A table of named cases over a stocked wallet that another process shares, one wallet in a
+// folder of its own for each case.
+template <typename Case>
+class SharedWalletTest : public ::testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override { m_wallet = StockWallet(m_folder.path() / "shared.vk2", kCardCount); }
+
+    TempFolder m_folder;
+    StockedWallet m_wallet;
+};
+
+// A case by its name, in failure messages and as its test's name.
+template <typename Case>
+requires requires(const Case& named)
+{
+    std::string(named.name);
+}
+std::ostream& operator<<(std::ostream& out, const Case& named)
+{
+    return out << named.name;
+}
+
+const auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
 // An operation on a busy wallet: prepare runs before the lock is taken, run while it is
 // held; check looks at the result once the lock is gone.
 struct BusyCase
@@ -53,11 +90,6 @@ struct BusyCase
     int succeeded;
     int failed;
 };
-
-std::ostream& operator<<(std::ostream& out, const BusyCase& busyCase)
-{
-    return out << busyCase.name;
-}
 
 void Open(CDataLayer& layer, const StockedWallet& wallet)
 {
@@ -112,14 +144,7 @@ const BusyCase kBusyCases[] = {
      1, 0},
 };
 
-class BusyWalletTest : public ::testing::TestWithParam<BusyCase>
-{
-protected:
-    void SetUp() override { m_wallet = StockWallet(m_folder.path() / "shared.vk2", kCardCount); }
-
-    TempFolder m_folder;
-    StockedWallet m_wallet;
-};
+using BusyWalletTest = SharedWalletTest<BusyCase>;
 
 TEST_P(BusyWalletTest, ALockReleasedSoonIsWaitedFor)
 {
@@ -141,15 +166,7 @@ TEST_P(BusyWalletTest, ALockHeldTooLongIsReportedAndNothingChanges)
     const BusyCase& busyCase = GetParam();
     CDataLayer layer;
     busyCase.prepare(layer, m_wallet);
-    const std::string cardsBefore = [&] {
-        CDataLayer reader;
-        EXPECT_TRUE(OpenStocked(reader, m_wallet.path));
-        CCardList cards;
-        CCategoryList categories;
-        EXPECT_EQ(reader.Load(&cards, 0, 0), 1);
-        EXPECT_EQ(reader.Load(&categories, 0), 1);
-        return Describe(cards) + Describe(categories);
-    }();
+    const std::string contentsBefore = Contents(m_wallet.path);
     {
         const std::unique_ptr<ChildProcess> holder = HoldLock(m_wallet.path);
         EXPECT_EQ(busyCase.run(layer, m_wallet), busyCase.failed);
@@ -157,17 +174,10 @@ TEST_P(BusyWalletTest, ALockHeldTooLongIsReportedAndNothingChanges)
         EXPECT_EQ(holder->readLine(), std::optional<std::string>("released"));
     }
     layer.Disconnect();
-    CDataLayer reader;
-    ASSERT_TRUE(OpenStocked(reader, m_wallet.path));
-    CCardList cards;
-    CCategoryList categories;
-    ASSERT_EQ(reader.Load(&cards, 0, 0), 1);
-    ASSERT_EQ(reader.Load(&categories, 0), 1);
-    EXPECT_EQ(Describe(cards) + Describe(categories), cardsBefore);
+    EXPECT_EQ(Contents(m_wallet.path), contentsBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, BusyWalletTest, ::testing::ValuesIn(kBusyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Operations, BusyWalletTest, ::testing::ValuesIn(kBusyCases), CaseName);
 
 TEST(BusyNewWalletTest, ANewWalletLockedElsewhereIsNeverTakenForOneWithoutPassword)
 {
@@ -194,11 +204,6 @@ struct StaleWrite
     const char* name;
     std::function<int(CDataLayer&, CCard&)> run;
 };
-
-std::ostream& operator<<(std::ostream& out, const StaleWrite& write)
-{
-    return out << write.name;
-}
 
 const StaleWrite kStaleWrites[] = {
     {"SaveStoredCard",
@@ -239,23 +244,18 @@ const StaleWrite kStaleWrites[] = {
      }},
 };
 
-class StalePasswordTest : public ::testing::TestWithParam<StaleWrite>
-{
-protected:
-    TempFolder m_folder;
-};
+using StalePasswordTest = SharedWalletTest<StaleWrite>;
 
 TEST_P(StalePasswordTest, WritesFailAndNothingIsWrittenUnderTheOldKey)
 {
-    const StockedWallet wallet = StockWallet(m_folder.path() / "shared.vk2", kCardCount);
     CDataLayer layer;
-    ASSERT_TRUE(OpenStocked(layer, wallet.path));
+    ASSERT_TRUE(OpenStocked(layer, m_wallet.path));
     CCard card;
-    card.SetId(wallet.cardIds[0]);
+    card.SetId(m_wallet.cardIds[0]);
     ASSERT_EQ(layer.Load(&card, 0), 1);
 
     ChildProcess changer(
-        {"change-password", wallet.path.string(), kStockPasswordText, kOtherPasswordText});
+        {"change-password", m_wallet.path.string(), kStockPasswordText, kOtherPasswordText});
     const ChildExit changed = changer.wait();
     ASSERT_TRUE(changed.succeeded()) << changed;
 
@@ -263,7 +263,7 @@ TEST_P(StalePasswordTest, WritesFailAndNothingIsWrittenUnderTheOldKey)
     layer.Disconnect();
 
     CDataLayer reader;
-    ASSERT_EQ(reader.Connect(ToUtf16(wallet.path).c_str()), CDataLayer::ConnectOk);
+    ASSERT_EQ(reader.Connect(ToUtf16(m_wallet.path).c_str()), CDataLayer::ConnectOk);
     EXPECT_EQ(reader.Authenticate(kStockPassword), 0);
     ASSERT_EQ(reader.Authenticate(kOtherPassword), 1);
     CCardList cards;
@@ -276,11 +276,10 @@ TEST_P(StalePasswordTest, WritesFailAndNothingIsWrittenUnderTheOldKey)
     }
     CCategoryList categories;
     ASSERT_EQ(reader.Load(&categories, 0), 1);
-    EXPECT_EQ(categories.GetCount(), int(wallet.categoryIds.size()));
+    EXPECT_EQ(categories.GetCount(), int(m_wallet.categoryIds.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes, StalePasswordTest, ::testing::ValuesIn(kStaleWrites),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writes, StalePasswordTest, ::testing::ValuesIn(kStaleWrites), CaseName);
 
 // A password change reads everything first and writes it back under the new key later,
 // holding no lock in between: a write by another process in between makes it fail whole,
@@ -291,22 +290,12 @@ struct WatchedChange
     bool otherProcessWrites;
 };
 
-std::ostream& operator<<(std::ostream& out, const WatchedChange& change)
-{
-    return out << change.name;
-}
-
-class ChangeWatchTest : public ::testing::TestWithParam<WatchedChange>
-{
-protected:
-    TempFolder m_folder;
-};
+using ChangeWatchTest = SharedWalletTest<WatchedChange>;
 
 TEST_P(ChangeWatchTest, APasswordChangeNeverUndoesAnotherProcesssWrite)
 {
-    const StockedWallet wallet = StockWallet(m_folder.path() / "shared.vk2", kCardCount);
     CDataLayer layer;
-    ASSERT_TRUE(OpenStocked(layer, wallet.path));
+    ASSERT_TRUE(OpenStocked(layer, m_wallet.path));
     ASSERT_EQ(layer.BeginChangeWatch(), 1);
     CCategoryList categories;
     CCardList cards;
@@ -314,8 +303,8 @@ TEST_P(ChangeWatchTest, APasswordChangeNeverUndoesAnotherProcesssWrite)
     ASSERT_EQ(layer.Load(&cards, 0, 0), 1);
 
     if (GetParam().otherProcessWrites) {
-        ChildProcess saver({"save-versions", wallet.path.string(),
-                            std::to_string(wallet.cardIds[1]), "2", "5", "1"});
+        ChildProcess saver({"save-versions", m_wallet.path.string(),
+                            std::to_string(m_wallet.cardIds[1]), "2", "5", "1"});
         ASSERT_EQ(saver.readLine(), std::optional<std::string>("ready"));
         saver.send("go");
         const ChildExit saved = saver.wait();
@@ -324,20 +313,8 @@ TEST_P(ChangeWatchTest, APasswordChangeNeverUndoesAnotherProcesssWrite)
 
     const bool changed = [&] {
         CTransaction transaction(layer, CTransaction::StartAtFirstWrite);
-        if (layer.SetPassword(CDataLayer::PasswordAlphanumeric, kOtherPassword) != 1) {
-            return false;
-        }
-        for (int index = 0; index < categories.GetCount(); ++index) {
-            if (layer.Save(categories.GetCategory(index)) != 1) {
-                return false;
-            }
-        }
-        for (int index = 0; index < cards.GetCount(); ++index) {
-            if (layer.Save(cards.GetCard(index)) != 1) {
-                return false;
-            }
-        }
-        return transaction.Commit() == 1;
+        return SaveAllUnderNewPassword(layer, kOtherPassword, categories, cards) &&
+               transaction.Commit() == 1;
     }();
     layer.EndChangeWatch();
     EXPECT_EQ(changed, !GetParam().otherProcessWrites);
@@ -347,9 +324,9 @@ TEST_P(ChangeWatchTest, APasswordChangeNeverUndoesAnotherProcesssWrite)
     layer.Disconnect();
 
     CDataLayer reader;
-    ASSERT_TRUE(OpenStocked(reader, wallet.path, changed ? kOtherPassword : kStockPassword));
+    ASSERT_TRUE(OpenStocked(reader, m_wallet.path, changed ? kOtherPassword : kStockPassword));
     CCard card;
-    card.SetId(wallet.cardIds[1]);
+    card.SetId(m_wallet.cardIds[1]);
     ASSERT_EQ(reader.Load(&card, 0), 1);
     const std::optional<StockCardIdentity> identity = IdentifyStockCard(card);
     ASSERT_TRUE(identity) << Describe(card);
@@ -359,7 +336,7 @@ TEST_P(ChangeWatchTest, APasswordChangeNeverUndoesAnotherProcesssWrite)
 INSTANTIATE_TEST_SUITE_P(Changes, ChangeWatchTest,
                          ::testing::Values(WatchedChange{"OtherProcessWroteMeanwhile", true},
                                            WatchedChange{"NobodyElseWrote", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 // Two processes saving versions of cards at the same time.
 struct ConcurrentSaves
@@ -369,16 +346,7 @@ struct ConcurrentSaves
     int secondCard; // and the second
 };
 
-std::ostream& operator<<(std::ostream& out, const ConcurrentSaves& saves)
-{
-    return out << saves.name;
-}
-
-class ConcurrentSaveTest : public ::testing::TestWithParam<ConcurrentSaves>
-{
-protected:
-    TempFolder m_folder;
-};
+using ConcurrentSaveTest = SharedWalletTest<ConcurrentSaves>;
 
 TEST_P(ConcurrentSaveTest, NoUpdateIsLost)
 {
@@ -386,12 +354,11 @@ TEST_P(ConcurrentSaveTest, NoUpdateIsLost)
     constexpr int kFirstVersions = 100;
     constexpr int kSecondVersions = 200;
     const ConcurrentSaves& saves = GetParam();
-    const StockedWallet wallet = StockWallet(m_folder.path() / "shared.vk2", kCardCount);
     const auto saver = [&](int cardNumber, int firstVersion) {
         return std::make_unique<ChildProcess>(std::vector<std::string>{
-            "save-versions", wallet.path.string(),
-            std::to_string(wallet.cardIds[std::size_t(cardNumber - 1)]), std::to_string(cardNumber),
-            std::to_string(firstVersion), std::to_string(kVersions)});
+            "save-versions", m_wallet.path.string(),
+            std::to_string(m_wallet.cardIds[std::size_t(cardNumber - 1)]),
+            std::to_string(cardNumber), std::to_string(firstVersion), std::to_string(kVersions)});
     };
     const auto first = saver(saves.firstCard, kFirstVersions);
     const auto second = saver(saves.secondCard, kSecondVersions);
@@ -405,7 +372,7 @@ TEST_P(ConcurrentSaveTest, NoUpdateIsLost)
     ASSERT_TRUE(secondExit.succeeded()) << secondExit;
 
     CDataLayer reader;
-    ASSERT_TRUE(OpenStocked(reader, wallet.path));
+    ASSERT_TRUE(OpenStocked(reader, m_wallet.path));
     CCardList cards;
     ASSERT_EQ(reader.Load(&cards, 0, 0), 1);
     ASSERT_EQ(cards.GetCount(), kCardCount);
@@ -431,7 +398,7 @@ TEST_P(ConcurrentSaveTest, NoUpdateIsLost)
 INSTANTIATE_TEST_SUITE_P(Cards, ConcurrentSaveTest,
                          ::testing::Values(ConcurrentSaves{"DifferentCards", 1, 2},
                                            ConcurrentSaves{"SameCard", 3, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 } // namespace
 } // namespace brennic::testing

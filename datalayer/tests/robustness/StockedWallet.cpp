@@ -258,6 +258,25 @@ std::string Describe(const CTemplateList& templates)
     return out;
 }
 
+bool SaveAllUnderNewPassword(CDataLayer& layer, const char16_t* newPassword,
+                             CCategoryList& categories, CCardList& cards)
+{
+    if (layer.SetPassword(CDataLayer::PasswordAlphanumeric, newPassword) != 1) {
+        return false;
+    }
+    for (int index = 0; index < categories.GetCount(); ++index) {
+        if (layer.Save(categories.GetCategory(index)) != 1) {
+            return false;
+        }
+    }
+    for (int index = 0; index < cards.GetCount(); ++index) {
+        if (layer.Save(cards.GetCard(index)) != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool OpenStocked(CDataLayer& layer, const std::filesystem::path& path, const char16_t* password)
 {
     return layer.Connect(ToUtf16(path).c_str()) == CDataLayer::ConnectOk &&

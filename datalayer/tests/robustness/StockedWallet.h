@@ -55,6 +55,11 @@ std::string Describe(const CCardList& cards);
 std::string Describe(const CCategoryList& categories);
 std::string Describe(const CTemplateList& templates);
 
+// Sets the new password and saves every category and card again under it, as the
+// change-password flow does, in the caller's transaction; false at the first step that fails.
+bool SaveAllUnderNewPassword(CDataLayer& layer, const char16_t* newPassword,
+                             CCategoryList& categories, CCardList& cards);
+
 // Connects and logs in; false when either fails.
 bool OpenStocked(CDataLayer& layer, const std::filesystem::path& path,
                  const char16_t* password = kStockPassword);

@@ -123,20 +123,8 @@ bool ChangePassword(CDataLayer& layer, const std::u16string& newPassword)
         return false;
     }
     CTransaction transaction(layer);
-    if (layer.SetPassword(CDataLayer::PasswordAlphanumeric, newPassword.c_str()) != 1) {
-        return false;
-    }
-    for (int index = 0; index < categories.GetCount(); ++index) {
-        if (layer.Save(categories.GetCategory(index)) != 1) {
-            return false;
-        }
-    }
-    for (int index = 0; index < cards.GetCount(); ++index) {
-        if (layer.Save(cards.GetCard(index)) != 1) {
-            return false;
-        }
-    }
-    return transaction.Commit() == 1;
+    return SaveAllUnderNewPassword(layer, newPassword.c_str(), categories, cards) &&
+           transaction.Commit() == 1;
 }
 
 int ChangePasswordCommand(const std::string& path, const std::string& oldPassword,

@@ -6,6 +6,7 @@
 #include "platform/ScriptedUiPrompts.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -104,6 +105,33 @@ TEST_F(SyncPairWizardTest, BothFilesExist)
     EXPECT_EQ(PromptTexts(), QStringList({Line(SyncStringId::DesktopFileMissing,
                                                {device.desktopPath("missing.vk2")}),
                                           Line(SyncStringId::NamesMustMatch)}));
+}
+
+TEST_F(SyncPairWizardTest, EachCopyPageNamesTheSideTheFileGoesTo)
+{
+    const struct
+    {
+        int page;
+        QString introduction;
+        QString status;
+    } pages[] = {
+        {WizardPageId::SaveDevice,
+         "Enter the path (including file name) to where you want to copy this file. When you press "
+         "Next, the file will be copied to this path on your device.",
+         "Copying file to device. ** DO NOT turn off or unplug your device **"},
+        {WizardPageId::SaveDesktop,
+         "Enter the path (including file name) to where you want to copy this file. When you press "
+         "Next, the file will be copied to this path on your desktop.",
+         "Copying file to desktop. ** DO NOT turn off or unplug your device **"},
+    };
+    for (const auto& expected : pages) {
+        QStringList texts;
+        for (const QLabel* label : wizard.page(expected.page)->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        EXPECT_TRUE(texts.contains(expected.introduction)) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(expected.status)) << texts.join('|').toStdString();
+    }
 }
 
 TEST_F(SyncPairWizardTest, OnlyOnTheDesktopCopiesToTheDevice)

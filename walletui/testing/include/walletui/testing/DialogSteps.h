@@ -1,0 +1,16 @@
+#pragma once
+
+// Steps that answer the shared dialogs as a user does, on the desktop and on the device.
+
+#include "walletui/PasswordDialog.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+// Presses the dialog's OK button (desktop) or its command bar's Done (device); a dialog that
+// is no longer shown is left alone.
+void PressDone(QDialog& dialog);
+
+// A step that types the password into a password dialog and presses Done.
+std::function<void(CPasswordDialog&)> TypePassword(const QString& password);

@@ -1,0 +1,130 @@
+#include "walletui/testing/PrivateProgramEnvironment.h"
+
+#include <QFile>
+#include <QTest>
+
+PrivateProgramEnvironment::PrivateProgramEnvironment()
+    : m_runtime(m_home.filePath(QStringLiteral("runtime"))),
+      m_environment(QProcessEnvironment::systemEnvironment())
+{
+    // The programs keep their sockets only in a runtime folder no one else may enter.
+    QDir().mkpath(m_runtime.path());
+    QFile::setPermissions(m_runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    Insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    Insert(QStringLiteral("VESSIK_DEBUG"), QStringLiteral("1"));
+    Insert(QStringLiteral("VESSIK_REGISTRY"), DesktopRegistry());
+    Insert(QStringLiteral("VESSIK_DEVICE_REGISTRY"), DeviceRegistry());
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+        Insert(QString::fromLatin1(name), FilePath(QString::fromLatin1(name).toLower()));
+    }
+}
+
+void PrivateProgramEnvironment::Insert(const QString& name, const QString& value)
+{
+    m_environment.insert(name, value);
+}
+
+void PrivateProgramEnvironment::PreloadAgent(const QString& library)
+{
+    Insert(QStringLiteral("LD_PRELOAD"), library);
+    // Under the address sanitizer the agent is preloaded ahead of its runtime.
+    Insert(QStringLiteral("ASAN_OPTIONS"),
+           Value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+}
+
+QString PrivateProgramEnvironment::Value(const QString& name) const
+{
+    return m_environment.value(name);
+}
+
+QString PrivateProgramEnvironment::FilePath(const QString& name) const
+{
+    return m_home.filePath(name);
+}
+
+QString PrivateProgramEnvironment::RuntimeFolder() const
+{
+    return m_runtime.path();
+}
+
+QString PrivateProgramEnvironment::DesktopRegistry() const
+{
+    return FilePath(QStringLiteral("registry.db"));
+}
+
+QString PrivateProgramEnvironment::DeviceRegistry() const
+{
+    return FilePath(QStringLiteral("device-registry.db"));
+}
+
+void PrivateProgramEnvironment::Start(QProcess& process, const QString& program,
+                                      const QStringList& arguments) const
+{
+    process.setProcessEnvironment(m_environment);
+    process.start(program, arguments);
+    ASSERT_TRUE(process.waitForStarted())
+        << program.toStdString() << ": " << process.errorString().toStdString();
+}
+
+bool PrivateProgramEnvironment::IsListening() const
+{
+    return !m_runtime.entryList({QStringLiteral("*.socket")}, QDir::System | QDir::Files).isEmpty();
+}
+
+::testing::AssertionResult PrivateProgramEnvironment::AwaitListening(QProcess& process,
+                                                                     int timeoutMs) const
+{
+    const bool settled = QTest::qWaitFor(
+        [&] { return IsListening() || process.state() == QProcess::NotRunning; }, timeoutMs);
+    if (settled && IsListening()) {
+        return ::testing::AssertionSuccess();
+    }
+    return DescribeEnd(process, "never listened");
+}
+
+::testing::AssertionResult PrivateProgramEnvironment::AwaitSuccessfulExit(QProcess& process,
+                                                                          int timeoutMs)
+{
+    const bool ended =
+        process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
+    if (ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return DescribeEnd(process, "did not end successfully");
+}
+
+::testing::AssertionResult PrivateProgramEnvironment::DescribeEnd(QProcess& process,
+                                                                  const char* what)
+{
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << process.program().toStdString() << " " << what << ": ";
+    if (process.state() != QProcess::NotRunning) {
+        failure << "it is still running";
+    } else if (process.exitStatus() == QProcess::CrashExit) {
+        failure << "it crashed (" << process.errorString().toStdString() << ")";
+    } else {
+        failure << "it ended with exit code " << process.exitCode();
+    }
+    return failure << "; its standard error:\n" << process.readAllStandardError().toStdString();
+}
+
+::testing::AssertionResult PrivateProgramEnvironment::AwaitStandardError(QProcess& process,
+                                                                         const QByteArray& text,
+                                                                         int timeoutMs)
+{
+    QByteArray written;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            written += process.readAllStandardError();
+            return written.contains(text);
+        },
+        timeoutMs);
+    if (found) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << process.program().toStdString() << " never wrote \""
+                                         << text.toStdString() << "\"; its standard error:\n"
+                                         << written.toStdString();
+}
