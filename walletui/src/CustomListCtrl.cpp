@@ -15,14 +15,23 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kCategoriesAndCardsString = 183;
 constexpr int kTopLevelCategories = -1;
 
+bool SmallIconsChosen()
+{
+    return CAppSettings::current().CardsViewSmallIcons;
+}
+
+} // namespace
+
 // A list item that owns its item record and sorts by its text, letter case ignored first.
-class RecordListItem : public QListWidgetItem
+class CCustomListCtrl::RecordListItem : public QListWidgetItem
 {
 public:
     static constexpr int kItemType = QListWidgetItem::UserType + 1;
@@ -46,6 +55,8 @@ public:
         }
     }
 
+    const QString& Text() const { return m_text; }
+
     bool operator<(const QListWidgetItem& other) const override
     {
         if (other.type() == kItemType) {
@@ -59,45 +70,57 @@ private:
     QString m_text;
 };
 
-bool SmallIconsChosen()
-{
-    return CAppSettings::current().CardsViewSmallIcons;
-}
-
-} // namespace
-
-// A fill of many items: redrawing off, no item selected one by one, icons reused and the
-// items sorted once at the end. Fills nest; the outermost one finishes the work.
+// A fill of many items: redrawing off, no item selected one by one, icons and fonts reused.
+// The new items wait until the fill ends and then enter the list in their order, so that
+// the list neither sorts nor lays out its items again for each one. Fills nest; the
+// outermost one does the work.
 class CCustomListCtrl::BulkFill
 {
 public:
-    explicit BulkFill(CCustomListCtrl& list)
-        : m_list(list), m_redraw(list), m_outermost(!list.m_bulkFill)
+    explicit BulkFill(CCustomListCtrl& list) : m_list(list), m_redraw(list)
     {
-        if (m_outermost) {
-            m_list.m_bulkFill = true;
-            m_list.setSortingEnabled(false);
+        if (m_list.m_fill == nullptr) {
+            m_list.m_fill = this;
             m_list.m_icons->BeginReuse();
         }
     }
 
     ~BulkFill()
     {
-        if (m_outermost) {
+        if (m_list.m_fill == this) {
             m_list.m_icons->EndReuse();
-            m_list.setSortingEnabled(true);
-            m_list.sortItems(Qt::AscendingOrder);
-            m_list.m_bulkFill = false;
+            m_list.m_fill = nullptr;
+            EnterPendingItems();
         }
     }
 
     BulkFill(const BulkFill&) = delete;
     BulkFill& operator=(const BulkFill&) = delete;
 
+    const AppFonts& Fonts() const { return m_fonts; }
+    void Add(RecordListItem* item) { m_pending.emplace_back(item); }
+
 private:
+    // Into an empty list the sorted items go one after the other; into a list that holds
+    // items already, each goes to its sorted place.
+    void EnterPendingItems()
+    {
+        QStringList texts;
+        texts.reserve(static_cast<qsizetype>(m_pending.size()));
+        for (const std::unique_ptr<RecordListItem>& item : m_pending) {
+            texts.append(item->Text());
+        }
+        m_list.setSortingEnabled(m_list.count() > 0);
+        for (const qsizetype index : SortedOrder(texts)) {
+            m_list.addItem(m_pending[static_cast<std::size_t>(index)].release());
+        }
+        m_list.setSortingEnabled(true);
+    }
+
     CCustomListCtrl& m_list;
     RedrawSuspended m_redraw;
-    bool m_outermost;
+    AppFonts m_fonts = CurrentAppFonts();
+    std::vector<std::unique_ptr<RecordListItem>> m_pending;
 };
 
 CCustomListCtrl::CCustomListCtrl(QWidget* parent)
@@ -184,7 +207,7 @@ bool CCustomListCtrl::AddCategoryItem(const CCategory& category)
         new RecordListItem(CItemData::TypeCategory, static_cast<int>(category.GetId()), false);
     item->setText(FromText(category.GetName()));
     item->setIcon(m_icons->ObjectIcon(category, kCategoryIcon));
-    item->setFont(CurrentAppFonts().bold);
+    item->setFont(m_fill != nullptr ? m_fill->Fonts().bold : CurrentAppFonts().bold);
     InsertItemWithData(item);
     return true;
 }
@@ -198,17 +221,19 @@ bool CCustomListCtrl::AddCardItem(const CCard& card)
                                     card.IsFavorite() != 0);
     item->setText(FromText(card.GetName()));
     item->setIcon(m_icons->ObjectIcon(card, kCardIcon));
-    item->setFont(CurrentAppFonts().normal);
+    item->setFont(m_fill != nullptr ? m_fill->Fonts().normal : CurrentAppFonts().normal);
     InsertItemWithData(item);
     return true;
 }
 
-void CCustomListCtrl::InsertItemWithData(QListWidgetItem* item)
+void CCustomListCtrl::InsertItemWithData(RecordListItem* item)
 {
-    addItem(item);
-    if (!m_bulkFill) {
-        SelectItem(row(item));
+    if (m_fill != nullptr) {
+        m_fill->Add(item);
+        return;
     }
+    addItem(item);
+    SelectItem(row(item));
 }
 
 void CCustomListCtrl::SelectItem(int index)
@@ -334,6 +359,16 @@ CItemData* CCustomListCtrl::ItemData(QListWidgetItem* item)
         return nullptr;
     }
     return &static_cast<RecordListItem*>(item)->Record();
+}
+
+void CCustomListCtrl::doItemsLayout()
+{
+    // In a single column every row is one line as tall as the icons and at least as wide as
+    // the view, so one measured item stands for all and thousands of cards are not measured
+    // one by one. The flowing arrangements size each item by its own name.
+    setUniformItemSizes(viewMode() == QListView::ListMode && flow() == QListView::TopToBottom &&
+                        !isWrapping());
+    QListWidget::doItemsLayout();
 }
 
 bool CCustomListCtrl::event(QEvent* event)

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <numeric>
+#include <optional>
 
 PendingIcon::PendingIcon(const CBaseObject& object)
 {
@@ -91,6 +93,84 @@ bool SortsBefore(const QString& left, const QString& right)
         return ignoringCase < 0;
     }
     return QString::compare(left, right, Qt::CaseSensitive) < 0;
+}
+
+namespace {
+
+// Texts with their letter case folded as a comparison ignoring case folds it, one after the
+// other in one buffer. Such a comparison folds a surrogate pair as a whole code point, so a
+// text that holds surrogates keeps no folded form and is compared as it is.
+class FoldedTexts
+{
+public:
+    explicit FoldedTexts(const QStringList& texts)
+    {
+        qsizetype length = 0;
+        for (const QString& text : texts) {
+            length += text.size();
+        }
+        m_buffer.reserve(length);
+        m_spans.reserve(static_cast<std::size_t>(texts.size()));
+        for (const QString& text : texts) {
+            m_spans.push_back(Fold(text));
+        }
+    }
+
+    // The folded form of the text at index; none for a text that holds surrogates.
+    std::optional<QStringView> At(qsizetype index) const
+    {
+        const Span& span = m_spans[static_cast<std::size_t>(index)];
+        if (span.start < 0) {
+            return std::nullopt;
+        }
+        return QStringView(m_buffer).sliced(span.start, span.length);
+    }
+
+private:
+    struct Span
+    {
+        qsizetype start;
+        qsizetype length;
+    };
+
+    Span Fold(const QString& text)
+    {
+        const qsizetype start = m_buffer.size();
+        for (const QChar unit : text) {
+            const char32_t folded = QChar::toCaseFolded(char32_t{unit.unicode()});
+            if (unit.isSurrogate() || QChar::requiresSurrogates(folded)) {
+                m_buffer.truncate(start);
+                return {-1, 0};
+            }
+            m_buffer.append(QChar(static_cast<char16_t>(folded)));
+        }
+        return {start, text.size()};
+    }
+
+    QString m_buffer;
+    std::vector<Span> m_spans;
+};
+
+} // namespace
+
+std::vector<qsizetype> SortedOrder(const QStringList& texts)
+{
+    std::vector<qsizetype> order(static_cast<std::size_t>(texts.size()));
+    std::iota(order.begin(), order.end(), 0);
+    const FoldedTexts folded(texts);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype left, qsizetype right) {
+        const std::optional<QStringView> leftFolded = folded.At(left);
+        const std::optional<QStringView> rightFolded = folded.At(right);
+        if (!leftFolded || !rightFolded) {
+            return SortsBefore(texts[left], texts[right]);
+        }
+        const int ignoringCase = leftFolded->compare(*rightFolded);
+        if (ignoringCase != 0) {
+            return ignoringCase < 0;
+        }
+        return texts[left] < texts[right];
+    });
+    return order;
 }
 
 void EnableOkCommand(QDialog& dialog, bool enable)

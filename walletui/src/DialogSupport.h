@@ -9,7 +9,9 @@
 #include "walletui/WalletText.h"
 
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
+#include <vector>
 
 class QDialog;
 class QLineEdit;
@@ -48,6 +50,11 @@ void ShowNameRequired(QWidget* owner);
 // The order of the sorted lists and combo boxes: letter case is ignored first and decides
 // only between texts that are otherwise equal.
 bool SortsBefore(const QString& left, const QString& right);
+
+// The order SortsBefore gives the texts, as their indexes, texts that are equal staying in
+// the order given. For many texts at once (a list of thousands): each text's letter case is
+// folded once, not again in every comparison.
+std::vector<qsizetype> SortedOrder(const QStringList& texts);
 
 // Enables or greys the dialog's OK command: the Done soft key of its Pocket PC command bar or
 // its desktop button IDOK.

@@ -35,8 +35,7 @@ QIcon ItemIcons::ObjectIcon(const CBaseObject& object, int defaultNumber)
     if (!m_reuse) {
         return IconAt(m_images.AddObjectIcon(&object, defaultNumber));
     }
-    const QString key =
-        QStringLiteral("%1|%2").arg(object.GetIconId()).arg(FromText(object.GetIconPath()));
+    const IconReference key{object.GetIconId(), FromText(object.GetIconPath())};
     const auto found = m_reused.constFind(key);
     if (found != m_reused.constEnd()) {
         return *found;

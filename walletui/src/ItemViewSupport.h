@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class CBaseObject;
 class QEvent;
@@ -47,11 +48,14 @@ public:
     QIcon BuiltInIcon(int number);
 
 private:
+    // An icon number and an icon path.
+    using IconReference = std::pair<int, QString>;
+
     QIcon IconAt(int index) const;
 
     CCustomImageList m_images;
     bool m_reuse = false;
-    QHash<QString, QIcon> m_reused;
+    QHash<IconReference, QIcon> m_reused;
 };
 
 // Fills the menu with the layout's items; each action's data() holds its command identifier.

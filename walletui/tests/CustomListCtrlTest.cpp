@@ -34,6 +34,17 @@ QStringList BoldTexts(const QListWidget& list)
     return texts;
 }
 
+// The order of the list: letter case ignored first, deciding only between otherwise equal
+// texts.
+QStringList InListOrder(QStringList texts)
+{
+    std::stable_sort(texts.begin(), texts.end(), [](const QString& left, const QString& right) {
+        const int ignoringCase = QString::compare(left, right, Qt::CaseInsensitive);
+        return ignoringCase != 0 ? ignoringCase < 0 : left < right;
+    });
+    return texts;
+}
+
 class CustomListCtrlTest : public testing::Test
 {
 protected:
@@ -217,6 +228,61 @@ TEST_F(CustomListCtrlTest, CardSetsAreShownInOneFillWithoutSelection)
     EXPECT_EQ(list->GetSelectedItemData(), nullptr);
     EXPECT_EQ(list->GetCardSet(), CCustomListCtrl::CardSetRecent);
     EXPECT_TRUE(hooks.calls.isEmpty());
+}
+
+TEST_F(CustomListCtrlTest, FillsSortNamesThatDifferInLetterCaseOrOutsideAscii)
+{
+    ScopedEdition desktop(Edition::Desktop);
+    const QStringList names = {
+        "b",
+        "B",
+        "a",
+        "Same",
+        "Same",
+        QString(),
+        "\u00c4x",
+        "\u00e4x",
+        "Ax",
+        "stra\u00dfe",
+        "STRASSE",
+        "Strasse",
+        "\u01c5e",
+        "\u01c6e",
+        "\u01c4e",
+        "\u03a3\u03af",
+        "\u03c3\u03af",
+        "\u03c2\u03af",
+        "\u0130x",
+        "ix",
+        "\uff3a",
+        "\uff5a",
+        "z",
+        "\U00010428x",
+        "\U00010400x",
+        "\U00010400",
+        "\U0001f600",
+        "\ufb01",
+    };
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    for (const QString& name : names) {
+        wallet.AddCard(name, home);
+    }
+    const QStringList more = {"A", "\U00010428", "Same", "zz"};
+    const int other = wallet.AddCategory(QStringLiteral("Other"));
+    for (const QString& name : more) {
+        wallet.AddCard(name, other);
+    }
+    auto list = MakeList();
+
+    list->ShowCategory(home);
+    EXPECT_EQ(Texts(*list), InListOrder(names));
+
+    // Cards shown into a list that holds items already take their places among them.
+    CCardList cards;
+    ASSERT_EQ(wallet.Layer().Load(&cards, 1, other), 1);
+    list->ShowCards(cards);
+    EXPECT_EQ(Texts(*list), InListOrder(names + more));
+    EXPECT_EQ(list->GetSelectedItemData(), nullptr);
 }
 
 TEST_F(CustomListCtrlTest, CutAndCopyFillTheItemClipboardWithTheCategoryShownAsSource)

@@ -95,6 +95,9 @@ public:
     // The record of an item of this list; null for none.
     static CItemData* ItemData(QListWidgetItem* item);
 
+    // Lays the items out in the list's current arrangement.
+    void doItemsLayout() override;
+
 signals:
     // A command chosen in the context menu, by its command identifier.
     void commandTriggered(int commandId);
@@ -105,9 +108,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    class RecordListItem;
     class BulkFill;
 
-    void InsertItemWithData(QListWidgetItem* item);
+    void InsertItemWithData(RecordListItem* item);
     // The lowest selected row; -1 when nothing is selected.
     int SelectedRow() const;
     ContextMenuLayout ContextMenuForSelection() const;
@@ -117,6 +121,6 @@ private:
     bool m_showsCategories;
     int m_categoryShown = 0;
     int m_cardSet = CardSetCategory;
-    bool m_bulkFill = false;
+    BulkFill* m_fill = nullptr;
     std::unique_ptr<ItemIcons> m_icons;
 };
