@@ -155,8 +155,8 @@ public:
 std::function<void(CDlgPasswordType&)> ChooseType(int type)
 {
     return [type](CDlgPasswordType& dialog) {
-        const int radio = type == 0 ? DlgPasswordTypeControl::Alphanumeric()
-                                    : DlgPasswordTypeControl::Numeric();
+        const int radio =
+            type == 0 ? DlgPasswordTypeControl::Alphanumeric() : DlgPasswordTypeControl::Numeric();
         FindControl<QRadioButton>(&dialog, radio)->setChecked(true);
         PressDone(dialog);
     };
