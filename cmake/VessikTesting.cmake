@@ -2,8 +2,7 @@
 #
 # Builds one GoogleTest binary and registers its tests with CTest. QT marks a
 # test that needs a QApplication: it links the shared Qt test main and runs
-# on the offscreen platform. Labels default to "unit". With VESSIK_UNITY_TESTS the test files
-# compile in batches: the test and Qt headers are read once a batch, not once a file.
+# on the offscreen platform. Labels default to "unit".
 if(VESSIK_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
@@ -17,9 +16,7 @@ function(vessik_add_test name)
     set(T_LABELS unit)
   endif()
   add_executable(${name} ${T_SOURCES})
-  set_target_properties(${name} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    UNITY_BUILD ${VESSIK_UNITY_TESTS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(T_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} vk_qt_test_main GTest::gmock)
   else()
