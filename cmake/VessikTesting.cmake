@@ -2,7 +2,9 @@
 #
 # Builds one GoogleTest binary and registers its tests with CTest. QT marks a
 # test that needs a QApplication: it links the shared Qt test main and runs
-# on the offscreen platform. Labels default to "unit".
+# on the offscreen platform. Labels default to "unit". With VESSIK_UNITY_TESTS its files compile
+# in batches, which read the Qt and test headers once a batch instead of once a file; a file
+# that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION beside its test program.
 if(VESSIK_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
@@ -16,7 +18,9 @@ function(vessik_add_test name)
     set(T_LABELS unit)
   endif()
   add_executable(${name} ${T_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    UNITY_BUILD ${VESSIK_UNITY_TESTS})
   if(T_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} vk_qt_test_main GTest::gmock)
   else()

@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 
 # VESSIK_WERROR=ON (as CI sets it) makes every compiler warning an error.
 build_dir=build
+# VESSIK_UNITY_TESTS=ON (as CI sets it) compiles the tests in batches: a faster whole build.
 cmake_args="-DVESSIK_BUILD_TESTS=ON -DVESSIK_WERROR=${VESSIK_WERROR:-OFF}"
+cmake_args="$cmake_args -DVESSIK_UNITY_TESTS=${VESSIK_UNITY_TESTS:-OFF}"
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-sanitize
   # Benchmarks are not run by the suite; the sanitized build skips them.

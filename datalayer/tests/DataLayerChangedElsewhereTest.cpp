@@ -10,7 +10,6 @@ namespace brennic::testing {
 namespace {
 
 constexpr const char16_t* kOtherPassword = u"battery staple";
-constexpr const char16_t* kBankTemplate = u"{8E4C4CEA-3C9E-453B-9986-2CB5C541748D}";
 
 class ChangedElsewhereTest : public WalletTest
 {

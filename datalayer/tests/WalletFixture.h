@@ -14,6 +14,9 @@ struct sqlite3;
 
 namespace brennic::testing {
 
+// The id of the template wallet's bank account template.
+constexpr const char16_t* kBankTemplate = u"{8E4C4CEA-3C9E-453B-9986-2CB5C541748D}";
+
 // A fresh folder under the system's temporary folder, removed with its content.
 class TempFolder
 {
