@@ -5,6 +5,8 @@
 # on the offscreen platform. Labels default to "unit". With VESSIK_UNITY_TESTS its files compile
 # in batches, which read the Qt and test headers once a batch instead of once a file; a file
 # that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION beside its test program.
+# With VESSIK_TEST_PER_PROGRAM each test program is one CTest test that runs all its tests in
+# one process: the start-up of a process per test is most of a whole run's time on few cores.
 if(VESSIK_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
@@ -31,8 +33,15 @@ function(vessik_add_test name)
     VESSIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # Tests load libraries from the program folder, as the programs do.
   set_target_properties(${name} PROPERTIES BUILD_RPATH "${VESSIK_PROGRAM_FOLDER}")
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+  if(VESSIK_TEST_PER_PROGRAM)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      LABELS "${T_LABELS}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    gtest_discover_tests(${name}
+      PROPERTIES LABELS "${T_LABELS}"
+                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

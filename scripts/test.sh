@@ -10,6 +10,8 @@ build_dir=build
 # VESSIK_UNITY_TESTS=ON (as CI sets it) compiles the tests in batches: a faster whole build.
 cmake_args="-DVESSIK_BUILD_TESTS=ON -DVESSIK_WERROR=${VESSIK_WERROR:-OFF}"
 cmake_args="$cmake_args -DVESSIK_UNITY_TESTS=${VESSIK_UNITY_TESTS:-OFF}"
+# VESSIK_TEST_PER_PROGRAM=ON (as CI sets it) runs each test program in one process.
+cmake_args="$cmake_args -DVESSIK_TEST_PER_PROGRAM=${VESSIK_TEST_PER_PROGRAM:-OFF}"
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-sanitize
   # Benchmarks are not run by the suite; the sanitized build skips them.
