@@ -41,12 +41,10 @@ CVessikApp* theApp()
 }
 
 CVessikApp::CVessikApp()
-    : m_settings(Edition::Desktop), m_idleTimer(m_settings, *this), m_installedSettings(m_settings),
-      m_installedHolder(m_walletHolder), m_installedFonts(MakeDesktopFonts()),
-      m_installedClipboard(m_clipboard), m_installedIdleTimer(m_idleTimer),
+    : m_services(Edition::Desktop, *this), m_installedFonts(MakeDesktopFonts()),
       m_installedRecentFiles(m_recentFiles)
 {
-    m_settings.Load();
+    Settings().Load();
     g_app = this;
 }
 
@@ -55,9 +53,9 @@ CVessikApp::~CVessikApp()
     // A password copied with a copy button must not outlive the program.
     ClearSecretFromClipboard();
     m_mainFrame.reset();
-    if (CDataLayer* wallet = m_walletHolder.Get())
-        PruneRecentCards(*wallet, m_settings.MaxRecentCards);
-    m_walletHolder.Install(nullptr);
+    if (CDataLayer* wallet = m_services.Holder().Get())
+        PruneRecentCards(*wallet, Settings().MaxRecentCards);
+    m_services.Holder().Install(nullptr);
     g_app = nullptr;
 }
 
@@ -100,7 +98,7 @@ bool CVessikApp::InitInstance(const QStringList& arguments)
                      m_mainFrame.get(), &CMainFrame::ActivateFromOtherInstance);
     m_mainFrame->show();
 
-    if (OpenWallet(commandLinePath.value_or(m_settings.DbPath), true))
+    if (OpenWallet(commandLinePath.value_or(Settings().DbPath), true))
         return true;
     m_mainFrame->close();
     return false;
@@ -109,7 +107,7 @@ bool CVessikApp::InitInstance(const QStringList& arguments)
 void CVessikApp::OpenDocumentFile(const QString& path)
 {
     // One file, however the path spells it; letter case tells files apart here.
-    const QString current = WalletPath(m_walletHolder.Get());
+    const QString current = WalletPath(m_services.Holder().Get());
     if (!current.isEmpty() && CanonicalWalletPath(current) == CanonicalWalletPath(path))
         return;
     OpenWallet(path, false);
@@ -137,5 +135,5 @@ QWidget* CVessikApp::MainWindow()
 
 void CVessikApp::DisconnectWallet()
 {
-    m_walletHolder.Install(nullptr);
+    m_services.Holder().Install(nullptr);
 }

@@ -4,10 +4,7 @@
 #include "platform/OutsideLibrary.h"
 #include "platform/SingleInstance.h"
 #include "walletui/AppFonts.h"
-#include "walletui/AppSettings.h"
-#include "walletui/IdleTimer.h"
-#include "walletui/ItemClipboard.h"
-#include "walletui/WalletHolder.h"
+#include "walletui/ProgramServices.h"
 
 #include <QStringList>
 #include <memory>
@@ -41,7 +38,7 @@ public:
     void OnAppAbout();
 
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
-    CAppSettings& Settings() { return m_settings; }
+    CAppSettings& Settings() { return m_services.Settings(); }
     DesktopRecentFileList& RecentFiles() { return m_recentFiles; }
 
     // The wallet path the command line names; none when it names no file.
@@ -54,17 +51,10 @@ public:
     void DisconnectWallet() override;
 
 private:
-    CAppSettings m_settings;
-    WalletHolder m_walletHolder;
-    CItemClipboard m_clipboard;
-    CIdleTimer m_idleTimer;
+    ProgramServices m_services;
     DesktopRecentFileList m_recentFiles;
     platform::OutsideLibrary m_iconLibrary;
-    ScopedAppSettings m_installedSettings;
-    ScopedWalletHolder m_installedHolder;
     ScopedAppFonts m_installedFonts;
-    ScopedItemClipboard m_installedClipboard;
-    ScopedIdleTimer m_installedIdleTimer;
     ScopedRecentFileList m_installedRecentFiles;
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
     std::unique_ptr<CMainFrame> m_mainFrame;

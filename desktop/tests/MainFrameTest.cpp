@@ -783,7 +783,7 @@ TEST_F(MainFrameTest, TabInTheCardListGoesToTheShownCardElseToTheCategoryTree)
 
 TEST_F(MainFrameTest, AClickInAnyPaneIsUserActivity)
 {
-    CIdleTimer& idleTimer = m_wallet.services.idleTimer;
+    CIdleTimer& idleTimer = m_wallet.services.IdleTimer();
     CMainFrame& frame = Frame();
     frame.RefreshAfterOpen();
     idleTimer.Suspend();

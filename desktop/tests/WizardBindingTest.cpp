@@ -154,8 +154,8 @@ protected:
     std::unique_ptr<platform::ProgramFolder> programFolder;
     std::unique_ptr<platform::ScopedService<platform::ProgramFolder>> useProgramFolder;
     TestProgramServices services{Edition::Desktop};
-    CAppSettings& settings = services.settings;
-    WalletHolder& holder = services.holder;
+    CAppSettings& settings = services.Settings();
+    WalletHolder& holder = services.Holder();
     RecordingEditionHooks hooks;
     ScopedEditionHooks installedHooks{hooks};
     platform::ScriptedUiPrompts prompts;

@@ -29,10 +29,8 @@ CVessikApp* theApp()
 
 CVessikApp::CVessikApp(const DeviceProfile& profile)
     : m_profile(profile), m_screenMetrics(profile.dpi, profile.dpi, profile.smallIconWidth),
-      m_installedScreen(m_screenMetrics), m_edition(Edition::Device), m_settings(Edition::Device),
-      m_idleTimer(m_settings, *this), m_installedSettings(m_settings),
-      m_installedHolder(m_walletHolder), m_installedFonts(CurrentAppFonts()),
-      m_installedClipboard(m_clipboard), m_installedIdleTimer(m_idleTimer),
+      m_installedScreen(m_screenMetrics), m_edition(Edition::Device),
+      m_services(Edition::Device, *this), m_installedFonts(CurrentAppFonts()),
       m_searchWait([](std::chrono::milliseconds interval) {
           QThread::msleep(static_cast<unsigned long>(interval.count()));
       })
@@ -40,9 +38,9 @@ CVessikApp::CVessikApp(const DeviceProfile& profile)
     // The device's own user-interface font at its screen's resolution, not the host's.
     m_hostFont = QApplication::font();
     QApplication::setFont(ToQFont(SystemFontDescription(profile.dpi)));
-    m_settings.Load();
+    Settings().Load();
     // The command bars read the system version from the settings.
-    m_settings.IsCE5 = profile.IsCE5();
+    Settings().IsCE5 = profile.IsCE5();
     CreateFonts();
     g_app = this;
 }
@@ -50,7 +48,7 @@ CVessikApp::CVessikApp(const DeviceProfile& profile)
 CVessikApp::~CVessikApp()
 {
     m_mainFrame.reset();
-    m_walletHolder.Install(nullptr);
+    m_services.Holder().Install(nullptr);
     DeleteFonts();
     m_iconLibrary = platform::OutsideLibrary();
     QApplication::setFont(m_hostFont);
@@ -60,7 +58,7 @@ CVessikApp::~CVessikApp()
 void CVessikApp::CreateFonts()
 {
     DeleteFonts();
-    m_fonts = MakeDeviceFonts(m_settings.TextSize);
+    m_fonts = MakeDeviceFonts(Settings().TextSize);
     SetAppFonts(*m_fonts);
 }
 
@@ -120,7 +118,7 @@ bool CVessikApp::InitInstance(const QStringList& arguments)
                      m_mainFrame.get(), &CMainFrame::ActivateFromOtherInstance);
     m_mainFrame->show();
 
-    if (OpenWallet(commandLinePath.value_or(m_settings.DbPath), true)) {
+    if (OpenWallet(commandLinePath.value_or(Settings().DbPath), true)) {
         return true;
     }
     m_mainFrame->close();
@@ -130,7 +128,7 @@ bool CVessikApp::InitInstance(const QStringList& arguments)
 void CVessikApp::OpenDocumentFile(const QString& path)
 {
     // One file, however the path spells it; letter case tells files apart here.
-    const CDataLayer* wallet = m_walletHolder.Get();
+    const CDataLayer* wallet = m_services.Holder().Get();
     if (wallet != nullptr &&
         CanonicalWalletPath(FromText(wallet->GetDbPath())) == CanonicalWalletPath(path)) {
         return;
@@ -161,5 +159,5 @@ QWidget* CVessikApp::MainWindow()
 
 void CVessikApp::DisconnectWallet()
 {
-    m_walletHolder.Install(nullptr);
+    m_services.Holder().Install(nullptr);
 }

@@ -5,11 +5,8 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SingleInstance.h"
 #include "walletui/AppFonts.h"
-#include "walletui/AppSettings.h"
 #include "walletui/Edition.h"
-#include "walletui/IdleTimer.h"
-#include "walletui/ItemClipboard.h"
-#include "walletui/WalletHolder.h"
+#include "walletui/ProgramServices.h"
 
 #include <QFont>
 #include <QStringList>
@@ -55,9 +52,9 @@ public:
     bool HasFonts() const { return m_fonts.has_value(); }
 
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
-    CAppSettings& Settings() { return m_settings; }
-    CItemClipboard& Clipboard() { return m_clipboard; }
-    CIdleTimer& IdleTimer() { return m_idleTimer; }
+    CAppSettings& Settings() { return m_services.Settings(); }
+    CItemClipboard& Clipboard() { return m_services.Clipboard(); }
+    CIdleTimer& IdleTimer() { return m_services.IdleTimer(); }
     const DeviceProfile& Profile() const { return m_profile; }
 
     // How the search for the first copy's window waits between two tries.
@@ -83,17 +80,10 @@ private:
     platform::FixedScreenMetrics m_screenMetrics;
     platform::ScopedService<platform::ScreenMetrics> m_installedScreen;
     ScopedEdition m_edition;
-    CAppSettings m_settings;
-    WalletHolder m_walletHolder;
-    CItemClipboard m_clipboard;
-    CIdleTimer m_idleTimer;
+    ProgramServices m_services;
     std::optional<AppFonts> m_fonts;
     platform::OutsideLibrary m_iconLibrary;
-    ScopedAppSettings m_installedSettings;
-    ScopedWalletHolder m_installedHolder;
     ScopedAppFonts m_installedFonts;
-    ScopedItemClipboard m_installedClipboard;
-    ScopedIdleTimer m_installedIdleTimer;
     SearchWait m_searchWait;
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
     std::unique_ptr<CMainFrame> m_mainFrame;

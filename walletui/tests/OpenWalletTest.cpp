@@ -258,8 +258,8 @@ protected:
     TemporaryRegistry registry;
     TestProgramServices services{editionValue};
     // Loaded, as the application object's are, so that the open flow stores DbPath.
-    CAppSettings& settings = Loaded(services.settings);
-    WalletHolder& holder = services.holder;
+    CAppSettings& settings = Loaded(services.Settings());
+    WalletHolder& holder = services.Holder();
     RecordingEditionHooks hooks;
     ScopedEditionHooks installedHooks{hooks};
     platform::ScriptedUiPrompts prompts;

@@ -287,7 +287,7 @@ TEST_F(PasswordChangeTest, TheIdleTimerRestsDuringEachPassAndCountsAgainAfter)
     bool suspendedWhileAskingForThePassword = true;
 
     ChangePasswordFlow(wallet.layer, [&](CDataLayer& layer) {
-        suspendedWhileAskingForThePassword = program.idleTimer.IsSuspended();
+        suspendedWhileAskingForThePassword = program.IdleTimer().IsSuspended();
         return layer.SetPassword(CDataLayer::PasswordNumeric, ToText(kNewPin)) == 1;
     });
 
@@ -295,7 +295,7 @@ TEST_F(PasswordChangeTest, TheIdleTimerRestsDuringEachPassAndCountsAgainAfter)
     EXPECT_TRUE(watcher.passes[0].idleSuspended);
     EXPECT_TRUE(watcher.passes[1].idleSuspended);
     EXPECT_FALSE(suspendedWhileAskingForThePassword);
-    EXPECT_FALSE(program.idleTimer.IsSuspended());
+    EXPECT_FALSE(program.IdleTimer().IsSuspended());
 }
 
 TEST_F(PasswordChangeTest, AWriteByAnotherProgramWhileThePasswordIsAskedForFailsTheChange)

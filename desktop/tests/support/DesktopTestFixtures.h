@@ -34,5 +34,5 @@ protected:
     platform::ScopedService<platform::UiPrompts> m_installedPrompts{m_prompts};
     // Made after the program folder is installed: the icons path defaults to a folder in it.
     ItemViewTestWallet m_wallet;
-    CAppSettings& m_settings = m_wallet.services.settings;
+    CAppSettings& m_settings = m_wallet.services.Settings();
 };

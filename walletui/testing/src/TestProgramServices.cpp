@@ -2,9 +2,9 @@
 
 #include "brennic/DataLayer.h"
 
-TestProgramServices::TestProgramServices(Edition edition) : settings(edition) {}
+TestProgramServices::TestProgramServices(Edition edition) : ProgramServices(edition, *this) {}
 
 void TestProgramServices::DisconnectWallet()
 {
-    holder.Install(nullptr);
+    Holder().Install(nullptr);
 }

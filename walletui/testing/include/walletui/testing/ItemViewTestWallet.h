@@ -36,7 +36,7 @@ public:
         EXPECT_EQ(layer->Connect(ToText(m_path)), CDataLayer::ConnectNoPassword);
         EXPECT_EQ(layer->SetPassword(CDataLayer::PasswordAlphanumeric, u"secret"), 1);
         m_layer = layer.get();
-        services.holder.Install(std::move(layer));
+        services.Holder().Install(std::move(layer));
     }
 
     CDataLayer& Layer() { return *m_layer; }
@@ -119,7 +119,7 @@ private:
 public:
     // After the folder: the wallet is closed before its file goes.
     TestProgramServices services;
-    CItemClipboard& clipboard = services.clipboard;
+    CItemClipboard& clipboard = services.Clipboard();
 };
 
 // Waits for the next popup menu, records its items and then chooses a command (by its

@@ -1,0 +1,6 @@
+#include "walletui/ProgramServices.h"
+
+ProgramServices::ProgramServices(Edition edition, IdleShutdownTarget& target)
+    : m_settings(edition), m_idleTimer(m_settings, target)
+{
+}
