@@ -34,7 +34,7 @@ public:
 
     CCustomListCtrl& List() { return m_list; }
     const QString& Caption() const { return m_caption; }
-    int DisplayMode() const { return m_list.GetCardSet(); }
+    CCustomListCtrl::CardSet DisplayMode() const { return m_list.GetCardSet(); }
 
 signals:
     // The card the user selected; 0 when the selection left the cards.

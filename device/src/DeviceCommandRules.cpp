@@ -1,7 +1,6 @@
 #include "DeviceCommandRules.h"
 
 #include "DeviceCommandIds.h"
-#include "walletui/CustomListCtrl.h"
 #include "walletui/ItemData.h"
 #include "walletui/StringTable.h"
 
@@ -17,7 +16,7 @@ DeviceCommandLook Enabled(bool enabled)
 
 // The three card lists of the view menu: always enabled; checked in the list form when the
 // list shows that mode.
-DeviceCommandLook ViewListLook(int mode, const DeviceCommandState& state)
+DeviceCommandLook ViewListLook(CCustomListCtrl::CardSet mode, const DeviceCommandState& state)
 {
     return DeviceCommandLook{true, state.form == ShownForm::List && state.listMode == mode,
                              QString()};

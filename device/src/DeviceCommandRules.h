@@ -1,6 +1,7 @@
 #pragma once
 
 #include "walletui/AppSettings.h"
+#include "walletui/CustomListCtrl.h"
 #include "walletui/ItemData.h"
 
 #include <QString>
@@ -16,9 +17,8 @@ struct DeviceCommandState
     bool selectedFavorite = false;
     // The list's category: 0 at the top level and in the recent and favourite modes.
     int listCategoryId = 0;
-    // The list's mode, a CCustomListCtrl::CardSet: a category, the recently viewed cards or
-    // the favourite cards.
-    int listMode = 0;
+    // The list's mode: a category, the recently viewed cards or the favourite cards.
+    CCustomListCtrl::CardSet listMode = CCustomListCtrl::CardSetCategory;
     bool canPaste = false;
 };
 

@@ -37,7 +37,7 @@ std::vector<MenuItem> ViewItems()
 MenuResource CommandBarMenu()
 {
     return MenuResource{
-        128,
+        DeviceMenuId::CommandBar,
         {WalletPopup(),
          Popup("Tools", {Command(Find, "Find..."), Command(ManageTemplates, "Manage Templates..."),
                          Command(PasswordGenerator, "Password Generator..."), Separator(),
@@ -48,7 +48,7 @@ MenuResource CommandBarMenu()
 MenuResource MenuBarMenu()
 {
     return MenuResource{
-        134,
+        DeviceMenuId::MenuBar,
         {Command(ViewToggle, "Tree View"),
          Popup("Menu", {Command(Up, "Up"), Separator(),
                         Popup("Edit", {Command(Cut, "Cut"), Command(Copy, "Copy"),
@@ -69,24 +69,24 @@ MenuResource MenuBarMenu()
 MenuResource LoadMenuResource(int menuId)
 {
     switch (menuId) {
-    case 128:
+    case DeviceMenuId::CommandBar:
         return CommandBarMenu();
-    case 134:
+    case DeviceMenuId::MenuBar:
         return MenuBarMenu();
-    case 147:
+    case DeviceMenuId::CardView:
         return MenuResource{
-            147,
+            DeviceMenuId::CardView,
             {Command(CardEdit, "Edit"), Popup("Menu", {Command(CardEdit, "Edit"), Separator(),
                                                        Command(ZoomField, "Zoom Field"),
                                                        Command(TogglePasswords, "Toggle Passwords"),
                                                        Separator(), Command(IDCANCEL, "Cancel")})}};
-    case 148:
+    case DeviceMenuId::CardEdit:
         return MenuResource{
-            148,
+            DeviceMenuId::CardEdit,
             {Command(IDOK, "Done"), Popup("Menu", {Command(ZoomField, "Zoom Field"), Separator(),
                                                    Command(IDCANCEL, "Cancel")})}};
-    case 401:
-        return MenuResource{401, {Popup("View", ViewItems())}};
+    case DeviceMenuId::ListView:
+        return MenuResource{DeviceMenuId::ListView, {Popup("View", ViewItems())}};
     default:
         return MenuResource{menuId, {}};
     }

@@ -2,7 +2,18 @@
 
 #include "walletui/CustomCommandBar.h"
 
-// The program's menu resources by number: 128 (the older command bar's Wallet and Tools),
-// 134 (the menu bar: the view soft key and "Menu"), 147 and 148 (the card sheet in view and
-// edit mode) and 401 (the list form's view menu). An unknown number gives an empty menu.
+// The program's menu resources by number.
+namespace DeviceMenuId {
+// The older command bar's Wallet and Tools.
+constexpr int CommandBar = 128;
+// The menu bar: the view soft key and "Menu".
+constexpr int MenuBar = 134;
+// The card sheet in view and in edit mode.
+constexpr int CardView = 147;
+constexpr int CardEdit = 148;
+// The list form's view menu.
+constexpr int ListView = 401;
+} // namespace DeviceMenuId
+
+// The menu resource with that number; an unknown number gives an empty menu.
 MenuResource LoadMenuResource(int menuId);

@@ -31,8 +31,6 @@
 namespace {
 
 constexpr int kMenuBarRaiseDelayMs = 100;
-constexpr int kViewMenu = 147;
-constexpr int kEditMenu = 148;
 constexpr int kDefaultCardIcon = 2;
 
 QLabel* MakeLabel(int id, const QString& text, QWidget* parent)
@@ -330,7 +328,8 @@ void CDlgCard::SetCard(CCard* card, bool editMode)
 
 void CDlgCard::CreateMenuBar(bool editMode)
 {
-    const MenuResource menu = LoadMenuResource(editMode ? kEditMenu : kViewMenu);
+    const MenuResource menu =
+        LoadMenuResource(editMode ? DeviceMenuId::CardEdit : DeviceMenuId::CardView);
     m_wndCommandBar.CreateBar(this, false, &menu);
     connect(&m_wndCommandBar, &CCustomCommandBar::commandTriggered, this, &CDlgCard::OnCommand);
     for (QMenu* popup : m_wndCommandBar.findChildren<QMenu*>()) {

@@ -1,5 +1,6 @@
 #include "DlgListView.h"
 
+#include "DeviceMenus.h"
 #include "DocListComboBox.h"
 #include "brennic/DataLayer.h"
 #include "brennic/ObjectLists.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kViewMenu = 401;
 constexpr int kCategoriesAndCardsString = 183;
 constexpr int kRecentCardsString = 184;
 constexpr int kFavoriteCardsString = 185;
@@ -51,7 +51,7 @@ void CDlgListView::OnInitialUpdate()
     setWindowTitle(QString());
     // Blank until the first content is shown: the control draws only what SetTitle gives.
     m_title->setWindowTitle(LoadResString(kCategoriesAndCardsString));
-    m_title->SetMenu(kViewMenu);
+    m_title->SetMenu(DeviceMenuId::ListView);
     m_title->SetDropDownTitle(LoadResString(kShowString));
     PlaceTitleControl();
 }
@@ -123,7 +123,7 @@ void CDlgListView::ShowFavoriteCards()
                 [](CDataLayer& wallet, CCardList& cards) { wallet.LoadFavoriteCards(&cards); });
 }
 
-void CDlgListView::ShowCardSet(int cardSet, int titleString,
+void CDlgListView::ShowCardSet(CCustomListCtrl::CardSet cardSet, int titleString,
                                const std::function<void(CDataLayer&, CCardList&)>& load)
 {
     RestartIdleCountdown();

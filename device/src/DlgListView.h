@@ -1,11 +1,11 @@
 #pragma once
 
 #include "DeviceFormView.h"
+#include "walletui/CustomListCtrl.h"
 
 #include <functional>
 
 class CCardList;
-class CCustomListCtrl;
 class CDataLayer;
 class CDocListComboBox;
 class QMenu;
@@ -24,7 +24,7 @@ public:
     explicit CDlgListView(QWidget* parent = nullptr);
 
     // The base handling done at creation: the normal font, the title control with the view
-    // menu 401 and the drop-down title "Show".
+    // menu DeviceMenuId::ListView and the drop-down title "Show".
     void OnInitialUpdate();
 
     void SetTitle(const QString& title);
@@ -49,7 +49,7 @@ protected:
 private:
     void PlaceTitleControl();
     // Empties the list into the card set and fills it with the cards load gives.
-    void ShowCardSet(int cardSet, int titleString,
+    void ShowCardSet(CCustomListCtrl::CardSet cardSet, int titleString,
                      const std::function<void(CDataLayer&, CCardList&)>& load);
 
     CCustomListCtrl* m_list;

@@ -38,8 +38,6 @@ constexpr int kIdlePeriodMs = 1000;
 constexpr int kTitleString = 128;
 constexpr int kTreeViewString = 147;
 constexpr int kListViewString = 148;
-constexpr int kCommandBarMenu = 128;
-constexpr int kMenuBarMenu = 134;
 // The string tables have no text for a card that could not be stored.
 constexpr char16_t kCardNotSaved[] =
     u"The card could not be saved. The wallet has not been changed; your changes are shown "
@@ -107,7 +105,8 @@ void CMainFrame::OnCreate()
         m_strTreeViewCaption = LoadResString(kTreeViewString);
         m_strListViewCaption = LoadResString(kListViewString);
     }
-    const MenuResource menu = LoadMenuResource(isCE5 ? kMenuBarMenu : kCommandBarMenu);
+    const MenuResource menu =
+        LoadMenuResource(isCE5 ? DeviceMenuId::MenuBar : DeviceMenuId::CommandBar);
     m_wndCommandBar.CreateBar(m_client, false, &menu);
     connect(&m_wndCommandBar, &CCustomCommandBar::commandTriggered, this, &CMainFrame::OnCommand);
     for (QMenu* popup : m_wndCommandBar.findChildren<QMenu*>()) {

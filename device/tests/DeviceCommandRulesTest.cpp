@@ -12,6 +12,9 @@ using namespace DeviceCommand;
 constexpr CItemData::Type kNone = CItemData::TypeNone;
 constexpr CItemData::Type kCategory = CItemData::TypeCategory;
 constexpr CItemData::Type kCard = CItemData::TypeCard;
+constexpr CCustomListCtrl::CardSet kCategorySet = CCustomListCtrl::CardSetCategory;
+constexpr CCustomListCtrl::CardSet kRecentSet = CCustomListCtrl::CardSetRecent;
+constexpr CCustomListCtrl::CardSet kFavoriteSet = CCustomListCtrl::CardSetFavorites;
 
 DeviceCommandState Tree(CItemData::Type selected, bool favorite = false, bool canPaste = false)
 {
@@ -19,12 +22,13 @@ DeviceCommandState Tree(CItemData::Type selected, bool favorite = false, bool ca
                               .selectedType = selected,
                               .selectedFavorite = favorite,
                               .listCategoryId = 5,
-                              .listMode = 0,
+                              .listMode = kCategorySet,
                               .canPaste = canPaste};
 }
 
-DeviceCommandState List(CItemData::Type selected, int listCategory, int mode = 0,
-                        bool favorite = false, bool canPaste = false)
+DeviceCommandState List(CItemData::Type selected, int listCategory,
+                        CCustomListCtrl::CardSet mode = kCategorySet, bool favorite = false,
+                        bool canPaste = false)
 {
     return DeviceCommandState{.form = ShownForm::List,
                               .selectedType = selected,
@@ -55,44 +59,44 @@ TEST_P(DeviceCommandEnableTest, FollowsTheShownFormAndItsSelection)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DeviceCommandEnableTest,
-    ::testing::Values(RuleCase{"UpTree", Up, Tree(kCategory), false},
-                      RuleCase{"UpListTop", Up, List(kNone, 0), false},
-                      RuleCase{"UpListCategory", Up, List(kNone, 4), true},
-                      RuleCase{"UpListRecent", Up, List(kCard, 0, 1), false},
-                      RuleCase{"CutNothing", Cut, Tree(kNone), false},
-                      RuleCase{"CutCategory", Cut, Tree(kCategory), true},
-                      RuleCase{"CutCardInList", Cut, List(kCard, 4), true},
-                      RuleCase{"CopyCategory", Copy, Tree(kCategory), false},
-                      RuleCase{"CopyCard", Copy, List(kCard, 4), true},
-                      RuleCase{"PasteCannot", Paste, Tree(kCategory), false},
-                      RuleCase{"PasteCan", Paste, Tree(kCategory, false, true), true},
-                      RuleCase{"PasteCanInList", Paste, List(kNone, 4, 0, false, true), true},
-                      RuleCase{"DeleteNothing", Delete, List(kNone, 4), false},
-                      RuleCase{"DeleteCard", Delete, List(kCard, 4), true},
-                      RuleCase{"NewCardTreeNothing", NewCard, Tree(kNone), false},
-                      RuleCase{"NewCardTreeCard", NewCard, Tree(kCard), true},
-                      RuleCase{"NewCardTreeCategory", NewCard, Tree(kCategory), true},
-                      RuleCase{"NewCardListTop", NewCard, List(kCategory, 0), false},
-                      RuleCase{"NewCardListFavorites", NewCard, List(kCard, 0, 2), false},
-                      RuleCase{"NewCardListCategory", NewCard, List(kNone, 4), true},
-                      RuleCase{"NewCategoryTreeCard", NewCategory, Tree(kCard), false},
-                      RuleCase{"NewCategoryTreeNothing", NewCategory, Tree(kNone), true},
-                      RuleCase{"NewCategoryListCard", NewCategory, List(kCard, 4), true},
-                      RuleCase{"NewCategoryListRecent", NewCategory, List(kNone, 0, 1), true},
-                      RuleCase{"EditNothing", EditSelected, Tree(kNone), false},
-                      RuleCase{"EditCategory", EditSelected, Tree(kCategory), true},
-                      RuleCase{"FavoriteNothing", Favorite, Tree(kNone), false},
-                      RuleCase{"FavoriteCategory", Favorite, Tree(kCategory), false},
-                      RuleCase{"FavoriteCard", Favorite, List(kCard, 4), true},
-                      RuleCase{"RecentInTree", RecentCards, Tree(kNone), true},
-                      RuleCase{"Find", Find, Tree(kNone), true},
-                      RuleCase{"Exit", Exit, List(kNone, 0), true}),
+    ::testing::Values(
+        RuleCase{"UpTree", Up, Tree(kCategory), false},
+        RuleCase{"UpListTop", Up, List(kNone, 0), false},
+        RuleCase{"UpListCategory", Up, List(kNone, 4), true},
+        RuleCase{"UpListRecent", Up, List(kCard, 0, kRecentSet), false},
+        RuleCase{"CutNothing", Cut, Tree(kNone), false},
+        RuleCase{"CutCategory", Cut, Tree(kCategory), true},
+        RuleCase{"CutCardInList", Cut, List(kCard, 4), true},
+        RuleCase{"CopyCategory", Copy, Tree(kCategory), false},
+        RuleCase{"CopyCard", Copy, List(kCard, 4), true},
+        RuleCase{"PasteCannot", Paste, Tree(kCategory), false},
+        RuleCase{"PasteCan", Paste, Tree(kCategory, false, true), true},
+        RuleCase{"PasteCanInList", Paste, List(kNone, 4, kCategorySet, false, true), true},
+        RuleCase{"DeleteNothing", Delete, List(kNone, 4), false},
+        RuleCase{"DeleteCard", Delete, List(kCard, 4), true},
+        RuleCase{"NewCardTreeNothing", NewCard, Tree(kNone), false},
+        RuleCase{"NewCardTreeCard", NewCard, Tree(kCard), true},
+        RuleCase{"NewCardTreeCategory", NewCard, Tree(kCategory), true},
+        RuleCase{"NewCardListTop", NewCard, List(kCategory, 0), false},
+        RuleCase{"NewCardListFavorites", NewCard, List(kCard, 0, kFavoriteSet), false},
+        RuleCase{"NewCardListCategory", NewCard, List(kNone, 4), true},
+        RuleCase{"NewCategoryTreeCard", NewCategory, Tree(kCard), false},
+        RuleCase{"NewCategoryTreeNothing", NewCategory, Tree(kNone), true},
+        RuleCase{"NewCategoryListCard", NewCategory, List(kCard, 4), true},
+        RuleCase{"NewCategoryListRecent", NewCategory, List(kNone, 0, kRecentSet), true},
+        RuleCase{"EditNothing", EditSelected, Tree(kNone), false},
+        RuleCase{"EditCategory", EditSelected, Tree(kCategory), true},
+        RuleCase{"FavoriteNothing", Favorite, Tree(kNone), false},
+        RuleCase{"FavoriteCategory", Favorite, Tree(kCategory), false},
+        RuleCase{"FavoriteCard", Favorite, List(kCard, 4), true},
+        RuleCase{"RecentInTree", RecentCards, Tree(kNone), true},
+        RuleCase{"Find", Find, Tree(kNone), true}, RuleCase{"Exit", Exit, List(kNone, 0), true}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
 
 TEST(DeviceCommandLookTest, TheFavoriteCommandNamesWhatItWillDo)
 {
     ScopedEdition edition(Edition::Device);
-    EXPECT_EQ(DeviceCommandLookFor(Favorite, List(kCard, 4, 0, false)).text,
+    EXPECT_EQ(DeviceCommandLookFor(Favorite, List(kCard, 4, kCategorySet, false)).text,
               QStringLiteral("Add to Favorites"));
     EXPECT_EQ(DeviceCommandLookFor(Favorite, Tree(kCard, true)).text,
               QStringLiteral("Remove from Favorites"));
@@ -113,9 +117,11 @@ TEST(DeviceCommandLookTest, TheViewCommandsCheckTheListMode)
         bool categories;
     };
     const Case cases[] = {
-        {Tree(kNone), false, false, false},      {List(kNone, 0, 0), false, false, true},
-        {List(kNone, 0, 1), true, false, false}, {List(kCard, 0, 2), false, true, false},
-        {List(kCard, 4, 0), false, false, true},
+        {Tree(kNone), false, false, false},
+        {List(kNone, 0, kCategorySet), false, false, true},
+        {List(kNone, 0, kRecentSet), true, false, false},
+        {List(kCard, 0, kFavoriteSet), false, true, false},
+        {List(kCard, 4, kCategorySet), false, false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DeviceCommandLookFor(RecentCards, c.state).checked, c.recent);

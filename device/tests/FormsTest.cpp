@@ -15,6 +15,10 @@
 
 namespace {
 
+constexpr CCustomListCtrl::CardSet kCategorySet = CCustomListCtrl::CardSetCategory;
+constexpr CCustomListCtrl::CardSet kRecentSet = CCustomListCtrl::CardSetRecent;
+constexpr CCustomListCtrl::CardSet kFavoriteSet = CCustomListCtrl::CardSetFavorites;
+
 // Closes every popup menu that opens while it lives, choosing the item with the command
 // (none: closing it without a choice), and remembers what the menus held.
 class PopupCloser : public QObject
@@ -108,7 +112,7 @@ struct InitialViewCase
     bool favorite;
     int lastView;
     bool listShown;
-    int listMode;
+    CCustomListCtrl::CardSet listMode;
 };
 
 TEST_F(DeviceFormsTest, TheInitialViewFollowsTheSettingsAndWhatTheWalletHolds)
@@ -118,10 +122,11 @@ TEST_F(DeviceFormsTest, TheInitialViewFollowsTheSettingsAndWhatTheWalletHolds)
     Start();
     // A start view outside its names shows the last form; a form outside its names, the tree.
     const InitialViewCase cases[] = {
-        {0, true, true, 1, false, 0},  {0, true, true, 2, true, 0},   {1, true, false, 1, true, 1},
-        {1, false, true, 1, false, 0}, {1, false, true, 2, true, 0},  {2, true, true, 1, true, 2},
-        {2, true, false, 1, false, 0}, {2, false, false, 2, true, 0}, {0, true, true, 5, false, 0},
-        {7, true, true, 2, true, 0},
+        {0, true, true, 1, false, kCategorySet},  {0, true, true, 2, true, kCategorySet},
+        {1, true, false, 1, true, kRecentSet},    {1, false, true, 1, false, kCategorySet},
+        {1, false, true, 2, true, kCategorySet},  {2, true, true, 1, true, kFavoriteSet},
+        {2, true, false, 1, false, kCategorySet}, {2, false, false, 2, true, kCategorySet},
+        {0, true, true, 5, false, kCategorySet},  {7, true, true, 2, true, kCategorySet},
     };
     CDataLayer& layer = *CurrentWallet();
     for (const InitialViewCase& c : cases) {
@@ -138,7 +143,7 @@ TEST_F(DeviceFormsTest, TheInitialViewFollowsTheSettingsAndWhatTheWalletHolds)
         m_frame->ShowInitialView();
         EXPECT_EQ(m_frame->ActiveView() == &m_frame->ListView(), c.listShown);
         EXPECT_EQ(List().GetCardSet(), c.listMode);
-        if (c.listMode != 0) {
+        if (c.listMode != kCategorySet) {
             EXPECT_EQ(List().count(), 1);
         } else {
             EXPECT_EQ(List().GetCategoryId(), 0);

@@ -16,7 +16,7 @@ bool IsItemType(CItemData::Type type)
     return type == CItemData::TypeCategory || type == CItemData::TypeCard;
 }
 
-bool IsPasteMode(int mode)
+bool IsPasteMode(CItemClipboard::Mode mode)
 {
     return mode == CItemClipboard::ModeCut || mode == CItemClipboard::ModeCopy;
 }
@@ -51,7 +51,7 @@ void CItemClipboard::Clear()
     m_sourceCategoryId = 0;
 }
 
-bool CItemClipboard::SetItem(CItemData::Type type, int id, int sourceCategoryId, int mode)
+bool CItemClipboard::SetItem(CItemData::Type type, int id, int sourceCategoryId, Mode mode)
 {
     if (id <= 0 || !IsItemType(type) || !IsPasteMode(mode) ||
         (type == CItemData::TypeCategory && mode == ModeCopy)) {

@@ -151,7 +151,8 @@ bool ItemClipboardCanPaste(int targetCategoryId, CItemData::Type selectedType)
            CItemClipboard::current().CanPaste(*wallet, targetCategoryId, selectedType);
 }
 
-bool HoldInItemClipboard(CItemData::Type type, int id, int sourceCategoryId, int mode)
+bool HoldInItemClipboard(CItemData::Type type, int id, int sourceCategoryId,
+                         CItemClipboard::Mode mode)
 {
     return CItemClipboard::current().SetItem(type, id, sourceCategoryId, mode);
 }

@@ -5,6 +5,7 @@
 // long fills.
 
 #include "walletui/CustomImageList.h"
+#include "walletui/ItemClipboard.h"
 #include "walletui/ItemCommandRules.h"
 
 #include <QHash>
@@ -99,7 +100,8 @@ bool ItemClipboardCanPaste(int targetCategoryId, CItemData::Type selectedType);
 
 // Holds the item in the application's item clipboard; false when there is none or it
 // refuses the item.
-bool HoldInItemClipboard(CItemData::Type type, int id, int sourceCategoryId, int mode);
+bool HoldInItemClipboard(CItemData::Type type, int id, int sourceCategoryId,
+                         CItemClipboard::Mode mode);
 
 // Turns a widget's redrawing off for as long as it lives and back to what it was.
 class RedrawSuspended

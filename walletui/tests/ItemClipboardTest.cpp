@@ -15,15 +15,15 @@ namespace {
 constexpr CItemData::Type kNone = CItemData::TypeNone;
 constexpr CItemData::Type kCategory = CItemData::TypeCategory;
 constexpr CItemData::Type kCard = CItemData::TypeCard;
-constexpr int kCut = CItemClipboard::ModeCut;
-constexpr int kCopy = CItemClipboard::ModeCopy;
+constexpr CItemClipboard::Mode kCut = CItemClipboard::ModeCut;
+constexpr CItemClipboard::Mode kCopy = CItemClipboard::ModeCopy;
 
 struct Held
 {
     CItemData::Type type;
     int id;
     int source;
-    int mode;
+    CItemClipboard::Mode mode;
 };
 
 void ExpectHolds(const CItemClipboard& clipboard, const Held& held)
@@ -65,7 +65,7 @@ TEST(ItemClipboard, HoldsOnlyWhatCanBePasted)
         {{CItemData::TypeNone, 7, 3, kCut}, false},
         {{static_cast<CItemData::Type>(3), 7, 3, kCut}, false},
         {{kCard, 7, 3, CItemClipboard::ModeEmpty}, false},
-        {{kCard, 7, 3, 5}, false},
+        {{kCard, 7, 3, static_cast<CItemClipboard::Mode>(5)}, false},
     };
     const Held before{kCard, 99, 11, kCopy};
     for (const Case& c : cases) {
@@ -300,7 +300,7 @@ TEST_P(ClipboardWallet, AHeldItemTheWalletNoLongerHoldsIsNotPasted)
     const int work = wallet.AddCategory("Work");
     const int gone = wallet.AddCategory("Gone");
     const int card = wallet.AddCard("Visa", home);
-    for (const int mode : {kCut, kCopy}) {
+    for (const CItemClipboard::Mode mode : {kCut, kCopy}) {
         ASSERT_TRUE(clipboard.SetItem(kCard, card, home, mode));
         ASSERT_EQ(wallet.layer.DeleteCard(card), 1);
         EXPECT_FALSE(clipboard.CanPaste(wallet.layer, work, kNone));

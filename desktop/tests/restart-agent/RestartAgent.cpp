@@ -3,7 +3,11 @@
 // exits (VESSIK_AGENT=change), or only reads back what the program shows and exits
 // (VESSIK_AGENT=observe). What it did and saw goes to the file VESSIK_AGENT_REPORT.
 
+#include "CommandIds.h"
+#include "DlgOptions.h"
 #include "ProgramAgent.h"
+#include "walletui/ControlIds.h"
+#include "walletui/PasswordDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,14 +28,6 @@
 
 namespace {
 
-constexpr int kOptionsCommand = 32783;
-constexpr int kExitCommand = 57665;
-constexpr int kIdOk = 1;
-constexpr int kPasswordEdit = 1010;
-constexpr int kStartupCombo = 1093;
-constexpr int kMinutesEdit = 1065;
-constexpr int kAutoUnmaskCheck = 1069;
-constexpr int kAutoShutdownCheck = 1064;
 const char* const kNavigatorSplitter = "id59648";
 const char* const kCardsSplitter = "id59649";
 
@@ -58,8 +54,8 @@ private:
             for (const QLabel* label : dialog.findChildren<QLabel*>())
                 texts << label->text();
             Report(QStringLiteral("login"), texts.join(QLatin1Char('|')));
-            FindControl<QLineEdit>(dialog, kPasswordEdit)->setText(m_password);
-            FindControl<QAbstractButton>(dialog, kIdOk)->click();
+            FindControl<QLineEdit>(dialog, PasswordDialogControl::Password)->setText(m_password);
+            FindControl<QAbstractButton>(dialog, IDOK)->click();
         } else if (className == QLatin1String("CDlgOptions")) {
             AnswerOptions(dialog);
         } else {
@@ -69,10 +65,10 @@ private:
 
     void AnswerOptions(QDialog& dialog)
     {
-        auto* minutes = FindControl<QLineEdit>(dialog, kMinutesEdit);
-        auto* startup = FindControl<QComboBox>(dialog, kStartupCombo);
-        auto* unmask = FindControl<QCheckBox>(dialog, kAutoUnmaskCheck);
-        auto* shutdown = FindControl<QCheckBox>(dialog, kAutoShutdownCheck);
+        auto* minutes = FindControl<QLineEdit>(dialog, DlgOptionsControl::IdleMinutes);
+        auto* startup = FindControl<QComboBox>(dialog, DlgOptionsControl::StartupView);
+        auto* unmask = FindControl<QCheckBox>(dialog, DlgOptionsControl::AutoUnmaskPasswords);
+        auto* shutdown = FindControl<QCheckBox>(dialog, DlgOptionsControl::AutoShutdown);
         if (!m_change) {
             Report(QStringLiteral("minutes"), minutes->text());
             Report(QStringLiteral("startup"), QString::number(startup->currentIndex()));
@@ -85,7 +81,7 @@ private:
         minutes->setText(kMinutes);
         startup->setCurrentIndex(kStartupView);
         unmask->setChecked(true);
-        FindControl<QAbstractButton>(dialog, kIdOk)->click();
+        FindControl<QAbstractButton>(dialog, IDOK)->click();
     }
 
     void Poll() override
@@ -96,15 +92,15 @@ private:
         StopPolling();
         Report(QStringLiteral("title"), frame->windowTitle());
         if (m_change) {
-            Trigger(*frame, kOptionsCommand);
+            Trigger(*frame, CommandId::Options);
             Drag(*frame->findChild<QSplitter*>(QLatin1String(kNavigatorSplitter)), kNavigatorDrag);
             Drag(*frame->findChild<QSplitter*>(QLatin1String(kCardsSplitter)), kCardsDrag);
             ReportPaneSizes(*frame);
         } else {
             ReportPaneSizes(*frame);
-            Trigger(*frame, kOptionsCommand);
+            Trigger(*frame, CommandId::Options);
         }
-        Trigger(*frame, kExitCommand);
+        Trigger(*frame, CommandId::Exit);
     }
 
     void ReportPaneSizes(const QMainWindow& frame)

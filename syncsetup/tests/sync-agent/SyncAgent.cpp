@@ -4,7 +4,12 @@
 // new subfolder named VESSIK_AGENT_SUBFOLDER, logs in to the moved wallet and exits. Each
 // dialog it met and the window titles it saw go to the report.
 
+#include "CommandIds.h"
+#include "DlgFolder.h"
 #include "ProgramAgent.h"
+#include "WizardPages.h"
+#include "walletui/ControlIds.h"
+#include "walletui/PasswordDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,13 +25,6 @@
 
 namespace {
 
-constexpr int kSynchronizeWalletCommand = 32801;
-constexpr int kExitCommand = 57665;
-constexpr int kIdOk = 1;
-constexpr int kPasswordEdit = 1010;
-constexpr int kSubfolderCombo = 1004;
-constexpr int kNewSubfolderButton = 1006;
-constexpr int kSubfolderNameEdit = 1009;
 // Welcome, action and device pages come before the folder page.
 constexpr int kPagesBeforeTheFolder = 3;
 
@@ -44,13 +42,13 @@ private:
     {
         if (dialog.metaObject()->className() == QByteArrayView("CDlgPassword1")) {
             ++m_logins;
-            FindControl<QLineEdit>(dialog, kPasswordEdit)->setText(m_password);
-            FindControl<QAbstractButton>(dialog, kIdOk)->click();
+            FindControl<QLineEdit>(dialog, PasswordDialogControl::Password)->setText(m_password);
+            FindControl<QAbstractButton>(dialog, IDOK)->click();
         } else if (auto* wizard = qobject_cast<QWizard*>(&dialog)) {
             MoveIntoANewSubfolder(*wizard);
         } else if (dialog.objectName() == QLatin1String("id1005")) {
-            FindControl<QLineEdit>(dialog, kSubfolderNameEdit)->setText(m_subfolder);
-            FindControl<QAbstractButton>(dialog, kIdOk)->click();
+            FindControl<QLineEdit>(dialog, DlgFolderControl::Name)->setText(m_subfolder);
+            FindControl<QAbstractButton>(dialog, IDOK)->click();
         } else {
             dialog.reject();
         }
@@ -61,9 +59,11 @@ private:
         for (int page = 0; page < kPagesBeforeTheFolder; ++page)
             wizard.button(QWizard::NextButton)->click();
         // The name dialog is answered from its own modal loop.
-        FindControl<QAbstractButton>(*wizard.currentPage(), kNewSubfolderButton)->click();
+        FindControl<QAbstractButton>(*wizard.currentPage(), DlgCEFolderControl::NewSubfolder)
+            ->click();
         Report(QStringLiteral("subfolder"),
-               FindControl<QComboBox>(*wizard.currentPage(), kSubfolderCombo)->currentText());
+               FindControl<QComboBox>(*wizard.currentPage(), DlgCEFolderControl::Subfolders)
+                   ->currentText());
         wizard.button(QWizard::NextButton)->click();
         wizard.button(QWizard::FinishButton)->click();
     }
@@ -85,7 +85,7 @@ private:
             return;
         StopPolling();
         Report(QStringLiteral("moved title"), frame->windowTitle());
-        Trigger(*frame, kExitCommand);
+        Trigger(*frame, CommandId::Exit);
     }
 
     // Opens the File menu and chooses the wizard, as the user does.
@@ -94,7 +94,7 @@ private:
         QMenu* fileMenu = frame.menuBar()->actions().constFirst()->menu();
         emit fileMenu->aboutToShow();
         for (QAction* action : fileMenu->actions()) {
-            if (action->data().toInt() == kSynchronizeWalletCommand && action->isEnabled()) {
+            if (action->data().toInt() == CommandId::SynchronizeWallet && action->isEnabled()) {
                 action->trigger();
                 return;
             }

@@ -79,8 +79,8 @@ public:
     // The category shown as the hosts keep it: -1 when no category is shown, 0 in the card sets.
     int CategoryShown() const { return m_categoryShown; }
     void SetCategoryShown(int categoryId) { m_categoryShown = categoryId; }
-    int GetCardSet() const { return m_cardSet; }
-    void SetCardSet(int cardSet) { m_cardSet = cardSet; }
+    CardSet GetCardSet() const { return m_cardSet; }
+    void SetCardSet(CardSet cardSet) { m_cardSet = cardSet; }
     // Pocket PC only: the list shows the sub-categories of a category.
     bool ShowsCategories() const { return m_showsCategories; }
 
@@ -120,7 +120,7 @@ private:
 
     bool m_showsCategories;
     int m_categoryShown = 0;
-    int m_cardSet = CardSetCategory;
+    CardSet m_cardSet = CardSetCategory;
     BulkFill* m_fill = nullptr;
     std::unique_ptr<ItemIcons> m_icons;
 };

@@ -41,9 +41,13 @@ private:
 class CItemClipboard
 {
 public:
-    static constexpr int ModeEmpty = 0;
-    static constexpr int ModeCut = 1;
-    static constexpr int ModeCopy = 2;
+    // What the held item waits for; the values are those the item views hand over.
+    enum Mode : qint32
+    {
+        ModeEmpty = 0,
+        ModeCut = 1,
+        ModeCopy = 2,
+    };
 
     CItemClipboard() { Clear(); }
 
@@ -62,7 +66,7 @@ public:
     // whatever was held. Refuses, changing nothing, an id of 0 or less, a type that is
     // neither a category nor a card, a mode other than cut or copy, and a copied category:
     // categories are only ever moved.
-    bool SetItem(CItemData::Type type, int id, int sourceCategoryId, int mode);
+    bool SetItem(CItemData::Type type, int id, int sourceCategoryId, Mode mode);
 
     // Whether the held item may be pasted into the target category (0 for the top level).
     // selectedType is the type of the item selected in the view that receives the paste
@@ -80,7 +84,7 @@ public:
     // is then unchanged but for what the failing call did.
     bool Paste(CDataLayer& layer, int targetCategoryId);
 
-    int GetMode() const { return m_mode; }
+    Mode GetMode() const { return m_mode; }
     const CItemData& GetItem() const { return m_item; }
     int GetSourceCategoryId() const { return m_sourceCategoryId; }
 
@@ -89,7 +93,7 @@ private:
     bool MoveCard(CDataLayer& layer, int targetCategoryId) const;
     bool CopyCard(CDataLayer& layer, int targetCategoryId);
 
-    qint32 m_mode = ModeEmpty;
+    Mode m_mode = ModeEmpty;
     CItemData m_item;
     qint32 m_sourceCategoryId = 0;
 };
