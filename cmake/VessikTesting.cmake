@@ -2,9 +2,8 @@
 #
 # Builds one GoogleTest binary and registers its tests with CTest. QT marks a
 # test that needs a QApplication: it links the shared Qt test main and runs
-# on the offscreen platform. Labels default to "unit". With VESSIK_UNITY_TESTS its files compile
-# in batches, which read the Qt and test headers once a batch instead of once a file; a file
-# that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION beside its test program.
+# on the offscreen platform. Labels default to "unit". With VESSIK_UNITY_BUILD its files compile
+# in batches, as every target's do.
 # With VESSIK_TEST_PER_PROGRAM each test program is one CTest test that runs all its tests in
 # one process: the start-up of a process per test is most of a whole run's time on few cores.
 if(VESSIK_BUILD_TESTS)
@@ -21,8 +20,7 @@ function(vessik_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    UNITY_BUILD ${VESSIK_UNITY_TESTS})
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(T_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} vk_qt_test_main GTest::gmock)
   else()

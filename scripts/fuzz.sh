@@ -24,8 +24,10 @@ done
 cmake --build build-fuzz --parallel --target default_enu fuzz_seed_wallet $fuzzers
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
-failed=""
-for target in $targets; do
+
+# Runs one target for the given time; its output goes to its log.
+run_target() {
+  target=$1
   work=build-fuzz/fuzz/work/$target
   artifacts=build-fuzz/fuzz/artifacts/$target
   mkdir -p "$work" "$artifacts"
@@ -33,12 +35,32 @@ for target in $targets; do
   if [ "$target" = wallet_image ]; then
     build-fuzz/fuzz/fuzz_seed_wallet "$work/seed-wallet"
   fi
-  echo "== $target: $seconds s"
-  if ! build-fuzz/fuzz/"${target}"_fuzzer -max_total_time="$seconds" -timeout=20 \
-      -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-      -artifact_prefix="$artifacts/" "$work"; then
-    failed="$failed $target"
-  fi
+  build-fuzz/fuzz/"${target}"_fuzzer -max_total_time="$seconds" -timeout=20 \
+    -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "$work" >"build-fuzz/fuzz/$target.log" 2>&1
+}
+
+# As many targets at once as there are cores: a batch takes one target's time.
+batch_size=$(nproc)
+failed=""
+set -- $targets
+while [ $# -gt 0 ]; do
+  batch=""
+  started=0
+  while [ $# -gt 0 ] && [ "$started" -lt "$batch_size" ]; do
+    echo "== $1: $seconds s"
+    run_target "$1" &
+    batch="$batch $1:$!"
+    started=$((started + 1))
+    shift
+  done
+  for job in $batch; do
+    target=${job%%:*}
+    if ! wait "${job#*:}"; then
+      failed="$failed $target"
+    fi
+    cat "build-fuzz/fuzz/$target.log"
+  done
 done
 
 if [ -n "$failed" ]; then

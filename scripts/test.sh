@@ -7,9 +7,9 @@ cd "$(dirname "$0")/.."
 
 # VESSIK_WERROR=ON (as CI sets it) makes every compiler warning an error.
 build_dir=build
-# VESSIK_UNITY_TESTS=ON (as CI sets it) compiles the tests in batches: a faster whole build.
+# VESSIK_UNITY_BUILD=ON (as CI sets it) compiles the files in batches: a faster whole build.
 cmake_args="-DVESSIK_BUILD_TESTS=ON -DVESSIK_WERROR=${VESSIK_WERROR:-OFF}"
-cmake_args="$cmake_args -DVESSIK_UNITY_TESTS=${VESSIK_UNITY_TESTS:-OFF}"
+cmake_args="$cmake_args -DVESSIK_UNITY_BUILD=${VESSIK_UNITY_BUILD:-OFF}"
 # VESSIK_TEST_PER_PROGRAM=ON (as CI sets it) runs each test program in one process.
 cmake_args="$cmake_args -DVESSIK_TEST_PER_PROGRAM=${VESSIK_TEST_PER_PROGRAM:-OFF}"
 if [ "${1:-}" = "--sanitize" ]; then

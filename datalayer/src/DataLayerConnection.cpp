@@ -1,6 +1,7 @@
 // CDataLayer: connection, file checks, schema upgrade, meta data and wallet information.
 
 #include "FileRecognition.h"
+#include "MetaDataNames.h"
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
 #include "Utf.h"
@@ -21,9 +22,6 @@ using brennic::detail::ValueCipher;
 using brennic::detail::WalletFileKind;
 
 namespace {
-
-constexpr char kStoreIdKey[] = "StoreId";
-constexpr char kPasswordKey[] = "pwd";
 
 // The wallet's tables that CountRows counts, each with its own statement, so that no
 // caller's text ever becomes part of SQL.
@@ -116,7 +114,7 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
     // A verifier that cannot be read is never taken for "no password yet": the open flow
     // would give an existing wallet a first password.
     std::optional<std::string> encodedVerifier;
-    if (!readMetaData(kPasswordKey, encodedVerifier)) {
+    if (!readMetaData(MetaDataName::Password, encodedVerifier)) {
         m_database.reset();
         m_storeId = 0;
         return ConnectOpenFailed;
@@ -216,7 +214,8 @@ CDataLayer::ConnectStatus CDataLayer::verifyDatabase()
 {
     SqlStatement::Step step = SqlStatement::Step::Failed;
     {
-        SqlStatement read(*m_database, "SELECT Value FROM MetaData WHERE Name = ?", kStoreIdKey);
+        SqlStatement read(*m_database, "SELECT Value FROM MetaData WHERE Name = ?",
+                          MetaDataName::StoreId);
         if (!read.isPrepared()) {
             return failureStatus(m_database->lastErrorCode());
         }
@@ -237,8 +236,8 @@ CDataLayer::ConnectStatus CDataLayer::verifyDatabase()
     if (!generateRefId(m_storeId)) {
         return ConnectOpenFailed;
     }
-    if (!SqlStatement(*m_database, "INSERT INTO MetaData (Name, Value) VALUES (?, ?)", kStoreIdKey,
-                      static_cast<std::int64_t>(m_storeId))
+    if (!SqlStatement(*m_database, "INSERT INTO MetaData (Name, Value) VALUES (?, ?)",
+                      MetaDataName::StoreId, static_cast<std::int64_t>(m_storeId))
              .execute()) {
         return failureStatus(m_database->lastErrorCode());
     }

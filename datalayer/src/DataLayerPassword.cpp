@@ -1,5 +1,6 @@
 // CDataLayer: the wallet password, its verifier and the value key.
 
+#include "MetaDataNames.h"
 #include "SqlDatabase.h"
 #include "ValueCipher.h"
 #include "brennic/DataLayer.h"
@@ -11,9 +12,6 @@
 using brennic::detail::ValueCipher;
 
 namespace {
-
-constexpr char kPasswordKey[] = "pwd";
-constexpr char kPasswordTypeKey[] = "pwdType";
 
 // Wipes a secret copy when it goes out of scope.
 class SecretGuard
@@ -58,8 +56,9 @@ int CDataLayer::SetPassword(PasswordType type, const char16_t* password)
 
     // Type and verifier change together, or neither does.
     CTransaction transaction(*this);
-    if (!transaction.IsActive() || !setMetaData(kPasswordTypeKey, std::to_string(int(type))) ||
-        !setMetaData(kPasswordKey, encodedVerifier) || !transaction.Commit()) {
+    if (!transaction.IsActive() ||
+        !setMetaData(MetaDataName::PasswordType, std::to_string(int(type))) ||
+        !setMetaData(MetaDataName::Password, encodedVerifier) || !transaction.Commit()) {
         return 0;
     }
     const brennic::detail::ValueKey key = ValueCipher::valueKeyFromDigest(digest);
@@ -88,8 +87,8 @@ int CDataLayer::Authenticate(const char16_t* password)
 CDataLayer::PasswordType CDataLayer::GetPasswordType() const
 {
     std::string type;
-    return getMetaData(kPasswordTypeKey, type) && type == "1" ? PasswordNumeric
-                                                              : PasswordAlphanumeric;
+    return getMetaData(MetaDataName::PasswordType, type) && type == "1" ? PasswordNumeric
+                                                                        : PasswordAlphanumeric;
 }
 
 CDataLayer::KeyState CDataLayer::SaveKeyState() const

@@ -1,5 +1,6 @@
 // CDataLayer transactions and their guard, CTransaction.
 
+#include "MetaDataNames.h"
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
 #include "ValueCipher.h"
@@ -8,12 +9,6 @@
 #include <openssl/crypto.h>
 
 using brennic::detail::SqlStatement;
-
-namespace {
-
-constexpr char kPasswordKey[] = "pwd";
-
-} // namespace
 
 int CDataLayer::BeginTransaction()
 {
@@ -118,7 +113,7 @@ bool CDataLayer::beginWriting()
 CDataLayer::WalletState CDataLayer::walletState() const
 {
     std::optional<std::string> stored;
-    if (!readMetaData(kPasswordKey, stored)) {
+    if (!readMetaData(MetaDataName::Password, stored)) {
         return WalletState::Unreadable;
     }
     std::string verifier =

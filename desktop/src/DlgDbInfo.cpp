@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kCompressedMessage = 125;
 constexpr int kCompressFailedMessage = 126;
-constexpr int kIconSize = 32;
 
 const QString& NotAvailable()
 {
@@ -87,7 +86,7 @@ void CDlgDbInfo::BuildControls()
 
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(ProgramIcon(ProgramIconId::Wallet).pixmap(kIconSize, kIconSize));
+    icon->setPixmap(ProgramIcon(ProgramIconId::Wallet).pixmap(kDialogIconSize, kDialogIconSize));
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* location = new QGridLayout;
     location->addWidget(new QLabel(QStringLiteral("Location:"), this), 0, 0, Qt::AlignTop);

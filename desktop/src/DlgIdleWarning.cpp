@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kCountdownString = 120;
-constexpr int kIconSize = 32;
 constexpr int kTickMs = 1000;
 
 } // namespace
@@ -40,7 +39,7 @@ void CDlgIdleWarning::BuildControls()
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(ProgramIcon(ProgramIconId::Program).pixmap(kIconSize, kIconSize));
+    icon->setPixmap(ProgramIcon(ProgramIconId::Program).pixmap(kDialogIconSize, kDialogIconSize));
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->addWidget(m_text);

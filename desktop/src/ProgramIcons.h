@@ -31,3 +31,6 @@ enum class ProgramIconId : int
 
 // The picture from the icon theme; a null icon for None or an unknown number.
 QIcon ProgramIcon(ProgramIconId id);
+
+// The size of the picture a dialog shows beside its text.
+inline constexpr int kDialogIconSize = 32;

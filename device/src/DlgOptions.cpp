@@ -23,7 +23,6 @@ constexpr int kMenuBarRaiseDelayMs = 100;
 constexpr int kEnterIntegerString = 61712;
 constexpr int kIntegerRangeString = 61714;
 constexpr int kMaxCharactersString = 61716;
-constexpr int kProgramTitle = 57344;
 
 // Typing stops at the limit; a longer text the program sets stays whole, for OK to refuse.
 class TypingLimit : public QValidator
@@ -59,7 +58,7 @@ void Tell(QWidget* owner, const QString& text)
 {
     platform::UiPrompts::current().message(
         platform::MessagePrompt{.text = text,
-                                .caption = LoadResString(kProgramTitle),
+                                .caption = LoadResString(kProgramTitleString),
                                 .icon = platform::PromptIcon::Warning,
                                 .buttons = platform::PromptButtons::Ok,
                                 .owner = owner});

@@ -21,7 +21,6 @@ namespace {
 constexpr int kDeleteQuestion = 129;
 constexpr int kInUse = 130;
 constexpr int kCopyQuestion = 131;
-constexpr int kProgramTitle = 57344;
 // The string tables have no texts for a template that could not be stored or deleted.
 constexpr char16_t kNotSaved[] = u"The template could not be saved.";
 constexpr char16_t kNotDeleted[] = u"The template could not be deleted.";
@@ -31,7 +30,7 @@ platform::PromptAnswer Ask(QWidget* owner, const QString& text, platform::Prompt
 {
     return platform::UiPrompts::current().message(
         platform::MessagePrompt{.text = text,
-                                .caption = LoadResString(kProgramTitle),
+                                .caption = LoadResString(kProgramTitleString),
                                 .icon = icon,
                                 .buttons = buttons,
                                 .owner = owner});

@@ -291,7 +291,7 @@ bool CMainFrame::OpenCardProperties(CCard& card, bool editMode)
         // The edits stay in the card and the sheet opens on them again.
         platform::UiPrompts::current().message(
             platform::MessagePrompt{.text = QString::fromUtf16(kCardNotSaved),
-                                    .caption = LoadResString(57344),
+                                    .caption = LoadResString(kProgramTitleString),
                                     .icon = platform::PromptIcon::Warning,
                                     .buttons = platform::PromptButtons::Ok,
                                     .owner = this});

@@ -37,13 +37,12 @@ namespace {
 
 constexpr int kConfirmDeleteCard = 171;
 constexpr int kConfirmDeleteCategory = 178;
-constexpr int kProgramTitle = 57344;
 
 bool AskYesNo(int stringId, QWidget* owner)
 {
     return platform::UiPrompts::current().message(
                platform::MessagePrompt{.text = LoadResString(stringId),
-                                       .caption = LoadResString(kProgramTitle),
+                                       .caption = LoadResString(kProgramTitleString),
                                        .icon = platform::PromptIcon::Warning,
                                        .buttons = platform::PromptButtons::YesNo,
                                        .owner = owner}) == platform::PromptAnswer::Yes;
@@ -357,7 +356,7 @@ void CMainFrame::AskToDelete(CItemData::Type type, int id)
         if (wallet->DeleteCard(id) != 1) {
             platform::UiPrompts::current().message(
                 platform::MessagePrompt{.text = QStringLiteral("The card could not be deleted."),
-                                        .caption = LoadResString(kProgramTitle),
+                                        .caption = LoadResString(kProgramTitleString),
                                         .icon = platform::PromptIcon::Warning,
                                         .buttons = platform::PromptButtons::Ok,
                                         .owner = this});

@@ -12,9 +12,7 @@ using namespace DeviceCommand;
 constexpr CItemData::Type kNone = CItemData::TypeNone;
 constexpr CItemData::Type kCategory = CItemData::TypeCategory;
 constexpr CItemData::Type kCard = CItemData::TypeCard;
-constexpr CCustomListCtrl::CardSet kCategorySet = CCustomListCtrl::CardSetCategory;
-constexpr CCustomListCtrl::CardSet kRecentSet = CCustomListCtrl::CardSetRecent;
-constexpr CCustomListCtrl::CardSet kFavoriteSet = CCustomListCtrl::CardSetFavorites;
+using enum CCustomListCtrl::CardSet;
 
 DeviceCommandState Tree(CItemData::Type selected, bool favorite = false, bool canPaste = false)
 {
@@ -22,12 +20,12 @@ DeviceCommandState Tree(CItemData::Type selected, bool favorite = false, bool ca
                               .selectedType = selected,
                               .selectedFavorite = favorite,
                               .listCategoryId = 5,
-                              .listMode = kCategorySet,
+                              .listMode = CardSetCategory,
                               .canPaste = canPaste};
 }
 
 DeviceCommandState List(CItemData::Type selected, int listCategory,
-                        CCustomListCtrl::CardSet mode = kCategorySet, bool favorite = false,
+                        CCustomListCtrl::CardSet mode = CardSetCategory, bool favorite = false,
                         bool canPaste = false)
 {
     return DeviceCommandState{.form = ShownForm::List,
@@ -63,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"UpTree", Up, Tree(kCategory), false},
         RuleCase{"UpListTop", Up, List(kNone, 0), false},
         RuleCase{"UpListCategory", Up, List(kNone, 4), true},
-        RuleCase{"UpListRecent", Up, List(kCard, 0, kRecentSet), false},
+        RuleCase{"UpListRecent", Up, List(kCard, 0, CardSetRecent), false},
         RuleCase{"CutNothing", Cut, Tree(kNone), false},
         RuleCase{"CutCategory", Cut, Tree(kCategory), true},
         RuleCase{"CutCardInList", Cut, List(kCard, 4), true},
@@ -71,19 +69,19 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"CopyCard", Copy, List(kCard, 4), true},
         RuleCase{"PasteCannot", Paste, Tree(kCategory), false},
         RuleCase{"PasteCan", Paste, Tree(kCategory, false, true), true},
-        RuleCase{"PasteCanInList", Paste, List(kNone, 4, kCategorySet, false, true), true},
+        RuleCase{"PasteCanInList", Paste, List(kNone, 4, CardSetCategory, false, true), true},
         RuleCase{"DeleteNothing", Delete, List(kNone, 4), false},
         RuleCase{"DeleteCard", Delete, List(kCard, 4), true},
         RuleCase{"NewCardTreeNothing", NewCard, Tree(kNone), false},
         RuleCase{"NewCardTreeCard", NewCard, Tree(kCard), true},
         RuleCase{"NewCardTreeCategory", NewCard, Tree(kCategory), true},
         RuleCase{"NewCardListTop", NewCard, List(kCategory, 0), false},
-        RuleCase{"NewCardListFavorites", NewCard, List(kCard, 0, kFavoriteSet), false},
+        RuleCase{"NewCardListFavorites", NewCard, List(kCard, 0, CardSetFavorites), false},
         RuleCase{"NewCardListCategory", NewCard, List(kNone, 4), true},
         RuleCase{"NewCategoryTreeCard", NewCategory, Tree(kCard), false},
         RuleCase{"NewCategoryTreeNothing", NewCategory, Tree(kNone), true},
         RuleCase{"NewCategoryListCard", NewCategory, List(kCard, 4), true},
-        RuleCase{"NewCategoryListRecent", NewCategory, List(kNone, 0, kRecentSet), true},
+        RuleCase{"NewCategoryListRecent", NewCategory, List(kNone, 0, CardSetRecent), true},
         RuleCase{"EditNothing", EditSelected, Tree(kNone), false},
         RuleCase{"EditCategory", EditSelected, Tree(kCategory), true},
         RuleCase{"FavoriteNothing", Favorite, Tree(kNone), false},
@@ -96,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DeviceCommandLookTest, TheFavoriteCommandNamesWhatItWillDo)
 {
     ScopedEdition edition(Edition::Device);
-    EXPECT_EQ(DeviceCommandLookFor(Favorite, List(kCard, 4, kCategorySet, false)).text,
+    EXPECT_EQ(DeviceCommandLookFor(Favorite, List(kCard, 4, CardSetCategory, false)).text,
               QStringLiteral("Add to Favorites"));
     EXPECT_EQ(DeviceCommandLookFor(Favorite, Tree(kCard, true)).text,
               QStringLiteral("Remove from Favorites"));
@@ -118,10 +116,10 @@ TEST(DeviceCommandLookTest, TheViewCommandsCheckTheListMode)
     };
     const Case cases[] = {
         {Tree(kNone), false, false, false},
-        {List(kNone, 0, kCategorySet), false, false, true},
-        {List(kNone, 0, kRecentSet), true, false, false},
-        {List(kCard, 0, kFavoriteSet), false, true, false},
-        {List(kCard, 4, kCategorySet), false, false, true},
+        {List(kNone, 0, CardSetCategory), false, false, true},
+        {List(kNone, 0, CardSetRecent), true, false, false},
+        {List(kCard, 0, CardSetFavorites), false, true, false},
+        {List(kCard, 4, CardSetCategory), false, false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DeviceCommandLookFor(RecentCards, c.state).checked, c.recent);

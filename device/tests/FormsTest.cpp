@@ -15,9 +15,7 @@
 
 namespace {
 
-constexpr CCustomListCtrl::CardSet kCategorySet = CCustomListCtrl::CardSetCategory;
-constexpr CCustomListCtrl::CardSet kRecentSet = CCustomListCtrl::CardSetRecent;
-constexpr CCustomListCtrl::CardSet kFavoriteSet = CCustomListCtrl::CardSetFavorites;
+using enum CCustomListCtrl::CardSet;
 
 // Closes every popup menu that opens while it lives, choosing the item with the command
 // (none: closing it without a choice), and remembers what the menus held.
@@ -122,11 +120,11 @@ TEST_F(DeviceFormsTest, TheInitialViewFollowsTheSettingsAndWhatTheWalletHolds)
     Start();
     // A start view outside its names shows the last form; a form outside its names, the tree.
     const InitialViewCase cases[] = {
-        {0, true, true, 1, false, kCategorySet},  {0, true, true, 2, true, kCategorySet},
-        {1, true, false, 1, true, kRecentSet},    {1, false, true, 1, false, kCategorySet},
-        {1, false, true, 2, true, kCategorySet},  {2, true, true, 1, true, kFavoriteSet},
-        {2, true, false, 1, false, kCategorySet}, {2, false, false, 2, true, kCategorySet},
-        {0, true, true, 5, false, kCategorySet},  {7, true, true, 2, true, kCategorySet},
+        {0, true, true, 1, false, CardSetCategory},  {0, true, true, 2, true, CardSetCategory},
+        {1, true, false, 1, true, CardSetRecent},    {1, false, true, 1, false, CardSetCategory},
+        {1, false, true, 2, true, CardSetCategory},  {2, true, true, 1, true, CardSetFavorites},
+        {2, true, false, 1, false, CardSetCategory}, {2, false, false, 2, true, CardSetCategory},
+        {0, true, true, 5, false, CardSetCategory},  {7, true, true, 2, true, CardSetCategory},
     };
     CDataLayer& layer = *CurrentWallet();
     for (const InitialViewCase& c : cases) {
@@ -143,7 +141,7 @@ TEST_F(DeviceFormsTest, TheInitialViewFollowsTheSettingsAndWhatTheWalletHolds)
         m_frame->ShowInitialView();
         EXPECT_EQ(m_frame->ActiveView() == &m_frame->ListView(), c.listShown);
         EXPECT_EQ(List().GetCardSet(), c.listMode);
-        if (c.listMode != kCategorySet) {
+        if (c.listMode != CardSetCategory) {
             EXPECT_EQ(List().count(), 1);
         } else {
             EXPECT_EQ(List().GetCategoryId(), 0);

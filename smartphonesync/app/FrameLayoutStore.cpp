@@ -1,5 +1,6 @@
 #include "FrameLayoutStore.h"
 
+#include "SyncOptions.h"
 #include "platform/Registry.h"
 
 #include <QMainWindow>
@@ -11,12 +12,6 @@ namespace {
 using platform::RegAccess;
 using platform::RegKey;
 using platform::RegResult;
-
-RegKey CurrentUser()
-{
-    return platform::Registry::forMachine(platform::Machine::Desktop)
-        .root(platform::RegRoot::CurrentUser);
-}
 
 const QString PlacementValue = QStringLiteral("WndPlacement");
 const QString BandCountValue = QStringLiteral("ReBarBandCount");
@@ -85,7 +80,7 @@ void CFrameLayoutStore::SavePlacement(const QMainWindow& window) const
                                                    : WindowPlacement::ShowNormal;
     placement.normalPosition = window.normalGeometry();
     RegKey key;
-    if (key.create(CurrentUser(), m_keyPath, RegAccess::ReadWrite) == RegResult::Ok) {
+    if (key.create(DesktopCurrentUser(), m_keyPath, RegAccess::ReadWrite) == RegResult::Ok) {
         key.setBinary(PlacementValue, placement.ToBytes());
     }
 }
@@ -95,7 +90,7 @@ void CFrameLayoutStore::RestorePlacement(QMainWindow& window, Qt::WindowState sh
     RegKey key;
     QByteArray bytes;
     std::optional<WindowPlacement> placement;
-    if (key.open(CurrentUser(), m_keyPath, RegAccess::Read) == RegResult::Ok &&
+    if (key.open(DesktopCurrentUser(), m_keyPath, RegAccess::Read) == RegResult::Ok &&
         key.queryBinary(PlacementValue, bytes) == RegResult::Ok) {
         placement = WindowPlacement::FromBytes(bytes);
     }
@@ -126,7 +121,7 @@ void CFrameLayoutStore::SaveReBar(const QMainWindow& window, const QList<QToolBa
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
     RegKey key;
-    if (key.create(CurrentUser(), m_keyPath, RegAccess::ReadWrite) != RegResult::Ok) {
+    if (key.create(DesktopCurrentUser(), m_keyPath, RegAccess::ReadWrite) != RegResult::Ok) {
         return;
     }
     key.setDword(BandCountValue, quint32(ordered.size()));
@@ -142,7 +137,7 @@ void CFrameLayoutStore::RestoreReBar(QMainWindow& window, const QList<QToolBar*>
 {
     RegKey key;
     quint32 count = 0;
-    if (key.open(CurrentUser(), m_keyPath, RegAccess::Read) != RegResult::Ok ||
+    if (key.open(DesktopCurrentUser(), m_keyPath, RegAccess::Read) != RegResult::Ok ||
         key.queryDword(BandCountValue, count) != RegResult::Ok) {
         return;
     }

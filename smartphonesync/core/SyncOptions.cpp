@@ -7,18 +7,18 @@ namespace {
 const QString TimerIntervalValue = QStringLiteral("TimerInterval");
 const QString HideOnStartupValue = QStringLiteral("HideOnStartup");
 
-platform::RegKey CurrentUser()
+} // namespace
+
+platform::RegKey DesktopCurrentUser()
 {
     return platform::Registry::forMachine(platform::Machine::Desktop)
         .root(platform::RegRoot::CurrentUser);
 }
 
-} // namespace
-
 void CSyncOptions::Load()
 {
     platform::RegKey key;
-    if (key.open(CurrentUser(), DuvessaKeyPath, platform::RegAccess::Read) !=
+    if (key.open(DesktopCurrentUser(), DuvessaKeyPath, platform::RegAccess::Read) !=
         platform::RegResult::Ok) {
         return;
     }
@@ -35,7 +35,7 @@ platform::RegResult CSyncOptions::Save() const
 {
     platform::RegKey key;
     platform::RegResult result =
-        key.create(CurrentUser(), DuvessaKeyPath, platform::RegAccess::ReadWrite);
+        key.create(DesktopCurrentUser(), DuvessaKeyPath, platform::RegAccess::ReadWrite);
     if (result != platform::RegResult::Ok) {
         return result;
     }

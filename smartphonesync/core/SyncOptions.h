@@ -9,6 +9,9 @@
 // The utility's key under HKEY_CURRENT_USER; it also holds the pairs and the window layout.
 inline const QString DuvessaKeyPath = QStringLiteral("Software\\Delcora\\Duvessa\\");
 
+// HKEY_CURRENT_USER of the desktop's registry, where the utility keeps what it stores.
+platform::RegKey DesktopCurrentUser();
+
 // The two options of the utility, kept in its registry key.
 class CSyncOptions
 {

@@ -28,12 +28,6 @@ const QString DeviceTimeAtSyncValue = QStringLiteral("DeviceTimeAtSync");
 constexpr qsizetype MaxKeyNameLength = 127;
 constexpr int FileTimeSize = 8;
 
-RegKey CurrentUser()
-{
-    return platform::Registry::forMachine(platform::Machine::Desktop)
-        .root(platform::RegRoot::CurrentUser);
-}
-
 // A stored text: REG_SZ or REG_EXPAND_SZ of whole UTF-16 units ending in a zero, at most
 // MaxPairPathLength units long.
 bool ReadText(const RegKey& key, const QString& name, QString& text)
@@ -149,7 +143,7 @@ bool CSyncPair::Load()
 {
     RegKey key;
     if (m_keyPath.isEmpty() ||
-        key.open(CurrentUser(), m_keyPath, RegAccess::Read) != RegResult::Ok) {
+        key.open(DesktopCurrentUser(), m_keyPath, RegAccess::Read) != RegResult::Ok) {
         return false;
     }
     bool loaded = ReadText(key, DesktopPathValue, m_desktopPath);
@@ -184,7 +178,7 @@ int CSyncPair::Save() const
     }
     RegKey key;
     if (m_keyPath.isEmpty() ||
-        key.create(CurrentUser(), m_keyPath, RegAccess::ReadWrite) != RegResult::Ok) {
+        key.create(DesktopCurrentUser(), m_keyPath, RegAccess::ReadWrite) != RegResult::Ok) {
         return 0;
     }
     bool written = key.setString(DesktopPathValue, m_desktopPath) == RegResult::Ok;
@@ -203,7 +197,7 @@ int CSyncPair::DeleteKey() const
 {
     RegKey pairs;
     if (m_keyName.isEmpty() ||
-        pairs.open(CurrentUser(), PairsKeyPath(), RegAccess::ReadWrite) != RegResult::Ok) {
+        pairs.open(DesktopCurrentUser(), PairsKeyPath(), RegAccess::ReadWrite) != RegResult::Ok) {
         return 0;
     }
     return pairs.deleteTree(m_keyName) == RegResult::Ok ? 1 : 0;
@@ -263,7 +257,7 @@ int CSyncPairList::LoadPairs(const std::optional<QString>& deviceIdFilter)
     m_pairs.clear();
     RegKey pairs;
     QStringList names;
-    if (pairs.open(CurrentUser(), PairsKeyPath(), RegAccess::Read) != RegResult::Ok ||
+    if (pairs.open(DesktopCurrentUser(), PairsKeyPath(), RegAccess::Read) != RegResult::Ok ||
         pairs.subkeyNames(names) != RegResult::Ok) {
         return 0;
     }

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kSystemBorderWidth = 1;
 constexpr int kMarginBorders = 5;
 constexpr int kWheelDelta = 120;
 constexpr int kDefaultWheelLines = 3;

@@ -6,6 +6,7 @@
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/DlgZoomEdit.h"
+#include "walletui/DpiScaling.h"
 #include "walletui/Edition.h"
 #include "walletui/EditionHooks.h"
 #include "walletui/FieldFormatting.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int kHoldMilliseconds = 500;
 // Qt draws a line edit's text this far inside its text margins.
 constexpr int kLineEditTextInset = 2;
-constexpr int kSystemBorderWidth = 1;
 
 // The second submenu of menu 141, "__EDITCTRL__".
 std::vector<MenuItem> EditMenuItems()

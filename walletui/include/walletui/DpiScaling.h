@@ -9,3 +9,6 @@ int ScaleByDpi(int n, int dpi);
 // logical pixels per inch. The desktop edition does not scale: both return n there.
 int ScaleX(int n);
 int ScaleY(int n);
+
+// The width of a window border in pixels, as the system reports it on every screen.
+inline constexpr int kSystemBorderWidth = 1;
