@@ -10,7 +10,6 @@
 #include "PageNavigator.h"
 #include "ProgramIcons.h"
 #include "TemplatesView.h"
-#include "VessikApp.h"
 #include "walletui/AppSettings.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/StringTable.h"
@@ -193,31 +192,23 @@ void DesktopCommands::CreateMenuBar()
     ConnectHandlers();
     for (QMenu* menu : bar->findChildren<QMenu*>())
         QObject::connect(menu, &QMenu::aboutToShow, [this] { UpdateCommandStates(); });
-    if (CVessikApp* app = theApp()) {
-        QObject::connect(&app->RecentFiles(), &DesktopRecentFileList::changed,
-                         [this] { RebuildRecentFiles(); });
-    }
-    RebuildRecentFiles();
+    ShowRecentFiles({});
 }
 
-void DesktopCommands::RebuildRecentFiles()
+void DesktopCommands::ShowRecentFiles(const QStringList& entries)
 {
     qDeleteAll(m_recentFileActions);
     m_recentFileActions.clear();
     if (m_fileMenu == nullptr)
         return;
-    CVessikApp* app = theApp();
-    const QStringList entries = app != nullptr ? app->RecentFiles().Entries() : QStringList();
     for (int i = 0; i < entries.size(); ++i) {
         const QString path = entries[i];
         auto* action = new QAction(
             QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)), m_fileMenu);
         action->setData(DesktopRecentFileList::kFirstCommand + i);
         action->setStatusTip(LoadResString(DesktopRecentFileList::kFirstCommand + i));
-        QObject::connect(action, &QAction::triggered, [path] {
-            if (CVessikApp* current = theApp())
-                current->OpenDocumentFile(path);
-        });
+        QObject::connect(action, &QAction::triggered,
+                         [this, path] { emit m_frame.openRecentWalletRequested(path); });
         m_recentFileActions.append(action);
     }
     // An empty list leaves its place holder, greyed.
@@ -292,15 +283,9 @@ void DesktopCommands::ConnectHandlers()
         m_ruled.insert(id);
         QObject::connect(Action(id), &QAction::triggered, &m_receiver, handler);
     };
-    application(OpenWallet, [] {
-        if (CVessikApp* app = theApp())
-            app->OnFileOpen();
-    });
+    application(OpenWallet, [this] { emit m_frame.openWalletRequested(); });
     application(Exit, [this] { m_frame.close(); });
-    application(About, [] {
-        if (CVessikApp* app = theApp())
-            app->OnAppAbout();
-    });
+    application(About, [this] { emit m_frame.aboutRequested(); });
 }
 
 CommandFocus FocusedItemView(const CMainFrame& frame)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 class QAbstractItemView;
@@ -35,6 +36,8 @@ public:
     QAction* Action(int commandId) const { return m_actions.value(commandId); }
     // The toolbar's command identifiers in order, 0 standing for a separator.
     static QList<int> ToolBarLayout();
+    // The File menu's recent wallets, newest first; a greyed place holder when there are none.
+    void ShowRecentFiles(const QStringList& entries);
     // A popup menu with the commands that show and hide the bars.
     QMenu* CreateBarsMenu(QWidget* parent) const;
 
@@ -48,7 +51,6 @@ private:
     void GroupAsRadioItems(std::initializer_list<int> commandIds);
     // The View command that shows or hides a bar, checked while it shows.
     void ConnectBarToggle(int commandId, QWidget& bar);
-    void RebuildRecentFiles();
     void ConnectHandlers();
     void WatchSelections();
     void WatchItemView(const QAbstractItemView& view);

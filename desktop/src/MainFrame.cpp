@@ -307,6 +307,11 @@ void CMainFrame::ActivateFromOtherInstance()
     platform::DebugTrace(QStringLiteral("\nMain frame: brought to the front for another copy\n"));
 }
 
+void CMainFrame::ShowRecentFiles(const QStringList& paths)
+{
+    m_commands->ShowRecentFiles(paths);
+}
+
 void CMainFrame::MoveFocusFromCardList(bool shift)
 {
     CCardInspector& inspector = m_pDetailsView->Inspector();

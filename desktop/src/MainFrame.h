@@ -99,6 +99,8 @@ public slots:
     void ShowCardsView();
     // Brings the window to the front in its normal size (a second copy was started).
     void ActivateFromOtherInstance();
+    // The recently opened wallets the File menu lists, newest first.
+    void ShowRecentFiles(const QStringList& paths);
     // Loads the card in full and runs the card dialog on it; nothing when it does not load.
     void EditCardById(int cardId);
     // Tab in the Easy Find tree: on to the category tree, or back to the card list.
@@ -132,6 +134,12 @@ public slots:
     void OnPasswordGenerator();
     void OnOptions();
     void OnHelpLink(int commandId);
+
+signals:
+    // The application's commands, which the application object carries out.
+    void openWalletRequested();
+    void openRecentWalletRequested(const QString& path);
+    void aboutRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -17,8 +17,6 @@
 
 namespace {
 
-CVessikApp* g_app = nullptr;
-
 // The text font is the application's default font in Tahoma; bold and underlined variants
 // follow from it.
 AppFonts MakeDesktopFonts()
@@ -35,17 +33,11 @@ QString WalletPath(const CDataLayer* wallet)
 
 } // namespace
 
-CVessikApp* theApp()
-{
-    return g_app;
-}
-
 CVessikApp::CVessikApp()
     : m_services(Edition::Desktop, *this), m_installedFonts(MakeDesktopFonts()),
       m_installedRecentFiles(m_recentFiles)
 {
     Settings().Load();
-    g_app = this;
 }
 
 CVessikApp::~CVessikApp()
@@ -56,7 +48,6 @@ CVessikApp::~CVessikApp()
     if (CDataLayer* wallet = m_services.Holder().Get())
         PruneRecentCards(*wallet, Settings().MaxRecentCards);
     m_services.Holder().Install(nullptr);
-    g_app = nullptr;
 }
 
 QString CVessikApp::BuildInstanceName(const QString& baseName)
@@ -94,14 +85,27 @@ bool CVessikApp::InitInstance(const QStringList& arguments)
     const std::optional<QString> commandLinePath = WalletPathFromCommandLine(arguments);
 
     m_mainFrame = std::make_unique<CMainFrame>();
-    QObject::connect(m_singleInstance.get(), &platform::SingleInstance::activationRequested,
-                     m_mainFrame.get(), &CMainFrame::ActivateFromOtherInstance);
+    ConnectMainFrame();
     m_mainFrame->show();
 
     if (OpenWallet(commandLinePath.value_or(Settings().DbPath), true))
         return true;
     m_mainFrame->close();
     return false;
+}
+
+void CVessikApp::ConnectMainFrame()
+{
+    CMainFrame* frame = m_mainFrame.get();
+    QObject::connect(m_singleInstance.get(), &platform::SingleInstance::activationRequested, frame,
+                     &CMainFrame::ActivateFromOtherInstance);
+    QObject::connect(frame, &CMainFrame::openWalletRequested, frame, [this] { OnFileOpen(); });
+    QObject::connect(frame, &CMainFrame::openRecentWalletRequested, frame,
+                     [this](const QString& path) { OpenDocumentFile(path); });
+    QObject::connect(frame, &CMainFrame::aboutRequested, frame, [this] { OnAppAbout(); });
+    QObject::connect(&m_recentFiles, &DesktopRecentFileList::changed, frame,
+                     [this] { m_mainFrame->ShowRecentFiles(m_recentFiles.Entries()); });
+    frame->ShowRecentFiles(m_recentFiles.Entries());
 }
 
 void CVessikApp::OpenDocumentFile(const QString& path)

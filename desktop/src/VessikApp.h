@@ -51,6 +51,9 @@ public:
     void DisconnectWallet() override;
 
 private:
+    // The frame announces the application's commands and shows the recent files.
+    void ConnectMainFrame();
+
     ProgramServices m_services;
     DesktopRecentFileList m_recentFiles;
     platform::OutsideLibrary m_iconLibrary;
@@ -59,6 +62,3 @@ private:
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
-
-// The program's one application object; null before it is built and after it is gone.
-CVessikApp* theApp();

@@ -390,7 +390,7 @@ TEST_F(TemplatesViewTest, HarbelStaysLoadedUntilTheImportedTemplateIsSaved)
     ClickLink(CDlgTemplateLinks::LinkImportFromFile);
 
     EXPECT_FALSE(harbelDouble.has_value());
-    EXPECT_EQ(StoredTemplates().value(QStringLiteral("Locker")), QString::fromUtf16(kImportedId));
+    EXPECT_EQ(StoredTemplates().value(QStringLiteral("Locker")), FromText(kImportedId));
     EXPECT_EQ(prompts.loadedAtMessage, std::vector<bool>{true});
     void* const loaded = dlopen(HARBEL_DOUBLE_FOLDER "/libHarbel.so", RTLD_NOW | RTLD_NOLOAD);
     EXPECT_EQ(loaded, nullptr);

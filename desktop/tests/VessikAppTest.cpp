@@ -14,6 +14,7 @@
 #include "support/DesktopTestFixtures.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
+#include "walletui/DlgAboutBox.h"
 #include "walletui/DlgPassword1.h"
 #include "walletui/DlgPasswordType.h"
 #include "walletui/DlgStartup.h"
@@ -436,6 +437,26 @@ TEST_F(VessikStartTest, ChoosingARecentFileOpensThatWalletAndListsItFirst)
     EXPECT_EQ(TopLevelCategories(*app.MainFrame()), QStringList{QStringLiteral("Travel")});
     EXPECT_EQ(app.RecentFiles().Entries(),
               (QStringList{CanonicalWalletPath(older.Path()), CanonicalWalletPath(newer.Path())}));
+}
+
+TEST_F(VessikStartTest, OpenAndAboutInTheFrameAreCarriedOutByTheApplication)
+{
+    TestWalletFile first;
+    TestWalletFile second;
+    second.AddCategory(QStringLiteral("Travel"));
+    CVessikApp app;
+    ASSERT_TRUE(StartOn(app, first.Path()));
+
+    m_prompts.answerOpenFile(second.Path());
+    m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+    app.MainFrame()->CommandAction(CommandId::OpenWallet)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(CanonicalWalletPath(WalletPath()), CanonicalWalletPath(second.Path()));
+    EXPECT_EQ(TopLevelCategories(*app.MainFrame()), QStringList{QStringLiteral("Travel")});
+
+    m_dialogs.ThenCancel<CDlgAboutBox>();
+    app.MainFrame()->CommandAction(CommandId::About)->trigger();
+    EXPECT_EQ(m_dialogs.Shown().constLast(), QStringLiteral("CDlgAboutBox"));
 }
 
 TEST_F(VessikStartTest, PlacementPaneSizesAndBarsSurviveARestart)

@@ -7,7 +7,6 @@
 #include "DlgListView.h"
 #include "DlgTreeView.h"
 #include "DocListComboBox.h"
-#include "VessikApp.h"
 #include "brennic/DataLayer.h"
 #include "brennic/Objects.h"
 #include "platform/QtDebugTrace.h"

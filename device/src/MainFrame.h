@@ -80,6 +80,13 @@ public:
     // Whether the item clipboard can paste into the shown form's target.
     bool CanPaste() const;
 
+signals:
+    // The application's commands, which the application object carries out.
+    void openWalletRequested();
+    void aboutRequested();
+    // The options changed the text size: the fonts must be made anew before the forms use them.
+    void textSizeChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -7,7 +7,6 @@
 #include "DlgTemplateManager.h"
 #include "DlgTreeView.h"
 #include "MainFrame.h"
-#include "VessikApp.h"
 #include "brennic/DataLayer.h"
 #include "brennic/Objects.h"
 #include "platform/UiPrompts.h"
@@ -59,15 +58,11 @@ void CMainFrame::OnCommand(int commandId)
         break;
     case Id::OpenWallet:
         RestartIdleCountdown();
-        if (CVessikApp* app = theApp()) {
-            app->OnFileOpen();
-        }
+        emit openWalletRequested();
         break;
     case Id::About:
         RestartIdleCountdown();
-        if (CVessikApp* app = theApp()) {
-            app->OnAppAbout();
-        }
+        emit aboutRequested();
         break;
     case Id::Exit:
         close();
@@ -236,9 +231,7 @@ void CMainFrame::OnOptions()
     m_idleTimer.stop();
     settings.Save();
     if (settings.TextSize != textSize) {
-        if (CVessikApp* app = theApp()) {
-            app->CreateFonts();
-        }
+        emit textSizeChanged();
         const QFont normal = CurrentAppFonts().normal;
         m_pListView->List().setFont(normal);
         m_pTreeView->Tree().setFont(normal);

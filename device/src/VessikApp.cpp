@@ -15,17 +15,10 @@
 
 namespace {
 
-CVessikApp* g_app = nullptr;
-
 // The filter of the document template: "Vessik Files (*.vk2)".
 const QString kOpenFilter = QStringLiteral("Vessik Files (*.vk2);;All Files (*)");
 
 } // namespace
-
-CVessikApp* theApp()
-{
-    return g_app;
-}
 
 CVessikApp::CVessikApp(const DeviceProfile& profile)
     : m_profile(profile), m_screenMetrics(profile.dpi, profile.dpi, profile.smallIconWidth),
@@ -42,7 +35,6 @@ CVessikApp::CVessikApp(const DeviceProfile& profile)
     // The command bars read the system version from the settings.
     Settings().IsCE5 = profile.IsCE5();
     CreateFonts();
-    g_app = this;
 }
 
 CVessikApp::~CVessikApp()
@@ -52,7 +44,6 @@ CVessikApp::~CVessikApp()
     DeleteFonts();
     m_iconLibrary = platform::OutsideLibrary();
     QApplication::setFont(m_hostFont);
-    g_app = nullptr;
 }
 
 void CVessikApp::CreateFonts()
@@ -114,8 +105,7 @@ bool CVessikApp::InitInstance(const QStringList& arguments)
     const std::optional<QString> commandLinePath = WalletPathFromCommandLine(arguments);
     m_mainFrame = std::make_unique<CMainFrame>();
     m_mainFrame->setFixedSize(m_profile.screen);
-    QObject::connect(m_singleInstance.get(), &platform::SingleInstance::activationRequested,
-                     m_mainFrame.get(), &CMainFrame::ActivateFromOtherInstance);
+    ConnectMainFrame();
     m_mainFrame->show();
 
     if (OpenWallet(commandLinePath.value_or(Settings().DbPath), true)) {
@@ -123,6 +113,16 @@ bool CVessikApp::InitInstance(const QStringList& arguments)
     }
     m_mainFrame->close();
     return false;
+}
+
+void CVessikApp::ConnectMainFrame()
+{
+    CMainFrame* frame = m_mainFrame.get();
+    QObject::connect(m_singleInstance.get(), &platform::SingleInstance::activationRequested, frame,
+                     &CMainFrame::ActivateFromOtherInstance);
+    QObject::connect(frame, &CMainFrame::openWalletRequested, frame, [this] { OnFileOpen(); });
+    QObject::connect(frame, &CMainFrame::aboutRequested, frame, [this] { OnAppAbout(); });
+    QObject::connect(frame, &CMainFrame::textSizeChanged, frame, [this] { CreateFonts(); });
 }
 
 void CVessikApp::OpenDocumentFile(const QString& path)

@@ -71,6 +71,8 @@ public:
     void DisconnectWallet() override;
 
 private:
+    // The frame announces the application's commands and a change of the text size.
+    void ConnectMainFrame();
     // A copy already runs: asks it to come forward; false when no window of it turned up.
     bool ActivateRunningCopy();
 
@@ -88,6 +90,3 @@ private:
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
-
-// The program's one application object; null before it is built and after it is gone.
-CVessikApp* theApp();

@@ -8,6 +8,7 @@
 #include "walletui/CustomEdit.h"
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
+#include "walletui/DlgAboutBox.h"
 #include "walletui/DlgCategory.h"
 #include "walletui/DlgFind.h"
 #include "walletui/DlgPassword1.h"
@@ -129,6 +130,21 @@ protected:
     std::unique_ptr<CVessikApp> m_app;
     CMainFrame* m_frame = nullptr;
 };
+
+TEST_F(DeviceCommandsTest, OpenAndAboutAreCarriedOutByTheApplication)
+{
+    TestWalletFile other;
+    other.AddCategory(QStringLiteral("Garden"));
+    m_prompts.answerOpenFile(other.Path());
+    m_dialogs.Then<CPasswordDialog>(TypePassword(QStringLiteral("secret")));
+    m_frame->OnCommand(OpenWallet);
+    QApplication::processEvents();
+    EXPECT_EQ(WalletPathOf(CurrentWallet()), other.Path());
+
+    m_dialogs.ThenCancel<CDlgAboutBox>();
+    m_frame->OnCommand(About);
+    EXPECT_EQ(m_dialogs.Shown().constLast(), QStringLiteral("CDlgAboutBox"));
+}
 
 TEST_F(DeviceCommandsTest, NewCardGoesIntoTheCategoryOfTheSelection)
 {

@@ -14,6 +14,7 @@
 #include "walletui/CustomCommandBar.h"
 #include "walletui/PasswordDialog.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 #include "walletui/testing/DialogSteps.h"
 #include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/TemporaryRegistry.h"
@@ -47,7 +48,7 @@ inline DeviceProfile Profile(const char* name)
 
 inline QString WalletPathOf(const CDataLayer* wallet)
 {
-    return wallet != nullptr ? QString::fromUtf16(wallet->GetDbPath()) : QString();
+    return wallet != nullptr ? FromText(wallet->GetDbPath()) : QString();
 }
 
 // The program started on a device without its settings.

@@ -290,7 +290,7 @@ TEST(DeviceDlgCategoryTest, EnterConfirmsTheNameAndNeverOpensTheIconPicker)
     name->setFocus();
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(QString::fromUtf16(category.GetName()), QStringLiteral("Garden"));
+    EXPECT_EQ(FromText(category.GetName()), QStringLiteral("Garden"));
     EXPECT_FALSE(
         FindControl<QPushButton>(&dialog, DlgCategoryControl::DeviceIconButton)->autoDefault());
 }

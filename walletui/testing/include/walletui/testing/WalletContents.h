@@ -2,6 +2,7 @@
 
 #include "brennic/DataLayer.h"
 #include "brennic/ObjectLists.h"
+#include "walletui/WalletText.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 // compares before and after a step that must leave the wallet as it was.
 inline QStringList WalletContents(CDataLayer& layer)
 {
-    const auto text = [](const char16_t* value) { return QString::fromUtf16(value); };
     QStringList lines;
     CCategoryList categories;
     EXPECT_EQ(layer.Load(&categories, 0), 1);
@@ -19,7 +19,7 @@ inline QStringList WalletContents(CDataLayer& layer)
         lines << QStringLiteral("category %1 in %2: %3")
                      .arg(category->GetId())
                      .arg(category->GetCategoryId())
-                     .arg(text(category->GetName()));
+                     .arg(FromText(category->GetName()));
     }
     CCardList headers;
     EXPECT_EQ(layer.Load(&headers, 1, 0), 1);
@@ -30,12 +30,12 @@ inline QStringList WalletContents(CDataLayer& layer)
         QString line = QStringLiteral("card %1 in %2: %3 | %4")
                            .arg(card.GetId())
                            .arg(card.GetCategoryId())
-                           .arg(text(card.GetName()), text(card.GetNotes()));
+                           .arg(FromText(card.GetName()), FromText(card.GetNotes()));
         const CFieldList* fields = card.GetFields();
         for (int field = 0; field < fields->GetCount(); ++field) {
             line += QStringLiteral(" | %1=%2")
                         .arg(fields->GetFieldByIndex(field)->GetId())
-                        .arg(text(fields->GetFieldByIndex(field)->GetValue()));
+                        .arg(FromText(fields->GetFieldByIndex(field)->GetValue()));
         }
         lines << line;
     }
