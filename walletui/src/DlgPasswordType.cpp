@@ -64,7 +64,8 @@ CDlgPasswordType::CDlgPasswordType(QWidget* parent)
 
 void CDlgPasswordType::accept()
 {
-    m_type = m_alphanumeric->isChecked() ? 0 : 1;
+    m_type = m_alphanumeric->isChecked() ? CDataLayer::PasswordAlphanumeric
+                                         : CDataLayer::PasswordNumeric;
     QDialog::accept();
 }
 
@@ -76,8 +77,8 @@ void CDlgPasswordType::showEvent(QShowEvent* event)
         }
         // Any other preset leaves both unchecked.
         m_choices->setExclusive(false);
-        m_alphanumeric->setChecked(m_type == 0);
-        m_numeric->setChecked(m_type == 1);
+        m_alphanumeric->setChecked(m_type == CDataLayer::PasswordAlphanumeric);
+        m_numeric->setChecked(m_type == CDataLayer::PasswordNumeric);
         m_choices->setExclusive(true);
     }
     QDialog::showEvent(event);

@@ -17,7 +17,8 @@ QWidget* FlowOwner()
     return QApplication::activeWindow();
 }
 
-std::unique_ptr<CPasswordDialog> MakePasswordDialog(int passwordType, QWidget* owner)
+std::unique_ptr<CPasswordDialog> MakePasswordDialog(CDataLayer::PasswordType passwordType,
+                                                    QWidget* owner)
 {
     switch (passwordType) {
     case CDataLayer::PasswordAlphanumeric:

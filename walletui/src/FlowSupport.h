@@ -1,5 +1,7 @@
 #pragma once
 
+#include "brennic/DataLayer.h"
+
 #include <memory>
 
 class CPasswordDialog;
@@ -16,4 +18,5 @@ QWidget* FlowOwner();
 
 // The password dialog of a password type: CDlgPassword1 for the alphanumeric type,
 // CDlgPassword2 for the numeric one; none for any other value.
-std::unique_ptr<CPasswordDialog> MakePasswordDialog(int passwordType, QWidget* owner);
+std::unique_ptr<CPasswordDialog> MakePasswordDialog(CDataLayer::PasswordType passwordType,
+                                                    QWidget* owner);

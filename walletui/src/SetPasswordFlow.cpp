@@ -48,7 +48,7 @@ bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPass
     if (typeDialog.exec() != QDialog::Accepted) {
         return false;
     }
-    const int type = typeDialog.Type();
+    const CDataLayer::PasswordType type = typeDialog.Type();
     const std::unique_ptr<CPasswordDialog> dialog = MakePasswordDialog(type, owner);
     if (!dialog) {
         return false;
@@ -72,8 +72,7 @@ bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPass
                         platform::PromptIcon::Warning);
             continue;
         }
-        if (StorePassword(layer, static_cast<CDataLayer::PasswordType>(type), *first,
-                          writesWithPassword)) {
+        if (StorePassword(layer, type, *first, writesWithPassword)) {
             return true;
         }
         // Another password would fail the same way: the caller tells the user.

@@ -69,7 +69,8 @@ TEST_P(ChoiceDialogTest, PasswordTypeOpensWithThePresetTypeChecked)
     CDlgPasswordType dialog;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.preset);
-        dialog.SetType(row.preset);
+        // A stored type outside the two is shown with neither choice checked.
+        dialog.SetType(static_cast<CDataLayer::PasswordType>(row.preset));
         dialog.show();
         EXPECT_EQ(Radio(dialog, GetParam().alphanumeric)->isChecked(), row.alphanumericChecked);
         EXPECT_EQ(Radio(dialog, GetParam().numeric)->isChecked(), row.numericChecked);

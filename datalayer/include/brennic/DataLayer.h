@@ -50,7 +50,8 @@ public:
                                      // change watch
     };
 
-    enum PasswordType
+    // Sized as an int: a caller may hold any stored number in it.
+    enum PasswordType : int
     {
         PasswordAlphanumeric = 0,
         PasswordNumeric = 1,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brennic/DataLayer.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/Edition.h"
 
@@ -19,8 +20,8 @@ class CDlgPasswordType : public QDialog
 public:
     explicit CDlgPasswordType(QWidget* parent = nullptr);
 
-    void SetType(int type) { m_type = type; }
-    int Type() const { return m_type; }
+    void SetType(CDataLayer::PasswordType type) { m_type = type; }
+    CDataLayer::PasswordType Type() const { return m_type; }
 
     void accept() override;
 
@@ -32,7 +33,7 @@ private:
     void BuildDevice();
     void BuildDesktop();
 
-    int m_type = 0;
+    CDataLayer::PasswordType m_type = CDataLayer::PasswordAlphanumeric;
     QRadioButton* m_alphanumeric = nullptr;
     QRadioButton* m_numeric = nullptr;
     QButtonGroup* m_choices;
