@@ -9,7 +9,7 @@
 #include "walletui/OpenWallet.h"
 #include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
-#include "walletui/WalletText.h"
+#include "walletui/WalletPath.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,11 +24,6 @@ AppFonts MakeDesktopFonts()
     QFont base = QApplication::font();
     base.setFamilies({QStringLiteral("Tahoma"), base.family()});
     return MakeAppFonts(base);
-}
-
-QString WalletPath(const CDataLayer* wallet)
-{
-    return wallet != nullptr ? FromText(wallet->GetDbPath()) : QString();
 }
 
 } // namespace
@@ -110,11 +105,7 @@ void CVessikApp::ConnectMainFrame()
 
 void CVessikApp::OpenDocumentFile(const QString& path)
 {
-    // One file, however the path spells it; letter case tells files apart here.
-    const QString current = WalletPath(m_services.Holder().Get());
-    if (!current.isEmpty() && CanonicalWalletPath(current) == CanonicalWalletPath(path))
-        return;
-    OpenWallet(path, false);
+    OpenAnotherWallet(path);
 }
 
 void CVessikApp::OnFileOpen()

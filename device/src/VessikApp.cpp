@@ -6,8 +6,6 @@
 #include "platform/UiPrompts.h"
 #include "walletui/DlgAboutBox.h"
 #include "walletui/OpenWallet.h"
-#include "walletui/WalletPath.h"
-#include "walletui/WalletText.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -127,13 +125,7 @@ void CVessikApp::ConnectMainFrame()
 
 void CVessikApp::OpenDocumentFile(const QString& path)
 {
-    // One file, however the path spells it; letter case tells files apart here.
-    const CDataLayer* wallet = m_services.Holder().Get();
-    if (wallet != nullptr &&
-        CanonicalWalletPath(FromText(wallet->GetDbPath())) == CanonicalWalletPath(path)) {
-        return;
-    }
-    OpenWallet(path, false);
+    OpenAnotherWallet(path);
 }
 
 void CVessikApp::OnFileOpen()

@@ -13,6 +13,7 @@
 #include "walletui/SetPasswordFlow.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletPath.h"
 #include "walletui/WalletText.h"
 
 #include <QFile>
@@ -283,6 +284,16 @@ bool OpenWalletFlow::GiveUp()
 bool OpenWallet(const QString& path, bool allowStartup)
 {
     return OpenWalletFlow(path, allowStartup, QString()).Run(WalletHolder::current());
+}
+
+void OpenAnotherWallet(const QString& path)
+{
+    const CDataLayer* current = CurrentWallet();
+    if (current != nullptr &&
+        CanonicalWalletPath(FromText(current->GetDbPath())) == CanonicalWalletPath(path)) {
+        return;
+    }
+    OpenWallet(path, false);
 }
 
 bool CreateDefaultCategories(CDataLayer& layer)

@@ -25,6 +25,10 @@ class CDataLayer;
 // does not fit a path buffer: "Cannot create new file" is shown instead.
 bool OpenWallet(const QString& path, bool allowStartup);
 
+// The File menu's Open and recent files: OpenWallet without the start-up dialog, unless path
+// names the current wallet's file however it is spelt (letter case tells files apart here).
+void OpenAnotherWallet(const QString& path);
+
 // Saves the two top-level categories of a new wallet, "Business" and then "Personal"; false
 // when a save failed (a caller's transaction then undoes both).
 bool CreateDefaultCategories(CDataLayer& layer);
