@@ -1,22 +1,46 @@
 #include "SqlDatabase.h"
 
+#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 
 namespace brennic::detail {
 
 namespace {
 
-// How long a wallet that another connection is writing is waited for.
+// How long a wallet that another connection is writing, or another program holds for itself,
+// is waited for.
 constexpr int kBusyTimeoutMs = 10000;
+constexpr std::chrono::milliseconds kLockRetryInterval{10};
 // The longest text or row the engine hands out: a damaged file cannot make a load
 // allocate more for one value.
 constexpr int kMaxValueBytes = 16 * 1024 * 1024;
 // The data layer uses fewer statement texts than this; more are not kept.
 constexpr std::size_t kMaxKeptStatements = 64;
+
+// Marks the file as in use. A program that copies or replaces wallet files holds the file for
+// itself while it does, and may merely be asking whether it could: the mark waits for it as
+// the engine waits for a writer, instead of failing the connection at once.
+bool LockShared(int fd)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    while (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kLockRetryInterval);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -30,7 +54,7 @@ std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path)
     }
     // Taken once the engine holds the file open.
     platform::UniqueFd lock(::open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!lock.isValid() || ::flock(lock.get(), LOCK_SH | LOCK_NB) != 0) {
+    if (!lock.isValid() || !LockShared(lock.get())) {
         sqlite3_close(db);
         return nullptr;
     }

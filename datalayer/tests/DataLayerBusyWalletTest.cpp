@@ -84,11 +84,29 @@ TEST_F(BusyWalletTest, WalletHeldExclusivelyByAnotherProgramDoesNotOpen)
     const int fd = ::open(m_walletPath.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    // Refused once it has waited as long as it would for a writer.
     CDataLayer layer;
     EXPECT_EQ(layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectOpenFailed);
     EXPECT_EQ(layer.IsConnected(), 0);
     ::close(fd);
     EXPECT_EQ(layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectOk);
+}
+
+TEST_F(BusyWalletTest, ConnectWaitsWhileAnotherProgramHoldsTheWalletForAMoment)
+{
+    m_layer.Disconnect();
+    const int fd = ::open(m_walletPath.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    // As a file sync copying the wallet lets go once it is done.
+    std::thread releaser([fd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::close(fd);
+    });
+    CDataLayer layer;
+    EXPECT_EQ(layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectOk);
+    releaser.join();
+    EXPECT_EQ(layer.Authenticate(kPassword), 1);
 }
 
 TEST_F(BusyWalletTest, ConnectWaitsForAWriterInsteadOfMisreadingTheWallet)
