@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr char kDesktopEntryName[] = "vessik.desktop";
-
 bool WriteIfChanged(const QString& path, const QByteArray& content)
 {
     QFile existing(path);
@@ -24,33 +22,6 @@ bool WriteIfChanged(const QString& path, const QByteArray& content)
         return false;
     file.write(content);
     return file.commit();
-}
-
-QByteArray MimePackage()
-{
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/"
-                          "shared-mime-info\">\n"
-                          "  <mime-type type=\"%1\">\n"
-                          "    <comment>Vessik Document</comment>\n"
-                          "    <glob pattern=\"*.vk2\"/>\n"
-                          "  </mime-type>\n"
-                          "</mime-info>\n")
-        .arg(QLatin1String(kWalletMimeType))
-        .toUtf8();
-}
-
-QByteArray DesktopEntry(const QString& programPath)
-{
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=Vessik\n"
-                          "Exec=%1 %f\n"
-                          "MimeType=%2;\n"
-                          "Terminal=false\n"
-                          "NoDisplay=true\n")
-        .arg(QuoteExecArgument(programPath), QLatin1String(kWalletMimeType))
-        .toUtf8();
 }
 
 void StartUpdater(const QString& name, const QString& folder)
@@ -68,6 +39,33 @@ bool DesktopDatabaseNamesEntry(const QString& applicationsFolder)
 }
 
 } // namespace
+
+QByteArray WalletMimePackage()
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/"
+                          "shared-mime-info\">\n"
+                          "  <mime-type type=\"%1\">\n"
+                          "    <comment>Vessik Document</comment>\n"
+                          "    <glob pattern=\"*.vk2\"/>\n"
+                          "  </mime-type>\n"
+                          "</mime-info>\n")
+        .arg(QLatin1String(kWalletMimeType))
+        .toUtf8();
+}
+
+QByteArray WalletDesktopEntry(const QString& programPath)
+{
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Vessik\n"
+                          "Exec=%1 %f\n"
+                          "MimeType=%2;\n"
+                          "Terminal=false\n"
+                          "NoDisplay=true\n")
+        .arg(QuoteExecArgument(programPath), QLatin1String(kWalletMimeType))
+        .toUtf8();
+}
 
 QString QuoteExecArgument(const QString& argument)
 {
@@ -92,11 +90,12 @@ bool RegisterWalletFileType(const QString& programPath, const QString& dataHome)
     if (dataHome.isEmpty())
         return false;
     const QString mimeFolder = dataHome + QStringLiteral("/mime");
-    const bool mimeWritten =
-        WriteIfChanged(mimeFolder + QStringLiteral("/packages/vessik-wallet.xml"), MimePackage());
+    const bool mimeWritten = WriteIfChanged(mimeFolder + QStringLiteral("/packages/") +
+                                                QLatin1String(kWalletMimePackageName),
+                                            WalletMimePackage());
     const bool entryWritten = WriteIfChanged(dataHome + QStringLiteral("/applications/") +
                                                  QLatin1String(kDesktopEntryName),
-                                             DesktopEntry(programPath));
+                                             WalletDesktopEntry(programPath));
     if (mimeWritten)
         StartUpdater(QStringLiteral("update-mime-database"), mimeFolder);
     // The desktop finds the program for the type only through the folder's database.

@@ -1,7 +1,8 @@
 // The user of a restart test, inside a real vessik process: loaded with LD_PRELOAD, it logs in
 // with VESSIK_AGENT_PASSWORD, then either changes the options, drags the pane dividers and
-// exits (VESSIK_AGENT=change), or only reads back what the program shows and exits
-// (VESSIK_AGENT=observe). What it did and saw goes to the file VESSIK_AGENT_REPORT.
+// exits (VESSIK_AGENT=change), only reads back what the program shows and exits
+// (VESSIK_AGENT=observe), or runs the synchronization wizard, cancels it and exits
+// (VESSIK_AGENT=wizard). What it did and saw goes to the file VESSIK_AGENT_REPORT.
 
 #include "CommandIds.h"
 #include "DlgOptions.h"
@@ -37,11 +38,18 @@ constexpr int kStartupView = 2;
 constexpr int kNavigatorDrag = 45;
 constexpr int kCardsDrag = -35;
 
+enum class AgentMode
+{
+    Change,
+    Observe,
+    Wizard,
+};
+
 class RestartAgent : public ProgramAgent
 {
 public:
-    RestartAgent(bool change, const QString& reportPath, QString password)
-        : ProgramAgent(reportPath), m_change(change), m_password(std::move(password))
+    RestartAgent(AgentMode mode, const QString& reportPath, QString password)
+        : ProgramAgent(reportPath), m_mode(mode), m_password(std::move(password))
     {
     }
 
@@ -69,7 +77,7 @@ private:
         auto* startup = FindControl<QComboBox>(dialog, DlgOptionsControl::StartupView);
         auto* unmask = FindControl<QCheckBox>(dialog, DlgOptionsControl::AutoUnmaskPasswords);
         auto* shutdown = FindControl<QCheckBox>(dialog, DlgOptionsControl::AutoShutdown);
-        if (!m_change) {
+        if (m_mode != AgentMode::Change) {
             Report(QStringLiteral("minutes"), minutes->text());
             Report(QStringLiteral("startup"), QString::number(startup->currentIndex()));
             Report(QStringLiteral("unmask"), QString::number(unmask->isChecked()));
@@ -91,14 +99,21 @@ private:
             return;
         StopPolling();
         Report(QStringLiteral("title"), frame->windowTitle());
-        if (m_change) {
+        switch (m_mode) {
+        case AgentMode::Change:
             Trigger(*frame, CommandId::Options);
             Drag(*frame->findChild<QSplitter*>(QLatin1String(kNavigatorSplitter)), kNavigatorDrag);
             Drag(*frame->findChild<QSplitter*>(QLatin1String(kCardsSplitter)), kCardsDrag);
             ReportPaneSizes(*frame);
-        } else {
+            break;
+        case AgentMode::Observe:
             ReportPaneSizes(*frame);
             Trigger(*frame, CommandId::Options);
+            break;
+        case AgentMode::Wizard:
+            // Every dialog the wizard shows is cancelled, as Answer does with any it does not know.
+            Trigger(*frame, CommandId::SynchronizeWallet);
+            break;
         }
         Trigger(*frame, CommandId::Exit);
     }
@@ -128,16 +143,21 @@ private:
         send(QEvent::MouseButtonRelease, to, Qt::NoButton);
     }
 
-    bool m_change;
+    AgentMode m_mode;
     QString m_password;
 };
 
 void StartAgent()
 {
-    const QByteArray mode = qgetenv("VESSIK_AGENT");
-    if (mode != "change" && mode != "observe")
+    const QByteArray name = qgetenv("VESSIK_AGENT");
+    AgentMode mode = AgentMode::Observe;
+    if (name == "change")
+        mode = AgentMode::Change;
+    else if (name == "wizard")
+        mode = AgentMode::Wizard;
+    else if (name != "observe")
         return;
-    new RestartAgent(mode == "change", qEnvironmentVariable("VESSIK_AGENT_REPORT"),
+    new RestartAgent(mode, qEnvironmentVariable("VESSIK_AGENT_REPORT"),
                      qEnvironmentVariable("VESSIK_AGENT_PASSWORD"));
 }
 
