@@ -2,6 +2,7 @@
 
 #include "OwnedText.h"
 
+#include <array>
 #include <locale.h>
 #include <wctype.h>
 
@@ -107,6 +108,21 @@ char32_t FoldCodePoint(char32_t codePoint)
     return char32_t(towupper_l(wint_t(codePoint), Utf8CaseLocale()));
 }
 
+// The folded forms of the ASCII characters, by the same mapping, looked up without a call.
+const std::array<char16_t, 0x80>& AsciiFolded()
+{
+    static const std::array<char16_t, 0x80> table = [] {
+        std::array<char16_t, 0x80> folded{};
+        for (char32_t unit = 0; unit < folded.size(); ++unit) {
+            const char32_t mapped = FoldCodePoint(unit);
+            folded[unit] =
+                mapped < 0x10000 && !IsSurrogate(mapped) ? char16_t(mapped) : char16_t(unit);
+        }
+        return folded;
+    }();
+    return table;
+}
+
 } // namespace
 
 std::size_t Utf16Length(const char16_t* text)
@@ -191,9 +207,12 @@ void Utf8ToUtf16(std::string_view text, std::u16string& out)
 
 void FoldCaseInPlace(char16_t* text, std::size_t length)
 {
+    const std::array<char16_t, 0x80>& ascii = AsciiFolded();
     for (std::size_t i = 0; i < length; ++i) {
         const char16_t unit = text[i];
-        if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
+        if (unit < ascii.size()) {
+            text[i] = ascii[unit];
+        } else if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
             const char32_t folded = FoldCodePoint(JoinSurrogates(unit, text[i + 1]));
             if (folded >= 0x10000 && folded <= 0x10FFFF) {
                 std::u16string pair;
