@@ -44,7 +44,9 @@ int NotFoundString()
 class ResultItem : public QTreeWidgetItem
 {
 public:
-    explicit ResultItem(CCard* card) : m_card(card) {}
+    static constexpr int kItemType = QTreeWidgetItem::UserType + 1;
+
+    explicit ResultItem(CCard* card) : QTreeWidgetItem(kItemType), m_card(card) {}
 
     CCard* Card() const { return m_card; }
 
@@ -59,8 +61,10 @@ public:
 
     bool operator<(const QTreeWidgetItem& other) const override
     {
-        const auto* result = dynamic_cast<const ResultItem*>(&other);
-        return SortsBefore(m_name, result != nullptr ? result->m_name : other.text(0));
+        if (other.type() == kItemType) {
+            return SortsBefore(m_name, static_cast<const ResultItem&>(other).m_name);
+        }
+        return SortsBefore(m_name, other.text(0));
     }
 
 private:
