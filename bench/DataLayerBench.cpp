@@ -223,22 +223,19 @@ void ChangePassword_Wallet(benchmark::State& state)
         state, *UnlockedBenchWallet(CopyOfBenchWallet(CardCount(state), "change-wallet")));
 }
 
+// Every encrypted column rewritten where it lies under the other key, in one transaction.
 void ChangePassword_Floor(benchmark::State& state)
 {
     RawConnection db(CopyOfBenchWallet(CardCount(state), "change-floor"));
-    const Key first = KeyOf(kUtf8Password);
-    const Key other = KeyOf(kUtf8OtherPassword);
-    RawCardReader firstReader(db, first);
-    RawCardReader otherReader(db, other);
-    RawCipher firstCipher(first);
-    RawCipher otherCipher(other);
-    RawCardWriter writer(db);
+    RawCipher first(KeyOf(kUtf8Password));
+    RawCipher other(KeyOf(kUtf8OtherPassword));
+    RawInPlaceReencryptor reencryptor(db);
     bool toOther = true;
     for (auto _ : state) {
         if (toOther) {
-            writer.reencryptAll(firstReader, firstCipher, otherCipher);
+            reencryptor.reencryptAll(first, other);
         } else {
-            writer.reencryptAll(otherReader, otherCipher, firstCipher);
+            reencryptor.reencryptAll(other, first);
         }
         toOther = !toOther;
     }

@@ -13,6 +13,7 @@
 #include "walletui/Edition.h"
 #include "walletui/PasswordChange.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QLibrary>
@@ -20,6 +21,7 @@
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace bench {
@@ -101,8 +103,8 @@ void DesktopTreeReload_Wallet(benchmark::State& state)
     ReloadTree(state, Edition::Desktop);
 }
 
-// The desktop card list showing every card of the wallet as one card set.
-void ListShowCards_Wallet(benchmark::State& state)
+// The desktop card list showing every card of the wallet as one card set, in an arrangement.
+void ShowCardsArranged(benchmark::State& state, ListViewStyle style)
 {
     const ScopedEdition desktop(Edition::Desktop);
     CurrentBenchWallet wallet(TheBenchWallet(CardCount(state)).path);
@@ -113,11 +115,87 @@ void ListShowCards_Wallet(benchmark::State& state)
         CCardList cards;
         wallet.layer().Load(&cards, 1, 0);
         list.ResetList();
+        SetListViewStyle(&list, style);
         list.ShowCards(cards);
         LayOutAndPaint();
         if (list.count() != CardCount(state)) {
             state.SkipWithError("wrong card count");
         }
+    }
+}
+
+void CardListIcon_Wallet(benchmark::State& state)
+{
+    ShowCardsArranged(state, ListViewStyle::Icon);
+}
+
+void CardListSmallIcon_Wallet(benchmark::State& state)
+{
+    ShowCardsArranged(state, ListViewStyle::SmallIcon);
+}
+
+void CardListList_Wallet(benchmark::State& state)
+{
+    ShowCardsArranged(state, ListViewStyle::List);
+}
+
+void CardListReport_Wallet(benchmark::State& state)
+{
+    ShowCardsArranged(state, ListViewStyle::Report);
+}
+
+// A copy of the benchmark wallet whose cards all lie in one category; that category's id.
+std::filesystem::path OneCategoryWallet(int cardCount, int& categoryId)
+{
+    const auto path = CopyOfBenchWallet(cardCount, "one-category");
+    const auto layer = UnlockedBenchWallet(path);
+    CCardList cards;
+    if (!layer->Load(&cards, 1, 0) || cards.GetCount() == 0) {
+        throw std::runtime_error("cannot load the benchmark cards");
+    }
+    categoryId = cards.GetCard(0)->GetCategoryId();
+    CTransaction transaction(*layer);
+    for (int i = 0; i < cards.GetCount(); ++i) {
+        cards.GetCard(i)->SetCategoryId(categoryId);
+        if (!layer->UpdateCategoryId(cards.GetCard(i))) {
+            throw std::runtime_error("cannot move a benchmark card");
+        }
+    }
+    if (!transaction.Commit()) {
+        throw std::runtime_error("cannot move the benchmark cards");
+    }
+    return path;
+}
+
+// The desktop's category click: the card list of a category holding every card, in large
+// icons as the desktop starts, filled and painted.
+void CategoryClick_Wallet(benchmark::State& state)
+{
+    const ScopedEdition desktop(Edition::Desktop);
+    int categoryId = 0;
+    CurrentBenchWallet wallet(OneCategoryWallet(CardCount(state), categoryId));
+    CCustomListCtrl list;
+    list.resize(350, 400);
+    SetListViewStyle(&list, ListViewStyle::Icon);
+    list.show();
+    for (auto _ : state) {
+        list.ShowCategory(categoryId);
+        LayOutAndPaint();
+        if (list.count() != CardCount(state)) {
+            state.SkipWithError("wrong card count");
+        }
+    }
+}
+
+// That category's card headers, as the click loads them.
+void CategoryClick_Floor(benchmark::State& state)
+{
+    int categoryId = 0;
+    CurrentBenchWallet wallet(OneCategoryWallet(CardCount(state), categoryId));
+    for (auto _ : state) {
+        CCardList cards;
+        wallet.layer().Load(&cards, 1, categoryId);
+        benchmark::DoNotOptimize(cards.GetCount());
     }
 }
 
@@ -147,9 +225,10 @@ int FindAndShow(CDlgFind& dialog, const QString& text)
     return dialog.findChild<QTreeWidget*>()->topLevelItemCount();
 }
 
-void Find(benchmark::State& state, const QString& text, int expectedHits)
+void Find(benchmark::State& state, const QString& text, int expectedHits,
+          Edition edition = Edition::Desktop)
 {
-    const ScopedEdition desktop(Edition::Desktop);
+    const ScopedEdition scopedEdition(edition);
     CurrentBenchWallet wallet(TheBenchWallet(CardCount(state)).path);
     for (auto _ : state) {
         CDlgFind dialog;
@@ -202,6 +281,11 @@ void FindAllMatching_Wallet(benchmark::State& state)
     Find(state, QStringLiteral("card number"), CardCount(state));
 }
 
+void FindAllMatchingDevice_Wallet(benchmark::State& state)
+{
+    Find(state, QStringLiteral("card number"), CardCount(state), Edition::Device);
+}
+
 // The full load alone: what Find must do before it can search.
 void LoadFullCards_Floor(benchmark::State& state)
 {
@@ -252,9 +336,14 @@ int main(int argc, char** argv)
     }
     RegisterPair("DeviceTreeReload", DeviceTreeReload_Wallet, DeviceTreeReload_Floor);
     RegisterPair("DesktopTreeReload", DesktopTreeReload_Wallet, DesktopTreeReload_Floor);
-    RegisterPair("ListShowCards", ListShowCards_Wallet, ListShowCards_Floor);
+    RegisterPair("CardListIcon", CardListIcon_Wallet, ListShowCards_Floor);
+    RegisterPair("CardListSmallIcon", CardListSmallIcon_Wallet, ListShowCards_Floor);
+    RegisterPair("CardListList", CardListList_Wallet, ListShowCards_Floor);
+    RegisterPair("CardListReport", CardListReport_Wallet, ListShowCards_Floor);
+    RegisterPair("CategoryClick", CategoryClick_Wallet, CategoryClick_Floor);
     RegisterPair("FindFewMatching", FindFewMatching_Wallet, LoadFullCards_Floor);
     RegisterPair("FindAllMatching", FindAllMatching_Wallet, LoadFullCards_Floor);
+    RegisterPair("FindAllMatchingDevice", FindAllMatchingDevice_Wallet, LoadFullCards_Floor);
     RegisterPair("ChangePasswordFlow", ChangePasswordFlow_Wallet, ChangePasswordFlow_Floor);
     return RunBenchmarks(argc, argv);
 }

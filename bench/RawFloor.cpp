@@ -209,9 +209,7 @@ std::vector<RawCard> RawCardReader::fullCards()
 }
 
 RawCardWriter::RawCardWriter(RawConnection& db)
-    : m_db(db), m_readCategories(db, "SELECT id, Name FROM Category"),
-      m_writeCategory(db, "UPDATE Category SET Name = ? WHERE id = ?"),
-      m_updateCard(db, "UPDATE Card SET Name = ?, Notes = ? WHERE id = ?"),
+    : m_db(db), m_updateCard(db, "UPDATE Card SET Name = ?, Notes = ? WHERE id = ?"),
       m_deleteValues(db, "DELETE FROM CardData WHERE Card_Id = ?"),
       m_insertValue(db, "INSERT INTO CardData VALUES (?, ?, ?)")
 {
@@ -247,29 +245,49 @@ void RawCardWriter::writeCard(RawCipher& cipher, const RawCard& card)
     m_db.exec("COMMIT");
 }
 
-void RawCardWriter::reencryptAll(RawCardReader& reader, RawCipher& oldCipher, RawCipher& newCipher)
+RawInPlaceReencryptor::RawInPlaceReencryptor(RawConnection& db)
+    : m_db(db), m_readCategories(db, "SELECT id, Name FROM Category"),
+      m_writeCategory(db, "UPDATE Category SET Name = ? WHERE id = ?"),
+      m_readCards(db, "SELECT id, Name, Notes FROM Card"),
+      m_writeCard(db, "UPDATE Card SET Name = ?, Notes = ? WHERE id = ?"),
+      m_readValues(db, "SELECT rowid, Value FROM CardData"),
+      m_writeValue(db, "UPDATE CardData SET Value = ? WHERE rowid = ?")
 {
-    std::vector<std::pair<long long, std::string>> categories;
-    sqlite3_stmt* read = m_readCategories.get();
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        auto& [id, name] = categories.emplace_back();
-        id = sqlite3_column_int64(read, 0);
-        DecryptColumn(oldCipher, read, 1, name);
-    }
-    sqlite3_reset(read);
-    const std::vector<RawCard> cards = reader.fullCards();
+}
 
+void RawInPlaceReencryptor::reencryptTable(RawStatement& read, RawStatement& write,
+                                           int encryptedColumns, RawCipher& oldCipher,
+                                           RawCipher& newCipher)
+{
+    std::vector<long long> keys;
+    m_stored.clear();
+    sqlite3_stmt* rows = read.get();
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        keys.push_back(sqlite3_column_int64(rows, 0));
+        for (int column = 1; column <= encryptedColumns; ++column) {
+            DecryptColumn(oldCipher, rows, column, m_plain);
+            newCipher.encrypt(m_plain, m_stored.emplace_back());
+        }
+    }
+    sqlite3_reset(rows);
+    sqlite3_stmt* update = write.get();
+    auto stored = m_stored.begin();
+    for (const long long key : keys) {
+        for (int column = 1; column <= encryptedColumns; ++column, ++stored) {
+            sqlite3_bind_text(update, column, stored->data(), static_cast<int>(stored->size()),
+                              SQLITE_STATIC);
+        }
+        sqlite3_bind_int64(update, encryptedColumns + 1, key);
+        Step(m_db, update);
+    }
+}
+
+void RawInPlaceReencryptor::reencryptAll(RawCipher& oldCipher, RawCipher& newCipher)
+{
     m_db.exec("BEGIN");
-    sqlite3_stmt* write = m_writeCategory.get();
-    for (const auto& [id, name] : categories) {
-        newCipher.encrypt(name, m_name);
-        sqlite3_bind_text(write, 1, m_name.data(), static_cast<int>(m_name.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(write, 2, id);
-        Step(m_db, write);
-    }
-    for (const RawCard& card : cards) {
-        writeCardRows(newCipher, card);
-    }
+    reencryptTable(m_readCategories, m_writeCategory, 1, oldCipher, newCipher);
+    reencryptTable(m_readCards, m_writeCard, 2, oldCipher, newCipher);
+    reencryptTable(m_readValues, m_writeValue, 1, oldCipher, newCipher);
     m_db.exec("COMMIT");
 }
 

@@ -119,22 +119,43 @@ public:
 
     // Rewrites one card's row, notes and values in one transaction.
     void writeCard(RawCipher& cipher, const RawCard& card);
-    // Reads every category name and card under the old key (the reader's), then rewrites
-    // them under the new one in one transaction, committed.
-    void reencryptAll(RawCardReader& reader, RawCipher& oldCipher, RawCipher& newCipher);
 
 private:
     void writeCardRows(RawCipher& cipher, const RawCard& card);
 
     RawConnection& m_db;
-    RawStatement m_readCategories;
-    RawStatement m_writeCategory;
     RawStatement m_updateCard;
     RawStatement m_deleteValues;
     RawStatement m_insertValue;
     std::string m_name;
     std::string m_notes;
     std::string m_value;
+};
+
+// Rewrites every encrypted column of a wallet where it lies, row by row, from the old key to
+// the new one in one transaction, committed: the least work a password change can do.
+class RawInPlaceReencryptor
+{
+public:
+    explicit RawInPlaceReencryptor(RawConnection& db);
+
+    void reencryptAll(RawCipher& oldCipher, RawCipher& newCipher);
+
+private:
+    // Reads each row's key and encrypted column(s) through read, then writes them back
+    // re-encrypted through write (the encrypted columns bound first, the key last).
+    void reencryptTable(RawStatement& read, RawStatement& write, int encryptedColumns,
+                        RawCipher& oldCipher, RawCipher& newCipher);
+
+    RawConnection& m_db;
+    RawStatement m_readCategories;
+    RawStatement m_writeCategory;
+    RawStatement m_readCards;
+    RawStatement m_writeCard;
+    RawStatement m_readValues;
+    RawStatement m_writeValue;
+    std::string m_plain;
+    std::vector<std::string> m_stored;
 };
 
 // Upper-cases text in place by the same rule as the wallet's case-insensitive search: each

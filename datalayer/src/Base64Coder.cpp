@@ -123,11 +123,16 @@ void CBase64Coder::DecodeBytes(const char* characters, std::uint32_t count)
 {
     LoadText(characters, count);
     ReserveBytes(count);
+    // Local pointers: stores through the byte buffer could otherwise alias the members.
+    const auto* text = reinterpret_cast<const unsigned char*>(m_text.get());
+    unsigned char* bytes = m_bytes.get();
+    const std::uint32_t textLength = m_textLength;
+    std::uint32_t byteCount = 0;
     std::uint8_t values[4];
     std::uint32_t position = 0;
-    for (; position + 4 <= m_textLength; position += 4) {
+    for (; position + 4 <= textLength; position += 4) {
         for (int i = 0; i < 4; ++i) {
-            values[i] = kDecodeTable[static_cast<unsigned char>(m_text[position + i])];
+            values[i] = kDecodeTable[text[position + i]];
         }
         // "=" stands for zero bits only in the last two places of a group.
         for (int i = 2; i < 4; ++i) {
@@ -135,19 +140,19 @@ void CBase64Coder::DecodeBytes(const char* characters, std::uint32_t count)
                 values[i] = 0;
             }
         }
-        DecodeGroup(values, m_byteCount);
-        m_byteCount += 3;
+        JoinGroup(values, bytes + byteCount);
+        byteCount += 3;
     }
-    if (const std::uint32_t remaining = m_textLength - position; remaining != 0) {
+    if (const std::uint32_t remaining = textLength - position; remaining != 0) {
         std::fill_n(values, 4, std::uint8_t(0));
         for (std::uint32_t i = 0; i < remaining; ++i) {
-            const std::uint8_t value =
-                kDecodeTable[static_cast<unsigned char>(m_text[position + i])];
+            const std::uint8_t value = kDecodeTable[text[position + i]];
             values[i] = value == kPadValue ? 0 : value;
         }
-        DecodeGroup(values, m_byteCount);
-        m_byteCount += remaining;
+        JoinGroup(values, bytes + byteCount);
+        byteCount += remaining;
     }
+    m_byteCount = byteCount;
 }
 
 void CBase64Coder::ReserveText(std::uint64_t size)
@@ -165,11 +170,17 @@ void CBase64Coder::ReserveBytes(std::uint64_t size)
 void CBase64Coder::LoadText(const char* characters, std::uint32_t count)
 {
     ReserveText(count);
+    char* text = m_text.get();
+    std::uint32_t length = 0;
+    // Every character is stored and only a kept one advances, so the loop does not branch.
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (!IsSkippedChar(characters[i])) {
-            m_text[m_textLength++] = characters[i];
-        }
+        const char character = characters[i];
+        text[length] = character;
+        length += IsSkippedChar(character) ? 0 : 1;
     }
+    // A skipped last character may stand where the terminator belongs.
+    text[length] = '\0';
+    m_textLength = length;
 }
 
 void CBase64Coder::LoadBytes(const unsigned char* bytes, std::uint32_t count)
@@ -193,9 +204,4 @@ void CBase64Coder::EncodeGroup(const unsigned char* group, std::uint32_t count,
     for (std::uint32_t i = count + 1; i < 4; ++i) {
         m_text[position + i] = '=';
     }
-}
-
-void CBase64Coder::DecodeGroup(const std::uint8_t values[4], std::uint32_t position)
-{
-    JoinGroup(values, m_bytes.get() + position);
 }

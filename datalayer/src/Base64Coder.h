@@ -46,7 +46,6 @@ private:
     void LoadText(const char* characters, std::uint32_t count);
     void LoadBytes(const unsigned char* bytes, std::uint32_t count);
     void EncodeGroup(const unsigned char* group, std::uint32_t count, std::uint32_t position);
-    void DecodeGroup(const std::uint8_t values[4], std::uint32_t position);
 
     std::unique_ptr<unsigned char[]> m_bytes;
     std::unique_ptr<char[]> m_text;

@@ -5,6 +5,8 @@
 #include "Utf.h"
 #include "brennic/DataLayer.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -129,6 +131,49 @@ void mergeValues(const CFieldList& loaded, CFieldList& target)
         }
         field->SetValue(value->GetValue());
     }
+}
+
+// Appends a field for each value row of a card to fields, which hold no value of it yet; an
+// identifier met again takes the later value into its first field. False when a row could
+// not be read or a field not be made.
+template <typename Decrypt>
+bool readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& decrypt)
+{
+    // Identifiers come in rising order as the values were saved: only one that does not
+    // needs a lookup, and the lookup table is built on the first such one.
+    int lastId = INT_MIN;
+    std::unordered_map<int, CField*> byId;
+    bool indexed = false;
+    SqlStatement::Step step;
+    while ((step = rows.step()) == SqlStatement::Step::Row) {
+        const std::optional<int> fieldId = rows.columnInt32(0);
+        if (!fieldId) {
+            return false;
+        }
+        CField* field = nullptr;
+        if (*fieldId <= lastId || indexed) {
+            if (!indexed) {
+                for (int index = 0; index < fields.GetCount(); ++index) {
+                    CField* held = fields.GetFieldByIndex(index);
+                    byId.try_emplace(held->GetId(), held);
+                }
+                indexed = true;
+            }
+            field = byId[*fieldId];
+        }
+        if (field == nullptr) {
+            field = appendValueField(fields, *fieldId);
+            if (field == nullptr) {
+                return false;
+            }
+            if (indexed) {
+                byId[*fieldId] = field;
+            }
+        }
+        lastId = std::max(lastId, *fieldId);
+        field->SetValue(decrypt(rows.columnText(1)));
+    }
+    return step == SqlStatement::Step::Done;
 }
 
 } // namespace
@@ -278,17 +323,17 @@ bool CDataLayer::load(CCard* card, const SqlStatement& row, bool headerOnly) con
     card->SetId(*id);
     card->SetCategoryId(*categoryId);
     if (headerOnly) {
-        card->SetName(textOrNull(decryptColumn(row.columnText(2))));
+        card->SetName(decryptColumn(row.columnText(2)));
         card->SetIconId(iconId);
         card->SetIconPath(textOrNull(plainText(row, 4)));
         card->SetFavorite(favorite);
         return true;
     }
     card->SetTemplateId(textOrNull(plainText(row, 2)));
-    card->SetName(textOrNull(decryptColumn(row.columnText(3))));
+    card->SetName(decryptColumn(row.columnText(3)));
     card->SetIconId(iconId);
     card->SetIconPath(textOrNull(plainText(row, 5)));
-    card->SetNotes(textOrNull(decryptColumn(row.columnText(6))));
+    card->SetNotes(decryptColumn(row.columnText(6)));
     card->SetTextColor(textOrNull(plainText(row, 7)));
     card->SetBackColor(textOrNull(plainText(row, 8)));
     card->SetFavorite(favorite);
@@ -307,7 +352,7 @@ bool CDataLayer::load(CCategory* category, const SqlStatement& row) const
     category->SetTemplateId(textOrNull(plainText(row, 2)));
     category->SetIconId(row.columnLow32(4));
     category->SetIconPath(textOrNull(plainText(row, 5)));
-    category->SetName(textOrNull(decryptColumn(row.columnText(3))));
+    category->SetName(decryptColumn(row.columnText(3)));
     return true;
 }
 
@@ -327,28 +372,23 @@ int CDataLayer::loadCardData(CCard* card) const
     if (!rows.isPrepared()) {
         return 0;
     }
-    // Every row is read before the card changes, one lookup per row.
-    CFieldList loaded;
-    std::unordered_map<int, CField*> byId;
-    SqlStatement::Step step;
-    while ((step = rows.step()) == SqlStatement::Step::Row) {
-        const std::optional<int> fieldId = rows.columnInt32(0);
-        if (!fieldId) {
+    const auto decrypt = [this](std::string_view stored) { return decryptColumn(stored); };
+    CFieldList& target = *card->GetFields();
+    // A card without fields (every card of a list) takes the values directly: a failed read
+    // takes them back, leaving it as it was.
+    if (target.GetCount() == 0) {
+        if (!readValues(rows, target, decrypt)) {
+            target.m_fields.Truncate(0);
             return 0;
         }
-        CField*& field = byId[*fieldId];
-        if (field == nullptr) {
-            field = appendValueField(loaded, *fieldId);
-            if (field == nullptr) {
-                return 0;
-            }
-        }
-        field->SetValue(textOrNull(decryptColumn(rows.columnText(1))));
+        return 1;
     }
-    if (step != SqlStatement::Step::Done) {
+    // Every row is read before the card changes.
+    CFieldList loaded;
+    if (!readValues(rows, loaded, decrypt)) {
         return 0;
     }
-    mergeValues(loaded, *card->GetFields());
+    mergeValues(loaded, target);
     return 1;
 }
 

@@ -131,11 +131,11 @@ bool CDataLayer::encryptColumn(const char16_t* text, std::string& stored) const
     return true;
 }
 
-std::optional<std::u16string> CDataLayer::decryptColumn(std::string_view stored) const
+const char16_t* CDataLayer::decryptColumn(std::string_view stored) const
 {
     brennic::detail::ValueKey key;
     std::copy(std::begin(m_valueKey), std::end(m_valueKey), key.begin());
-    std::optional<std::u16string> text = m_cipher->decryptValue(key, stored);
+    const char16_t* text = m_cipher->decryptText(key, stored);
     OPENSSL_cleanse(key.data(), key.size());
     return text;
 }

@@ -15,10 +15,11 @@ namespace {
 
 constexpr char kInsertCard[] = "INSERT INTO Card (Cat_Id, Template, Name, Icon, IconPath, "
                                "TextColor, BackColor, IsFavorite) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-constexpr char kUpdateCard[] = "UPDATE Card SET Cat_Id = ?, Template = ?, Name = ?, Icon = ?, "
-                               "IconPath = ?, TextColor = ?, BackColor = ?, IsFavorite = ? "
-                               "WHERE id = ?";
 constexpr char kUpdateCardNotes[] = "UPDATE Card SET Notes = ? WHERE id = ?";
+constexpr char kUpdateCard[] = "UPDATE Card SET Cat_Id = ?, Template = ?, Name = ?, Icon = ?, "
+                               "IconPath = ?, TextColor = ?, BackColor = ?, IsFavorite = ?, "
+                               "Notes = ? WHERE id = ?";
+constexpr char kDeleteCardValues[] = "DELETE FROM CardData WHERE Card_Id = ?";
 constexpr char kInsertCardValue[] =
     "INSERT INTO CardData (Card_Id, Field_Id, Value) VALUES (?, ?, ?)";
 
@@ -80,18 +81,19 @@ int CDataLayer::Save(CCard* card)
     if (id == 0) {
         SqlStatement insert(*m_database, kInsertCard, card->GetCategoryId(), templateId, name,
                             card->GetIconId(), iconPath, textColor, backColor, card->IsFavorite());
-        if (!insertRow(insert, id)) {
+        if (!insertRow(insert, id) ||
+            !SqlStatement(*m_database, kUpdateCardNotes, notes, static_cast<std::int64_t>(id))
+                 .execute()) {
             return 0;
         }
     } else if (!SqlStatement(*m_database, kUpdateCard, card->GetCategoryId(), templateId, name,
                              card->GetIconId(), iconPath, textColor, backColor, card->IsFavorite(),
-                             static_cast<std::int64_t>(id))
+                             notes, static_cast<std::int64_t>(id))
                     .execute()) {
         return 0;
     }
     const auto cardId = static_cast<std::int64_t>(id);
-    if (!SqlStatement(*m_database, kUpdateCardNotes, notes, cardId).execute() ||
-        !SqlStatement(*m_database, "DELETE FROM CardData WHERE Card_Id = ?", cardId).execute()) {
+    if (!SqlStatement(*m_database, kDeleteCardValues, cardId).execute()) {
         return 0;
     }
     const CFieldList* fields = card->GetFields();
@@ -190,8 +192,7 @@ int CDataLayer::DeleteCard(int cardId)
     }
     CTransaction transaction(*this);
     return transaction.IsActive() &&
-                   runDeleteQuery("DELETE FROM CardData", "DELETE FROM CardData WHERE Card_Id = ?",
-                                  cardId) &&
+                   runDeleteQuery("DELETE FROM CardData", kDeleteCardValues, cardId) &&
                    runDeleteQuery("DELETE FROM Card", "DELETE FROM Card WHERE id = ?", cardId) &&
                    transaction.Commit()
                ? 1

@@ -131,10 +131,21 @@ std::int64_t SqlDatabase::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
+bool SqlDatabase::runKept(const char* sql) const
+{
+    sqlite3_stmt* statement = takeStatement(sql);
+    if (statement == nullptr) {
+        return false;
+    }
+    const int result = sqlite3_step(statement);
+    giveBackStatement(statement);
+    return result == SQLITE_DONE;
+}
+
 bool SqlDatabase::beginTransaction()
 {
     const char* sql = m_depth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested";
-    if (!execute(sql)) {
+    if (!runKept(sql)) {
         return false;
     }
     ++m_depth;
@@ -152,7 +163,7 @@ bool SqlDatabase::commitTransaction()
         return false;
     }
     const char* sql = m_depth == 1 ? "COMMIT" : "RELEASE nested";
-    if (!execute(sql)) {
+    if (!runKept(sql)) {
         return false;
     }
     --m_depth;
@@ -168,8 +179,10 @@ bool SqlDatabase::rollbackTransaction()
         m_depth = 0;
         return true;
     }
-    const char* sql = m_depth == 1 ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested";
-    if (!execute(sql)) {
+    const bool rolledBack = m_depth == 1
+                                ? runKept("ROLLBACK")
+                                : runKept("ROLLBACK TO nested") && runKept("RELEASE nested");
+    if (!rolledBack) {
         return false;
     }
     --m_depth;

@@ -57,6 +57,10 @@ public:
     void giveBackStatement(sqlite3_stmt* statement) const;
 
 private:
+    // Runs a statement without parameters or rows through the kept statements, so that the
+    // transaction statements run often are parsed once.
+    bool runKept(const char* sql) const;
+
     SqlDatabase(sqlite3* db, platform::UniqueFd lock) : m_db(db), m_lock(std::move(lock)) {}
 
     sqlite3* m_db;

@@ -2,6 +2,7 @@
 
 #include "OwnedText.h"
 
+#include <array>
 #include <locale.h>
 #include <wctype.h>
 
@@ -107,6 +108,21 @@ char32_t FoldCodePoint(char32_t codePoint)
     return char32_t(towupper_l(wint_t(codePoint), Utf8CaseLocale()));
 }
 
+// The folded forms of the ASCII characters, by the same mapping, looked up without a call.
+const std::array<char16_t, 0x80>& AsciiFolded()
+{
+    static const std::array<char16_t, 0x80> table = [] {
+        std::array<char16_t, 0x80> folded{};
+        for (char32_t unit = 0; unit < folded.size(); ++unit) {
+            const char32_t mapped = FoldCodePoint(unit);
+            folded[unit] =
+                mapped < 0x10000 && !IsSurrogate(mapped) ? char16_t(mapped) : char16_t(unit);
+        }
+        return folded;
+    }();
+    return table;
+}
+
 } // namespace
 
 std::size_t Utf16Length(const char16_t* text)
@@ -145,46 +161,58 @@ std::string Utf16ToUtf8(const char16_t* text)
 std::u16string Utf8ToUtf16(std::string_view text)
 {
     std::u16string out;
-    out.reserve(text.size());
+    Utf8ToUtf16(text, out);
+    return out;
+}
+
+void Utf8ToUtf16(std::string_view text, std::u16string& out)
+{
+    // Never more code units than bytes: the result is written in place and cut to length.
+    out.resize(text.size());
+    std::size_t length = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i++]);
         if (lead < 0x80) {
-            out += char16_t(lead);
+            out[length++] = char16_t(lead);
             continue;
         }
+        char32_t codePoint = kReplacementCharacter;
         LeadByte info;
-        if (!ClassifyLead(lead, info)) {
-            AppendUtf16(out, kReplacementCharacter);
-            continue;
-        }
-        char32_t codePoint = info.bits;
-        bool complete = true;
-        for (int n = 0; n < info.continuationBytes; ++n) {
-            const unsigned char min = n == 0 ? info.secondMin : 0x80;
-            const unsigned char max = n == 0 ? info.secondMax : 0xBF;
-            if (i >= text.size()) {
-                complete = false;
-                break;
+        if (ClassifyLead(lead, info)) {
+            codePoint = info.bits;
+            for (int n = 0; n < info.continuationBytes; ++n) {
+                const unsigned char min = n == 0 ? info.secondMin : 0x80;
+                const unsigned char max = n == 0 ? info.secondMax : 0xBF;
+                const auto next = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+                if (i >= text.size() || next < min || next > max) {
+                    codePoint = kReplacementCharacter;
+                    break;
+                }
+                codePoint = (codePoint << 6) | (next & 0x3F);
+                ++i;
             }
-            const auto next = static_cast<unsigned char>(text[i]);
-            if (next < min || next > max) {
-                complete = false;
-                break;
-            }
-            codePoint = (codePoint << 6) | (next & 0x3F);
-            ++i;
         }
-        AppendUtf16(out, complete ? codePoint : kReplacementCharacter);
+        // A supplementary character takes two units, but came from four bytes.
+        if (codePoint < 0x10000) {
+            out[length++] = char16_t(codePoint);
+        } else {
+            codePoint -= 0x10000;
+            out[length++] = char16_t(0xD800 + (codePoint >> 10));
+            out[length++] = char16_t(0xDC00 + (codePoint & 0x3FF));
+        }
     }
-    return out;
+    out.resize(length);
 }
 
 void FoldCaseInPlace(char16_t* text, std::size_t length)
 {
+    const std::array<char16_t, 0x80>& ascii = AsciiFolded();
     for (std::size_t i = 0; i < length; ++i) {
         const char16_t unit = text[i];
-        if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
+        if (unit < ascii.size()) {
+            text[i] = ascii[unit];
+        } else if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
             const char32_t folded = FoldCodePoint(JoinSurrogates(unit, text[i + 1]));
             if (folded >= 0x10000 && folded <= 0x10FFFF) {
                 std::u16string pair;

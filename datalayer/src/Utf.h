@@ -23,6 +23,8 @@ std::string Utf16ToUtf8(const char16_t* text);
 // overlong form, surrogate code point, value above U+10FFFF, cut-off sequence)
 // becomes one U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
+// The same into out, whose earlier content goes and whose storage is reused.
+void Utf8ToUtf16(std::string_view text, std::u16string& out);
 
 // Converts the code units in place to one letter case with the C library's wide
 // mapping under a UTF-8 locale. A character whose folded form would need another

@@ -146,6 +146,7 @@ void KeyedValueCipher::wipe()
     if (!m_output.empty()) {
         OPENSSL_cleanse(m_output.data(), m_output.size());
     }
+    wipePlain();
     // The coder wipes its buffers when it goes.
     m_coder = std::make_unique<CBase64Coder>();
 }
@@ -199,22 +200,39 @@ std::optional<std::string> KeyedValueCipher::encryptValue(const ValueKey& key, c
 std::optional<std::u16string> KeyedValueCipher::decryptValue(const ValueKey& key,
                                                              std::string_view text)
 {
-    if (text.empty()) {
+    const char16_t* plain = decryptText(key, text);
+    if (plain == nullptr) {
         return std::nullopt;
+    }
+    return std::u16string(plain, m_plain.size());
+}
+
+const char16_t* KeyedValueCipher::decryptText(const ValueKey& key, std::string_view text)
+{
+    wipePlain();
+    if (text.empty()) {
+        return nullptr;
     }
     useKey(key);
     m_coder->DecodeBytes(text.data(), static_cast<std::uint32_t>(text.size()));
     const std::int64_t count = cipherLength(text, m_coder->GetByteCount());
-    std::u16string plain;
     // A count below 1 or beyond the cipher's range decrypts nothing.
     if (count >= 1 && count <= kMaxCipherInput) {
         int length = static_cast<int>(count);
         crypt(ValueCipher::Direction::Decrypt, m_coder->GetBytes(), length);
         // The zero-filled buffer leaves what was decrypted zero-terminated.
-        plain = Utf8ToUtf16(reinterpret_cast<const char*>(m_output.data()));
+        Utf8ToUtf16(reinterpret_cast<const char*>(m_output.data()), m_plain);
         OPENSSL_cleanse(m_output.data(), m_output.size());
     }
-    return plain;
+    return m_plain.c_str();
+}
+
+void KeyedValueCipher::wipePlain()
+{
+    if (!m_plain.empty()) {
+        OPENSSL_cleanse(m_plain.data(), m_plain.size() * sizeof(char16_t));
+        m_plain.clear();
+    }
 }
 
 } // namespace brennic::detail

@@ -68,12 +68,15 @@ public:
 
     std::optional<std::string> encryptValue(const ValueKey& key, const char16_t* text);
     std::optional<std::u16string> decryptValue(const ValueKey& key, std::string_view text);
+    // The same text in a buffer of this cipher, valid until its next use; null for no text.
+    const char16_t* decryptText(const ValueKey& key, std::string_view text);
 
     // Forgets the key: the engine's key schedule, the kept key and the buffers are wiped.
     void wipe();
 
 private:
     void useKey(const ValueKey& key);
+    void wipePlain();
     // Runs the cipher of direction over length bytes into m_output, zero-filled, with room
     // for the result and at least one more block; length becomes the result's length, 0
     // when nothing could be processed.
@@ -85,6 +88,7 @@ private:
     CAesCipher m_decrypt;
     std::unique_ptr<::CBase64Coder> m_coder;
     std::vector<unsigned char> m_output;
+    std::u16string m_plain;
 };
 
 } // namespace brennic::detail

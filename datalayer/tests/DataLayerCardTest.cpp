@@ -1,6 +1,9 @@
 #include "WalletFixture.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace brennic::testing {
 namespace {
@@ -332,6 +335,39 @@ TEST_F(CardTest, TemplateInUse)
     addCard(u"account", m_category, {}, kBankTemplate);
     EXPECT_EQ(m_layer.IsTemplateInUse(kBankTemplate), 1);
     EXPECT_EQ(m_layer.IsTemplateInUse(u"{00000000-0000-0000-0000-000000000000}"), 0);
+}
+
+// Value rows of one card normally come in rising field order; a wallet edited elsewhere may
+// repeat a field or go back. Each field is listed where it first appears, with its last value.
+TEST_F(CardTest, RepeatedAndOutOfOrderValueRowsLoadInFirstSeenOrderWithTheLastValue)
+{
+    const long id = addCard(u"mixed", m_category, {u"a", u"b", u"c"});
+    const std::string card = std::to_string(id);
+    raw().exec(
+        "INSERT INTO CardData SELECT Card_Id, 1, Value FROM CardData WHERE Card_Id = " + card +
+        " AND Field_Id = 3;" +
+        "INSERT INTO CardData SELECT Card_Id, 0, Value FROM CardData WHERE Card_Id = " + card +
+        " AND Field_Id = 2;");
+    const auto fieldsOf = [](CCard& loaded) {
+        std::vector<std::pair<int, std::u16string>> fields;
+        for (int i = 0; i < loaded.GetFields()->GetCount(); ++i) {
+            const CField* field = loaded.GetFields()->GetFieldByIndex(i);
+            fields.emplace_back(field->GetId(), field->GetValue());
+        }
+        return fields;
+    };
+    const std::vector<std::pair<int, std::u16string>> expected = {
+        {1, u"c"}, {2, u"b"}, {3, u"c"}, {0, u"b"}};
+
+    CCardList cards;
+    ASSERT_EQ(m_layer.Load(&cards, 0, int(m_category)), 1);
+    ASSERT_EQ(cards.GetCount(), 1);
+    EXPECT_EQ(fieldsOf(*cards.GetCard(0)), expected);
+
+    CCard single;
+    single.SetId(id);
+    ASSERT_EQ(m_layer.Load(&single, 0), 1);
+    EXPECT_EQ(fieldsOf(single), expected);
 }
 
 TEST_F(CardTest, DamagedRowsLoadWithoutHarm)

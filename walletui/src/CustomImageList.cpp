@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QSet>
 
 namespace {
 
@@ -47,6 +48,22 @@ QImage FitToSize(const QImage& image, QSize size)
     return fitted;
 }
 
+// Whether the icon library holds the built-in icon. Lists ask for the same few icons for
+// thousands of items, so each one found is remembered; one not found is looked for again,
+// as the library may come later.
+bool BuiltInIconExists(int number)
+{
+    static QSet<int> found;
+    if (found.contains(number)) {
+        return true;
+    }
+    if (!QFile::exists(BuiltInIconResource(number))) {
+        return false;
+    }
+    found.insert(number);
+    return true;
+}
+
 } // namespace
 
 bool IsCustomIconName(const QString& name)
@@ -79,13 +96,12 @@ void CCustomImageList::CreateList(bool large, int initialCount)
 
 int CCustomImageList::AddBuiltInIcon(int number)
 {
-    const QString resource = BuiltInIconResource(number);
-    if (number == 0 || !m_created || !QFile::exists(resource)) {
+    if (number == 0 || !m_created || !BuiltInIconExists(number)) {
         return -1;
     }
     const QSize size = GetIconSize();
     return Append(DecodedIconCache::Instance().BuiltIn(number, size, [&] {
-        return FitToSize(QIcon(resource).pixmap(size, 1.0).toImage(), size);
+        return FitToSize(QIcon(BuiltInIconResource(number)).pixmap(size, 1.0).toImage(), size);
     }));
 }
 

@@ -46,12 +46,20 @@ private:
     CItemData m_record;
 };
 
+// Each text is read and folded once, not again for every comparison.
 void SortByText(QList<QTreeWidgetItem*>& items)
 {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const QTreeWidgetItem* left, const QTreeWidgetItem* right) {
-                         return SortsBefore(left->text(0), right->text(0));
-                     });
+    QStringList texts;
+    texts.reserve(items.size());
+    for (const QTreeWidgetItem* item : items) {
+        texts.append(item->text(0));
+    }
+    QList<QTreeWidgetItem*> sorted;
+    sorted.reserve(items.size());
+    for (const qsizetype index : SortedOrder(texts)) {
+        sorted.append(items.at(index));
+    }
+    items = std::move(sorted);
 }
 
 // The categories of the subtrees under the given categories, from the wallet's own parent

@@ -2,6 +2,7 @@
 
 #include "DeviceDialogPlacement.h"
 #include "DialogSupport.h"
+#include "ItemViewSupport.h"
 #include "brennic/DataLayer.h"
 #include "walletui/AppFonts.h"
 #include "walletui/ControlIds.h"
@@ -43,17 +44,32 @@ int NotFoundString()
 class ResultItem : public QTreeWidgetItem
 {
 public:
-    explicit ResultItem(CCard* card) : m_card(card) {}
+    static constexpr int kItemType = QTreeWidgetItem::UserType + 1;
+
+    explicit ResultItem(CCard* card) : QTreeWidgetItem(kItemType), m_card(card) {}
 
     CCard* Card() const { return m_card; }
 
+    // The name is kept aside as well: sorting thousands of rows compares it often.
+    void setData(int column, int role, const QVariant& value) override
+    {
+        QTreeWidgetItem::setData(column, role, value);
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            m_name = value.toString();
+        }
+    }
+
     bool operator<(const QTreeWidgetItem& other) const override
     {
-        return SortsBefore(text(0), other.text(0));
+        if (other.type() == kItemType) {
+            return SortsBefore(m_name, static_cast<const ResultItem&>(other).m_name);
+        }
+        return SortsBefore(m_name, other.text(0));
     }
 
 private:
     CCard* m_card;
+    QString m_name;
 };
 
 // The card of a result row; null for no row.
@@ -75,7 +91,7 @@ MenuResource FindMenu()
 CDlgFind::CDlgFind(QWidget* parent)
     : QDialog(parent), m_textEdit(new QLineEdit(this)),
       m_matchCase(new QCheckBox(QStringLiteral("Match case"), this)),
-      m_resultList(new QTreeWidget(this))
+      m_resultList(new QTreeWidget(this)), m_icons(std::make_unique<ItemIcons>())
 {
     setWindowTitle(QStringLiteral("Find"));
     SetControlId(m_resultList, DlgFindControl::ResultList);
@@ -86,9 +102,7 @@ CDlgFind::CDlgFind(QWidget* parent)
     m_resultList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_resultList->setSortingEnabled(true);
     m_resultList->sortByColumn(0, Qt::AscendingOrder);
-    // Sorted, but the header does not re-sort.
-    m_resultList->header()->setSectionsClickable(false);
-    m_resultList->header()->setSortIndicatorShown(false);
+    KeepHeaderUnsorted();
     m_resultList->header()->setStretchLastSection(false);
     m_resultList->header()->resizeSection(0, 0);
     m_resultList->setEnabled(false);
@@ -108,6 +122,12 @@ CDlgFind::~CDlgFind()
 {
     // The rows point into the card list: they go first.
     m_resultList->clear();
+}
+
+void CDlgFind::KeepHeaderUnsorted()
+{
+    m_resultList->header()->setSectionsClickable(false);
+    m_resultList->header()->setSortIndicatorShown(false);
 }
 
 void CDlgFind::BuildDevice()
@@ -163,23 +183,21 @@ void CDlgFind::Search()
         return;
     }
     m_resultList->clear();
-    m_images.CreateList(false, 1);
-    m_resultList->setIconSize(m_images.GetIconSize());
+    m_icons->Create(false);
+    m_resultList->setIconSize(m_icons->IconSize());
     if (!m_cardsLoaded && !LoadCards()) {
         return;
     }
 
     const int ignoreCase = m_matchCase->isChecked() ? 0 : 1;
+    std::vector<CCard*> hits;
     for (int index = 0; index < m_cards->GetCount(); ++index) {
         CCard* card = m_cards->GetCard(index);
-        if (card->Search(ToText(text), ignoreCase) == 0) {
-            continue;
+        if (card->Search(ToText(text), ignoreCase) != 0) {
+            hits.push_back(card);
         }
-        auto* item = new ResultItem(card);
-        item->setText(0, FromText(card->GetName()));
-        item->setIcon(0, m_images.GetIcon(m_images.AddObjectIcon(card, kDefaultCardIcon)));
-        m_resultList->addTopLevelItem(item);
     }
+    ShowResults(hits);
 
     const bool found = m_resultList->topLevelItemCount() > 0;
     m_resultList->setEnabled(found);
@@ -191,6 +209,33 @@ void CDlgFind::Search()
     m_resultList->resizeColumnToContents(0);
     m_resultList->setCurrentItem(m_resultList->topLevelItem(0));
     m_resultList->setFocus();
+}
+
+void CDlgFind::ShowResults(const std::vector<CCard*>& found)
+{
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(found.size()));
+    for (const CCard* card : found) {
+        names.append(FromText(card->GetName()));
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(names.size());
+    // Cards of one icon share one icon object.
+    m_icons->BeginReuse();
+    for (const qsizetype index : SortedOrder(names)) {
+        CCard* card = found[static_cast<std::size_t>(index)];
+        auto* item = new ResultItem(card);
+        item->setText(0, names.at(index));
+        item->setIcon(0, m_icons->ObjectIcon(*card, kDefaultCardIcon));
+        items.append(item);
+    }
+    m_icons->EndReuse();
+    // Rows entered one by one into a sorted list are announced and placed one by one: in
+    // their order they enter at once, and the list is sorted again only to stay so.
+    m_resultList->setSortingEnabled(false);
+    m_resultList->addTopLevelItems(items);
+    m_resultList->setSortingEnabled(true);
+    KeepHeaderUnsorted();
 }
 
 bool CDlgFind::LoadCards()
@@ -221,7 +266,7 @@ void CDlgFind::OpenSelectedResult()
         IsDeviceEdition() ? hooks.OpenCardProperties(*card, true) : hooks.EditCard(*card);
     if (saved) {
         item->setText(0, FromText(card->GetName()));
-        item->setIcon(0, m_images.GetIcon(m_images.AddObjectIcon(card, kDefaultCardIcon)));
+        item->setIcon(0, m_icons->ObjectIcon(*card, kDefaultCardIcon));
     }
     m_resultList->setFocus();
 }

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -37,44 +39,94 @@ const PassCaptions& EditionCaptions()
     return IsDeviceEdition() ? kDeviceCaptions : kDesktopCaptions;
 }
 
-// What a pass shows while it runs. Called on the worker thread; every change is queued to
-// the widget's own thread.
+// What a pass shows while it runs. Called on the worker thread; the widgets change on their
+// own thread. Reports that come faster than the widgets' thread takes them are gathered:
+// it shows the latest name and every step, once per turn of its event loop rather than
+// once per object.
 class PassProgress
 {
 public:
     PassProgress(QLabel& name, QProgressBar& bar, bool elideName)
-        : m_name(&name), m_bar(&bar), m_elideName(elideName)
+        : m_state(std::make_shared<State>(name, bar, elideName))
     {
     }
 
     void SetRange(int total) const
     {
         QMetaObject::invokeMethod(
-            m_bar, [bar = m_bar, total] { bar->setRange(0, total); }, Qt::QueuedConnection);
+            m_state->bar, [bar = m_state->bar, total] { bar->setRange(0, total); },
+            Qt::QueuedConnection);
     }
 
     void ShowName(const char16_t* name) const
     {
-        QMetaObject::invokeMethod(
-            m_name,
-            [label = m_name, text = FromText(name), elide = m_elideName] {
-                label->setText(elide ? label->fontMetrics().elidedText(
-                                           text, Qt::ElideRight, label->contentsRect().width())
-                                     : text);
-            },
-            Qt::QueuedConnection);
+        const std::lock_guard lock(m_state->mutex);
+        m_state->name = FromText(name);
+        m_state->hasName = true;
+        PostUpdate();
     }
 
     void Step() const
     {
-        QMetaObject::invokeMethod(
-            m_bar, [bar = m_bar] { bar->setValue(bar->value() + 1); }, Qt::QueuedConnection);
+        const std::lock_guard lock(m_state->mutex);
+        ++m_state->steps;
+        PostUpdate();
     }
 
 private:
-    QLabel* m_name;
-    QProgressBar* m_bar;
-    bool m_elideName;
+    struct State
+    {
+        State(QLabel& nameLabel, QProgressBar& progressBar, bool elide)
+            : label(&nameLabel), bar(&progressBar), elideName(elide)
+        {
+        }
+
+        QLabel* label;
+        QProgressBar* bar;
+        bool elideName;
+        std::mutex mutex;
+        // What was reported and not shown yet.
+        QString name;
+        bool hasName = false;
+        int steps = 0;
+        bool updatePosted = false;
+    };
+
+    // Called with the mutex held.
+    void PostUpdate() const
+    {
+        if (m_state->updatePosted) {
+            return;
+        }
+        m_state->updatePosted = true;
+        QMetaObject::invokeMethod(
+            m_state->bar, [state = m_state] { Show(*state); }, Qt::QueuedConnection);
+    }
+
+    static void Show(State& state)
+    {
+        QString name;
+        bool hasName = false;
+        int steps = 0;
+        {
+            const std::lock_guard lock(state.mutex);
+            name = std::exchange(state.name, QString());
+            hasName = std::exchange(state.hasName, false);
+            steps = std::exchange(state.steps, 0);
+            state.updatePosted = false;
+        }
+        if (hasName) {
+            QLabel& label = *state.label;
+            label.setText(state.elideName ? label.fontMetrics().elidedText(
+                                                name, Qt::ElideRight, label.contentsRect().width())
+                                          : name);
+        }
+        if (steps != 0) {
+            state.bar->setValue(state.bar->value() + steps);
+        }
+    }
+
+    std::shared_ptr<State> m_state;
 };
 
 // Shows each object's name, processes it and steps the bar; stops at the first failure.

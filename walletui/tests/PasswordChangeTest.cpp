@@ -463,9 +463,11 @@ TEST_F(PasswordChangeTest, ThePassDialogCannotBeClosedWhileItsWorkerRuns)
     auto* bar = FindControl<QProgressBar>(&dialog, DlgPasswordChangeStatusControl::DesktopProgress);
     ASSERT_NE(bar, nullptr);
     bool visibleAfterClosing = false;
-    // The first step arrives before the end of the pass, which is queued after it.
+    bool tried = false;
+    // The first steps shown arrive before the end of the pass, which is queued after them
+    // (steps that come faster than they are shown arrive together).
     QObject::connect(bar, &QProgressBar::valueChanged, &dialog, [&](int value) {
-        if (value != 1) {
+        if (value < 1 || std::exchange(tried, true)) {
             return;
         }
         dialog.reject();

@@ -239,7 +239,9 @@ private:
 
     // Encrypted column text of text: "(NULL)" for no text; false when encryption failed.
     bool encryptColumn(const char16_t* text, std::string& stored) const;
-    std::optional<std::u16string> decryptColumn(std::string_view stored) const;
+    // The text of an encrypted column in the cipher's buffer, valid until the next
+    // decryption; null for no text.
+    const char16_t* decryptColumn(std::string_view stored) const;
 
     int m_connected = 0;
     char16_t m_path[kMaxPath] = {};

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "walletui/CustomCommandBar.h"
-#include "walletui/CustomImageList.h"
 #include "walletui/Edition.h"
 
 #include <QDialog>
 #include <memory>
+#include <vector>
 
+class CCard;
 class CCardList;
+class ItemIcons;
 class QCheckBox;
 class QLineEdit;
 class QTreeWidget;
@@ -45,6 +47,10 @@ private:
     void Search();
     bool LoadCards();
     void OpenSelectedResult();
+    // Lists the found cards, sorted by name, in one insertion.
+    void ShowResults(const std::vector<CCard*>& found);
+    // The header shows no sort order and does not re-sort when clicked.
+    void KeepHeaderUnsorted();
 
     bool m_cardsLoaded = false;
     QLineEdit* m_textEdit;
@@ -52,7 +58,7 @@ private:
     QTreeWidget* m_resultList;
     // Every card of the wallet with its values, once loaded; the result rows point into it.
     std::unique_ptr<CCardList> m_cards;
-    CCustomImageList m_images;
+    std::unique_ptr<ItemIcons> m_icons;
     CCustomCommandBar m_commandBar;
 };
 
