@@ -6,9 +6,9 @@
 #include "platform/UiPrompts.h"
 #include "walletui/DlgAboutBox.h"
 #include "walletui/OpenWallet.h"
+#include "walletui/WalletPath.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QThread>
 
 namespace {
@@ -64,16 +64,7 @@ QString CVessikApp::BuildInstanceName(const QString& programPath)
 
 std::optional<QString> CVessikApp::WalletPathFromCommandLine(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    parser.addOption(
-        QCommandLineOption(QStringLiteral("device"), QString(), QStringLiteral("profile")));
-    parser.addPositionalArgument(QStringLiteral("file"), QString());
-    parser.parse(arguments);
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty() || files.first().isEmpty()) {
-        return std::nullopt;
-    }
-    return files.first();
+    return ::WalletPathFromCommandLine(arguments, {QStringLiteral("device")});
 }
 
 bool CVessikApp::ActivateRunningCopy()
