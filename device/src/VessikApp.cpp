@@ -33,6 +33,8 @@ CVessikApp::CVessikApp(const DeviceProfile& profile)
     // The command bars read the system version from the settings.
     Settings().IsCE5 = profile.IsCE5();
     CreateFonts();
+    // Connected before any window exists, so the fonts are new when the windows follow.
+    QObject::connect(&Settings(), &CAppSettings::changed, &Settings(), [this] { CreateFonts(); });
 }
 
 CVessikApp::~CVessikApp()
@@ -111,7 +113,6 @@ void CVessikApp::ConnectMainFrame()
                      &CMainFrame::ActivateFromOtherInstance);
     QObject::connect(frame, &CMainFrame::openWalletRequested, frame, [this] { OnFileOpen(); });
     QObject::connect(frame, &CMainFrame::aboutRequested, frame, [this] { OnAppAbout(); });
-    QObject::connect(frame, &CMainFrame::textSizeChanged, frame, [this] { CreateFonts(); });
 }
 
 void CVessikApp::OpenDocumentFile(const QString& path)
