@@ -12,7 +12,6 @@
 #include "walletui/WalletPath.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QFont>
 
 namespace {
@@ -53,14 +52,7 @@ QString CVessikApp::BuildInstanceName(const QString& baseName)
 
 std::optional<QString> CVessikApp::WalletPathFromCommandLine(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("file"), QString());
-    parser.parse(arguments);
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty() || files.first().isEmpty())
-        return std::nullopt;
-    // Stored as the last wallet, the path must lead to it from wherever the next start is.
-    return CanonicalWalletPath(files.first());
+    return ::WalletPathFromCommandLine(arguments);
 }
 
 bool CVessikApp::InitInstance(const QStringList& arguments)

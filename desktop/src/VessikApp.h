@@ -41,7 +41,7 @@ public:
     CAppSettings& Settings() { return m_services.Settings(); }
     DesktopRecentFileList& RecentFiles() { return m_recentFiles; }
 
-    // The wallet path the command line names; none when it names no file.
+    // The wallet the command line names, canonical; none when it names no file.
     static std::optional<QString> WalletPathFromCommandLine(const QStringList& arguments);
     // The instance name of this desktop: the base name, "-" and the display's name.
     static QString BuildInstanceName(const QString& baseName);

@@ -9,7 +9,8 @@ inline constexpr int Content = 1001;
 } // namespace DeviceFormViewControl
 
 // The body both full-screen forms share: a header band with the form's window text at the
-// top and its one control (Content) filling the rest, laid out again on every resize.
+// top and its one control (Content) filling the rest, laid out again on every resize. The
+// control takes the application's normal font again whenever the settings change.
 class DeviceFormView : public QWidget
 {
     Q_OBJECT

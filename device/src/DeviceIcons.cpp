@@ -1,20 +1,33 @@
 #include "DeviceIcons.h"
 
+#include <QApplication>
 #include <QString>
+#include <QStyle>
+
+namespace {
+
+// A picture of the icon theme; where the system has no theme, the style's own of that kind.
+QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name),
+                            QApplication::style()->standardIcon(fallback));
+}
+
+} // namespace
 
 QIcon DeviceIcon(DeviceIconId id)
 {
     switch (id) {
     case DeviceIconId::TreeView:
-        return QIcon::fromTheme(QStringLiteral("format-indent-more"));
+        return ThemeIcon("format-indent-more", QStyle::SP_FileDialogDetailedView);
     case DeviceIconId::ListView:
-        return QIcon::fromTheme(QStringLiteral("format-justify-fill"));
+        return ThemeIcon("format-justify-fill", QStyle::SP_FileDialogListView);
     case DeviceIconId::NewCategory:
-        return QIcon::fromTheme(QStringLiteral("folder-new"));
+        return ThemeIcon("folder-new", QStyle::SP_FileDialogNewFolder);
     case DeviceIconId::Up:
-        return QIcon::fromTheme(QStringLiteral("go-up"));
+        return ThemeIcon("go-up", QStyle::SP_ArrowUp);
     case DeviceIconId::NewCard:
-        return QIcon::fromTheme(QStringLiteral("contact-new"));
+        return ThemeIcon("contact-new", QStyle::SP_FileIcon);
     }
     return QIcon();
 }

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -87,14 +88,37 @@ QVBoxLayout* PageLayout(QWidget& page)
     return layout;
 }
 
-// A multi-line check box: a box with a wrapping label.
+// The wrapping text of a multi-line check box: a tap on it is a tap on the box.
+class CheckBoxText : public QLabel
+{
+public:
+    CheckBoxText(const QString& text, QCheckBox& box, QWidget* parent)
+        : QLabel(text, parent), m_box(box)
+    {
+        setWordWrap(true);
+        setBuddy(&box);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            m_box.isEnabled()) {
+            m_box.click();
+        }
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    QCheckBox& m_box;
+};
+
+// A multi-line check box: a box with a wrapping text, both tappable.
 QCheckBox* MultiLineCheckBox(int id, const QString& text, QWidget* parent, QVBoxLayout& layout)
 {
     auto* row = new QHBoxLayout;
     auto* box = WithId(new QCheckBox(parent), id);
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setBuddy(box);
+    auto* label = new CheckBoxText(text, *box, parent);
     row->addWidget(box, 0, Qt::AlignTop);
     row->addWidget(label, 1);
     layout.addLayout(row);
@@ -307,6 +331,8 @@ CDlgOptions::CDlgOptions(CAppSettings& settings, QWidget* parent)
 {
     AddPage(&m_general);
     AddPage(&m_security);
+    // Each page shows "Options" in its own header.
+    LetPagesDrawTheHeader();
 }
 
 CDlgOptions::~CDlgOptions() = default;

@@ -84,12 +84,18 @@ void CDlgTemplateManager::OnInitDialog()
 {
     m_commandBar.CreateBar(this, true);
     m_list->setFont(CurrentAppFonts().normal);
+    SizeButtonsToCaptions({m_new, m_edit, m_delete, m_copy});
     CDataLayer* wallet = CurrentWallet();
     const WaitCursor wait;
     if (wallet != nullptr && wallet->Load(m_templates.get()) != 0) {
         m_list->SetTemplateList(m_templates.get());
         m_list->InitList();
     }
+    ClearSelection();
+}
+
+void CDlgTemplateManager::ClearSelection()
+{
     // No row is selected until the user picks one.
     m_list->clearSelection();
     m_list->setCurrentItem(nullptr);
@@ -138,8 +144,9 @@ void CDlgTemplateManager::AddRow(CTemplate* templ)
 void CDlgTemplateManager::RemoveSelectedRow()
 {
     delete m_list->currentItem();
+    // The list would make a neighbour of the removed row current; nothing is selected instead.
+    ClearSelection();
     m_list->setFocus();
-    OnItemChangedTemplateList();
 }
 
 void CDlgTemplateManager::OnNewTemplate()

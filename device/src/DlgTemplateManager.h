@@ -47,6 +47,7 @@ protected:
 
 private:
     void OnInitDialog();
+    void ClearSelection();
     // The template joins the dialog's list and gets its row, selected.
     void AddRow(CTemplate* templ);
     void RemoveSelectedRow();

@@ -10,8 +10,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 
 namespace {
 
@@ -30,6 +28,24 @@ void FillMenu(QMenu& menu, const std::vector<MenuItem>& items)
             menu.addAction(item.text)->setData(item.commandId);
         }
     }
+}
+
+// The drop-down arrow picture at the size of its icon: a triangle pointing down, 7 by 4 of
+// every 16 pixels, in the middle of the box. The style's own arrow keeps the host's size.
+void DrawDropDownArrow(QPainter& painter, const QRect& box, const QColor& color)
+{
+    const qreal width = box.width() * 7.0 / 16.0;
+    const qreal height = box.height() * 4.0 / 16.0;
+    const QPointF centre = QRectF(box).center();
+    const QPolygonF triangle({QPointF(centre.x() - width / 2, centre.y() - height / 2),
+                              QPointF(centre.x() + width / 2, centre.y() - height / 2),
+                              QPointF(centre.x(), centre.y() + height / 2)});
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPolygon(triangle);
+    painter.restore();
 }
 
 } // namespace
@@ -120,10 +136,8 @@ void CDocListComboBox::paintEvent(QPaintEvent* /*event*/)
     const int arrow = platform::ScreenMetrics::current().smallIconWidth() * 2 >= kLargeIconFrom
                           ? kLargeArrow
                           : kSmallArrow;
-    QStyleOption option;
-    option.initFrom(this);
-    option.rect = QRect(w + (m_arrowWidth - 7) / 2, 0, arrow, arrow);
-    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
+    DrawDropDownArrow(painter, QRect(w + (m_arrowWidth - 7) / 2, 0, arrow, arrow),
+                      palette().color(QPalette::WindowText));
 
     if (m_pressed) {
         painter.setPen(palette().color(QPalette::WindowText));

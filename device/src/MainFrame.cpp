@@ -59,6 +59,10 @@ private:
     std::function<void()> m_onResize;
 };
 
+// A toolbar entry without a command is the gap between button groups.
+constexpr int kToolbarSeparator = 0;
+constexpr int kToolbarSeparatorWidth = 6;
+
 struct ToolbarButton
 {
     int commandId;
@@ -69,6 +73,7 @@ struct ToolbarButton
 constexpr ToolbarButton kToolbarButtons[] = {
     {DeviceCommand::NewCard, DeviceIconId::NewCard, 150},
     {DeviceCommand::NewCategory, DeviceIconId::NewCategory, 149},
+    {kToolbarSeparator, {}, 0},
     {DeviceCommand::TreeView, DeviceIconId::TreeView, 147},
     {DeviceCommand::ListView, DeviceIconId::ListView, 148},
     {DeviceCommand::Up, DeviceIconId::Up, 151},
@@ -139,6 +144,10 @@ void CMainFrame::CreateToolbarButtons()
     }
     size_t tip = 2;
     for (const ToolbarButton& button : kToolbarButtons) {
+        if (button.commandId == kToolbarSeparator) {
+            m_wndCommandBar.AddSeparator(kToolbarSeparatorWidth, -1);
+            continue;
+        }
         m_wndCommandBar.AddButton(button.commandId, &m_toolTips[tip], button.stringId,
                                   DeviceIcon(button.iconId), -1);
         if (QAbstractButton* added = m_wndCommandBar.CommandButton(button.commandId)) {

@@ -84,8 +84,6 @@ signals:
     // The application's commands, which the application object carries out.
     void openWalletRequested();
     void aboutRequested();
-    // The options changed the text size: the fonts must be made anew before the forms use them.
-    void textSizeChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,7 +10,6 @@
 #include "brennic/DataLayer.h"
 #include "brennic/Objects.h"
 #include "platform/UiPrompts.h"
-#include "walletui/AppFonts.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ColorText.h"
 #include "walletui/CustomListCtrl.h"
@@ -221,7 +220,6 @@ void CMainFrame::OnOptions()
     RestartIdleCountdown();
     CAppSettings& settings = CAppSettings::current();
     const bool smallIcons = settings.CardsViewSmallIcons;
-    const quint32 textSize = settings.TextSize;
     {
         CDlgOptions sheet(settings, this);
         if (sheet.exec() != QDialog::Accepted) {
@@ -230,14 +228,7 @@ void CMainFrame::OnOptions()
     }
     m_idleTimer.stop();
     settings.Save();
-    if (settings.TextSize != textSize) {
-        emit textSizeChanged();
-        const QFont normal = CurrentAppFonts().normal;
-        m_pListView->List().setFont(normal);
-        m_pTreeView->Tree().setFont(normal);
-        m_pListView->List().update();
-        m_pTreeView->Tree().update();
-    }
+    settings.NotifyChanged();
     if (settings.CardsViewSmallIcons != smallIcons) {
         m_pListView->List().ShowCategory(0);
     }

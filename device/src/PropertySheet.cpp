@@ -3,7 +3,9 @@
 #include "walletui/DeviceLayout.h"
 #include "walletui/DialogHeader.h"
 
+#include <QLayout>
 #include <QPaintEvent>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -48,8 +50,20 @@ PropertySheet::PropertySheet(const QString& caption, QWidget* parent)
 void PropertySheet::AddPage(PropertyPage* page)
 {
     m_pages.push_back(page);
+    // A page taller than the screen scrolls rather than squeezing its controls.
+    auto* scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(page);
     const QSignalBlocker blocker(m_tabs);
-    m_tabs->addTab(page, page->Caption());
+    m_tabs->addTab(scroller, page->Caption());
+}
+
+void PropertySheet::LetPagesDrawTheHeader()
+{
+    m_sheetDrawsHeader = false;
+    LayOut();
 }
 
 PropertyPage* PropertySheet::GetPage(int index) const
@@ -79,6 +93,10 @@ void PropertySheet::Activate(int index)
     m_tabs->setCurrentIndex(index);
     m_switching = false;
     page->Create();
+    if (QLayout* layout = page->layout()) {
+        // The page keeps the height its controls need; the scroller shows the rest.
+        layout->setSizeConstraint(QLayout::SetMinimumSize);
+    }
     m_activeIndex = index;
     page->OnSetActive();
 }
@@ -139,7 +157,9 @@ void PropertySheet::EndWithoutApplying(int result)
 
 void PropertySheet::paintEvent(QPaintEvent* event)
 {
-    DrawDialogHeader(*this, HeaderStyle::Window, 0);
+    if (m_sheetDrawsHeader) {
+        DrawDialogHeader(*this, HeaderStyle::Window, 0);
+    }
     QDialog::paintEvent(event);
 }
 
@@ -157,7 +177,7 @@ void PropertySheet::showEvent(QShowEvent* event)
 
 void PropertySheet::LayOut()
 {
-    const int top = DialogHeaderHeight(*this);
+    const int top = m_sheetDrawsHeader ? DialogHeaderHeight(*this) : 0;
     const QRect client = DialogClientRect(*this);
     m_tabs->setGeometry(0, top, client.width(), qMax(0, client.bottom() + 1 - top));
 }

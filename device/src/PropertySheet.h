@@ -44,9 +44,10 @@ private:
 };
 
 // A full-screen tabbed dialog of pages, tabs at the bottom above the command bar, the
-// caption in a header band at the top, on the framework's page protocol: pages are created
-// when first shown, validated when left and applied in order on OK; a page that refuses keeps
-// the sheet open and becomes the active page. The sheet covers its owner's window.
+// caption in a header band at the top; a page taller than the room left scrolls. On the
+// framework's page protocol: pages are created when first shown, validated when left and
+// applied in order on OK; a page that refuses keeps the sheet open and becomes the active
+// page. The sheet covers its owner's window.
 class PropertySheet : public QDialog
 {
     Q_OBJECT
@@ -63,6 +64,9 @@ public:
     // Makes the page active when the page being left agrees; false when it refuses.
     bool SetActivePage(int index);
     QTabWidget& Tabs() const { return *m_tabs; }
+    // The pages draw the header band themselves (with their own window text): the sheet
+    // draws none, so the caption is not shown twice.
+    void LetPagesDrawTheHeader();
 
     int exec() override;
     // OK: the active page validates, then every created page applies in order.
@@ -87,4 +91,5 @@ private:
     std::vector<PropertyPage*> m_pages;
     int m_activeIndex = -1;
     bool m_switching = false;
+    bool m_sheetDrawsHeader = true;
 };

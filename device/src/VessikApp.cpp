@@ -6,9 +6,9 @@
 #include "platform/UiPrompts.h"
 #include "walletui/DlgAboutBox.h"
 #include "walletui/OpenWallet.h"
+#include "walletui/WalletPath.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QThread>
 
 namespace {
@@ -33,6 +33,8 @@ CVessikApp::CVessikApp(const DeviceProfile& profile)
     // The command bars read the system version from the settings.
     Settings().IsCE5 = profile.IsCE5();
     CreateFonts();
+    // Connected before any window exists, so the fonts are new when the windows follow.
+    QObject::connect(&Settings(), &CAppSettings::changed, &Settings(), [this] { CreateFonts(); });
 }
 
 CVessikApp::~CVessikApp()
@@ -64,16 +66,7 @@ QString CVessikApp::BuildInstanceName(const QString& programPath)
 
 std::optional<QString> CVessikApp::WalletPathFromCommandLine(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    parser.addOption(
-        QCommandLineOption(QStringLiteral("device"), QString(), QStringLiteral("profile")));
-    parser.addPositionalArgument(QStringLiteral("file"), QString());
-    parser.parse(arguments);
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty() || files.first().isEmpty()) {
-        return std::nullopt;
-    }
-    return files.first();
+    return ::WalletPathFromCommandLine(arguments, {QStringLiteral("device")});
 }
 
 bool CVessikApp::ActivateRunningCopy()
@@ -120,7 +113,6 @@ void CVessikApp::ConnectMainFrame()
                      &CMainFrame::ActivateFromOtherInstance);
     QObject::connect(frame, &CMainFrame::openWalletRequested, frame, [this] { OnFileOpen(); });
     QObject::connect(frame, &CMainFrame::aboutRequested, frame, [this] { OnAppAbout(); });
-    QObject::connect(frame, &CMainFrame::textSizeChanged, frame, [this] { CreateFonts(); });
 }
 
 void CVessikApp::OpenDocumentFile(const QString& path)

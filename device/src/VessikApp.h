@@ -62,8 +62,8 @@ public:
 
     // The instance name: the program's path with every backslash turned into a slash.
     static QString BuildInstanceName(const QString& programPath);
-    // The wallet path the command line names (options such as --device aside); none when
-    // it names no file.
+    // The wallet the command line names (options such as --device aside), canonical; none
+    // when it names no file.
     static std::optional<QString> WalletPathFromCommandLine(const QStringList& arguments);
 
     // IdleShutdownTarget

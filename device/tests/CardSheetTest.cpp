@@ -79,10 +79,12 @@ protected:
         card.SetTextColor(u"#000000");
         card.SetBackColor(u"#FFFFFF");
         ASSERT_EQ(m_wallet.layer.Save(&card), 1);
-        m_app = std::make_unique<CVessikApp>(Profile("qvga"));
+        m_app = std::make_unique<CVessikApp>(Profile(Screen()));
         ASSERT_TRUE(StartOn(*m_app, m_wallet.Path()));
         m_frame = m_app->MainFrame();
     }
+
+    virtual const char* Screen() const { return "qvga"; }
 
     // The card as the wallet holds it now.
     std::unique_ptr<CCard> Stored()
@@ -281,5 +283,40 @@ TEST_F(CardSheetTest, AnIdleShutdownClosesTheSheetBeforeTheWalletGoes)
     ASSERT_EQ(m_wallet.layer.Load(&stored, 0), 1);
     EXPECT_EQ(FromText(stored.GetName()), QStringLiteral("Hotel"));
 }
+
+class CardSheetScreenTest : public CardSheetTest, public testing::WithParamInterface<const char*>
+{
+protected:
+    const char* Screen() const override { return GetParam(); }
+};
+
+TEST_P(CardSheetScreenTest, TheSettingsPageKeepsEveryControlWholeAndScrollsWhenTall)
+{
+    std::unique_ptr<CCard> card = Stored();
+    m_dialogs.Then<CDlgCard>([](CDlgCard& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        QApplication::processEvents();
+        CDlgCardSettings& page = sheet.SettingsPage();
+        const QWidget* appearance = FindControl(&page, DlgCardSettingsControl::Appearance);
+        ASSERT_NE(appearance, nullptr);
+        // The page is never squeezed below what its controls need; it scrolls instead.
+        EXPECT_GE(page.height(), page.minimumSizeHint().height());
+        for (const int id : {DlgCardSettingsControl::TextColor, DlgCardSettingsControl::BackColor,
+                             DlgCardSettingsControl::IconButton, DlgCardSettingsControl::Icon}) {
+            const QWidget* control = FindControl(&page, id);
+            ASSERT_NE(control, nullptr) << id;
+            EXPECT_TRUE(control->isVisibleTo(&page)) << id;
+            EXPECT_GE(control->height(), control->minimumSizeHint().height()) << id;
+            EXPECT_TRUE(appearance->rect().contains(control->geometry())) << id;
+        }
+        const QWidget* iconButton = FindControl(&page, DlgCardSettingsControl::IconButton);
+        EXPECT_GT(iconButton->height(), 0);
+        sheet.reject();
+    });
+    EXPECT_FALSE(m_frame->OpenCardProperties(*card, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CardSheetScreenTest,
+                         testing::Values("qvga", "vga", "landscape", "square"));
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "walletui/AppFonts.h"
 #include "walletui/DpiScaling.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -99,6 +100,11 @@ TEST(DeviceProfileTest, TheCommandLineChoosesTheProfileOrReportsIt)
     EXPECT_EQ(CVessikApp::WalletPathFromCommandLine(
                   {QStringLiteral("vessik-pocket"), QStringLiteral("--device=square")}),
               std::nullopt);
+    // A name relative to the working folder is kept as the file's absolute path.
+    EXPECT_EQ(CVessikApp::WalletPathFromCommandLine(
+                  {QStringLiteral("vessik-pocket"), QStringLiteral("--device"),
+                   QStringLiteral("vga"), QStringLiteral("w.vk2")}),
+              QDir::current().absoluteFilePath(QStringLiteral("w.vk2")));
 }
 
 struct FontCase

@@ -3,14 +3,17 @@
 #include "DeviceCommandIds.h"
 #include "DeviceTestSupport.h"
 #include "DlgListView.h"
+#include "DlgTreeView.h"
 #include "walletui/AppFonts.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CustomListCtrl.h"
+#include "walletui/CustomTreeCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -196,6 +199,135 @@ TEST_F(DlgOptionsTest, ChoicesOutsideTheBoxesAreKeptUnlessTheUserPicksAnother)
     EXPECT_EQ(settings.StartupType, 0);
     EXPECT_EQ(CurrentAppFonts().normal.pixelSize(), 16);
     EXPECT_EQ(m_frame->ListView().List().font().pixelSize(), 16);
+}
+
+TEST_F(DlgOptionsTest, ATapOnTheTextOfAMultiLineCheckBoxTogglesIt)
+{
+    Start();
+    m_app->Settings().AutoShutdown = true;
+    m_dialogs.Then<CDlgOptions>([](CDlgOptions& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        QWidget& page = sheet.SecurityPage();
+        for (const int id : {DlgOptionsSecurityControl::AutoAcceptPassword,
+                             DlgOptionsSecurityControl::AutoUnmaskPasswords,
+                             DlgOptionsSecurityControl::AutoShutdown}) {
+            SCOPED_TRACE(id);
+            auto* box = FindControl<QCheckBox>(&page, id);
+            QLabel* text = nullptr;
+            for (QLabel* label : page.findChildren<QLabel*>()) {
+                if (label->buddy() == box) {
+                    text = label;
+                }
+            }
+            ASSERT_NE(text, nullptr);
+            const bool before = box->isChecked();
+            QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+            EXPECT_NE(box->isChecked(), before);
+        }
+        // The minutes follow a tap on the shutdown's text as they follow its box.
+        EXPECT_FALSE(
+            FindControl<QLineEdit>(&page, DlgOptionsSecurityControl::IdleMinutes)->isEnabled());
+        sheet.reject();
+    });
+    m_frame->OnCommand(Options);
+}
+
+class DlgOptionsLayoutTest : public DlgOptionsTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(DlgOptionsLayoutTest, ThePagesShowTheirHeaderOnceAndEveryControlWhole)
+{
+    Start(GetParam());
+    m_dialogs.Then<CDlgOptions>([](CDlgOptions& sheet) {
+        for (int index = 0; index < sheet.GetPageCount(); ++index) {
+            ASSERT_TRUE(sheet.SetActivePage(index));
+            QApplication::processEvents();
+            QWidget& page = *sheet.GetPage(index);
+            SCOPED_TRACE(page.windowTitle().toStdString() + " " + std::to_string(index));
+            // The page's own "Options" header is the top band of the sheet.
+            EXPECT_EQ(page.mapTo(&sheet, QPoint(0, 0)).y(), 0);
+            QList<QWidget*> controls;
+            for (QWidget* control : page.findChildren<QWidget*>()) {
+                if (control->isVisibleTo(&page) && (qobject_cast<QLabel*>(control) != nullptr ||
+                                                    qobject_cast<QLineEdit*>(control) != nullptr ||
+                                                    qobject_cast<QComboBox*>(control) != nullptr ||
+                                                    qobject_cast<QCheckBox*>(control) != nullptr)) {
+                    controls << control;
+                }
+            }
+            ASSERT_FALSE(controls.isEmpty());
+            for (const QWidget* control : controls) {
+                // Not squeezed below what the control needs, nor laid over another one.
+                EXPECT_GE(control->height(), control->minimumSizeHint().height())
+                    << control->metaObject()->className() << " "
+                    << control->objectName().toStdString();
+                EXPECT_LE(control->geometry().right(), page.width() - 1)
+                    << control->objectName().toStdString();
+                for (const QWidget* other : controls) {
+                    EXPECT_TRUE(other == control ||
+                                !other->geometry().intersects(control->geometry()))
+                        << control->objectName().toStdString() << " and "
+                        << other->objectName().toStdString();
+                }
+            }
+        }
+        sheet.reject();
+    });
+    m_frame->OnCommand(Options);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DlgOptionsLayoutTest,
+                         testing::Values("qvga", "vga", "landscape", "square"));
+
+// The pixel sizes of the rows that carry their own font (bold ones marked "b"), tree first.
+QStringList RowFontSizes(CMainFrame& frame)
+{
+    QStringList sizes;
+    const auto describe = [&sizes](const QString& text, const QFont& font) {
+        sizes << QStringLiteral("%1 %2%3")
+                     .arg(text)
+                     .arg(font.pixelSize())
+                     .arg(font.bold() ? QStringLiteral("b") : QString());
+    };
+    CCustomTreeCtrl& tree = frame.TreeView().Tree();
+    for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) {
+        if ((*it)->data(0, Qt::FontRole).isValid()) {
+            describe((*it)->text(0), (*it)->font(0));
+        }
+    }
+    CCustomListCtrl& list = frame.ListView().List();
+    for (int row = 0; row < list.count(); ++row) {
+        describe(list.item(row)->text(), list.item(row)->font());
+    }
+    return sizes;
+}
+
+TEST_F(DlgOptionsTest, ANewTextSizeReachesEveryRowOfBothFormsAtOnce)
+{
+    m_wallet.AddCard(QStringLiteral("Hotel"), m_wallet.AddCategory(QStringLiteral("Travel")));
+    Start();
+    const QString root = m_frame->TreeView().Tree().topLevelItem(0)->text(0);
+    EXPECT_EQ(RowFontSizes(*m_frame),
+              (QStringList{root + QStringLiteral(" 13b"), QStringLiteral("Travel 13b"),
+                           QStringLiteral("Travel 13b")}));
+    m_dialogs.Then<CDlgOptions>([](CDlgOptions& sheet) {
+        FindControl<QComboBox>(&sheet.GeneralPage(), DlgOptionsGeneralControl::TextSize)
+            ->setCurrentIndex(3);
+        PressDone(sheet);
+    });
+    m_frame->OnCommand(Options);
+    EXPECT_EQ(m_frame->TreeView().Tree().font().pixelSize(), 16);
+    EXPECT_EQ(RowFontSizes(*m_frame),
+              (QStringList{root + QStringLiteral(" 16b"), QStringLiteral("Travel 16b"),
+                           QStringLiteral("Travel 16b")}));
+    // Whoever changes the settings, the forms follow their signal.
+    m_app->Settings().TextSize = static_cast<quint32>(DeviceTextSize::Small);
+    m_app->Settings().NotifyChanged();
+    EXPECT_EQ(m_frame->ListView().List().font().pixelSize(), 10);
+    EXPECT_EQ(RowFontSizes(*m_frame),
+              (QStringList{root + QStringLiteral(" 10b"), QStringLiteral("Travel 10b"),
+                           QStringLiteral("Travel 10b")}));
 }
 
 TEST_F(DlgOptionsTest, AHighResolutionScreenHidesSmallIconsAndStoresThem)

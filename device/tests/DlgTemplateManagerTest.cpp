@@ -3,11 +3,15 @@
 #include "DeviceCommandIds.h"
 #include "DeviceTestSupport.h"
 #include "brennic/ObjectLists.h"
+#include "walletui/DeviceLayout.h"
 #include "walletui/DlgTemplate.h"
+#include "walletui/DpiScaling.h"
 #include "walletui/TemplatesListCtrl.h"
 #include "walletui/WalletText.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -29,9 +33,11 @@ protected:
         card.SetTemplateId(ToText(m_used));
         ASSERT_EQ(m_wallet.layer.Save(&card), 1);
         m_count = templates.GetCount();
-        m_app = std::make_unique<CVessikApp>(Profile("qvga"));
+        m_app = std::make_unique<CVessikApp>(Profile(Screen()));
         ASSERT_TRUE(StartOn(*m_app, m_wallet.Path()));
     }
+
+    virtual const char* Screen() const { return "qvga"; }
 
     QStringList StoredNames()
     {
@@ -94,7 +100,51 @@ TEST_F(DlgTemplateManagerTest, ATemplateInUseIsNotDeletedAndAnUnusedOneAfterTheQ
               QStringLiteral("Are you sure that you want to permanently delete this template?"));
     EXPECT_FALSE(StoredNames().contains(m_unusedName));
     EXPECT_EQ(dialog.List().count(), m_count - 1);
+    // No other row takes the deleted one's place.
+    EXPECT_EQ(dialog.List().GetSelectedTemplate(), nullptr);
+    for (const int id : {DlgTemplateManagerControl::Edit, DlgTemplateManagerControl::Delete,
+                         DlgTemplateManagerControl::Copy}) {
+        EXPECT_FALSE(Button(dialog, id)->isEnabled()) << id;
+    }
 }
+
+class DlgTemplateManagerLayoutTest : public DlgTemplateManagerTest,
+                                     public testing::WithParamInterface<const char*>
+{
+protected:
+    const char* Screen() const override { return GetParam(); }
+};
+
+TEST_P(DlgTemplateManagerLayoutTest, ButtonsFitTheirCaptionsAndTheListShowsWholeNames)
+{
+    CDlgTemplateManager dialog(m_app->MainFrame());
+    dialog.show();
+    QApplication::processEvents();
+    CTemplatesListCtrl& list = dialog.List();
+    const QPushButton* newButton = Button(dialog, DlgTemplateManagerControl::New);
+    const int gap = DeviceLayoutGap();
+    EXPECT_EQ(list.width(), DialogClientRect(dialog).width() - newButton->width() - 3 * gap);
+    int widestCaption = 0;
+    for (const int id : {DlgTemplateManagerControl::New, DlgTemplateManagerControl::Edit,
+                         DlgTemplateManagerControl::Delete, DlgTemplateManagerControl::Copy}) {
+        const QPushButton* button = Button(dialog, id);
+        widestCaption =
+            std::max(widestCaption, button->fontMetrics().horizontalAdvance(button->text()));
+        EXPECT_EQ(button->size(), newButton->size()) << id;
+        EXPECT_EQ(button->x(), list.geometry().right() + 1 + gap) << id;
+    }
+    // As wide as the longest caption needs and no wider.
+    EXPECT_GT(newButton->width(), widestCaption);
+    EXPECT_LE(newButton->width(), widestCaption + 2 * ScaleX(8));
+    // The one column spans the list and every name fits it: nothing to scroll sideways.
+    EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+    for (int row = 0; row < list.count(); ++row) {
+        EXPECT_EQ(list.visualItemRect(list.item(row)).width(), list.viewport()->width())
+            << list.item(row)->text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DlgTemplateManagerLayoutTest, testing::Values("qvga", "vga"));
 
 TEST_F(DlgTemplateManagerTest, CopyAddsASelectedRowNamedCopyOf)
 {

@@ -9,9 +9,12 @@
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/RecentCards.h"
 
+#include <QLayout>
 #include <QMenu>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -74,6 +77,19 @@ protected:
         m_frame = m_app->MainFrame();
     }
 
+    // Starts on a device of the given screen whose system has the older command bar.
+    void StartOnOlderSystem(const char* screen)
+    {
+        const QString profilePath = m_profiles.filePath(QStringLiteral("older.ini"));
+        QFile file(profilePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("screen=%1\nosMajor=4\n").arg(QLatin1String(screen)).toUtf8());
+        file.close();
+        m_app = std::make_unique<CVessikApp>(*DeviceProfile::FromFile(profilePath));
+        ASSERT_TRUE(StartOn(*m_app, m_wallet.Path()));
+        m_frame = m_app->MainFrame();
+    }
+
     CCustomListCtrl& List() { return m_frame->ListView().List(); }
     CCustomTreeCtrl& Tree() { return m_frame->TreeView().Tree(); }
 
@@ -99,6 +115,7 @@ protected:
     }
 
     TestWalletFile m_wallet;
+    QTemporaryDir m_profiles;
     std::unique_ptr<CVessikApp> m_app;
     CMainFrame* m_frame = nullptr;
 };
@@ -303,15 +320,7 @@ TEST_F(DeviceFormsTest, CtrlQEndsTheProgram)
 
 TEST_F(DeviceFormsTest, TheOlderCommandBarChecksTheButtonOfTheShownForm)
 {
-    QTemporaryDir folder;
-    const QString profilePath = folder.filePath(QStringLiteral("older.ini"));
-    QFile file(profilePath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("screen=qvga\nosMajor=4\n");
-    file.close();
-    m_app = std::make_unique<CVessikApp>(*DeviceProfile::FromFile(profilePath));
-    ASSERT_TRUE(StartOn(*m_app, m_wallet.Path()));
-    m_frame = m_app->MainFrame();
+    StartOnOlderSystem("qvga");
     CCustomCommandBar& bar = m_frame->CommandBar();
     EXPECT_FALSE(bar.IsMenuBar());
     EXPECT_EQ(m_frame->ToolTips()[2], QStringLiteral("New Card"));
@@ -324,6 +333,98 @@ TEST_F(DeviceFormsTest, TheOlderCommandBarChecksTheButtonOfTheShownForm)
     EXPECT_EQ(m_frame->ActiveView(), &m_frame->ListView());
     EXPECT_FALSE(bar.CommandAction(DeviceCommand::TreeView)->isChecked());
     EXPECT_TRUE(bar.CommandAction(DeviceCommand::ListView)->isChecked());
+}
+
+TEST_F(DeviceFormsTest, TheOlderCommandBarFitsItsMenusAndButtonsOnTheScreen)
+{
+    for (const char* screen : {"qvga", "square", "vga"}) {
+        SCOPED_TRACE(screen);
+        StartOnOlderSystem(screen);
+        CCustomCommandBar& bar = m_frame->CommandBar();
+        bar.layout()->activate();
+        QStringList shown;
+        int right = 0;
+        for (const QWidget* item : bar.Items()) {
+            const auto* button = qobject_cast<const QToolButton*>(item);
+            if (button == nullptr) {
+                shown << QStringLiteral("|%1|").arg(item->width());
+            } else if (button->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+                shown << QStringLiteral("[%1]").arg(button->toolTip());
+            } else {
+                shown << button->text();
+            }
+            // Nothing is squeezed below what it needs, nor runs past the screen's edge.
+            EXPECT_GE(item->width(), item->sizeHint().width()) << shown.last().toStdString();
+            EXPECT_GE(item->x(), right);
+            right = item->geometry().right() + 1;
+        }
+        EXPECT_LE(right, bar.width());
+        EXPECT_EQ(bar.width(), m_frame->width());
+        EXPECT_EQ(shown,
+                  (QStringList{QStringLiteral("Wallet"), QStringLiteral("Tools"),
+                               QStringLiteral("[New Card]"), QStringLiteral("[New Category]"),
+                               QStringLiteral("|6|"), QStringLiteral("[Tree View]"),
+                               QStringLiteral("[List View]"), QStringLiteral("[Up]")}));
+        m_app.reset();
+    }
+}
+
+// The bounding box of what is drawn in the area of the image, the colour at its top left
+// corner taken as the background.
+QRect InkBox(const QImage& image, const QRect& area)
+{
+    const QColor background = image.pixelColor(area.topLeft());
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.lightness() - background.lightness()) > 60) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+TEST_F(DeviceFormsTest, OnADenseScreenTheArrowsGrowWithItsPixelsPerInch)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    m_wallet.AddCard(QStringLiteral("Hotel"), travel);
+    // The widths of the tree's expand arrow and of the view title's drop-down arrow.
+    std::map<std::string, std::pair<int, int>> arrows;
+    for (const char* screen : {"qvga", "vga"}) {
+        SCOPED_TRACE(screen);
+        Start(screen);
+        if (m_frame->ActiveView() != &m_frame->TreeView()) {
+            m_frame->OnCommand(DeviceCommand::ViewToggle);
+        }
+        // The expand arrow of a category is in the column left of its icon.
+        QTreeWidgetItem* category = Tree().FindItem(CItemData::TypeCategory, travel);
+        ASSERT_NE(category, nullptr);
+        Tree().clearSelection();
+        QApplication::processEvents();
+        const QRect row = Tree().visualItemRect(category);
+        const QImage tree = Tree().viewport()->grab().toImage();
+        const QRect expandArrow = InkBox(tree, QRect(row.left() - Tree().indentation(), row.top(),
+                                                     Tree().indentation(), row.height()));
+
+        // The drop-down arrow is right of the title's text.
+        m_frame->OnCommand(DeviceCommand::Categories);
+        QApplication::processEvents();
+        CDocListComboBox& title = m_frame->ListView().TitleControl();
+        const QImage picture = title.grab().toImage();
+        const QRect dropDown =
+            InkBox(picture, QRect(title.GetTextWidth() + 1, 0,
+                                  picture.width() - title.GetTextWidth() - 1, picture.height()));
+        arrows[screen] = {expandArrow.width(), dropDown.width()};
+        m_app.reset();
+    }
+    const auto [treeArrow, titleArrow] = arrows["qvga"];
+    EXPECT_GE(treeArrow, 3);
+    EXPECT_GE(titleArrow, 5);
+    // Twice the pixels per inch, twice as wide (give or take a pixel of the edges).
+    EXPECT_GE(arrows["vga"].first, 2 * treeArrow - 1);
+    EXPECT_GE(arrows["vga"].second, 2 * titleArrow - 1);
 }
 
 TEST_F(DeviceFormsTest, TheViewTitleReadsShowWhileItsMenuIsOpen)

@@ -4,7 +4,9 @@
 #include "walletui/testing/PrivateProgramEnvironment.h"
 #include "walletui/testing/TestWalletFile.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,10 +27,12 @@ protected:
                          arguments);
     }
 
-    // Runs the driver to its end; its standard output.
-    QByteArray RunDriver(const QStringList& arguments)
+    // Runs the driver to its end, in the given working folder when one is named; its standard
+    // output.
+    QByteArray RunDriver(const QStringList& arguments, const QString& folder = {})
     {
         QProcess driver;
+        driver.setWorkingDirectory(folder);
         m_programs.Start(driver, QStringLiteral(VESSIK_TEST_DRIVER), arguments);
         EXPECT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(driver, 60000));
         return driver.readAllStandardOutput();
@@ -93,6 +97,23 @@ TEST_F(DeviceProcessTest, TheShownFormAndTheWalletSurviveARestart)
                     .contains("shown=list"));
     stored.Load();
     EXPECT_TRUE(stored.LastShown(ShownForm::Tree));
+}
+
+TEST_F(DeviceProcessTest, AWalletNamedRelativeToOneFolderOpensAgainFromAnother)
+{
+    TestWalletFile wallet;
+    const QFileInfo file(wallet.Path());
+    // Started in the wallet's folder with its bare name, then with no name from elsewhere.
+    EXPECT_TRUE(RunDriver({file.fileName()}, file.absolutePath()).contains("shown=tree"));
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    EXPECT_TRUE(RunDriver({}, elsewhere.path()).contains("shown=tree"));
+
+    const ScopedEnvironment registry("VESSIK_DEVICE_REGISTRY",
+                                     m_programs.DeviceRegistry().toLocal8Bit());
+    CAppSettings stored(Edition::Device);
+    stored.Load();
+    EXPECT_EQ(stored.DbPath, file.canonicalFilePath());
 }
 
 } // namespace

@@ -97,12 +97,13 @@ void CCustomCommandBar::AddButton(int commandId, QString* textOut, int stringId,
     QAction* action = MakeCommandAction(commandId, text);
     auto* button = new QToolButton(this);
     button->setDefaultAction(action);
-    // Only the command bar of an older system carries images.
+    // Only the command bar of an older system carries images; there a button shows its image
+    // and names its command in its tool tip, unless the bar's buttons are wide enough for both.
     if (!m_isMenuBar && !icon.isNull()) {
         action->setIcon(icon);
+        action->setToolTip(text);
         button->setIconSize(QSize(m_smallIconSize, m_smallIconSize));
-        button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly
-                                                  : Qt::ToolButtonTextBesideIcon);
+        button->setToolButtonStyle(ImageButtonStyle(text));
     } else {
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
@@ -212,8 +213,6 @@ void CCustomCommandBar::AddTopLevelItem(const MenuItem& item)
 
 void CCustomCommandBar::InsertButton(QAbstractButton* button, int index)
 {
-    const int end = m_layout->count() - (m_isMenuBar ? 0 : 1);
-    const int position = index < 0 || index > end ? end : index;
     if (m_isMenuBar) {
         // Soft keys share the bar's width.
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -221,10 +220,42 @@ void CCustomCommandBar::InsertButton(QAbstractButton* button, int index)
     if (m_buttonWidth > 0) {
         button->setFixedWidth(m_buttonWidth);
     }
-    m_layout->insertWidget(position, button);
+    InsertItem(button, index);
+}
+
+void CCustomCommandBar::InsertItem(QWidget* item, int index)
+{
+    // The stretch that packs an older bar's buttons to the left stays last.
+    const int end = m_layout->count() - (m_isMenuBar ? 0 : 1);
+    m_layout->insertWidget(index < 0 || index > end ? end : index, item);
     if (parentWidget() != nullptr) {
         PlaceAtBottom();
     }
+}
+
+void CCustomCommandBar::AddSeparator(int width, int index)
+{
+    auto* gap = new QWidget(this);
+    gap->setObjectName(QStringLiteral("separator"));
+    gap->setFixedWidth(width);
+    InsertItem(gap, index);
+}
+
+QList<QWidget*> CCustomCommandBar::Items() const
+{
+    QList<QWidget*> items;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        if (QWidget* item = m_layout->itemAt(i)->widget()) {
+            items.append(item);
+        }
+    }
+    return items;
+}
+
+Qt::ToolButtonStyle CCustomCommandBar::ImageButtonStyle(const QString& text) const
+{
+    return m_buttonWidth > 0 && !text.isEmpty() ? Qt::ToolButtonTextBesideIcon
+                                                : Qt::ToolButtonIconOnly;
 }
 
 void CCustomCommandBar::SetButtonWidth(int width)
@@ -232,6 +263,10 @@ void CCustomCommandBar::SetButtonWidth(int width)
     m_buttonWidth = width;
     for (QAbstractButton* button : Buttons()) {
         button->setFixedWidth(width);
+        auto* toolButton = qobject_cast<QToolButton*>(button);
+        if (toolButton != nullptr && !toolButton->icon().isNull()) {
+            toolButton->setToolButtonStyle(ImageButtonStyle(toolButton->text()));
+        }
     }
 }
 

@@ -371,8 +371,23 @@ void CCustomListCtrl::doItemsLayout()
     QListWidget::doItemsLayout();
 }
 
+void CCustomListCtrl::RefreshItemFonts()
+{
+    const AppFonts fonts = CurrentAppFonts();
+    for (int row = 0; row < count(); ++row) {
+        const CItemData* record = ItemData(item(row));
+        const bool category = record != nullptr && record->GetType() == CItemData::TypeCategory;
+        item(row)->setFont(category ? fonts.bold : fonts.normal);
+    }
+}
+
 bool CCustomListCtrl::event(QEvent* event)
 {
+    if (event->type() == QEvent::FontChange) {
+        // Rows carry their own fonts: they follow the list's new text size now, not when the
+        // list is next filled.
+        RefreshItemFonts();
+    }
     if (!IsDeviceEdition()) {
         if (const std::optional<bool> shift = TabKeyShift(*event)) {
             CurrentEditionHooks().MoveFocusFromCardList(*shift);

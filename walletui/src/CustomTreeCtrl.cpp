@@ -3,6 +3,7 @@
 #include "DialogSupport.h"
 #include "ItemViewSupport.h"
 #include "brennic/DataLayer.h"
+#include "walletui/DpiScaling.h"
 #include "walletui/EditionHooks.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/ObjectTexts.h"
@@ -14,12 +15,16 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QSet>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <vector>
 
 namespace {
 
+// Layout constants are given for this many pixels per inch.
+constexpr int kUnscaledDpi = 96;
 constexpr int kDeleteFailedText = 900;
 
 // A tree item that owns its item record and sorts by its text, letter case ignored first.
@@ -171,9 +176,7 @@ void CCustomTreeCtrl::InsertRootItem()
         m_root->setText(0, GetFileTitleText(FromText(wallet->GetDbPath()), false));
     }
     m_root->setIcon(0, m_icons->BuiltInIcon(kWalletIcon));
-    QFont bold = font();
-    bold.setBold(true);
-    m_root->setFont(0, bold);
+    m_root->setFont(0, BoldFont());
     addTopLevelItem(m_root);
 }
 
@@ -223,9 +226,7 @@ bool CCustomTreeCtrl::AddCategoryItem(CCategory& category)
     item->setText(0, FromText(category.GetName()));
     item->setIcon(0, m_icons->ObjectIcon(category, kCategoryIcon));
     if (m_showsCards) {
-        QFont bold = font();
-        bold.setBold(true);
-        item->setFont(0, bold);
+        item->setFont(0, BoldFont());
     }
     category.SetDisplayed(1);
     if (m_bulkFillDepth > 0 && !m_categoryItems.contains(id)) {
@@ -539,8 +540,51 @@ CItemData* CCustomTreeCtrl::ItemData(QTreeWidgetItem* item)
     return &static_cast<RecordTreeItem*>(item)->Record();
 }
 
+void CCustomTreeCtrl::drawBranches(QPainter* painter, const QRect& rect,
+                                   const QModelIndex& index) const
+{
+    // The style draws its expand arrows at the host screen's size; a denser device screen
+    // gets them larger by its own scale, about the middle of the arrow's column.
+    const qreal scale = ScaleX(kUnscaledDpi) / qreal(kUnscaledDpi);
+    if (scale <= 1.0) {
+        QTreeWidget::drawBranches(painter, rect, index);
+        return;
+    }
+    const QPointF centre(rect.right() + 1 - indentation() / 2.0, rect.center().y() + 0.5);
+    painter->save();
+    painter->setClipRect(rect);
+    painter->translate(centre);
+    painter->scale(scale, scale);
+    painter->translate(-centre);
+    QTreeWidget::drawBranches(painter, rect, index);
+    painter->restore();
+}
+
+QFont CCustomTreeCtrl::BoldFont() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
+}
+
+void CCustomTreeCtrl::RefreshItemFonts()
+{
+    // The root and the categories among cards are bold at the tree's own size.
+    const QFont bold = BoldFont();
+    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
+        const CItemData* record = ItemData(*it);
+        const bool category = record != nullptr && record->GetType() == CItemData::TypeCategory;
+        if (*it == m_root || (category && m_showsCards)) {
+            (*it)->setFont(0, bold);
+        }
+    }
+}
+
 bool CCustomTreeCtrl::event(QEvent* event)
 {
+    if (event->type() == QEvent::FontChange) {
+        RefreshItemFonts();
+    }
     if (!IsDeviceEdition()) {
         if (const std::optional<bool> shift = TabKeyShift(*event)) {
             CurrentEditionHooks().MoveFocusFromCategoryTree(*shift);

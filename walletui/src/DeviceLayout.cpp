@@ -4,6 +4,8 @@
 #include "walletui/CustomCommandBar.h"
 #include "walletui/DpiScaling.h"
 
+#include <QAbstractButton>
+
 QRect DialogClientRect(const QWidget& dialog)
 {
     QRect client = dialog.rect();
@@ -75,4 +77,18 @@ void StretchControlBeside(QWidget& dialog, int controlA, int controlB, int top, 
     const int height = fillHeight ? client.height() - top - 2 * gap : a->height();
     a->setGeometry(gap, top + gap, client.width() - b->width() - 3 * gap, height);
     b->move(a->x() + a->width() + gap, a->y());
+}
+
+void SizeButtonsToCaptions(std::initializer_list<QAbstractButton*> buttons)
+{
+    int width = 0;
+    int height = 0;
+    for (const QAbstractButton* button : buttons) {
+        width = std::max(width, button->fontMetrics().horizontalAdvance(button->text()));
+        height = std::max(height, button->sizeHint().height());
+    }
+    width += 2 * ScaleX(6);
+    for (QAbstractButton* button : buttons) {
+        button->resize(width, height);
+    }
 }

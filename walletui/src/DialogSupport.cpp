@@ -199,7 +199,7 @@ void CapitaliseFirstLetter(QLineEdit& edit)
     });
 }
 
-int StackDeviceControls(std::initializer_list<QWidget*> controls, int top)
+int StackDeviceControls(std::initializer_list<QWidget*> controls, int top, int width)
 {
     const int gap = DeviceLayoutGap();
     int bottom = top;
@@ -207,7 +207,10 @@ int StackDeviceControls(std::initializer_list<QWidget*> controls, int top)
         if (control == nullptr) {
             continue;
         }
-        const QSize size = control->sizeHint();
+        QSize size = control->sizeHint();
+        if (width > 0 && control->hasHeightForWidth() && size.width() > width) {
+            size = QSize(width, control->heightForWidth(width));
+        }
         control->setGeometry(gap, bottom + gap, size.width(), size.height());
         bottom = control->y() + control->height();
     }

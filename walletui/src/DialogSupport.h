@@ -66,5 +66,6 @@ void CapitaliseFirstLetter(QLineEdit& edit);
 
 // Pocket PC dialogs: places the controls one under another from top, each one gap below
 // the one before it, at the left margin and in their preferred sizes; returns the bottom
-// of the last one. Null controls are skipped.
-int StackDeviceControls(std::initializer_list<QWidget*> controls, int top);
+// of the last one. Null controls are skipped. A control whose height follows its width (a
+// wrapping text) is at most width wide (0: no limit) and as high as it needs there.
+int StackDeviceControls(std::initializer_list<QWidget*> controls, int top, int width = 0);

@@ -84,6 +84,7 @@ void CDlgCategory::BuildDevice()
     auto* templateLabel = new QLabel(QStringLiteral("Default card template (optional):"), this);
     SetControlId(templateLabel, DlgCategoryControl::DeviceTemplateLabel);
     templateLabel->setFont(bold);
+    templateLabel->setWordWrap(true);
     auto* picture = new QLabel(this);
     SetControlId(picture, ObjectIconControl::DevicePicture);
     auto* iconButton = new QPushButton(QStringLiteral("&Icon..."), this);
@@ -91,10 +92,25 @@ void CDlgCategory::BuildDevice()
     iconButton->setAutoDefault(false);
     m_commandBar.ConfirmOnEnter();
     connect(iconButton, &QPushButton::clicked, this, &CDlgCategory::OnIcon);
-    StackDeviceControls({nameLabel, m_nameEdit, templateLabel, m_templateCombo, iconButton},
-                        DialogHeaderHeight(*this));
-    picture->move(iconButton->x() + iconButton->width() + DeviceLayoutGap(), iconButton->y());
     CoverOwnerWindow(*this);
+    LayOutDevice();
+}
+
+void CDlgCategory::LayOutDevice()
+{
+    // A text too long for the screen wraps, and the controls under it move down.
+    QWidget* iconButton = FindControl(this, DlgCategoryControl::DeviceIconButton);
+    QWidget* picture = FindControl(this, ObjectIconControl::DevicePicture);
+    if (iconButton == nullptr || picture == nullptr) {
+        return;
+    }
+    StackDeviceControls({FindControl(this, DlgCategoryControl::DeviceNameLabel), m_nameEdit,
+                         FindControl(this, DlgCategoryControl::DeviceTemplateLabel),
+                         m_templateCombo, iconButton},
+                        DialogHeaderHeight(*this), width() - 2 * DeviceLayoutGap());
+    picture->move(iconButton->x() + iconButton->width() + DeviceLayoutGap(), iconButton->y());
+    StretchControlsToWidth(*this,
+                           {DlgCategoryControl::DeviceNameEdit, DlgCategoryControl::TemplateCombo});
 }
 
 void CDlgCategory::BuildDesktop()
@@ -190,7 +206,6 @@ void CDlgCategory::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     if (IsDeviceEdition()) {
-        StretchControlsToWidth(
-            *this, {DlgCategoryControl::DeviceNameEdit, DlgCategoryControl::TemplateCombo});
+        LayOutDevice();
     }
 }

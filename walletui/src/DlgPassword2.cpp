@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +64,15 @@ void CDlgPassword2::resizeEvent(QResizeEvent* event)
     }
 }
 
+void CDlgPassword2::showEvent(QShowEvent* event)
+{
+    CPasswordDialog::showEvent(event);
+    // The prompt given since the last layout may need more lines.
+    if (IsDeviceEdition()) {
+        LayOutDevice();
+    }
+}
+
 void CDlgPassword2::OnDigit(const QAbstractButton& key)
 {
     QLineEdit* edit = PasswordEdit();
@@ -83,14 +93,22 @@ void CDlgPassword2::LayOutDevice()
     // The full-screen dialog is as large as the screen: its shape picks the arrangement.
     const PinPadLayout& layout = PinPadLayoutForScreen(size());
     m_template = layout.templateId;
-    PromptLabel()->setGeometry(DialogUnitsToPixels(layout.prompt));
-    WalletPathLabel()->setGeometry(DialogUnitsToPixels(layout.walletPath));
-    PasswordEdit()->setGeometry(DialogUnitsToPixels(layout.edit));
-    for (int digit = 0; digit <= 9; ++digit) {
-        m_digitKeys[digit]->setGeometry(DialogUnitsToPixels(layout.digitKeys[digit]));
-    }
-    m_clearKey->setGeometry(DialogUnitsToPixels(layout.clearKey));
     UpdatePromptTexts();
+    // A prompt longer than its line wraps, and everything under it moves down to make room.
+    QRect prompt = DialogUnitsToPixels(layout.prompt);
+    const int oneLine = PromptLabel()->heightForWidth(QWIDGETSIZE_MAX);
+    const int extra = std::max(0, PromptLabel()->heightForWidth(prompt.width()) - oneLine);
+    prompt.setHeight(prompt.height() + extra);
+    PromptLabel()->setGeometry(prompt);
+    const auto place = [extra](QWidget* control, const QRect& units) {
+        control->setGeometry(DialogUnitsToPixels(units).translated(0, extra));
+    };
+    place(WalletPathLabel(), layout.walletPath);
+    place(PasswordEdit(), layout.edit);
+    for (int digit = 0; digit <= 9; ++digit) {
+        place(m_digitKeys[digit], layout.digitKeys[digit]);
+    }
+    place(m_clearKey, layout.clearKey);
 }
 
 void CDlgPassword2::LayOutDesktop()

@@ -95,13 +95,17 @@ void CDlgPasswordType::resizeEvent(QResizeEvent* event)
 void CDlgPasswordType::BuildDevice()
 {
     const QFont bold = CurrentAppFonts().header;
-    auto* group = new QGroupBox(QStringLiteral("What type of password would you like?"), this);
+    // A group box title never wraps: the question is the group's first, wrapping line.
+    auto* group = new QGroupBox(this);
     SetControlId(group, DlgPasswordTypeControl::DeviceChoices);
+    QLabel* question = MakeText(QStringLiteral("What type of password would you like?"));
+    question->setFont(bold);
     m_alphanumeric = MakeChoice(DlgPasswordTypeControl::DeviceAlphanumeric,
                                 QStringLiteral("Alphanumeric password"), bold);
     m_numeric =
         MakeChoice(DlgPasswordTypeControl::DeviceNumeric, QStringLiteral("Numeric password"), bold);
     auto* choices = new QVBoxLayout(group);
+    choices->addWidget(question);
     choices->addWidget(m_alphanumeric);
     choices->addWidget(MakeText(AlphanumericExplanation()));
     choices->addWidget(m_numeric);

@@ -4,6 +4,7 @@
 #include "platform/ServiceInstance.h"
 #include "walletui/Edition.h"
 
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
@@ -52,8 +53,13 @@ constexpr bool IsTextSize(quint32 stored, DeviceTextSize size)
 //
 // A stored count that makes no sense (a negative MaxIdleMinutes, MaxRecentCards or
 // NavigatorExpandedCount) reads back as the default.
-class CAppSettings
+//
+// Whoever changes values that open windows show announces it with NotifyChanged: every window
+// that shows them follows the changed signal, so none is updated by hand.
+class CAppSettings : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit CAppSettings(Edition edition = CurrentEdition());
     ~CAppSettings();
@@ -75,6 +81,8 @@ public:
     // Sets DbPath and writes that value alone (once loaded).
     void SetDbPath(const QString& path);
     bool IsLoaded() const { return m_loaded; }
+    // Tells every listener that values changed (after the Options sheet, for example).
+    void NotifyChanged() { emit changed(); }
 
     // The screen's small icons are wider than 16 pixels.
     bool IsHighResolution() const;
@@ -125,6 +133,11 @@ public:
     quint32 DetailsViewHeight = 400;
     qint16 NavigatorExpandedCount = 2;
     bool TemplatesViewSmallIcons = false;
+
+signals:
+    // Values that windows show changed. The application object, which connects first,
+    // rebuilds what it derives from them (its fonts) before any window hears it.
+    void changed();
 
 private:
     bool WriteAll() const;

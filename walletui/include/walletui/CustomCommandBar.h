@@ -55,8 +55,13 @@ public:
 
     // Inserts an enabled button for the command at index (past the end appends) with the
     // text of string stringId (none for 0) and, on an older system, the icon at the small
-    // icon size. textOut, when given, receives a copy of the text.
+    // icon size. An older system's button shows its image alone with the text as its tool
+    // tip, or both when the bar's buttons have a fixed width (the standard Cancel). textOut,
+    // when given, receives a copy of the text.
     void AddButton(int commandId, QString* textOut, int stringId, const QIcon& icon, int index);
+
+    // Inserts a gap of width pixels between buttons at index (past the end appends).
+    void AddSeparator(int width, int index);
 
     // Enables the command's button or soft key, or greys it.
     void EnableButton(int commandId, bool enable);
@@ -67,6 +72,8 @@ public:
     QAbstractButton* CommandButton(int commandId) const;
     // The buttons and soft keys, left to right.
     QList<QAbstractButton*> Buttons() const;
+    // The buttons, soft keys and separators, left to right.
+    QList<QWidget*> Items() const;
 
     // Whether the bar is a soft-key menu bar (a newer system).
     bool IsMenuBar() const { return m_isMenuBar; }
@@ -81,6 +88,8 @@ private:
     QAction* MakeCommandAction(int commandId, const QString& text);
     void AddTopLevelItem(const MenuItem& item);
     void InsertButton(QAbstractButton* button, int index);
+    void InsertItem(QWidget* item, int index);
+    Qt::ToolButtonStyle ImageButtonStyle(const QString& text) const;
     void SetButtonWidth(int width);
     void PlaceAtBottom();
     void PlaceTitleBarOk();

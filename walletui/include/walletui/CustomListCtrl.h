@@ -108,6 +108,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Gives every row its font again from the application's fonts (categories bold).
+    void RefreshItemFonts();
     class RecordListItem;
     class BulkFill;
 

@@ -119,10 +119,15 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void drawBranches(QPainter* painter, const QRect& rect,
+                      const QModelIndex& index) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QFont BoldFont() const;
+    // Sets the fonts of the rows that carry their own again, from the control's fonts.
+    void RefreshItemFonts();
     class BulkFill;
 
     void InsertRootItem();

@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+class QAbstractButton;
 class QDialog;
 #include <QWidget>
 #include <initializer_list>
@@ -38,3 +39,7 @@ void PlaceControlNextTo(QWidget& dialog, int controlA, int controlB);
 // gaps, and as high as the client area below top less two gaps when fillHeight is set
 // (else its own height); then B (its size kept) one gap right of A, aligned with A's top.
 void StretchControlBeside(QWidget& dialog, int controlA, int controlB, int top, bool fillHeight);
+
+// Gives the buttons of a column one size: as wide as the longest caption with a scaled margin
+// each side, as high as a button needs; no wider, so the control beside them keeps its room.
+void SizeButtonsToCaptions(std::initializer_list<QAbstractButton*> buttons);

@@ -39,6 +39,7 @@ protected:
 
 private:
     void BuildDevice();
+    void LayOutDevice();
     void BuildDesktop();
     void FillTemplateCombo();
     void OnNameChanged();
