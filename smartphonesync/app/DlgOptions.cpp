@@ -1,6 +1,7 @@
 #include "DlgOptions.h"
 
 #include "ControlNames.h"
+#include "SyncMessages.h"
 #include "SyncStrings.h"
 
 #include <QApplication>
@@ -208,7 +209,7 @@ void CDlgOptions::accept()
     }
     m_options.HideOnStartup = m_hideOnStartup->isChecked() ? 1 : 0;
     m_options.TimerInterval = interval;
-    SetAutorun(m_autorun->isChecked());
+    m_autorunStored = SetAutorun(m_autorun->isChecked());
     QDialog::accept();
 }
 
@@ -218,6 +219,9 @@ int ShowOptionsDialog(CSyncOptions& options, QWidget* owner)
     if (dialog.exec() != QDialog::Accepted) {
         return 0;
     }
-    options.Save();
+    if (options.Save() != platform::RegResult::Ok || !dialog.AutorunStored()) {
+        WarnUser(owner, LoadResString(SyncStringId::OptionsSaveFailed));
+        return 0;
+    }
     return 1;
 }

@@ -61,6 +61,22 @@ bool ConnectOrWarn(CDeviceConnection& connection, QWidget* owner)
     return false;
 }
 
+// A desktop path typed on a page, refused there with a message when it cannot be stored in a
+// pair: not made absolute, or longer than a pair holds.
+std::optional<QString> StorableDesktopPathOrWarn(const QString& typed, QWidget* owner)
+{
+    const auto absolute = AbsoluteDesktopPath(typed);
+    if (!absolute) {
+        Warn(owner, FormatResString(SyncStringId::DesktopPathNotAbsolute, {typed}));
+        return std::nullopt;
+    }
+    if (absolute->size() > MaxPairPathLength) {
+        Warn(owner, LoadResString(SyncStringId::DesktopPathTooLong));
+        return std::nullopt;
+    }
+    return absolute;
+}
+
 bool NamesMatch(const QString& desktopPath, const QString& devicePath)
 {
     return FileNamePart(desktopPath, true) == FileNamePart(devicePath, true);
@@ -186,7 +202,11 @@ int CDlgSyncPairWiz_DesktopDoc::nextId() const
 
 bool CDlgSyncPairWiz_DesktopDoc::validatePage()
 {
-    if (Path().size() <= MaxPairPathLength && DesktopFileExists(Path())) {
+    const auto storable = StorableDesktopPathOrWarn(Path(), this);
+    if (!storable) {
+        return false;
+    }
+    if (DesktopFileExists(*storable)) {
         return true;
     }
     Warn(this, FormatResString(SyncStringId::DesktopFileMissing, {Path()}));
@@ -439,6 +459,9 @@ void CDlgSyncPairWiz_SavePath_Desktop::Browse()
 
 bool CDlgSyncPairWiz_SavePath_Desktop::ReadyToCopy()
 {
+    if (!StorableDesktopPathOrWarn(Path(), this)) {
+        return false;
+    }
     CDeviceConnection connection;
     if (!ConnectOrWarn(connection, this)) {
         return false;
@@ -456,8 +479,8 @@ bool CDlgSyncPairWiz_SavePath_Desktop::ReadyToCopy()
 
 CopyPage::CopyJob CDlgSyncPairWiz_SavePath_Desktop::MakeCopyJob() const
 {
-    return [desktop = Path(), device = Wizard().DevicePath()](CDeviceConnection& connection,
-                                                              const CopyProgress& progress) {
+    return [desktop = Wizard().DesktopPath(), device = Wizard().DevicePath()](
+               CDeviceConnection& connection, const CopyProgress& progress) {
         return connection.CopyDeviceToDesktop(desktop, device, progress);
     };
 }
@@ -494,8 +517,9 @@ CDlgSyncPairWiz_Finish::CDlgSyncPairWiz_Finish(QWidget* parent) : QWizardPage(pa
 void CDlgSyncPairWiz_Finish::initializePage()
 {
     const auto& sheet = *static_cast<CSyncPairWizard*>(wizard());
-    m_desktopPath = sheet.DesktopPath().left(260);
-    m_devicePath = sheet.DevicePath().left(260);
+    // The pages refused paths too long to store, so nothing is cut here.
+    m_desktopPath = sheet.DesktopPath();
+    m_devicePath = sheet.DevicePath();
     m_desktop->setText(m_desktopPath);
     m_device->setText(m_devicePath);
 }
@@ -525,7 +549,8 @@ QString CSyncPairWizard::DesktopPath() const
 {
     const int id =
         Option() == PairOption::DeviceOnly ? WizardPageId::SaveDesktop : WizardPageId::DesktopDoc;
-    return static_cast<PathPage*>(page(id))->Path();
+    const QString typed = static_cast<PathPage*>(page(id))->Path();
+    return AbsoluteDesktopPath(typed).value_or(typed);
 }
 
 QString CSyncPairWizard::DevicePath() const

@@ -27,7 +27,7 @@ protected:
     QStringList LoadedKeys(const std::optional<QString>& filter = std::nullopt) const
     {
         CSyncPairList list;
-        list.LoadPairs(filter);
+        EXPECT_EQ(list.LoadPairs(filter), 1);
         QStringList keys;
         for (int i = 0; i < list.Count(); ++i) {
             keys << list.At(i).KeyName();
@@ -226,7 +226,7 @@ TEST_P(DuplicateTest, AFileIsPairedOncePerDevice)
     TestDevice::writeHostFile(desktop, "x");
     StorePair("existing", desktop, "\\My Documents\\a.vk2", At(8, 0, 0));
     CSyncPairList list;
-    list.LoadPairs();
+    ASSERT_EQ(list.LoadPairs(), 1);
 
     CSyncPair candidate;
     candidate.SetDesktopPath(
