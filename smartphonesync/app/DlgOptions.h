@@ -8,7 +8,8 @@ class QCheckBox;
 class QLineEdit;
 
 // Starting the program at log-in: an entry in the desktop's autostart folder
-// ($XDG_CONFIG_HOME/autostart) whose command is this program's file.
+// ($XDG_CONFIG_HOME/autostart) whose command is this program's file, with the device profile
+// ($DUVESSA_DEVICE) this copy runs with. It counts as on only when it runs that very command.
 namespace Autorun {
 QString EntryPath();
 QString ProgramPath();

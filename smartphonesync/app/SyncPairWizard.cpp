@@ -174,13 +174,13 @@ CDlgSyncPairWiz_DesktopDoc::CDlgSyncPairWiz_DesktopDoc(QWidget* parent)
     layout->addWidget(m_edit, 1, 0);
     QPushButton* browse = BrowseButton(this);
     layout->addWidget(browse, 1, 1);
-    layout->addWidget(Text(tr("Tip: If you are also syncing files with a Pocket PC device using "
-                              "ActiveSync's File sync, locate the file that is in the \"Pocket PC "
-                              "My Documents\" folder."),
+    layout->addWidget(Text(tr("Tip: If you are also syncing files with a Pocket PC device through "
+                              "the synchronized folder of its partnership, locate the file that "
+                              "is in that folder."),
                            this),
                       2, 0, 1, 2);
-    layout->addWidget(Text(tr("Examples:\n\\\\server\\share\\MyStuff.vk2\nC:\\Documents and "
-                              "Settings\\Tavish\\My Documents\\MyStuff.vk2"),
+    layout->addWidget(Text(tr("Examples:\n/mnt/server/share/MyStuff.vk2\n"
+                              "/home/tavish/Documents/MyStuff.vk2"),
                            this),
                       3, 0, 1, 2);
     layout->setRowStretch(4, 1);
@@ -428,9 +428,7 @@ CDlgSyncPairWiz_SavePath_Desktop::CDlgSyncPairWiz_SavePath_Desktop(QWidget* pare
     layout->addWidget(
         Text(tr("Press Browse to easily select a folder on your desktop computer."), this), 2, 0, 1,
         2);
-    layout->addWidget(
-        Text(tr("Example:\nC:\\Documents and Settings\\Tavish\\My Documents\\MyStuff.vk2"), this),
-        3, 0, 1, 2);
+    layout->addWidget(Text(tr("Example:\n/home/tavish/Documents/MyStuff.vk2"), this), 3, 0, 1, 2);
     layout->addWidget(findChild<QLabel*>(ControlObjectName(CopyPageControl::Status)), 4, 0, 1, 2);
     layout->addWidget(findChild<QProgressBar*>(ControlObjectName(CopyPageControl::Progress)), 5, 0,
                       1, 2);

@@ -166,9 +166,13 @@ void CSyncPair::CreateKey()
 
 bool CSyncPair::Load()
 {
+    return !m_keyPath.isEmpty() && LoadFrom(DesktopCurrentUser(), m_keyPath);
+}
+
+bool CSyncPair::LoadFrom(const RegKey& parent, const QString& path)
+{
     RegKey key;
-    if (m_keyPath.isEmpty() ||
-        key.open(DesktopCurrentUser(), m_keyPath, RegAccess::Read) != RegResult::Ok) {
+    if (key.open(parent, path, RegAccess::Read) != RegResult::Ok) {
         return false;
     }
     bool loaded = ReadText(key, DesktopPathValue, m_desktopPath);
@@ -301,7 +305,9 @@ int CSyncPairList::LoadPairs(const std::optional<QString>& deviceIdFilter)
         }
         auto pair = std::make_unique<CSyncPair>();
         pair->SetKeyName(name);
-        if (pair->Load() && (!deviceIdFilter || pair->DeviceID() == *deviceIdFilter)) {
+        // Read through the Pairs key already open, in one store connection for all pairs.
+        if (pair->LoadFrom(pairs, name) &&
+            (!deviceIdFilter || pair->DeviceID() == *deviceIdFilter)) {
             m_pairs.push_back(std::move(pair));
         }
     }

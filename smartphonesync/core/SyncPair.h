@@ -9,6 +9,9 @@
 #include <vector>
 
 class CDeviceConnection;
+namespace platform {
+class RegKey;
+}
 
 // The outcome of comparing a pair with its last sync; the conflict question answers in the same
 // values, 0 meaning cancelled.
@@ -70,6 +73,10 @@ public:
     FileTime DeviceTime() const { return m_deviceTime; }
 
 private:
+    friend class CSyncPairList;
+    // The pair's values from its key, path under parent.
+    [[nodiscard]] bool LoadFrom(const platform::RegKey& parent, const QString& path);
+
     QString m_desktopPath;
     QString m_devicePath;
     QString m_deviceId;

@@ -13,8 +13,8 @@ const QHash<unsigned, QString>& table()
         {131,
          QStringLiteral("The connected device is not a Windows Mobile Smartphone. Sync is only "
                         "supported for Smartphone devices.")},
-        {132, QStringLiteral("Connect your Smartphone device using ActiveSync before performing "
-                             "this action.")},
+        {132, QStringLiteral("Connect your Smartphone device through the device connection "
+                             "before performing this action.")},
         {133, QStringLiteral("Desktop Path")},
         {134, QStringLiteral("Device Path")},
         {135, QStringLiteral("Device Name")},

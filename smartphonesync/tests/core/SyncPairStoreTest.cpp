@@ -1,7 +1,9 @@
 #include "SyncTestFixture.h"
 #include "platform/Clock.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 using platform::RegAccess;
@@ -155,6 +157,52 @@ TEST_F(SyncPairStoreTest, TooLongPathsAreNeverSaved)
     pair.SetDevicePath("\\" + QString(259, u'v'));
     EXPECT_EQ(pair.Save(), 0);
     EXPECT_EQ(LoadedKeys().size(), 1) << "no invisible pair was stored";
+}
+
+TEST_F(SyncPairStoreTest, ARelativeDesktopPathIsNeverSaved)
+{
+    CSyncPair pair;
+    pair.CreateKey();
+    pair.SetDesktopPath("home/Documents/phone.vk2");
+    pair.SetDevicePath("\\phone.vk2");
+    pair.SetDeviceID("2a0f33c1");
+    EXPECT_EQ(pair.Save(), 0);
+    EXPECT_FALSE(pair.HasAbsoluteDesktopPath());
+    EXPECT_FALSE(LoadPair(pair.KeyName()).has_value());
+}
+
+TEST_F(SyncPairStoreTest, DesktopPathsAreMadeAbsoluteAndCanonical)
+{
+    QTemporaryDir folder;
+    const QString root = QFileInfo(folder.path()).canonicalFilePath();
+    QDir(root).mkpath("docs");
+    TestDevice::writeHostFile(root + "/docs/w.vk2", "wallet");
+    ASSERT_TRUE(QFile::link(root + "/docs", root + "/link"));
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root));
+    struct Case
+    {
+        QString typed;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"docs/w.vk2", root + "/docs/w.vk2"},
+        {"./link/../docs/w.vk2", root + "/docs/w.vk2"},
+        {root + "/link/w.vk2", root + "/docs/w.vk2"},
+        {"link/new.vk2", root + "/docs/new.vk2"}, // not there yet: its folder is resolved
+        {"missing/new.vk2", root + "/missing/new.vk2"},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AbsoluteDesktopPath(c.typed), c.expected) << c.typed.toStdString();
+    }
+    // A working folder that is gone leaves nothing to take a relative path from.
+    QDir(root).mkpath("gone");
+    ASSERT_TRUE(QDir::setCurrent(root + "/gone"));
+    ASSERT_TRUE(QDir(root).rmdir("gone"));
+    EXPECT_EQ(AbsoluteDesktopPath("w.vk2"), std::nullopt);
+    EXPECT_EQ(AbsoluteDesktopPath(root + "/docs/w.vk2"), root + "/docs/w.vk2");
+    ASSERT_TRUE(QDir::setCurrent(working));
 }
 
 TEST_F(SyncPairStoreTest, NewKeysAreRandomGuidShapedNames)

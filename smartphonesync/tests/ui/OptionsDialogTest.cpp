@@ -146,6 +146,39 @@ TEST_F(OptionsDialogTest, AutorunIsAnAutostartEntryForThisProgram)
     EXPECT_FALSE(Autorun::IsOn()) << "another copy's entry is not ours";
 }
 
+TEST_F(OptionsDialogTest, TheAutostartEntryRunsThisCopyWithItsDeviceProfile)
+{
+    const QString profile = TestDevice::writeHostFile(folder.filePath("my phone.ini"), "");
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    ScopedEnvironment running("DUVESSA_DEVICE", QByteArray("my phone.ini"));
+    ASSERT_TRUE(Autorun::Set(true));
+    ASSERT_TRUE(QDir::setCurrent(working));
+
+    const QByteArray entry = TestDevice::readHostFile(Autorun::EntryPath());
+    const QString canonicalProfile = QFileInfo(profile).canonicalFilePath();
+    EXPECT_TRUE(entry.contains(("\nExec=\"env\" \"DUVESSA_DEVICE=" + canonicalProfile + "\" \"" +
+                                Autorun::ProgramPath() + "\"\n")
+                                   .toUtf8()))
+        << entry.toStdString();
+    EXPECT_TRUE(QDir::isAbsolutePath(Autorun::ProgramPath()));
+    {
+        ScopedEnvironment absolute("DUVESSA_DEVICE", QFile::encodeName(canonicalProfile));
+        EXPECT_TRUE(Autorun::IsOn()) << "the same command, however the profile was named";
+    }
+    {
+        ScopedEnvironment other("DUVESSA_DEVICE", QByteArray("/elsewhere/other.ini"));
+        EXPECT_FALSE(Autorun::IsOn()) << "an entry for another device profile is not ours";
+    }
+    {
+        ScopedEnvironment none("DUVESSA_DEVICE", std::nullopt);
+        EXPECT_FALSE(Autorun::IsOn()) << "nor is it when this copy runs without one";
+        ASSERT_TRUE(Autorun::Set(true));
+        EXPECT_TRUE(Autorun::IsOn());
+    }
+    EXPECT_FALSE(Autorun::IsOn()) << "the program alone does not find the running device";
+}
+
 struct StoreFailureCase
 {
     const char* name;
