@@ -72,6 +72,8 @@ bool CDeviceConnection::Connect(SyncLog* log)
     Disconnect();
     m_log = log;
     m_deviceId = platform::DeviceIdentity::NoDevice;
+    m_sweptDesktopFolders.clear();
+    m_sweptDeviceFolders.clear();
     m_displayName.clear();
     m_deviceIdText.clear();
     m_oemInfo.clear();
@@ -191,16 +193,18 @@ bool CDeviceConnection::DeviceHasJournal(const QString& devicePath) const
     return false;
 }
 
-void CDeviceConnection::RemoveAbandonedCopies(const QString& desktopPath,
-                                              const QString& devicePath) const
+void CDeviceConnection::RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath)
 {
     const QFileInfo desktop(desktopPath);
-    if (desktop.isAbsolute()) {
+    if (desktop.isAbsolute() && !m_sweptDesktopFolders.contains(desktop.absolutePath())) {
+        m_sweptDesktopFolders.insert(desktop.absolutePath());
         RemoveAbandoned(platform::FileStore::current(), desktop.absolutePath(), QStringLiteral("/"),
                         DesktopTemporaryName);
     }
-    if (m_session && devicePath.contains(u'\\')) {
-        RemoveAbandoned(m_session->files(), DeviceFolderOf(devicePath), QStringLiteral("\\"),
+    const QString deviceFolder = DeviceFolderOf(devicePath);
+    if (m_session && devicePath.contains(u'\\') && !m_sweptDeviceFolders.contains(deviceFolder)) {
+        m_sweptDeviceFolders.insert(deviceFolder);
+        RemoveAbandoned(m_session->files(), deviceFolder, QStringLiteral("\\"),
                         DeviceTemporaryName);
     }
 }

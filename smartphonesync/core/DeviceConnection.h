@@ -4,6 +4,7 @@
 #include "SyncTime.h"
 #include "platform/DeviceLink.h"
 
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -56,8 +57,9 @@ public:
                                            const CopyProgress& progress = {});
 
     // Removes the temporary copies beside either file that a killed copy left behind; those
-    // still being written (their writer holds them locked) stay.
-    void RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath) const;
+    // still being written (their writer holds them locked) stay. Each folder is looked at once
+    // a connection.
+    void RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath);
 
     // Stops a running copy before its next block; may be called from any thread.
     void Cancel() { m_cancel.store(true); }
@@ -96,4 +98,6 @@ private:
     SyncLog* m_log = nullptr;
     std::atomic<bool> m_cancel{false};
     std::chrono::milliseconds m_connectTimeout = DefaultConnectTimeout;
+    QSet<QString> m_sweptDesktopFolders;
+    QSet<QString> m_sweptDeviceFolders;
 };
