@@ -310,7 +310,8 @@ bool CDeviceConnection::CopyDesktopToDevice(const QString& desktopPath, const QS
     const QString temporaryName =
         QDateTime::currentDateTime().toString(DeviceTemporaryFormat) + DeviceTemporaryExtension;
     const QString temporaryPath = DeviceFolderOf(devicePath) + u'\\' + temporaryName;
-    if (DeviceFileExists(temporaryPath) && !m_session->files().remove(temporaryPath)) {
+    // A copy of that name that another copy is still writing is left alone: this one fails.
+    if (DeviceFileExists(temporaryPath) && !m_session->files().removeAbandoned(temporaryPath)) {
         return false;
     }
     if (EitherSideMidWrite(desktopPath, devicePath)) {

@@ -211,6 +211,28 @@ TEST_P(UnpluggedWhileAskedTest, ADeviceUnpluggedDuringTheQuestionIsNotWritten)
 INSTANTIATE_TEST_SUITE_P(BothDirections, UnpluggedWhileAskedTest,
                          ::testing::Values(DesktopChanged, DeviceChanged));
 
+TEST_F(SyncEngineTest, ALastSyncThatCannotBeStoredIsReportedAndNotCounted)
+{
+    const QDateTime lastSync = At(12, 0, 0);
+    WriteFiles("a.vk2", "desktop", lastSync.addSecs(10), "device", lastSync.addSecs(20));
+    StorePair("p", DesktopOf("a.vk2"), DeviceOf("a.vk2"), lastSync);
+    const QString blocker = TestDevice::writeHostFile(device.desktopPath("blocker"), "file");
+    std::optional<ScopedEnvironment> unwritable;
+    // The registry becomes unusable while the question is open, after the pairs were read.
+    sink.WhileAsked([&] {
+        unwritable.emplace("VESSIK_REGISTRY", QFile::encodeName(blocker + "/registry.db"));
+    });
+    sink.AnswerConflict(DesktopChanged);
+
+    const QStringList lines = RunOnce();
+    unwritable.reset();
+    EXPECT_THAT(lines,
+                ::testing::Contains(Line(SyncStringId::PairNotStored, {DesktopOf("a.vk2")})));
+    EXPECT_EQ(lines.last(), "0 of 1 pairs synced successfully.");
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath(DeviceOf("a.vk2"))), "desktop");
+    EXPECT_EQ(LoadPair("p")->LastSync(), SystemTimeOf(lastSync));
+}
+
 TEST_F(SyncEngineTest, ACancelledConflictComesBackAtTheNextRun)
 {
     const QDateTime lastSync = At(12, 0, 0);
