@@ -1,6 +1,7 @@
 #include "platform/DeviceLink.h"
 
 #include "DeviceLinkFileIo.h"
+#include "platform/LockedTempFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,11 +122,14 @@ public:
 
     bool remove(const QString& path) override
     {
-        const auto parts = splitDevicePath(path);
-        const auto located = parts && !parts->isEmpty() && !isInRom(path)
-                                 ? locate(*parts, Existence::Required)
-                                 : std::nullopt;
+        const auto located = locateRemovable(path);
         return located && ::unlinkat(located->folder.get(), located->name.constData(), 0) == 0;
+    }
+
+    bool removeAbandoned(const QString& path) override
+    {
+        const auto located = locateRemovable(path);
+        return located && removeAbandonedTemporaryFile(located->folder.get(), located->name);
     }
 
 private:
@@ -140,6 +144,14 @@ private:
         UniqueFd folder;
         QByteArray name;
     };
+
+    // An existing entry that is not in ROM.
+    std::optional<Located> locateRemovable(const QString& path) const
+    {
+        const auto parts = splitDevicePath(path);
+        return parts && !parts->isEmpty() && !isInRom(path) ? locate(*parts, Existence::Required)
+                                                            : std::nullopt;
+    }
 
     std::optional<Located> locate(const QStringList& parts, Existence existence) const
     {

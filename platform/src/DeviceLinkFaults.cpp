@@ -172,6 +172,11 @@ bool FaultInjectingFileStore::remove(const QString& path)
     return !isUnplugged() && m_inner.remove(path);
 }
 
+bool FaultInjectingFileStore::removeAbandoned(const QString& path)
+{
+    return !isUnplugged() && m_inner.removeAbandoned(path);
+}
+
 class FaultInjectingDeviceLink::Session final : public DeviceSession
 {
 public:

@@ -1,5 +1,7 @@
 #include "DeviceLinkFileIo.h"
 
+#include "platform/LockedTempFile.h"
+
 #include <QRandomGenerator>
 #include <cerrno>
 #include <dirent.h>
@@ -67,10 +69,11 @@ public:
 
     ~FdWriter() override
     {
-        m_fileFd.reset();
+        // Removed while still locked, so no sweep and no other writer meets it half-gone.
         if (!m_committed) {
             ::unlinkat(m_dirFd.get(), m_temporaryName.constData(), 0);
         }
+        m_fileFd.reset();
     }
 
     QString temporaryName() const override { return QString::fromUtf8(m_temporaryName); }
@@ -93,7 +96,9 @@ public:
 
     FileOpenResult commit() override
     {
-        if (::fsync(m_fileFd.get()) != 0 || !m_fileFd.close()) {
+        // The file stays open, and so locked, until it has its final name: a sweep of
+        // abandoned copies never takes it in between.
+        if (::fsync(m_fileFd.get()) != 0) {
             return FileOpenResult::Failed;
         }
         // Holding the old target's lock across the rename keeps a wallet program from opening
@@ -108,6 +113,8 @@ public:
             return FileOpenResult::Failed;
         }
         m_committed = true;
+        // The data is on disk already (fsync above); a late close error changes nothing.
+        (void)m_fileFd.close();
         ::fsync(m_dirFd.get());
         return FileOpenResult::Ok;
     }
@@ -217,6 +224,9 @@ std::unique_ptr<FileWriter> createWriterAt(UniqueFd dirFd, const QByteArray& tem
         UniqueFd file(::openat(dirFd.get(), name.constData(),
                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file.isValid()) {
+            if (!lockNewTemporaryFile(dirFd.get(), name, file.get())) {
+                continue;
+            }
             return std::make_unique<FdWriter>(std::move(dirFd), std::move(file), name, targetName);
         }
         if (errno != EEXIST || !makeUnique) {

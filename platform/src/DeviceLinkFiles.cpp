@@ -1,6 +1,7 @@
 #include "platform/DeviceLinkFiles.h"
 
 #include "DeviceLinkFileIo.h"
+#include "platform/LockedTempFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +82,12 @@ bool LocalFileStore::remove(const QString& path)
 {
     const auto split = splitPath(path, false);
     return split && ::unlinkat(split->folder.get(), split->name.constData(), 0) == 0;
+}
+
+bool LocalFileStore::removeAbandoned(const QString& path)
+{
+    const auto split = splitPath(path, false);
+    return split && removeAbandonedTemporaryFile(split->folder.get(), split->name);
 }
 
 } // namespace platform

@@ -19,11 +19,19 @@ constexpr int SchemaVersion = 1;
 
 // A statement acting on the key ?1 and every key below it, which it names "tree". UNION, not
 // UNION ALL: each key is taken once, so that the walk ends even where a damaged store's
-// parents loop.
+// parents loop. Where they loop back through a root, the walk stops at the keys above ?1 (its
+// parents up to that root) and at the roots themselves, so it never leaves the subtree.
 std::string OnSubtree(const char* action)
 {
-    return std::string("WITH RECURSIVE tree(id) AS (SELECT ?1 UNION "
-                       "SELECT k.id FROM RegKeys k JOIN tree t ON k.parent = t.id) ") +
+    return std::string("WITH RECURSIVE "
+                       "up(id) AS (SELECT parent FROM RegKeys WHERE id = ?1 UNION "
+                       "SELECT k.parent FROM RegKeys k JOIN up u ON k.id = u.id "
+                       "WHERE u.id NOT IN (1, 2)), "
+                       "above(id) AS (SELECT id FROM up WHERE EXISTS "
+                       "(SELECT 1 FROM up WHERE id IN (1, 2)) UNION VALUES (1), (2)), "
+                       "tree(id) AS (SELECT ?1 UNION "
+                       "SELECT k.id FROM RegKeys k JOIN tree t ON k.parent = t.id "
+                       "WHERE k.id NOT IN above) ") +
            action;
 }
 

@@ -17,7 +17,7 @@ struct KeyPath
     QStringList names;
     QStringList folded;
 
-    static RegResult parse(QStringView path, KeyPath& keyPath);
+    [[nodiscard]] static RegResult parse(QStringView path, KeyPath& keyPath);
     bool isEmpty() const { return names.isEmpty(); }
 };
 
@@ -40,16 +40,16 @@ public:
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
 
-    RegResult findKey(qint64 from, const KeyPath& path, qint64& id);
-    RegResult createKey(qint64 from, const KeyPath& path, qint64& id);
-    RegResult removeKey(qint64 from, const KeyPath& path, bool withSubkeys);
+    [[nodiscard]] RegResult findKey(qint64 from, const KeyPath& path, qint64& id);
+    [[nodiscard]] RegResult createKey(qint64 from, const KeyPath& path, qint64& id);
+    [[nodiscard]] RegResult removeKey(qint64 from, const KeyPath& path, bool withSubkeys);
 
-    RegResult readValue(qint64 key, const QString& folded, RegValue& value);
-    RegResult writeValue(qint64 key, QStringView name, const RegValue& value);
-    RegResult removeValue(qint64 key, const QString& folded);
+    [[nodiscard]] RegResult readValue(qint64 key, const QString& folded, RegValue& value);
+    [[nodiscard]] RegResult writeValue(qint64 key, QStringView name, const RegValue& value);
+    [[nodiscard]] RegResult removeValue(qint64 key, const QString& folded);
 
-    RegResult listValueNames(qint64 key, QStringList& names);
-    RegResult listSubkeyNames(qint64 key, QStringList& names);
+    [[nodiscard]] RegResult listValueNames(qint64 key, QStringList& names);
+    [[nodiscard]] RegResult listSubkeyNames(qint64 key, QStringList& names);
 
 private:
     enum class Access
@@ -63,12 +63,12 @@ private:
     bool setUp();
     bool useWriteAheadLog();
     template <typename Work>
-    RegResult inTransaction(Access access, Work&& work);
+    [[nodiscard]] RegResult inTransaction(Access access, Work&& work);
 
-    RegResult keyExists(qint64 key);
-    RegResult childKey(qint64 parent, const QString& folded, qint64& id);
-    RegResult lookUp(qint64 from, const KeyPath& path, qint64& id);
-    RegResult listNames(qint64 key, const char* sql, QStringList& names);
+    [[nodiscard]] RegResult keyExists(qint64 key);
+    [[nodiscard]] RegResult childKey(qint64 parent, const QString& folded, qint64& id);
+    [[nodiscard]] RegResult lookUp(qint64 from, const KeyPath& path, qint64& id);
+    [[nodiscard]] RegResult listNames(qint64 key, const char* sql, QStringList& names);
 
     sqlite3* m_db;
     std::mutex m_mutex; // one transaction at a time on this connection

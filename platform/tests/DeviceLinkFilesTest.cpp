@@ -52,6 +52,27 @@ TEST_F(LocalFileStoreTest, AnAbandonedReplacementLeavesNothingBehind)
     EXPECT_EQ(TestDevice::entriesOf(folder.path()), QStringList{"a.vk2"});
 }
 
+TEST_F(LocalFileStoreTest, OnlyATemporaryFileNoWriterHoldsIsRemovedAsAbandoned)
+{
+    TestDevice::writeHostFile(path("a.vk2"), "old");
+    auto writer = store.createReplacement(path("a.vk2"), "DUVXXXXXX.tmp");
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->write("half", 4));
+    const QString temporary = path(writer->temporaryName());
+    EXPECT_FALSE(store.removeAbandoned(temporary)) << "its writer holds it";
+    EXPECT_TRUE(QFile::exists(temporary));
+    EXPECT_EQ(writer->commit(), FileOpenResult::Ok) << "the writer is not disturbed";
+    writer.reset();
+    EXPECT_EQ(TestDevice::readHostFile(path("a.vk2")), "half");
+
+    // A copy whose writer is gone holds no lock.
+    TestDevice::writeHostFile(path("DUVabc123.tmp"), "left behind");
+    EXPECT_TRUE(store.removeAbandoned(path("DUVabc123.tmp")));
+    EXPECT_FALSE(store.removeAbandoned(path("DUVabc123.tmp"))) << "gone already";
+    EXPECT_FALSE(store.removeAbandoned(folder.path())) << "never a folder";
+    EXPECT_EQ(TestDevice::entriesOf(folder.path()), QStringList{"a.vk2"});
+}
+
 TEST_F(LocalFileStoreTest, AWalletInUseIsNeitherReadNorReplaced)
 {
     TestDevice::writeHostFile(path("a.vk2"), "old");

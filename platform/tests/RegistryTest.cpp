@@ -328,6 +328,42 @@ TEST_F(RegistryTest, DeletingATreeEndsOnADamagedStoreWhoseParentsLoop)
     EXPECT_THAT(subkeys, IsEmpty());
 }
 
+TEST_F(RegistryTest, DeletingATreeNeverLeavesItWhenParentsLoopThroughTheRoot)
+{
+    // Each damage makes HKEY_CURRENT_USER a child of a key below Loop.
+    const char* const damages[] = {"loop", "deeper"};
+    for (const char* damage : damages) {
+        SCOPED_TRACE(damage);
+        const QString file = path(QStringLiteral("loop-%1.db").arg(QLatin1String(damage)));
+        RegKey root = Registry::atPath(file).root(RegRoot::CurrentUser);
+        RegKey deeper;
+        ASSERT_EQ(deeper.create(root, u"Software\\Loop\\Deeper"), RegResult::Ok);
+        RegKey kept;
+        ASSERT_EQ(kept.create(root, u"Software\\Kept"), RegResult::Ok);
+        ASSERT_EQ(kept.setString(u"Name", u"stays"), RegResult::Ok);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+            const QByteArray sql = QByteArray("UPDATE RegKeys SET parent = (SELECT id FROM "
+                                              "RegKeys WHERE folded = '") +
+                                   damage + "') WHERE id = 1";
+            EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+
+        EXPECT_EQ(root.deleteTree(u"Software\\Loop"), RegResult::Ok);
+        QString name;
+        EXPECT_EQ(kept.queryString(u"Name", name), RegResult::Ok);
+        EXPECT_EQ(name, u"stays");
+        RegKey written;
+        EXPECT_EQ(written.create(root, u"Software\\New"), RegResult::Ok);
+        EXPECT_EQ(written.setDword(u"n", 1), RegResult::Ok);
+        RegKey gone;
+        EXPECT_EQ(gone.open(root, u"Software\\Loop"), RegResult::NotFound);
+        EXPECT_EQ(gone.open(root, u"Software\\Loop\\Deeper"), RegResult::NotFound);
+    }
+}
+
 TEST_F(RegistryTest, AKeyDeletedElsewhereStaysDeadEvenWhenItsNameIsCreatedAgain)
 {
     RegKey pair = createKey("Software\\Delcora\\Duvessa\\Pairs\\p1");

@@ -1,6 +1,7 @@
 #include "DlgOptions.h"
 
 #include "ControlNames.h"
+#include "SyncMessages.h"
 #include "SyncStrings.h"
 
 #include <QApplication>
@@ -38,25 +39,75 @@ QString QuoteExec(const QString& path)
     return u'"' + quoted + u'"';
 }
 
-std::optional<QString> UnquoteExec(const QString& exec)
+// The arguments of an Exec line: separated by blanks, each plain or quoted; none when a
+// quote is left open.
+std::optional<QStringList> SplitExec(const QString& exec)
 {
-    if (exec.size() < 2 || !exec.startsWith(u'"') || !exec.endsWith(u'"')) {
-        return exec.contains(u' ') ? std::nullopt : std::optional<QString>(exec);
-    }
-    QString path;
-    for (qsizetype i = 1; i + 1 < exec.size(); ++i) {
-        if (exec.at(i) == u'\\' && i + 2 < exec.size()) {
-            ++i;
+    QStringList arguments;
+    QString argument;
+    bool inArgument = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (quoted && c == u'\\' && i + 1 < exec.size()) {
+            argument += exec.at(++i);
+        } else if (c == u'"') {
+            quoted = !quoted;
+            inArgument = true;
+        } else if (!quoted && c == u' ') {
+            if (inArgument) {
+                arguments << argument;
+            }
+            argument.clear();
+            inArgument = false;
+        } else {
+            argument += c;
+            inArgument = true;
         }
-        path += exec.at(i);
     }
-    return path;
+    if (quoted) {
+        return std::nullopt;
+    }
+    if (inArgument) {
+        arguments << argument;
+    }
+    return arguments;
 }
 
 QString Canonical(const QString& path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+// What the entry runs: this program, by its absolute path, with the device profile this copy
+// runs with (an autostarted copy has no other way to find the phone).
+QStringList Command()
+{
+    const QString profile = qEnvironmentVariable("DUVESSA_DEVICE");
+    if (profile.isEmpty()) {
+        return {ProgramPath()};
+    }
+    return {QStringLiteral("env"), QStringLiteral("DUVESSA_DEVICE=") + Canonical(profile),
+            ProgramPath()};
+}
+
+QString ExecLine()
+{
+    QStringList quoted;
+    for (const QString& argument : Command()) {
+        quoted << QuoteExec(argument);
+    }
+    return quoted.join(u' ');
+}
+
+// Paths in the command compare as the file system names them.
+QStringList Comparable(QStringList command)
+{
+    if (!command.isEmpty()) {
+        command.last() = Canonical(command.last());
+    }
+    return command;
 }
 
 } // namespace
@@ -85,8 +136,8 @@ bool IsOn()
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         if (line.startsWith(QStringLiteral("Exec="))) {
-            const auto path = UnquoteExec(line.mid(5));
-            return path && Canonical(*path) == Canonical(ProgramPath());
+            const auto command = SplitExec(line.mid(5));
+            return command && Comparable(*command) == Comparable(Command());
         }
     }
     return false;
@@ -106,7 +157,7 @@ bool Set(bool on)
     }
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") +
                          LoadResString(SyncStringId::AppTitle) + QStringLiteral("\nExec=") +
-                         QuoteExec(ProgramPath()) +
+                         ExecLine() +
                          QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
     entry.write(text.toUtf8());
     return entry.commit();
@@ -119,7 +170,7 @@ CDlgOptions::CDlgOptions(CSyncOptions& options, QWidget* parent)
 {
     setWindowTitle(tr("Options"));
     auto* layout = new QGridLayout(this);
-    m_autorun = new QCheckBox(tr("&Automatically run when I log on to Windows"), this);
+    m_autorun = new QCheckBox(tr("&Automatically run when I log in"), this);
     SetControlObjectName(*m_autorun, DlgOptionsControl::Autorun);
     m_hideOnStartup = new QCheckBox(tr("&Minimize to system tray upon startup"), this);
     SetControlObjectName(*m_hideOnStartup, DlgOptionsControl::HideOnStartup);
@@ -208,7 +259,7 @@ void CDlgOptions::accept()
     }
     m_options.HideOnStartup = m_hideOnStartup->isChecked() ? 1 : 0;
     m_options.TimerInterval = interval;
-    SetAutorun(m_autorun->isChecked());
+    m_autorunStored = SetAutorun(m_autorun->isChecked());
     QDialog::accept();
 }
 
@@ -218,6 +269,9 @@ int ShowOptionsDialog(CSyncOptions& options, QWidget* owner)
     if (dialog.exec() != QDialog::Accepted) {
         return 0;
     }
-    options.Save();
+    if (options.Save() != platform::RegResult::Ok || !dialog.AutorunStored()) {
+        WarnUser(owner, LoadResString(SyncStringId::OptionsSaveFailed));
+        return 0;
+    }
     return 1;
 }

@@ -8,12 +8,14 @@ class QCheckBox;
 class QLineEdit;
 
 // Starting the program at log-in: an entry in the desktop's autostart folder
-// ($XDG_CONFIG_HOME/autostart) whose command is this program's file.
+// ($XDG_CONFIG_HOME/autostart) whose command is this program's file, with the device profile
+// ($DUVESSA_DEVICE) this copy runs with. It counts as on only when it runs that very command.
 namespace Autorun {
 QString EntryPath();
 QString ProgramPath();
-bool IsOn();
-bool Set(bool on);
+[[nodiscard]] bool IsOn();
+// False when the entry could not be written or removed.
+[[nodiscard]] bool Set(bool on);
 } // namespace Autorun
 
 // The dialog's control identifiers.
@@ -37,7 +39,9 @@ public:
     CDlgOptions(CSyncOptions& options, QWidget* parent = nullptr);
 
     static bool IsAutorun() { return Autorun::IsOn(); }
-    static void SetAutorun(bool on) { Autorun::Set(on); }
+    [[nodiscard]] static bool SetAutorun(bool on) { return Autorun::Set(on); }
+    // Whether OK applied the autorun choice.
+    bool AutorunStored() const { return m_autorunStored; }
 
     void accept() override;
     // Moves the interval by steps of IntervalStep within the range.
@@ -57,7 +61,9 @@ private:
     QCheckBox* m_autorun;
     QCheckBox* m_hideOnStartup;
     QLineEdit* m_interval;
+    bool m_autorunStored = false;
 };
 
-// Runs the dialog; after OK stores the options and returns 1, after Cancel 0.
-int ShowOptionsDialog(CSyncOptions& options, QWidget* owner);
+// Runs the dialog; after OK stores the options and returns 1, after Cancel 0. Options that
+// could not be stored are reported to the user and give 0; they still apply to this run.
+[[nodiscard]] int ShowOptionsDialog(CSyncOptions& options, QWidget* owner);

@@ -81,7 +81,8 @@ void CFrameLayoutStore::SavePlacement(const QMainWindow& window) const
     placement.normalPosition = window.normalGeometry();
     RegKey key;
     if (key.create(DesktopCurrentUser(), m_keyPath, RegAccess::ReadWrite) == RegResult::Ok) {
-        key.setBinary(PlacementValue, placement.ToBytes());
+        // Not written: the next start uses the default placement.
+        (void)key.setBinary(PlacementValue, placement.ToBytes());
     }
 }
 
@@ -124,12 +125,14 @@ void CFrameLayoutStore::SaveReBar(const QMainWindow& window, const QList<QToolBa
     if (key.create(DesktopCurrentUser(), m_keyPath, RegAccess::ReadWrite) != RegResult::Ok) {
         return;
     }
-    key.setDword(BandCountValue, quint32(ordered.size()));
+    // The layout is a convenience: a value not written leaves that band as built next time.
+    (void)key.setDword(BandCountValue, quint32(ordered.size()));
     for (int i = 0; i < ordered.size(); ++i) {
         const bool newRow = i > 0 && ordered.at(i)->pos().y() != ordered.at(i - 1)->pos().y();
-        key.setDword(BandValue(i, "ID"), quint32(BandId(*ordered.at(i))));
-        key.setDword(BandValue(i, "CX"), quint32(ordered.at(i)->width()));
-        key.setDword(BandValue(i, "Break"), (newRow || window.toolBarBreak(ordered.at(i))) ? 1 : 0);
+        (void)key.setDword(BandValue(i, "ID"), quint32(BandId(*ordered.at(i))));
+        (void)key.setDword(BandValue(i, "CX"), quint32(ordered.at(i)->width()));
+        (void)key.setDword(BandValue(i, "Break"),
+                           (newRow || window.toolBarBreak(ordered.at(i))) ? 1 : 0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "LogEditCtrl.h"
 #include "SyncIcons.h"
 #include "SyncListCtrl.h"
+#include "SyncMessages.h"
 #include "SyncPairWizard.h"
 #include "SyncStrings.h"
 #include "platform/DebugTrace.h"
@@ -152,21 +153,24 @@ private:
     bool m_aborting = false;
 };
 
-// The busy state around a modal command; a command that starts while a run holds the state
-// leaves it to the run.
+// The busy state around a modal command. A command opened while a run holds the engine's
+// flag still keeps the window busy until it closes, so the run's end neither brings the
+// commands back nor lets the timer start another run meanwhile.
 class CMainFrame::BusyBracket
 {
 public:
     explicit BusyBracket(CMainFrame& frame) : m_frame(frame), m_began(frame.m_engine.TryBeginBusy())
     {
-        if (m_began) {
-            m_frame.SetBusy(true);
-        }
+        ++m_frame.m_openCommands;
+        m_frame.SetBusy(true);
     }
     ~BusyBracket()
     {
+        --m_frame.m_openCommands;
         if (m_began) {
             m_frame.m_engine.EndBusy();
+        }
+        if (!m_frame.IsBusy()) {
             m_frame.SetBusy(false);
         }
     }
@@ -184,7 +188,8 @@ CMainFrame::CMainFrame(CSyncOptions& options, TrayPresence tray, QWidget* parent
 {
     setWindowTitle(LoadResString(SyncStringId::AppTitle));
     setWindowIcon(LoadSyncIcon(IconId::Program));
-    m_engine.TryBeginBusy();
+    // Nothing else exists yet that could hold the busy state.
+    (void)m_engine.TryBeginBusy();
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("timer1001"));
     connect(m_timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
@@ -339,7 +344,7 @@ void CMainFrame::SetBusy(bool on)
 
 void CMainFrame::EndRun()
 {
-    if (!m_engine.IsBusy()) {
+    if (!IsBusy()) {
         SetBusy(false);
     }
     emit runFinished();
@@ -352,7 +357,7 @@ void CMainFrame::OnTimer()
 
 void CMainFrame::OnSyncNow()
 {
-    if (m_quitting || !m_engine.StartRun()) {
+    if (m_quitting || m_openCommands > 0 || !m_engine.StartRun()) {
         return;
     }
     SetBusy(true);
@@ -381,29 +386,30 @@ void CMainFrame::OnNewSyncPair()
     }
     pair.SetDeviceID(connection.DeviceIdText());
     if (m_pairList->Pairs().IsAlreadyPaired(pair)) {
-        prompt.text = LoadResString(SyncStringId::AlreadyPaired);
-        prompt.caption = LoadResString(SyncStringId::AppTitle);
-        prompt.icon = platform::PromptIcon::Warning;
-        platform::UiPrompts::current().message(prompt);
+        WarnUser(this, LoadResString(SyncStringId::AlreadyPaired));
         return;
     }
     pair.CreateKey();
     pair.SetDeviceDesc(connection.OemInfo());
-    if (pair.Save() != 0) {
-        m_pairList->Refresh();
+    if (pair.Save() == 0) {
+        WarnUser(this, LoadResString(SyncStringId::PairSaveFailed));
+        return;
     }
+    m_pairList->Refresh();
 }
 
 void CMainFrame::OnDeleteSyncPair()
 {
     BusyBracket busy(*this);
-    m_pairList->DeleteSelected();
+    // A refused delete was shown to the user by the list; nothing else changes here.
+    (void)m_pairList->DeleteSelected();
 }
 
 void CMainFrame::OnOptions()
 {
     BusyBracket busy(*this);
-    ShowOptionsDialog(m_options, this);
+    // A failure to store them was shown to the user; they apply to this run either way.
+    (void)ShowOptionsDialog(m_options, this);
 }
 
 void CMainFrame::OnAppAbout()
@@ -419,7 +425,7 @@ void CMainFrame::OnHowToUse()
 
 void CMainFrame::OnFileExit()
 {
-    if (m_engine.IsBusy()) {
+    if (IsBusy()) {
         return;
     }
     m_quitting = true;

@@ -53,7 +53,8 @@ public:
     // Restores the saved placement and shows the window; then hides it when asked to at start-up.
     void ShowAtStartup(Qt::WindowState showState);
 
-    bool IsBusy() const { return m_engine.IsBusy(); }
+    // A run, or a modal command, is in progress.
+    bool IsBusy() const { return m_engine.IsBusy() || m_openCommands > 0; }
     bool HasTray() const { return m_tray != nullptr; }
     QAction* Command(int id) const { return m_commands.value(id); }
     QMenu* TrayMenu() const { return m_trayMenu; }
@@ -95,4 +96,5 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     bool m_quitting = false;
+    int m_openCommands = 0; // modal commands open, nested or during a run
 };

@@ -1,5 +1,6 @@
 #include "SyncListCtrl.h"
 
+#include "SyncMessages.h"
 #include "SyncStrings.h"
 #include "platform/UiPrompts.h"
 
@@ -40,7 +41,8 @@ void CSyncListCtrl::Init()
 void CSyncListCtrl::Refresh()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_pairs.LoadPairs();
+    // No Pairs key yet means no pairs: the list is left empty.
+    (void)m_pairs.LoadPairs();
     setUpdatesEnabled(false);
     clear();
     const QFileIconProvider icons;
@@ -76,7 +78,14 @@ int CSyncListCtrl::DeleteSelected()
     }
     QTreeWidgetItem* row = selected.front();
     const auto* pair = static_cast<const CSyncPair*>(row->data(0, PairRole).value<const void*>());
-    if (pair == nullptr || pair->DeleteKey() == 0 || m_pairs.Remove(pair) == 0) {
+    if (pair == nullptr) {
+        return 0;
+    }
+    if (pair->DeleteKey() == 0) {
+        WarnUser(this, LoadResString(SyncStringId::PairDeleteFailed));
+        return 0;
+    }
+    if (m_pairs.Remove(pair) == 0) {
         return 0;
     }
     delete row;

@@ -16,7 +16,8 @@ public:
     // Reads the pairs again and fills the rows.
     void Refresh();
     // Asks, then deletes the selected pair's key and row; 1 when a pair was deleted.
-    int DeleteSelected();
+    // A key that cannot be deleted is reported to the user.
+    [[nodiscard]] int DeleteSelected();
 
     const CSyncPairList& Pairs() const { return m_pairs; }
 

@@ -61,6 +61,22 @@ bool ConnectOrWarn(CDeviceConnection& connection, QWidget* owner)
     return false;
 }
 
+// A desktop path typed on a page, refused there with a message when it cannot be stored in a
+// pair: not made absolute, or longer than a pair holds.
+std::optional<QString> StorableDesktopPathOrWarn(const QString& typed, QWidget* owner)
+{
+    const auto absolute = AbsoluteDesktopPath(typed);
+    if (!absolute) {
+        Warn(owner, FormatResString(SyncStringId::DesktopPathNotAbsolute, {typed}));
+        return std::nullopt;
+    }
+    if (absolute->size() > MaxPairPathLength) {
+        Warn(owner, LoadResString(SyncStringId::DesktopPathTooLong));
+        return std::nullopt;
+    }
+    return absolute;
+}
+
 bool NamesMatch(const QString& desktopPath, const QString& devicePath)
 {
     return FileNamePart(desktopPath, true) == FileNamePart(devicePath, true);
@@ -158,13 +174,13 @@ CDlgSyncPairWiz_DesktopDoc::CDlgSyncPairWiz_DesktopDoc(QWidget* parent)
     layout->addWidget(m_edit, 1, 0);
     QPushButton* browse = BrowseButton(this);
     layout->addWidget(browse, 1, 1);
-    layout->addWidget(Text(tr("Tip: If you are also syncing files with a Pocket PC device using "
-                              "ActiveSync's File sync, locate the file that is in the \"Pocket PC "
-                              "My Documents\" folder."),
+    layout->addWidget(Text(tr("Tip: If you are also syncing files with a Pocket PC device through "
+                              "the synchronized folder of its partnership, locate the file that "
+                              "is in that folder."),
                            this),
                       2, 0, 1, 2);
-    layout->addWidget(Text(tr("Examples:\n\\\\server\\share\\MyStuff.vk2\nC:\\Documents and "
-                              "Settings\\Tavish\\My Documents\\MyStuff.vk2"),
+    layout->addWidget(Text(tr("Examples:\n/mnt/server/share/MyStuff.vk2\n"
+                              "/home/tavish/Documents/MyStuff.vk2"),
                            this),
                       3, 0, 1, 2);
     layout->setRowStretch(4, 1);
@@ -186,7 +202,11 @@ int CDlgSyncPairWiz_DesktopDoc::nextId() const
 
 bool CDlgSyncPairWiz_DesktopDoc::validatePage()
 {
-    if (Path().size() <= MaxPairPathLength && DesktopFileExists(Path())) {
+    const auto storable = StorableDesktopPathOrWarn(Path(), this);
+    if (!storable) {
+        return false;
+    }
+    if (DesktopFileExists(*storable)) {
         return true;
     }
     Warn(this, FormatResString(SyncStringId::DesktopFileMissing, {Path()}));
@@ -408,9 +428,7 @@ CDlgSyncPairWiz_SavePath_Desktop::CDlgSyncPairWiz_SavePath_Desktop(QWidget* pare
     layout->addWidget(
         Text(tr("Press Browse to easily select a folder on your desktop computer."), this), 2, 0, 1,
         2);
-    layout->addWidget(
-        Text(tr("Example:\nC:\\Documents and Settings\\Tavish\\My Documents\\MyStuff.vk2"), this),
-        3, 0, 1, 2);
+    layout->addWidget(Text(tr("Example:\n/home/tavish/Documents/MyStuff.vk2"), this), 3, 0, 1, 2);
     layout->addWidget(findChild<QLabel*>(ControlObjectName(CopyPageControl::Status)), 4, 0, 1, 2);
     layout->addWidget(findChild<QProgressBar*>(ControlObjectName(CopyPageControl::Progress)), 5, 0,
                       1, 2);
@@ -439,6 +457,9 @@ void CDlgSyncPairWiz_SavePath_Desktop::Browse()
 
 bool CDlgSyncPairWiz_SavePath_Desktop::ReadyToCopy()
 {
+    if (!StorableDesktopPathOrWarn(Path(), this)) {
+        return false;
+    }
     CDeviceConnection connection;
     if (!ConnectOrWarn(connection, this)) {
         return false;
@@ -456,8 +477,8 @@ bool CDlgSyncPairWiz_SavePath_Desktop::ReadyToCopy()
 
 CopyPage::CopyJob CDlgSyncPairWiz_SavePath_Desktop::MakeCopyJob() const
 {
-    return [desktop = Path(), device = Wizard().DevicePath()](CDeviceConnection& connection,
-                                                              const CopyProgress& progress) {
+    return [desktop = Wizard().DesktopPath(), device = Wizard().DevicePath()](
+               CDeviceConnection& connection, const CopyProgress& progress) {
         return connection.CopyDeviceToDesktop(desktop, device, progress);
     };
 }
@@ -494,8 +515,9 @@ CDlgSyncPairWiz_Finish::CDlgSyncPairWiz_Finish(QWidget* parent) : QWizardPage(pa
 void CDlgSyncPairWiz_Finish::initializePage()
 {
     const auto& sheet = *static_cast<CSyncPairWizard*>(wizard());
-    m_desktopPath = sheet.DesktopPath().left(260);
-    m_devicePath = sheet.DevicePath().left(260);
+    // The pages refused paths too long to store, so nothing is cut here.
+    m_desktopPath = sheet.DesktopPath();
+    m_devicePath = sheet.DevicePath();
     m_desktop->setText(m_desktopPath);
     m_device->setText(m_devicePath);
 }
@@ -525,7 +547,8 @@ QString CSyncPairWizard::DesktopPath() const
 {
     const int id =
         Option() == PairOption::DeviceOnly ? WizardPageId::SaveDesktop : WizardPageId::DesktopDoc;
-    return static_cast<PathPage*>(page(id))->Path();
+    const QString typed = static_cast<PathPage*>(page(id))->Path();
+    return AbsoluteDesktopPath(typed).value_or(typed);
 }
 
 QString CSyncPairWizard::DevicePath() const

@@ -216,7 +216,7 @@ public:
 };
 
 // Runs the wizard on a new pair; 1 after Finish with both paths set, 0 after Cancel.
-int RunWizard(CSyncPair& pair, QWidget* owner);
+[[nodiscard]] int RunWizard(CSyncPair& pair, QWidget* owner);
 
 // The file name of a path (after its last '\' or '/'), lower-cased when asked.
 QString FileNamePart(const QString& path, bool lowerCase);

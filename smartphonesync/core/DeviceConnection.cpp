@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -13,10 +16,41 @@ using platform::FileOpenResult;
 constexpr std::chrono::milliseconds ConnectWaitSlice{50};
 const QString SmartphoneType = QStringLiteral("SmartPhone");
 const QString DesktopTemporaryPattern = QStringLiteral("DUVXXXXXX.tmp");
+const QString DeviceTemporaryFormat = QStringLiteral("yyyyMMddHHmmss");
+const QString DeviceTemporaryExtension = QStringLiteral(".DUV");
+// The names the copies above are given; a file of such a name that no copy holds locked was
+// left by a copy that was killed.
+const QRegularExpression DesktopTemporaryName(QStringLiteral("^DUV[A-Za-z0-9]{6}\\.tmp$"));
+const QRegularExpression DeviceTemporaryName(QStringLiteral("^[0-9]{14}\\.DUV$"));
+
+void RemoveAbandoned(platform::FileStore& files, const QString& folder, const QString& separator,
+                     const QRegularExpression& pattern)
+{
+    const auto entries = files.list(folder);
+    if (!entries) {
+        return;
+    }
+    for (const platform::FileEntry& entry : *entries) {
+        if (!entry.isFolder && pattern.match(entry.name).hasMatch()) {
+            // One still being written stays; the next run tries again.
+            (void)files.removeAbandoned(folder + separator + entry.name);
+        }
+    }
+}
+
+// What SQLite leaves beside a wallet while a change to it is not complete: the rollback
+// journal, or the write-ahead log and its index.
+const QStringList JournalSuffixes = {QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                     QStringLiteral("-shm")};
 
 QString DeviceFolderOf(const QString& devicePath)
 {
     return devicePath.left(devicePath.lastIndexOf(u'\\'));
+}
+
+QString DeviceFileNameOf(const QString& devicePath)
+{
+    return devicePath.mid(devicePath.lastIndexOf(u'\\') + 1);
 }
 
 } // namespace
@@ -37,6 +71,9 @@ bool CDeviceConnection::Connect(SyncLog* log)
 {
     Disconnect();
     m_log = log;
+    m_deviceId = platform::DeviceIdentity::NoDevice;
+    m_sweptDesktopFolders.clear();
+    m_sweptDeviceFolders.clear();
     m_displayName.clear();
     m_deviceIdText.clear();
     m_oemInfo.clear();
@@ -53,6 +90,7 @@ bool CDeviceConnection::Connect(SyncLog* log)
         Log(LoadResString(SyncStringId::GuestDevice));
         return false;
     }
+    m_deviceId = identity.id;
     m_deviceIdText = QString::number(identity.id, 16);
     m_displayName = identity.displayName.left(127);
     m_deviceType = identity.deviceType.left(127);
@@ -65,13 +103,18 @@ bool CDeviceConnection::Connect(SyncLog* log)
     const auto deadline = std::chrono::steady_clock::now() + m_connectTimeout;
     while (!session->waitReady(ConnectWaitSlice)) {
         PumpMessages();
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (IsCancelled() || std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
     }
     m_session = std::move(session);
     Log(FormatResString(SyncStringId::Connected, {m_displayName, m_oemInfo}));
     return true;
+}
+
+bool CDeviceConnection::IsStillPluggedIn() const
+{
+    return platform::DeviceLink::current().identify().id == m_deviceId;
 }
 
 void CDeviceConnection::Disconnect()
@@ -107,6 +150,77 @@ platform::FileStore* CDeviceConnection::DeviceFiles() const
 QString CDeviceConnection::PersonalFolder() const
 {
     return m_session ? m_session->personalPath() : QString();
+}
+
+bool DesktopHasJournal(const QString& desktopPath)
+{
+    QStringList paths{desktopPath};
+    const QString canonical = QFileInfo(desktopPath).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != desktopPath) {
+        paths << canonical;
+    }
+    for (const QString& path : std::as_const(paths)) {
+        for (const QString& suffix : JournalSuffixes) {
+            if (platform::FileStore::current().find(path + suffix)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CDeviceConnection::DeviceHasJournal(const QString& devicePath) const
+{
+    if (!m_session) {
+        return false;
+    }
+    // The folder is listed, so a journal whose name is longer than a device path still counts.
+    const auto entries = m_session->files().list(DeviceFolderOf(devicePath));
+    if (!entries) {
+        return std::any_of(JournalSuffixes.begin(), JournalSuffixes.end(),
+                           [&](const QString& suffix) {
+                               return m_session->files().find(devicePath + suffix).has_value();
+                           });
+    }
+    const QString name = DeviceFileNameOf(devicePath);
+    for (const platform::FileEntry& entry : *entries) {
+        for (const QString& suffix : JournalSuffixes) {
+            if (entry.name.compare(name + suffix, Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CDeviceConnection::RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath)
+{
+    const QFileInfo desktop(desktopPath);
+    if (desktop.isAbsolute() && !m_sweptDesktopFolders.contains(desktop.absolutePath())) {
+        m_sweptDesktopFolders.insert(desktop.absolutePath());
+        RemoveAbandoned(platform::FileStore::current(), desktop.absolutePath(), QStringLiteral("/"),
+                        DesktopTemporaryName);
+    }
+    const QString deviceFolder = DeviceFolderOf(devicePath);
+    if (m_session && devicePath.contains(u'\\') && !m_sweptDeviceFolders.contains(deviceFolder)) {
+        m_sweptDeviceFolders.insert(deviceFolder);
+        RemoveAbandoned(m_session->files(), deviceFolder, QStringLiteral("\\"),
+                        DeviceTemporaryName);
+    }
+}
+
+bool CDeviceConnection::EitherSideMidWrite(const QString& desktopPath,
+                                           const QString& devicePath) const
+{
+    const bool desktop = DesktopHasJournal(desktopPath);
+    const bool device = DeviceHasJournal(devicePath);
+    if (desktop) {
+        Log(FormatResString(SyncStringId::WalletMidWrite, {desktopPath}));
+    }
+    if (device) {
+        Log(FormatResString(SyncStringId::WalletMidWrite, {devicePath}));
+    }
+    return desktop || device;
 }
 
 void CDeviceConnection::Log(const QString& line) const
@@ -155,9 +269,13 @@ bool CDeviceConnection::CopyDeviceToDesktop(const QString& desktopPath, const QS
 {
     m_cancel.store(false);
     FileOpenResult opened = FileOpenResult::Failed;
-    auto source = m_session ? m_session->files().openRead(devicePath, opened) : nullptr;
+    auto source =
+        m_session && IsStillPluggedIn() ? m_session->files().openRead(devicePath, opened) : nullptr;
     if (!source) {
         Log(FormatResString(SyncStringId::DeviceFileInUse, {devicePath}));
+        return false;
+    }
+    if (EitherSideMidWrite(desktopPath, devicePath)) {
         return false;
     }
     auto target =
@@ -165,8 +283,11 @@ bool CDeviceConnection::CopyDeviceToDesktop(const QString& desktopPath, const QS
     if (!target) {
         return false;
     }
-    const bool ok =
-        CopyBlocks(*source, *target, progress) && target->commit() == FileOpenResult::Ok;
+    const bool copied = CopyBlocks(*source, *target, progress);
+    if (copied && EitherSideMidWrite(desktopPath, devicePath)) {
+        return false;
+    }
+    const bool ok = copied && target->commit() == FileOpenResult::Ok;
     Log(ok ? FormatResString(SyncStringId::ReplacedDesktopFile, {desktopPath, devicePath})
            : FormatResString(SyncStringId::DesktopFileInUse, {desktopPath}));
     return ok;
@@ -182,22 +303,29 @@ bool CDeviceConnection::CopyDesktopToDevice(const QString& desktopPath, const QS
         Log(FormatResString(SyncStringId::DesktopFileInUse, {desktopPath}));
         return false;
     }
-    if (!m_session) {
+    if (!m_session || !IsStillPluggedIn()) {
+        Log(FormatResString(SyncStringId::DeviceFileInUse, {devicePath}));
         return false;
     }
     const QString temporaryName =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
-        QStringLiteral(".DUV");
+        QDateTime::currentDateTime().toString(DeviceTemporaryFormat) + DeviceTemporaryExtension;
     const QString temporaryPath = DeviceFolderOf(devicePath) + u'\\' + temporaryName;
-    if (DeviceFileExists(temporaryPath) && !m_session->files().remove(temporaryPath)) {
+    // A copy of that name that another copy is still writing is left alone: this one fails.
+    if (DeviceFileExists(temporaryPath) && !m_session->files().removeAbandoned(temporaryPath)) {
+        return false;
+    }
+    if (EitherSideMidWrite(desktopPath, devicePath)) {
         return false;
     }
     auto target = m_session->files().createReplacement(devicePath, temporaryName);
     if (!target) {
         return false;
     }
-    const bool ok =
-        CopyBlocks(*source, *target, progress) && target->commit() == FileOpenResult::Ok;
+    const bool copied = CopyBlocks(*source, *target, progress);
+    if (copied && EitherSideMidWrite(desktopPath, devicePath)) {
+        return false;
+    }
+    const bool ok = copied && target->commit() == FileOpenResult::Ok;
     Log(ok ? FormatResString(SyncStringId::ReplacedDeviceFile, {devicePath, desktopPath})
            : FormatResString(SyncStringId::DeviceFileInUse, {devicePath}));
     return ok;

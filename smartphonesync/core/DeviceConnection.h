@@ -4,6 +4,7 @@
 #include "SyncTime.h"
 #include "platform/DeviceLink.h"
 
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -12,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+// Whether SQLite's journal (rollback journal, write-ahead log or its index) lies beside a
+// desktop file.
+[[nodiscard]] bool DesktopHasJournal(const QString& desktopPath);
+
 // Progress of one copy: (bytes written so far, file size); called with 0 at the start and end.
 using CopyProgress = std::function<void(qint64 written, qint64 total)>;
 
@@ -19,7 +24,8 @@ using CopyProgress = std::function<void(qint64 written, qint64 total)>;
 // with it, tests for files and copies a file whole in either direction. A copy writes a new file
 // beside its target and renames it over the target only when complete, so a failed or
 // cancelled copy leaves the target as it was; a wallet that a program holds open is neither read
-// nor replaced. Each user creates its own connection on its own thread.
+// nor replaced, and neither is one that lies beside a journal. Each user creates its own connection
+// on its own thread.
 class CDeviceConnection
 {
 public:
@@ -32,7 +38,7 @@ public:
     CDeviceConnection& operator=(const CDeviceConnection&) = delete;
 
     // log: where lines go; none writes no line.
-    bool Connect(SyncLog* log);
+    [[nodiscard]] bool Connect(SyncLog* log);
     void Disconnect();
     bool IsConnected() const { return m_session != nullptr; }
 
@@ -43,11 +49,17 @@ public:
     QString DisplayName() const { return m_displayName; }
     QString DeviceType() const { return m_deviceType; }
 
-    bool DeviceFileExists(const QString& devicePath, FileTime* lastWrite = nullptr) const;
-    bool CopyDeviceToDesktop(const QString& desktopPath, const QString& devicePath,
-                             const CopyProgress& progress = {});
-    bool CopyDesktopToDevice(const QString& desktopPath, const QString& devicePath,
-                             const CopyProgress& progress = {});
+    [[nodiscard]] bool DeviceFileExists(const QString& devicePath,
+                                        FileTime* lastWrite = nullptr) const;
+    [[nodiscard]] bool CopyDeviceToDesktop(const QString& desktopPath, const QString& devicePath,
+                                           const CopyProgress& progress = {});
+    [[nodiscard]] bool CopyDesktopToDevice(const QString& desktopPath, const QString& devicePath,
+                                           const CopyProgress& progress = {});
+
+    // Removes the temporary copies beside either file that a killed copy left behind; those
+    // still being written (their writer holds them locked) stay. Each folder is looked at once
+    // a connection.
+    void RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath);
 
     // Stops a running copy before its next block; may be called from any thread.
     void Cancel() { m_cancel.store(true); }
@@ -64,11 +76,20 @@ public:
     static void PumpMessages();
 
 private:
+    // The session may outlive the device's cable (a question was open meanwhile): a copy
+    // starts only while the same device is still plugged in.
+    bool IsStillPluggedIn() const;
+    bool DeviceHasJournal(const QString& devicePath) const;
+    // A journal beside either file means a program was stopped while changing that wallet:
+    // the file alone is not a whole wallet, and a stale journal would be rolled into a copy
+    // put in its place. Logs which one.
+    bool EitherSideMidWrite(const QString& desktopPath, const QString& devicePath) const;
     bool CopyBlocks(platform::FileReader& source, platform::FileWriter& target,
                     const CopyProgress& progress);
     void Log(const QString& line) const;
 
     std::unique_ptr<platform::DeviceSession> m_session;
+    quint32 m_deviceId = platform::DeviceIdentity::NoDevice;
     QString m_displayName;
     QString m_deviceIdText;
     QString m_oemInfo;
@@ -77,4 +98,6 @@ private:
     SyncLog* m_log = nullptr;
     std::atomic<bool> m_cancel{false};
     std::chrono::milliseconds m_connectTimeout = DefaultConnectTimeout;
+    QSet<QString> m_sweptDesktopFolders;
+    QSet<QString> m_sweptDeviceFolders;
 };

@@ -113,6 +113,12 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection)
     int synced = 0;
     for (int i = 0; i < pairs.Count() && !m_abort.load(); ++i) {
         CSyncPair& pair = pairs.At(i);
+        if (!pair.HasAbsoluteDesktopPath()) {
+            m_sink.AppendLine(FormatResString(SyncStringId::RelativeDesktopPath,
+                                              {pair.DesktopPath(), pair.DevicePath()}));
+            continue;
+        }
+        connection.RemoveAbandonedCopies(pair.DesktopPath(), pair.DevicePath());
         if (!pair.Verify(connection, m_sink)) {
             continue;
         }
@@ -143,7 +149,10 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection)
         } else {
             pair.SetTimesAtSync(std::nullopt, std::nullopt);
         }
-        pair.Save();
+        if (pair.Save() == 0) {
+            m_sink.AppendLine(FormatResString(SyncStringId::PairNotStored, {pair.DesktopPath()}));
+            continue;
+        }
         ++synced;
     }
     m_sink.AppendLine(SyncSummaryLine(synced, pairs.Count()));

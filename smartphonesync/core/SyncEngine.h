@@ -35,11 +35,11 @@ public:
 
     bool IsBusy() const { return m_busy.load(); }
     // Sets the busy flag; false when it was set already.
-    bool TryBeginBusy();
+    [[nodiscard]] bool TryBeginBusy();
     void EndBusy();
 
     // Sets the busy flag and starts a run on a worker thread; false when busy.
-    bool StartRun();
+    [[nodiscard]] bool StartRun();
     // Runs on the calling thread, for a caller that holds the busy flag; clears it at the end.
     void Run();
 

@@ -24,7 +24,7 @@ public:
     // Reads both values; each is taken only when it is a 32-bit number.
     void Load();
     // Writes both values, creating the key when it is missing.
-    platform::RegResult Save() const;
+    [[nodiscard]] platform::RegResult Save() const;
 
     // The timer's period. An interval that is not positive or does not fit in milliseconds
     // gives the default, so the timer never fires continuously or never.

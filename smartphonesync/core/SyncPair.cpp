@@ -7,6 +7,7 @@
 #include "platform/DeviceLinkFiles.h"
 #include "platform/Registry.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
 #include <openssl/rand.h>
@@ -83,11 +84,35 @@ QString RandomKeyName()
 // Desktop files are named exactly, as the file system names them.
 QString CanonicalDesktopPath(const QString& path)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+    return AbsoluteDesktopPath(path).value_or(path);
 }
 
 } // namespace
+
+std::optional<QString> AbsoluteDesktopPath(const QString& typed)
+{
+    if (typed.isEmpty()) {
+        return std::nullopt;
+    }
+    QString absolute = typed;
+    if (QDir::isRelativePath(typed)) {
+        const QString workingFolder = QDir::currentPath();
+        if (workingFolder.isEmpty() || QDir::isRelativePath(workingFolder)) {
+            return std::nullopt;
+        }
+        absolute = workingFolder + u'/' + typed;
+    }
+    const QFileInfo file(absolute);
+    if (const QString canonical = file.canonicalFilePath(); !canonical.isEmpty()) {
+        return canonical;
+    }
+    // A file about to be created: its folder is resolved, its name kept as typed.
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (!folder.isEmpty() && !file.fileName().isEmpty()) {
+        return QDir::cleanPath(folder + u'/' + file.fileName());
+    }
+    return QDir::cleanPath(absolute);
+}
 
 QString PairsKeyPath()
 {
@@ -141,15 +166,20 @@ void CSyncPair::CreateKey()
 
 bool CSyncPair::Load()
 {
+    return !m_keyPath.isEmpty() && LoadFrom(DesktopCurrentUser(), m_keyPath);
+}
+
+bool CSyncPair::LoadFrom(const RegKey& parent, const QString& path)
+{
     RegKey key;
-    if (m_keyPath.isEmpty() ||
-        key.open(DesktopCurrentUser(), m_keyPath, RegAccess::Read) != RegResult::Ok) {
+    if (key.open(parent, path, RegAccess::Read) != RegResult::Ok) {
         return false;
     }
     bool loaded = ReadText(key, DesktopPathValue, m_desktopPath);
     loaded = ReadText(key, DevicePathValue, m_devicePath) && loaded;
     loaded = ReadText(key, DeviceIdValue, m_deviceId) && loaded;
-    ReadText(key, DeviceDescValue, m_deviceDesc);
+    // Optional: a pair without it shows the default text.
+    (void)ReadText(key, DeviceDescValue, m_deviceDesc);
 
     QByteArray lastSync;
     if (key.queryBinary(LastSyncValue, lastSync) != RegResult::Ok ||
@@ -169,8 +199,16 @@ bool CSyncPair::Load()
     return loaded;
 }
 
+bool CSyncPair::HasAbsoluteDesktopPath() const
+{
+    return QDir::isAbsolutePath(m_desktopPath);
+}
+
 int CSyncPair::Save() const
 {
+    if (!HasAbsoluteDesktopPath()) {
+        return 0;
+    }
     for (const QString* text : {&m_desktopPath, &m_devicePath, &m_deviceId, &m_deviceDesc}) {
         if (text->size() > MaxPairPathLength) {
             return 0;
@@ -267,7 +305,9 @@ int CSyncPairList::LoadPairs(const std::optional<QString>& deviceIdFilter)
         }
         auto pair = std::make_unique<CSyncPair>();
         pair->SetKeyName(name);
-        if (pair->Load() && (!deviceIdFilter || pair->DeviceID() == *deviceIdFilter)) {
+        // Read through the Pairs key already open, in one store connection for all pairs.
+        if (pair->LoadFrom(pairs, name) &&
+            (!deviceIdFilter || pair->DeviceID() == *deviceIdFilter)) {
             m_pairs.push_back(std::move(pair));
         }
     }

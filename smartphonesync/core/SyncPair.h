@@ -9,6 +9,9 @@
 #include <vector>
 
 class CDeviceConnection;
+namespace platform {
+class RegKey;
+}
 
 // The outcome of comparing a pair with its last sync; the conflict question answers in the same
 // values, 0 meaning cancelled.
@@ -51,20 +54,29 @@ public:
     // A new random key name, and LastSync = now.
     void CreateKey();
 
-    bool Load();
-    // 0 when a path is too long, the key cannot be made or a value cannot be written.
-    int Save() const;
-    int DeleteKey() const;
+    [[nodiscard]] bool Load();
+    // 0 when a path is too long, the desktop path is not absolute, the key cannot be made or a
+    // value cannot be written.
+    [[nodiscard]] int Save() const;
+    [[nodiscard]] int DeleteKey() const;
+
+    // Pairs stored before desktop paths were made absolute may hold a relative one, which
+    // would name another file from another working folder; such a pair is never synced.
+    bool HasAbsoluteDesktopPath() const;
 
     // Reads both files' times; false (with a log line) when either file is missing.
-    bool Verify(CDeviceConnection& connection, SyncLog& log);
-    PairState CompareWithLastSync(SyncLog& log) const;
-    int ResolveConflict(ConflictResolver& resolver) const;
+    [[nodiscard]] bool Verify(CDeviceConnection& connection, SyncLog& log);
+    [[nodiscard]] PairState CompareWithLastSync(SyncLog& log) const;
+    [[nodiscard]] int ResolveConflict(ConflictResolver& resolver) const;
 
     FileTime DesktopTime() const { return m_desktopTime; }
     FileTime DeviceTime() const { return m_deviceTime; }
 
 private:
+    friend class CSyncPairList;
+    // The pair's values from its key, path under parent.
+    [[nodiscard]] bool LoadFrom(const platform::RegKey& parent, const QString& path);
+
     QString m_desktopPath;
     QString m_devicePath;
     QString m_deviceId;
@@ -85,10 +97,10 @@ class CSyncPairList
 {
 public:
     // All pairs (no filter) or those of one device; 0 when the Pairs key cannot be opened.
-    int LoadPairs(const std::optional<QString>& deviceIdFilter = std::nullopt);
-    bool IsAlreadyPaired(const CSyncPair& candidate) const;
+    [[nodiscard]] int LoadPairs(const std::optional<QString>& deviceIdFilter = std::nullopt);
+    [[nodiscard]] bool IsAlreadyPaired(const CSyncPair& candidate) const;
     // 0 when the pair is not in the list.
-    int Remove(const CSyncPair* pair);
+    [[nodiscard]] int Remove(const CSyncPair* pair);
     void Clear() { m_pairs.clear(); }
 
     int Count() const { return int(m_pairs.size()); }
@@ -101,4 +113,8 @@ private:
 // The Pairs key, relative to HKEY_CURRENT_USER.
 QString PairsKeyPath();
 // Whether the desktop path names an existing file (not a folder), with its last-write time.
-bool DesktopFileExists(const QString& desktopPath, FileTime* lastWrite = nullptr);
+[[nodiscard]] bool DesktopFileExists(const QString& desktopPath, FileTime* lastWrite = nullptr);
+// The absolute, canonical form of a desktop path as typed: a relative path is taken from the
+// working folder, symbolic links and "." or ".." parts of its existing folders are resolved.
+// None when it cannot be made absolute (empty, or the working folder is gone).
+std::optional<QString> AbsoluteDesktopPath(const QString& typed);

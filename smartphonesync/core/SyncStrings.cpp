@@ -13,8 +13,8 @@ const QHash<unsigned, QString>& table()
         {131,
          QStringLiteral("The connected device is not a Windows Mobile Smartphone. Sync is only "
                         "supported for Smartphone devices.")},
-        {132, QStringLiteral("Connect your Smartphone device using ActiveSync before performing "
-                             "this action.")},
+        {132, QStringLiteral("Connect your Smartphone device through the device connection "
+                             "before performing this action.")},
         {133, QStringLiteral("Desktop Path")},
         {134, QStringLiteral("Device Path")},
         {135, QStringLiteral("Device Name")},
@@ -59,6 +59,20 @@ const QHash<unsigned, QString>& table()
         {172, QStringLiteral("Select a location to save the file on your mobile device")},
         {173, QStringLiteral("Congratulations! ")},
         {174, QStringLiteral("Wizard has completed")},
+        {175, QStringLiteral("%s was left mid-write by a program, so it was not synced. Open it "
+                             "in Vessik once to complete it.")},
+        {176, QStringLiteral("The Sync Pair of %s and %s is not synced: its desktop path is not a "
+                             "full path. Delete this Sync Pair and create a new one.")},
+        {177, QStringLiteral("The time of this sync could not be stored for %s; the pair was not "
+                             "counted as synced.")},
+        {178, QStringLiteral("The desktop path is too long. A path may hold at most 259 "
+                             "characters.")},
+        {179, QStringLiteral("Error: %s cannot be made a full desktop path.")},
+        {180, QStringLiteral("The Sync Pair could not be stored. The registry could not be "
+                             "written.")},
+        {181, QStringLiteral("The Sync Pair could not be deleted. The registry could not be "
+                             "written.")},
+        {182, QStringLiteral("The options could not be stored.")},
         {57345, QStringLiteral("Ready")},
         {57600, QStringLiteral("Create a new Sync Pair\nNew Sync Pair")},
         {32777, QStringLiteral("Delete the selected Sync Pair\nDelete Sync Pair")},

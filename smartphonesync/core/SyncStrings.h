@@ -48,6 +48,14 @@ enum : unsigned
     SaveDeviceSubtitle = 172,
     FinishTitle = 173,
     FinishSubtitle = 174,
+    WalletMidWrite = 175,
+    RelativeDesktopPath = 176,
+    PairNotStored = 177,
+    DesktopPathTooLong = 178,
+    DesktopPathNotAbsolute = 179,
+    PairSaveFailed = 180,
+    PairDeleteFailed = 181,
+    OptionsSaveFailed = 182,
     Ready = 57345,
 };
 } // namespace SyncStringId

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <ostream>
@@ -42,6 +43,9 @@ public:
     }
     int AskConflict(const ConflictQuestion& question) override
     {
+        if (m_whileAsked) {
+            m_whileAsked();
+        }
         const std::lock_guard lock(m_mutex);
         m_questions.push_back(question);
         if (m_answers.empty()) {
@@ -54,6 +58,8 @@ public:
     }
 
     void AnswerConflict(int answer) { m_answers.push_back(answer); }
+    // What the user does while the question is open.
+    void WhileAsked(std::function<void()> action) { m_whileAsked = std::move(action); }
     QStringList Lines() const
     {
         const std::lock_guard lock(m_mutex);
@@ -77,6 +83,7 @@ private:
     int m_finished = 0;
     std::deque<int> m_answers;
     std::vector<ConflictQuestion> m_questions;
+    std::function<void()> m_whileAsked;
 };
 
 // A fresh registry, a plugged-in Smartphone and a desktop folder for one test.

@@ -182,14 +182,17 @@ public:
         }
         QStringList subkeys;
         QStringList values;
-        opened.subkeyNames(subkeys);
-        opened.valueNames(values);
+        if (!Report(opened.subkeyNames(subkeys)) || !Report(opened.valueNames(values))) {
+            return Failed;
+        }
         for (const QString& subkey : std::as_const(subkeys)) {
             m_out << '[' << subkey << "]\n";
         }
         for (const QString& name : std::as_const(values)) {
             RegValue value;
-            opened.queryValue(name, value);
+            if (!Report(opened.queryValue(name, value))) {
+                return Failed;
+            }
             m_out << (name.isEmpty() ? QStringLiteral("(Default)") : name) << '\t'
                   << TypeName(value.type) << '\t' << DataText(value) << '\n';
         }

@@ -69,6 +69,7 @@ public:
     std::unique_ptr<FileWriter> createReplacement(const QString& target,
                                                   const QString& temporaryName) override;
     bool remove(const QString& path) override;
+    bool removeAbandoned(const QString& path) override;
 
 private:
     class Reader;

@@ -73,6 +73,9 @@ public:
     virtual std::unique_ptr<FileWriter> createReplacement(const QString& target,
                                                           const QString& temporaryName) = 0;
     virtual bool remove(const QString& path) = 0;
+    // Removes a temporary file that no writer holds locked any more (its writer was killed);
+    // false when it is locked, missing or cannot be removed.
+    virtual bool removeAbandoned(const QString& path) = 0;
 
     // The installed desktop store (ScopedService<FileStore>), else the local file system.
     static FileStore& current() { return ServiceInstance<FileStore>::current(); }
@@ -89,6 +92,7 @@ public:
     std::unique_ptr<FileWriter> createReplacement(const QString& target,
                                                   const QString& temporaryName) override;
     bool remove(const QString& path) override;
+    bool removeAbandoned(const QString& path) override;
 };
 
 } // namespace platform

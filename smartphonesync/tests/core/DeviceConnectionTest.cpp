@@ -133,7 +133,7 @@ TEST_P(CopySizeTest, TheTargetBecomesAWholeCopy)
         EXPECT_EQ(total, size);
         progress.push_back(written);
     };
-    connection.Connect(&sink);
+    ASSERT_TRUE(connection.Connect(&sink));
     const bool copied = toDevice ? connection.CopyDesktopToDevice(Desktop(), DevicePath, record)
                                  : connection.CopyDeviceToDesktop(Desktop(), DevicePath, record);
     ASSERT_TRUE(copied);

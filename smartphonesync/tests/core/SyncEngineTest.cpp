@@ -187,6 +187,52 @@ INSTANTIATE_TEST_SUITE_P(Table, ConflictTest,
                                            ConflictCase{2, "desktop", "desktop", true},
                                            ConflictCase{3, "device", "device", true}));
 
+class UnpluggedWhileAskedTest : public SyncEngineTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(UnpluggedWhileAskedTest, ADeviceUnpluggedDuringTheQuestionIsNotWritten)
+{
+    const QDateTime lastSync = At(12, 0, 0);
+    WriteFiles("a.vk2", "desktop", lastSync.addSecs(10), "device", lastSync.addSecs(20));
+    StorePair("p", DesktopOf("a.vk2"), DeviceOf("a.vk2"), lastSync);
+    sink.WhileAsked([this] { device.set("connected", "0"); });
+    sink.AnswerConflict(GetParam());
+
+    const QStringList lines = RunOnce();
+    EXPECT_THAT(lines,
+                ::testing::Contains(Line(SyncStringId::DeviceFileInUse, {DeviceOf("a.vk2")})));
+    EXPECT_EQ(lines.last(), "0 of 1 pairs synced successfully.");
+    EXPECT_EQ(TestDevice::readHostFile(DesktopOf("a.vk2")), "desktop");
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath(DeviceOf("a.vk2"))), "device");
+    EXPECT_EQ(LoadPair("p")->LastSync(), SystemTimeOf(lastSync));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDirections, UnpluggedWhileAskedTest,
+                         ::testing::Values(DesktopChanged, DeviceChanged));
+
+TEST_F(SyncEngineTest, ALastSyncThatCannotBeStoredIsReportedAndNotCounted)
+{
+    const QDateTime lastSync = At(12, 0, 0);
+    WriteFiles("a.vk2", "desktop", lastSync.addSecs(10), "device", lastSync.addSecs(20));
+    StorePair("p", DesktopOf("a.vk2"), DeviceOf("a.vk2"), lastSync);
+    const QString blocker = TestDevice::writeHostFile(device.desktopPath("blocker"), "file");
+    std::optional<ScopedEnvironment> unwritable;
+    // The registry becomes unusable while the question is open, after the pairs were read.
+    sink.WhileAsked([&] {
+        unwritable.emplace("VESSIK_REGISTRY", QFile::encodeName(blocker + "/registry.db"));
+    });
+    sink.AnswerConflict(DesktopChanged);
+
+    const QStringList lines = RunOnce();
+    unwritable.reset();
+    EXPECT_THAT(lines,
+                ::testing::Contains(Line(SyncStringId::PairNotStored, {DesktopOf("a.vk2")})));
+    EXPECT_EQ(lines.last(), "0 of 1 pairs synced successfully.");
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath(DeviceOf("a.vk2"))), "desktop");
+    EXPECT_EQ(LoadPair("p")->LastSync(), SystemTimeOf(lastSync));
+}
+
 TEST_F(SyncEngineTest, ACancelledConflictComesBackAtTheNextRun)
 {
     const QDateTime lastSync = At(12, 0, 0);

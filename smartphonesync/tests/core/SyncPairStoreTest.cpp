@@ -1,7 +1,9 @@
 #include "SyncTestFixture.h"
 #include "platform/Clock.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 using platform::RegAccess;
@@ -27,7 +29,7 @@ protected:
     QStringList LoadedKeys(const std::optional<QString>& filter = std::nullopt) const
     {
         CSyncPairList list;
-        list.LoadPairs(filter);
+        EXPECT_EQ(list.LoadPairs(filter), 1);
         QStringList keys;
         for (int i = 0; i < list.Count(); ++i) {
             keys << list.At(i).KeyName();
@@ -157,6 +159,52 @@ TEST_F(SyncPairStoreTest, TooLongPathsAreNeverSaved)
     EXPECT_EQ(LoadedKeys().size(), 1) << "no invisible pair was stored";
 }
 
+TEST_F(SyncPairStoreTest, ARelativeDesktopPathIsNeverSaved)
+{
+    CSyncPair pair;
+    pair.CreateKey();
+    pair.SetDesktopPath("home/Documents/phone.vk2");
+    pair.SetDevicePath("\\phone.vk2");
+    pair.SetDeviceID("2a0f33c1");
+    EXPECT_EQ(pair.Save(), 0);
+    EXPECT_FALSE(pair.HasAbsoluteDesktopPath());
+    EXPECT_FALSE(LoadPair(pair.KeyName()).has_value());
+}
+
+TEST_F(SyncPairStoreTest, DesktopPathsAreMadeAbsoluteAndCanonical)
+{
+    QTemporaryDir folder;
+    const QString root = QFileInfo(folder.path()).canonicalFilePath();
+    QDir(root).mkpath("docs");
+    TestDevice::writeHostFile(root + "/docs/w.vk2", "wallet");
+    ASSERT_TRUE(QFile::link(root + "/docs", root + "/link"));
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root));
+    struct Case
+    {
+        QString typed;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"docs/w.vk2", root + "/docs/w.vk2"},
+        {"./link/../docs/w.vk2", root + "/docs/w.vk2"},
+        {root + "/link/w.vk2", root + "/docs/w.vk2"},
+        {"link/new.vk2", root + "/docs/new.vk2"}, // not there yet: its folder is resolved
+        {"missing/new.vk2", root + "/missing/new.vk2"},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AbsoluteDesktopPath(c.typed), c.expected) << c.typed.toStdString();
+    }
+    // A working folder that is gone leaves nothing to take a relative path from.
+    QDir(root).mkpath("gone");
+    ASSERT_TRUE(QDir::setCurrent(root + "/gone"));
+    ASSERT_TRUE(QDir(root).rmdir("gone"));
+    EXPECT_EQ(AbsoluteDesktopPath("w.vk2"), std::nullopt);
+    EXPECT_EQ(AbsoluteDesktopPath(root + "/docs/w.vk2"), root + "/docs/w.vk2");
+    ASSERT_TRUE(QDir::setCurrent(working));
+}
+
 TEST_F(SyncPairStoreTest, NewKeysAreRandomGuidShapedNames)
 {
     platform::FakeClock clock(std::chrono::system_clock::time_point(std::chrono::hours(500'000)));
@@ -226,7 +274,7 @@ TEST_P(DuplicateTest, AFileIsPairedOncePerDevice)
     TestDevice::writeHostFile(desktop, "x");
     StorePair("existing", desktop, "\\My Documents\\a.vk2", At(8, 0, 0));
     CSyncPairList list;
-    list.LoadPairs();
+    ASSERT_EQ(list.LoadPairs(), 1);
 
     CSyncPair candidate;
     candidate.SetDesktopPath(

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cstdio>
 
 namespace {
 
@@ -37,7 +38,9 @@ void StorePair(const QString& desktop, const QString& device)
     pair.SetDeviceDesc(QStringLiteral("Delcora SP-200"));
     pair.SetLastSync(SystemTime::FromFileTime(FileTimeFrom(std::chrono::system_clock::now()) -
                                               FileTime(3600) * 10'000'000));
-    pair.Save();
+    if (pair.Save() == 0) {
+        std::fputs("the example pair could not be stored\n", stderr);
+    }
 }
 
 } // namespace

@@ -49,6 +49,7 @@ public:
         return m_inner.createReplacement(target, name);
     }
     bool remove(const QString& path) override { return m_inner.remove(path); }
+    bool removeAbandoned(const QString& path) override { return m_inner.removeAbandoned(path); }
 
 private:
     platform::FileStore& m_inner;

@@ -144,11 +144,42 @@ TEST_F(MainFrameTest, WithoutANotificationAreaCloseMinimises)
     EXPECT_FALSE(frame->isMinimized());
 }
 
+TEST_F(MainFrameTest, OptionsOpenedDuringARunHoldTheBusyStateUntilTheyClose)
+{
+    auto frame = MakeFrame();
+    device.set("connectDelay", "3600000");
+    frame->OnSyncNow();
+    ASSERT_TRUE(frame->Engine().IsBusy());
+    CMainFrame* window = frame.get();
+    QTimer::singleShot(0, [window] {
+        auto* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        // The run ends while the dialog is open.
+        window->Engine().AbortAndWait();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->IsBusy());
+        EXPECT_FALSE(window->SyncTimer()->isActive());
+        EXPECT_FALSE(window->Command(CommandId::SyncNow)->isEnabled());
+        window->OnTimer();
+        window->OnSyncNow();
+        EXPECT_FALSE(window->Engine().IsBusy()) << "no run starts while Options is open";
+        dialog->findChild<QLineEdit*>(ControlObjectName(DlgOptionsControl::Interval))
+            ->setText("60");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    frame->Command(CommandId::Options)->trigger();
+
+    EXPECT_FALSE(frame->IsBusy());
+    EXPECT_TRUE(frame->Command(CommandId::SyncNow)->isEnabled());
+    EXPECT_TRUE(frame->SyncTimer()->isActive());
+    EXPECT_EQ(frame->SyncTimer()->interval(), 60'000) << "the new interval applies at once";
+}
+
 TEST_F(MainFrameTest, OptionsRestartTheTimerWithTheNewInterval)
 {
     auto frame = MakeFrame();
     EXPECT_EQ(frame->SyncTimer()->interval(), 10'000) << "the first run one interval after start";
-    options.Save();
+    ASSERT_EQ(options.Save(), platform::RegResult::Ok);
     QTimer::singleShot(0, [] {
         auto* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
@@ -188,13 +219,18 @@ TEST_P(DeleteTest, DeleteAsksThenRemovesThePair)
     if (GetParam().keyGone) {
         CSyncPair gone;
         gone.SetKeyName("second");
-        gone.DeleteKey();
+        EXPECT_EQ(gone.DeleteKey(), 1);
     }
     scripted.answerMessage(GetParam().answer);
+    scripted.answerMessage(PromptAnswer::Ok);
     QTest::keyClick(list, Qt::Key_Delete);
 
     const auto records = scripted.records();
-    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records.size(), GetParam().keyGone ? 2u : 1u) << "a refused delete is shown";
+    if (GetParam().keyGone) {
+        EXPECT_EQ(records.back().text, LoadResString(SyncStringId::PairDeleteFailed));
+        EXPECT_EQ(records.back().icon, platform::PromptIcon::Warning);
+    }
     EXPECT_EQ(records.front().text, "Are you sure you want to delete the selected Sync Pair?");
     EXPECT_EQ(records.front().caption, "Smartphone File Sync Utility");
     EXPECT_EQ(records.front().icon, platform::PromptIcon::Warning);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <optional>
 
 using platform::PromptAnswer;
 
@@ -59,7 +60,7 @@ TEST_F(NewSyncPairTest, ANewPairIsStoredAndListed)
     EXPECT_EQ(row->text(1), "\\My Documents\\a.vk2");
     EXPECT_EQ(row->text(2), "Delcora SP-200");
     CSyncPairList stored;
-    stored.LoadPairs(QString("2a0f33c1"));
+    ASSERT_EQ(stored.LoadPairs(QString("2a0f33c1")), 1);
     EXPECT_EQ(stored.Count(), 1);
     EXPECT_FALSE(frame.IsBusy());
     EXPECT_TRUE(frame.SyncTimer()->isActive());
@@ -81,7 +82,7 @@ TEST_F(NewSyncPairTest, ADuplicateIsRefused)
     EXPECT_EQ(scripted.records().front().caption, "Smartphone File Sync Utility");
     EXPECT_EQ(scripted.records().front().icon, platform::PromptIcon::Warning);
     CSyncPairList stored;
-    stored.LoadPairs();
+    ASSERT_EQ(stored.LoadPairs(), 1);
     EXPECT_EQ(stored.Count(), 1);
 }
 
@@ -117,5 +118,35 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"pocket_pc", "deviceType", "PocketPC",
                                   SyncStringId::NotASmartphone}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NewSyncPairTest, APairThatCannotBeStoredIsReported)
+{
+    CMainFrame frame(options, TrayPresence::Available);
+    const QString blocker = TestDevice::writeHostFile(device.desktopPath("blocker"), "file");
+    std::optional<ScopedEnvironment> broken;
+    ModalDialogScript dialogs;
+    dialogs.Then<CSyncPairWizard>([&](CSyncPairWizard& wizard) {
+        // The registry becomes unwritable while the wizard is open.
+        broken.emplace("VESSIK_REGISTRY", QFile::encodeName(blocker + "/registry.db"));
+        wizard.next();
+        wizard.currentPage()
+            ->findChild<QLineEdit*>(ControlObjectName(PathPageControl::Path))
+            ->setText(device.desktopPath("a.vk2"));
+        wizard.next();
+        wizard.currentPage()
+            ->findChild<QLineEdit*>(ControlObjectName(PathPageControl::Path))
+            ->setText("\\My Documents\\a.vk2");
+        wizard.next();
+        wizard.accept();
+    });
+    scripted.answerMessage(PromptAnswer::Ok);
+    frame.Command(CommandId::NewSyncPair)->trigger();
+
+    ASSERT_EQ(scripted.records().size(), 1u);
+    EXPECT_EQ(scripted.records().front().text, LoadResString(SyncStringId::PairSaveFailed));
+    EXPECT_EQ(scripted.records().front().icon, platform::PromptIcon::Warning);
+    EXPECT_EQ(frame.PairList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(frame.IsBusy());
+}
 
 } // namespace

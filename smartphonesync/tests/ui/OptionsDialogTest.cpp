@@ -1,6 +1,7 @@
 #include "ControlNames.h"
 #include "DlgOptions.h"
 #include "SyncTestFixture.h"
+#include "platform/ScriptedUiPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -144,5 +145,83 @@ TEST_F(OptionsDialogTest, AutorunIsAnAutostartEntryForThisProgram)
                               "[Desktop Entry]\nExec=\"/opt/other copy/duvessa\"\n");
     EXPECT_FALSE(Autorun::IsOn()) << "another copy's entry is not ours";
 }
+
+TEST_F(OptionsDialogTest, TheAutostartEntryRunsThisCopyWithItsDeviceProfile)
+{
+    const QString profile = TestDevice::writeHostFile(folder.filePath("my phone.ini"), "");
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    ScopedEnvironment running("DUVESSA_DEVICE", QByteArray("my phone.ini"));
+    ASSERT_TRUE(Autorun::Set(true));
+    ASSERT_TRUE(QDir::setCurrent(working));
+
+    const QByteArray entry = TestDevice::readHostFile(Autorun::EntryPath());
+    const QString canonicalProfile = QFileInfo(profile).canonicalFilePath();
+    EXPECT_TRUE(entry.contains(("\nExec=\"env\" \"DUVESSA_DEVICE=" + canonicalProfile + "\" \"" +
+                                Autorun::ProgramPath() + "\"\n")
+                                   .toUtf8()))
+        << entry.toStdString();
+    EXPECT_TRUE(QDir::isAbsolutePath(Autorun::ProgramPath()));
+    {
+        ScopedEnvironment absolute("DUVESSA_DEVICE", QFile::encodeName(canonicalProfile));
+        EXPECT_TRUE(Autorun::IsOn()) << "the same command, however the profile was named";
+    }
+    {
+        ScopedEnvironment other("DUVESSA_DEVICE", QByteArray("/elsewhere/other.ini"));
+        EXPECT_FALSE(Autorun::IsOn()) << "an entry for another device profile is not ours";
+    }
+    {
+        ScopedEnvironment none("DUVESSA_DEVICE", std::nullopt);
+        EXPECT_FALSE(Autorun::IsOn()) << "nor is it when this copy runs without one";
+        ASSERT_TRUE(Autorun::Set(true));
+        EXPECT_TRUE(Autorun::IsOn());
+    }
+    EXPECT_FALSE(Autorun::IsOn()) << "the program alone does not find the running device";
+}
+
+struct StoreFailureCase
+{
+    const char* name;
+    const char* variable;
+    bool autorun;
+};
+
+class OptionsStoreFailureTest : public OptionsDialogTest,
+                                public ::testing::WithParamInterface<StoreFailureCase>
+{
+};
+
+TEST_P(OptionsStoreFailureTest, OptionsThatCannotBeStoredAreReported)
+{
+    // A file where a folder must be: neither the registry nor the autostart entry can be made.
+    const QString blocker = TestDevice::writeHostFile(folder.filePath("blocker"), "file");
+    ScopedEnvironment broken(GetParam().variable, QFile::encodeName(blocker + "/below"));
+    platform::ScriptedUiPrompts scripted;
+    platform::ScopedService<platform::UiPrompts> prompts(scripted);
+    scripted.answerMessage(platform::PromptAnswer::Ok);
+    CSyncOptions options;
+    const bool autorun = GetParam().autorun;
+    QTimer::singleShot(0, [autorun] {
+        auto* dialog = qobject_cast<CDlgOptions*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QCheckBox*>(ControlObjectName(DlgOptionsControl::Autorun))
+            ->setChecked(autorun);
+        dialog->findChild<QLineEdit*>(ControlObjectName(DlgOptionsControl::Interval))
+            ->setText("60");
+        dialog->accept();
+    });
+
+    EXPECT_EQ(ShowOptionsDialog(options, nullptr), 0);
+    ASSERT_EQ(scripted.records().size(), 1u);
+    EXPECT_EQ(scripted.records().front().text, LoadResString(SyncStringId::OptionsSaveFailed));
+    EXPECT_EQ(scripted.records().front().icon, platform::PromptIcon::Warning);
+    EXPECT_EQ(options.TimerInterval, 60) << "they still apply to this run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OptionsStoreFailureTest,
+                         ::testing::Values(StoreFailureCase{"registry", "VESSIK_REGISTRY", false},
+                                           StoreFailureCase{"autostart_entry", "XDG_CONFIG_HOME",
+                                                            true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

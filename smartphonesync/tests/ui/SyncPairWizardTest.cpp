@@ -6,6 +6,8 @@
 #include "platform/ScriptedUiPrompts.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -263,5 +265,69 @@ TEST_F(SyncPairWizardFaultTest, AnUnplugDuringACopyIsReported)
     EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
     EXPECT_FALSE(QFile::exists(device.desktopPath("big.vk2")));
 }
+
+TEST_F(SyncPairWizardTest, ARelativeDesktopPathIsTakenAsAnAbsoluteCanonicalOne)
+{
+    const QString working = QDir::currentPath();
+    const QString desktopFolder = QFileInfo(device.desktopPath("Wallet.vk2")).absolutePath();
+    ASSERT_TRUE(QFile::link(desktopFolder, device.desktopPath("../linked")));
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(desktopFolder).absolutePath()));
+    ChooseOption(PairOption::Both);
+    Next();
+    TypePath("linked/../desktop/Wallet.vk2");
+    Next();
+    TypePath("\\My Documents\\wallet.VK2");
+    Next();
+    QDir::setCurrent(working);
+    ASSERT_EQ(wizard.currentId(), WizardPageId::Finish);
+    EXPECT_EQ(wizard.FinishPage().DesktopPath(),
+              QFileInfo(device.desktopPath("Wallet.vk2")).canonicalFilePath());
+    EXPECT_TRUE(QDir::isAbsolutePath(wizard.FinishPage().DesktopPath()));
+}
+
+struct LongPathCase
+{
+    const char* name;
+    PairOption option;
+    int page;
+};
+
+class LongDesktopPathTest : public SyncPairWizardTest,
+                            public ::testing::WithParamInterface<LongPathCase>
+{
+};
+
+TEST_P(LongDesktopPathTest, AnOverLongDesktopPathIsRefusedWhereItIsTyped)
+{
+    ChooseOption(GetParam().option);
+    Next();
+    if (GetParam().option == PairOption::DeviceOnly) {
+        TypePath("\\My Documents\\wallet.VK2");
+        Next();
+    }
+    ASSERT_EQ(wizard.currentId(), GetParam().page);
+    // Long, yet each part short enough for the file system: the file really exists.
+    QString folder = QFileInfo(device.desktopPath("Wallet.vk2")).absolutePath();
+    while (folder.size() < MaxPairPathLength) {
+        folder += QStringLiteral("/") + QString(40, u'f');
+    }
+    const QString longPath = folder + QStringLiteral("/Wallet.vk2");
+    TestDevice::writeHostFile(longPath, "desktop wallet");
+    TypePath(longPath);
+    scripted.answerMessage(PromptAnswer::Ok);
+    Next();
+
+    EXPECT_EQ(wizard.currentId(), GetParam().page);
+    EXPECT_EQ(PromptTexts(), QStringList{LoadResString(SyncStringId::DesktopPathTooLong)});
+    EXPECT_EQ(scripted.records().front().icon, platform::PromptIcon::Warning);
+    EXPECT_EQ(TestDevice::readHostFile(longPath), "desktop wallet") << "nothing was copied";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LongDesktopPathTest,
+                         ::testing::Values(LongPathCase{"desktop_doc", PairOption::Both,
+                                                        WizardPageId::DesktopDoc},
+                                           LongPathCase{"save_desktop", PairOption::DeviceOnly,
+                                                        WizardPageId::SaveDesktop}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

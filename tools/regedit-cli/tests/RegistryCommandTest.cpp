@@ -2,7 +2,9 @@
 
 #include "walletui/testing/TemporaryRegistry.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -92,6 +94,26 @@ TEST_F(RegistryCommandTest, DeleteRemovesAValueOrAWholeKey)
     EXPECT_EQ(Reg({"list", "HKCU\\A"}).out, QString());
     EXPECT_EQ(Reg({"list", "HKCU\\A\\B"}).result, 1);
     EXPECT_EQ(Reg({"delete", "HKCU"}).result, 1) << "a root stays";
+}
+
+TEST_F(RegistryCommandTest, AListingOfAKeyThatCannotBeReadFails)
+{
+    Reg({"set", "HKCU\\A", "v", "sz", "x"});
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(
+                      QFile::encodeName(platform::Registry::storePath(platform::Machine::Desktop))
+                          .constData(),
+                      &db),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DELETE FROM RegKeys WHERE id = 1", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const Outcome outcome = Reg({"list", "HKCU"});
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(outcome.err, "vessik-reg: not found\n");
+    EXPECT_EQ(Reg({"list", "HKLM"}).result, 0) << "the other root still reads";
 }
 
 TEST_F(RegistryCommandTest, WrongUseIsExplainedAndChangesNothing)

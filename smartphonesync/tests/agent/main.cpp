@@ -1,0 +1,127 @@
+// A process for the tests to kill at a chosen moment:
+//   write-wallet PATH delete|wal   changes every row of a wallet and stops mid-transaction
+//                                  (in WAL mode after one committed change), with its
+//                                  journal hot on disk
+//   copy-to-device DESKTOP DEVICE  starts a copy ($DUVESSA_DEVICE) and stops after the
+//   copy-to-desktop DESKTOP DEVICE first block, its temporary file half written
+// Each prints "stopped" once it has reached its point, then waits to be killed.
+//   sync                           one sync run from the working folder it was started in,
+//                                  printing the log's lines; a conflict is cancelled
+
+#include "DeviceConnection.h"
+#include "SyncEngine.h"
+#include "SyncPair.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void StopHere()
+{
+    std::puts("stopped");
+    std::fflush(stdout);
+    for (;;) {
+        ::pause();
+    }
+}
+
+bool Execute(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, error != nullptr ? error : "?");
+        sqlite3_free(error);
+        return false;
+    }
+    return true;
+}
+
+int WriteWallet(const char* path, const char* mode)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path, &db) != SQLITE_OK) {
+        return 1;
+    }
+    const bool wal = std::strcmp(mode, "wal") == 0;
+    // A tiny page cache makes the changed pages spill into the wallet itself before commit.
+    if (!Execute(db, wal ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE") ||
+        !Execute(db, "PRAGMA cache_size = 2")) {
+        return 1;
+    }
+    // The committed change fills every row with 'C', as the tests' wallets are filled.
+    if (wal && !Execute(db, "UPDATE t SET v = CAST(replace(hex(zeroblob(length(v) / 2)), '0', "
+                            "'C') AS BLOB)")) {
+        return 1;
+    }
+    if (!Execute(db, "BEGIN; UPDATE t SET v = randomblob(length(v))")) {
+        return 1;
+    }
+    StopHere();
+}
+
+int Copy(bool toDevice, const QString& desktop, const QString& device)
+{
+    CDeviceConnection connection;
+    if (!connection.Connect(nullptr)) {
+        return 1;
+    }
+    const CopyProgress stopAfterFirstBlock = [](qint64 written, qint64) {
+        if (written > 0) {
+            StopHere();
+        }
+    };
+    const bool copied = toDevice
+                            ? connection.CopyDesktopToDevice(desktop, device, stopAfterFirstBlock)
+                            : connection.CopyDeviceToDesktop(desktop, device, stopAfterFirstBlock);
+    return copied ? 0 : 1;
+}
+
+class PrintingSink final : public SyncSink
+{
+public:
+    void AppendLine(const QString& text) override
+    {
+        std::puts(text.toLocal8Bit().constData());
+        std::fflush(stdout);
+    }
+    void ClearLog() override {}
+    void RunFinished() override {}
+    int AskConflict(const ConflictQuestion&) override { return PairCancelled; }
+};
+
+int SyncOnce()
+{
+    PrintingSink sink;
+    SyncEngine engine(sink);
+    if (!engine.TryBeginBusy()) {
+        return 1;
+    }
+    engine.Run();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "write-wallet") == 0) {
+        return WriteWallet(argv[2], argv[3]);
+    }
+    if (argc == 4 && (std::strcmp(argv[1], "copy-to-device") == 0 ||
+                      std::strcmp(argv[1], "copy-to-desktop") == 0)) {
+        return Copy(std::strcmp(argv[1], "copy-to-device") == 0, QString::fromLocal8Bit(argv[2]),
+                    QString::fromLocal8Bit(argv[3]));
+    }
+    if (argc == 2 && std::strcmp(argv[1], "sync") == 0) {
+        return SyncOnce();
+    }
+    std::fputs("usage: duvessa_test_agent sync | write-wallet PATH delete|wal | "
+               "copy-to-device|copy-to-desktop DESKTOP DEVICE\n",
+               stderr);
+    return 2;
+}
