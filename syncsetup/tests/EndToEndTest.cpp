@@ -180,7 +180,8 @@ TEST_F(DesktopWizardTest, TheRealProgramPaintsItsTreeAndListAfterTheWizardIsCanc
     wallet.layer.Disconnect();
 
     const AgentReport report = RunProgramWithAgent(wallet.Path(), QString());
-    EXPECT_EQ(report.dialogs, (QStringList{"CDlgPassword1", "QWizard"}));
+    EXPECT_EQ(report.dialogs, (QStringList{"CDlgPassword1", "QWizard", "CDlgTemplates"}))
+        << "login, the wizard, then New Card's choice of template";
     EXPECT_GE(report.values.value(QStringLiteral("views painted")).toInt(), 2)
         << "the category tree and the card list";
     EXPECT_EQ(report.values.value(QStringLiteral("title after cancel")),

@@ -9,7 +9,6 @@
 #include "platform/ProgramFolder.h"
 #include "walletui/testing/ModalDialogScript.h"
 
-#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTreeWidget>
@@ -151,7 +150,9 @@ TEST_F(LibraryLifetimeTest, EachRunStartsAfreshAndQtPaintsAfterTheLibraryIsRelea
         return title != nullptr ? title->font().family() : QString();
     };
     CallerBuffer first(wallet);
+    // Each run's pages are drawn, as the user sees them: their fonts go into Qt's caches.
     m_dialogs.Then<QWizard>([&](QWizard& wizard) {
+        EXPECT_FALSE(wizard.grab().isNull());
         firstTitleFamily = titleFamily(wizard);
         MoveAndCancel(wizard);
     });
@@ -160,6 +161,7 @@ TEST_F(LibraryLifetimeTest, EachRunStartsAfreshAndQtPaintsAfterTheLibraryIsRelea
 
     CallerBuffer second(first.Text());
     m_dialogs.Then<QWizard>([&](QWizard& wizard) {
+        EXPECT_FALSE(wizard.grab().isNull());
         EXPECT_EQ(wizard.currentId(), 111) << "the welcome page";
         EXPECT_EQ(titleFamily(wizard), firstTitleFamily);
         wizard.reject();
@@ -169,9 +171,11 @@ TEST_F(LibraryLifetimeTest, EachRunStartsAfreshAndQtPaintsAfterTheLibraryIsRelea
     EXPECT_EQ(m_dialogs.Shown(), (QStringList{"QWizard", "QWizard"}));
     EXPECT_FALSE(firstTitleFamily.isEmpty());
 
-    // A tree of the program's own, drawn with fonts Qt looks up in the cache the wizard used.
+    // A tree drawn in bold in the desktop program's text font, which Qt looks up in the cache
+    // where the wizard's title font went.
     QTreeWidget tree;
     QFont bold = tree.font();
+    bold.setFamilies({QStringLiteral("Tahoma"), bold.family()});
     bold.setBold(true);
     for (const QString& name : {QStringLiteral("Kept"), QStringLiteral("Other")}) {
         auto* item = new QTreeWidgetItem(&tree, {name});
@@ -180,7 +184,6 @@ TEST_F(LibraryLifetimeTest, EachRunStartsAfreshAndQtPaintsAfterTheLibraryIsRelea
     tree.resize(200, 100);
     tree.show();
     EXPECT_FALSE(tree.grab().isNull());
-    EXPECT_EQ(QFontInfo(QFont(firstTitleFamily)).family().isEmpty(), false);
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // loaded with LD_PRELOAD when VESSIK_SYNC_AGENT_REPORT is set, it logs in with
 // VESSIK_AGENT_PASSWORD, runs File > Wallet Synchronization Wizard, moves the wallet into a
 // new subfolder named VESSIK_AGENT_SUBFOLDER, logs in to the moved wallet and exits. Without a
-// subfolder it cancels the wizard instead, then selects a category and paints the frame's
-// trees and lists, as a user clicking on after the wizard does. Each dialog it met and the
-// window titles it saw go to the report.
+// subfolder it cancels the wizard instead, then selects a category, paints the frame's trees
+// and lists and asks for a new card, as a user clicking on after the wizard does. Each dialog it
+// met and the window titles it saw go to the report.
 
 #include "CommandIds.h"
 #include "DlgFolder.h"
@@ -48,14 +48,20 @@ private:
             FindControl<QLineEdit>(dialog, PasswordDialogControl::Password)->setText(m_password);
             FindControl<QAbstractButton>(dialog, IDOK)->click();
         } else if (auto* wizard = qobject_cast<QWizard*>(&dialog)) {
-            if (m_subfolder.isEmpty())
+            if (m_subfolder.isEmpty()) {
+                // Drawn as the user sees it: its fonts go into Qt's caches.
+                wizard->grab();
                 wizard->button(QWizard::CancelButton)->click();
-            else
+            } else {
                 MoveIntoANewSubfolder(*wizard);
+            }
         } else if (dialog.objectName() == QLatin1String("id1005")) {
             FindControl<QLineEdit>(dialog, DlgFolderControl::Name)->setText(m_subfolder);
             FindControl<QAbstractButton>(dialog, IDOK)->click();
         } else {
+            // Drawn before it goes, as the user sees it.
+            dialog.grab();
+            Report(QStringLiteral("closed"), QString::fromLatin1(dialog.metaObject()->className()));
             dialog.reject();
         }
     }
@@ -88,9 +94,15 @@ private:
             return;
         }
         if (m_subfolder.isEmpty()) {
+            if (!m_cardAsked) {
+                m_cardAsked = true;
+                Report(QStringLiteral("views painted"), QString::number(PaintViews(*frame)));
+                Report(QStringLiteral("title after cancel"), frame->windowTitle());
+                // Runs from the event loop: the card dialog is modal.
+                QTimer::singleShot(0, frame, [frame] { Trigger(*frame, CommandId::NewCard); });
+                return;
+            }
             StopPolling();
-            Report(QStringLiteral("views painted"), QString::number(PaintViews(*frame)));
-            Report(QStringLiteral("title after cancel"), frame->windowTitle());
             Trigger(*frame, CommandId::Exit);
             return;
         }
@@ -120,6 +132,8 @@ private:
             if (view->isVisible() && !view->viewport()->grab().isNull())
                 ++painted;
         }
+        // And the whole window, with the panes' bold captions.
+        frame.grab();
         return painted;
     }
 
@@ -139,6 +153,7 @@ private:
     QString m_password;
     QString m_subfolder;
     bool m_wizardRun = false;
+    bool m_cardAsked = false;
     int m_logins = 0;
 };
 
