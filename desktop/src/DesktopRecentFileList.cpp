@@ -1,11 +1,16 @@
 #include "DesktopRecentFileList.h"
 
+#include "platform/UiPrompts.h"
 #include "walletui/AppSettings.h"
+#include "walletui/StringTable.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
+
+constexpr int kWalletGoneMessage = 903;
 
 const QString kListKey = QStringLiteral("Software\\Delcora\\Vessik3\\Vessik\\Recent File List");
 
@@ -41,6 +46,27 @@ void DesktopRecentFileList::Add(const QString& path)
         m_entries.removeLast();
     Save();
     emit changed();
+}
+
+void DesktopRecentFileList::Remove(const QString& path)
+{
+    if (m_entries.removeAll(CanonicalWalletPath(path)) + m_entries.removeAll(path) == 0)
+        return;
+    Save();
+    emit changed();
+}
+
+bool DesktopRecentFileList::ConfirmPresent(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    platform::MessagePrompt prompt;
+    prompt.text = LoadResString(kWalletGoneMessage).arg(path);
+    prompt.icon = platform::PromptIcon::Warning;
+    prompt.owner = QApplication::activeWindow();
+    platform::UiPrompts::current().message(prompt);
+    Remove(path);
+    return false;
 }
 
 void DesktopRecentFileList::Save() const

@@ -20,7 +20,12 @@ public:
     DesktopRecentFileList();
 
     void Add(const QString& path) override;
+    void Remove(const QString& path) override;
     const QStringList& Entries() const { return m_entries; }
+
+    // Whether the entry's file is still there; when it is gone the user is told and the entry
+    // leaves the list.
+    bool ConfirmPresent(const QString& path);
 
 signals:
     void changed();

@@ -8,8 +8,8 @@ class CDataLayer;
 class CTemplate;
 
 // The calls into Harbel, the outside import and export library. Every call loads the library
-// from the program folder, looks up its export, calls it once and unloads it. A missing
-// library or export counts as a result of 0: nothing was done.
+// from the program folder, looks up its export, calls it once and lets it go (it stays mapped). A
+// missing library or export counts as a result of 0: nothing was done.
 namespace harbel {
 
 // Imports into or exports from the open wallet. Non-zero: the wallet's content may have
@@ -20,8 +20,8 @@ int DoImportExport(CDataLayer& wallet);
 // carries an identifier, a name, an icon and fields.
 int ImportTemplate(CTemplate& tmpl);
 
-// One import of a template that keeps the library loaded for as long as it lives, so that
-// the caller saves what the library filled in before the library goes.
+// One import of a template that holds the library for as long as it lives, so that the caller
+// saves what the library filled in while it is held.
 class TemplateImport
 {
 public:

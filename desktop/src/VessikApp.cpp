@@ -88,7 +88,10 @@ void CVessikApp::ConnectMainFrame()
                      &CMainFrame::ActivateFromOtherInstance);
     QObject::connect(frame, &CMainFrame::openWalletRequested, frame, [this] { OnFileOpen(); });
     QObject::connect(frame, &CMainFrame::openRecentWalletRequested, frame,
-                     [this](const QString& path) { OpenDocumentFile(path); });
+                     [this](const QString& path) {
+                         if (m_recentFiles.ConfirmPresent(path))
+                             OpenDocumentFile(path);
+                     });
     QObject::connect(frame, &CMainFrame::aboutRequested, frame, [this] { OnAppAbout(); });
     QObject::connect(&m_recentFiles, &DesktopRecentFileList::changed, frame,
                      [this] { m_mainFrame->ShowRecentFiles(m_recentFiles.Entries()); });

@@ -3,8 +3,10 @@
 #include "brennic/DataLayer.h"
 #include "platform/OutsideLibrary.h"
 #include "platform/UiPrompts.h"
+#include "walletui/AppSettings.h"
 #include "walletui/EditionHooks.h"
 #include "walletui/OpenWallet.h"
+#include "walletui/RecentFileList.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
@@ -49,6 +51,15 @@ bool OfferAnotherWallet()
     return OpenWallet(QString(), true);
 }
 
+// What the program remembers names the moved wallet where it now is, never the old place.
+void RememberMovedWallet(const QString& from, const QString& to)
+{
+    CAppSettings::current().SetDbPath(to);
+    RecentFileList& recentFiles = RecentFileList::current();
+    recentFiles.Remove(from);
+    recentFiles.Add(to);
+}
+
 } // namespace
 
 bool IsSyncRecommended(const QString& walletPath)
@@ -75,6 +86,7 @@ bool LaunchSyncFlow()
         return true;
     }
 
+    const QString original = FromText(wallet->GetDbPath());
     wallet->Disconnect();
     const std::int32_t result = launch(buffer.data());
     // The wizard's text is read only within the buffer, whatever it wrote.
@@ -87,11 +99,23 @@ bool LaunchSyncFlow()
         }
         break;
     case PalvaneWalletMoved:
+        // The wallet is at its new place whether or not the user logs in to it now.
+        RememberMovedWallet(original, FromText(buffer.data()));
+        if (OpenWallet(FromText(buffer.data()), true)) {
+            return true;
+        }
+        CloseCurrentWallet();
+        return false;
     case PalvaneWalletChosen:
         if (OpenWallet(FromText(buffer.data()), true)) {
             return true;
         }
-        // Given up: the wallet from before the wizard is still the current one, closed.
+        // Given up on the chosen wallet: the untouched one from before the wizard goes on.
+        if (CurrentWallet() == wallet &&
+            wallet->Connect(ToText(original)) == CDataLayer::ConnectOk) {
+            CurrentEditionHooks().RefreshAfterOpen();
+            return true;
+        }
         CloseCurrentWallet();
         return false;
     default:

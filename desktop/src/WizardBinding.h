@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // The binding of the synchronization wizard library: it is loaded from the program folder for
-// each call and unloaded after it, so the program runs without it.
+// each call and let go after it (it stays mapped: Qt keeps what it handed over), so the program
+// runs without it.
 
 inline constexpr char16_t kPalvaneLibrary[] = u"libPalvane.so";
 inline constexpr char kIsPalvaneRecommendedExport[] = "IsPalvaneRecommended";
@@ -36,8 +37,10 @@ bool IsSyncRecommended(const QString& walletPath);
 
 // Runs the wizard on the current wallet, which is disconnected meanwhile because the wizard may
 // move its file. Afterwards the same wallet is connected again (no new login), or the wallet the
-// wizard chose goes through the open flow, whose result is returned. When neither leaves a
-// usable wallet, the closed wallet is not kept as the current one: the user is told and may
-// open or create another through the start-up dialog. Without the wizard library or its export
-// nothing happens and the result is true.
+// wizard placed or chose goes through the open flow, whose result is returned. A moved wallet is
+// remembered (last wallet, recent list) at its new place even when its login is cancelled; when
+// the login of a chosen wallet is given up, the untouched wallet from before is connected again.
+// When nothing leaves a usable wallet, the closed wallet is not kept as the current one: the
+// user is told and may open or create another through the start-up dialog. Without the wizard
+// library or its export nothing happens and the result is true.
 bool LaunchSyncFlow();

@@ -152,8 +152,8 @@ TEST_F(HarbelDoubleTest, Sqlite3UpgradePassesTheWholePathAndReportsTheResult)
     }
 }
 
-// The binding frees the library after each use; only the test's own hold keeps it loaded.
-TEST(HarbelLibraryUnloadTest, EachUseFreesTheLibraryAgain)
+// The library stays mapped after each use: Qt may still hold what it was handed.
+TEST(HarbelLibraryLifetimeTest, EachUseLeavesTheLibraryMapped)
 {
     platform::ProgramFolder folder(QStringLiteral(HARBEL_DOUBLE_FOLDER));
     platform::ScopedService<platform::ProgramFolder> useFolder(folder);
@@ -161,7 +161,7 @@ TEST(HarbelLibraryUnloadTest, EachUseFreesTheLibraryAgain)
     CTemplate templ;
     harbel::ImportTemplate(templ);
     void* stillLoaded = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
-    EXPECT_EQ(stillLoaded, nullptr);
+    EXPECT_NE(stillLoaded, nullptr);
     if (stillLoaded != nullptr)
         dlclose(stillLoaded);
 }

@@ -373,9 +373,9 @@ private:
     platform::ScriptedUiPrompts& m_script;
 };
 
-// Harbel stays loaded until the template it filled is saved and the import announced; only
-// then does it go.
-TEST_F(TemplatesViewTest, HarbelStaysLoadedUntilTheImportedTemplateIsSaved)
+// Harbel is held until the template it filled is saved and the import announced, and stays
+// mapped after (Qt may still hold what it was handed).
+TEST_F(TemplatesViewTest, HarbelIsHeldUntilTheImportedTemplateIsSaved)
 {
     HarbelProbingPrompts prompts(m_prompts);
     platform::ScopedService<platform::UiPrompts> probing(prompts);
@@ -392,10 +392,6 @@ TEST_F(TemplatesViewTest, HarbelStaysLoadedUntilTheImportedTemplateIsSaved)
     EXPECT_FALSE(harbelDouble.has_value());
     EXPECT_EQ(StoredTemplates().value(QStringLiteral("Locker")), FromText(kImportedId));
     EXPECT_EQ(prompts.loadedAtMessage, std::vector<bool>{true});
-    void* const loaded = dlopen(HARBEL_DOUBLE_FOLDER "/libHarbel.so", RTLD_NOW | RTLD_NOLOAD);
-    EXPECT_EQ(loaded, nullptr);
-    if (loaded != nullptr)
-        dlclose(loaded);
 }
 
 TEST_F(TemplatesViewTest, AnImportedTemplateWithoutIdentifierIsSavedUnderANewOne)

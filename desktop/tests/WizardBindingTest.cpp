@@ -53,7 +53,12 @@ struct WizardBehaviour
 class RecordingRecentFiles : public RecentFileList
 {
 public:
-    void Add(const QString& path) override { paths << path; }
+    void Add(const QString& path) override
+    {
+        paths.removeAll(path);
+        paths.prepend(path);
+    }
+    void Remove(const QString& path) override { paths.removeAll(path); }
 
     QStringList paths;
 };
@@ -285,20 +290,54 @@ TEST_F(WizardBindingTest, TheWalletTheWizardPlacedOrChoseGoesThroughTheOpenFlow)
     EXPECT_TRUE(prompts.records().empty());
 }
 
-TEST_F(WizardBindingTest, GivingUpOnTheWizardsWalletLeavesNoClosedWalletCurrent)
+TEST_F(WizardBindingTest, GivingUpOnTheChosenWalletGoesOnWithTheUntouchedOne)
 {
     const QString other = MakeWallet(QStringLiteral("other.vk2"));
-    InstallWallet(MakeWallet(QStringLiteral("wallet.vk2")));
+    const QString original = MakeWallet(QStringLiteral("wallet.vk2"));
+    CDataLayer* wallet = InstallWallet(original);
     UseProgramFolder(kDoubleFolder);
     SetBehaviour({.result = PalvaneWalletChosen, .newPath = other});
     dialogs.ThenCancel<CDlgPassword1>();
     dialogs.ThenCancel<CDlgStartup>();
 
-    EXPECT_FALSE(LaunchSyncFlow());
+    EXPECT_TRUE(LaunchSyncFlow());
 
-    EXPECT_EQ(CurrentWallet(), nullptr);
+    EXPECT_EQ(CurrentWallet(), wallet);
+    EXPECT_EQ(wallet->IsConnected(), 1);
+    EXPECT_EQ(FromText(wallet->GetDbPath()), original);
+    EXPECT_EQ(CategoryNames(*wallet), QStringList{"Kept"}) << "without a new login";
     EXPECT_EQ(hooks.calls.filter(QStringLiteral("RefreshAfterOpen")).size(), 1);
     EXPECT_TRUE(Messages().empty()) << "the user chose to give up: nothing to tell";
+}
+
+// The wallet is at its new place whether or not the user logs in to it after the wizard.
+TEST_F(WizardBindingTest, AfterAMoveTheRememberedPathAndRecentListNameTheNewPlace)
+{
+    for (const bool login : {true, false}) {
+        const QString original = MakeWallet(QStringLiteral("wallet.vk2"));
+        const QString moved = folder.filePath(QStringLiteral("synced.vk2"));
+        InstallWallet(original);
+        settings.DbPath = original;
+        recentFiles.paths = QStringList{original, folder.filePath(QStringLiteral("older.vk2"))};
+        UseProgramFolder(kDoubleFolder);
+        SetBehaviour({.result = PalvaneWalletMoved, .moveTo = moved, .newPath = moved});
+        if (login) {
+            dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+        } else {
+            dialogs.ThenCancel<CDlgPassword1>();
+            dialogs.ThenCancel<CDlgStartup>();
+        }
+
+        EXPECT_EQ(LaunchSyncFlow(), login);
+
+        EXPECT_EQ(settings.DbPath, moved) << login;
+        EXPECT_EQ(recentFiles.paths,
+                  (QStringList{moved, folder.filePath(QStringLiteral("older.vk2"))}))
+            << login;
+        EXPECT_FALSE(QFile::exists(original));
+        EXPECT_TRUE(QFile::remove(moved));
+        holder.Install(nullptr);
+    }
 }
 
 // The wizard left nothing to reopen: the wallet could not be connected again, or the wizard

@@ -31,7 +31,7 @@ OutsideLibrary::OutsideLibrary(QStringView fileName)
         return;
     }
     const QString path = ProgramFolder::current() + u'/' + fileName.toString();
-    m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (m_handle == nullptr) {
         traceLoadFailure(QString::fromLocal8Bit(dlerror()));
     }

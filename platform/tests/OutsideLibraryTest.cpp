@@ -36,7 +36,7 @@ protected:
     ScopedService<ProgramFolder> useFixtureFolder{fixtureFolder};
 };
 
-TEST_F(OutsideLibraryTest, LoadsByFileNameFromTheProgramFolderAndUnloadsWhenGone)
+TEST_F(OutsideLibraryTest, LoadsByFileNameFromTheProgramFolderAndStaysMappedWhenGone)
 {
     {
         OutsideLibrary library(FixtureFile);
@@ -47,7 +47,7 @@ TEST_F(OutsideLibraryTest, LoadsByFileNameFromTheProgramFolderAndUnloadsWhenGone
         EXPECT_EQ(library.symbol("ImportTemplate"), nullptr) << "a missing export is null";
         EXPECT_TRUE(fixtureIsLoaded());
     }
-    EXPECT_FALSE(fixtureIsLoaded());
+    EXPECT_TRUE(fixtureIsLoaded()) << "what Qt was handed may still point into it";
 }
 
 TEST_F(OutsideLibraryTest, MissingOrBrokenLibrariesLoadNothing)
@@ -82,7 +82,7 @@ TEST_F(OutsideLibraryTest, NamesThatReachOutsideTheProgramFolderAreRefused)
     EXPECT_TRUE(OutsideLibrary::isPlainFileName(FixtureFile));
 }
 
-TEST_F(OutsideLibraryTest, OwnershipMovesAndAReplacedLibraryIsUnloaded)
+TEST_F(OutsideLibraryTest, OwnershipMoves)
 {
     OutsideLibrary first(FixtureFile);
     OutsideLibrary moved(std::move(first));
@@ -92,7 +92,7 @@ TEST_F(OutsideLibraryTest, OwnershipMovesAndAReplacedLibraryIsUnloaded)
 
     moved = OutsideLibrary();
     EXPECT_FALSE(moved.isLoaded());
-    EXPECT_FALSE(fixtureIsLoaded());
+    EXPECT_EQ(moved.symbol("VessikFixtureDouble"), nullptr);
 }
 
 TEST(ProgramFolderTest, IsTheExecutablesFolderUnlessAnotherIsInstalled)

@@ -7,40 +7,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-class UniqueDescriptor
-{
-public:
-    explicit UniqueDescriptor(int fd) : m_fd(fd) {}
-    ~UniqueDescriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    UniqueDescriptor(const UniqueDescriptor&) = delete;
-    UniqueDescriptor& operator=(const UniqueDescriptor&) = delete;
+using platform::UniqueFd;
 
-    int get() const { return m_fd; }
-    // Closes now, reporting a failed close (a write the disk refused).
-    int Close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result == 0 ? 0 : errno;
-    }
+// What a journal beside a wallet is named, rollback and write-ahead alike.
+constexpr const char* kJournalSuffixes[] = {"-journal", "-wal"};
 
-private:
-    int m_fd;
-};
+// The byte ranges of the database engine's file locks: its pending byte, its reserved byte and
+// its shared range, as its file format places them.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kSharedFirst = kPendingByte + 2;
+constexpr off_t kSharedSize = 510;
 
 int WriteAll(int fd, const char* data, ssize_t size)
 {
@@ -56,6 +43,26 @@ int WriteAll(int fd, const char* data, ssize_t size)
         size -= written;
     }
     return 0;
+}
+
+int CopyBytes(int input, int output)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t read = ::read(input, buffer, sizeof buffer);
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read < 0) {
+            return errno;
+        }
+        if (read == 0) {
+            return 0;
+        }
+        if (const int error = WriteAll(output, buffer, read)) {
+            return error;
+        }
+    }
 }
 
 class SystemFileOperations final : public FileOperations
@@ -82,38 +89,43 @@ public:
         return ::unlink(source.constData()) == 0 ? 0 : errno;
     }
 
-    int CopyToNewFile(const QString& from, const QString& to) override
+    int Exchange(const QString& first, const QString& second) override
     {
-        const UniqueDescriptor input(
-            ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
-        if (input.get() < 0) {
+        if (::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
+                        QFile::encodeName(second).constData(), RENAME_EXCHANGE) == 0) {
+            return 0;
+        }
+        return errno == ENOSYS ? EINVAL : errno;
+    }
+
+    int CopyToNewFile(const QString& from, const QString& to, UniqueFd& held) override
+    {
+        const UniqueFd input(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
+        struct stat status
+        {
+        };
+        if (!input.isValid() || ::fstat(input.get(), &status) != 0) {
             return errno;
         }
-        UniqueDescriptor output(::open(QFile::encodeName(to).constData(),
-                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
-        if (output.get() < 0) {
+        UniqueFd output(::open(QFile::encodeName(to).constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+        if (!output.isValid()) {
             return errno;
         }
-        char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t read = ::read(input.get(), buffer, sizeof buffer);
-            if (read < 0 && errno == EINTR) {
-                continue;
-            }
-            if (read < 0) {
-                return errno;
-            }
-            if (read == 0) {
-                break;
-            }
-            if (const int error = WriteAll(output.get(), buffer, read)) {
-                return error;
-            }
-        }
-        if (::fsync(output.get()) != 0) {
+        // Nobody else has the new file open yet, so the lock is free.
+        if (::flock(output.get(), LOCK_EX | LOCK_NB) != 0) {
             return errno;
         }
-        return output.Close();
+        if (const int error = CopyBytes(input.get(), output.get())) {
+            return error;
+        }
+        // A sync partner compares modification times: the copy is the same wallet.
+        const struct timespec times[] = {status.st_atim, status.st_mtim};
+        if (::futimens(output.get(), times) != 0 || ::fsync(output.get()) != 0) {
+            return errno;
+        }
+        held = std::move(output);
+        return 0;
     }
 
     int Remove(const QString& path) override
@@ -123,9 +135,9 @@ public:
 
     int SyncFolder(const QString& folder) override
     {
-        const UniqueDescriptor fd(
+        const UniqueFd fd(
             ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (fd.get() < 0) {
+        if (!fd.isValid()) {
             return errno;
         }
         return ::fsync(fd.get()) == 0 ? 0 : errno;
@@ -139,6 +151,66 @@ void TraceFailure(const char* step, int error)
             .arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(error))));
 }
 
+// Cleaning up after a failed step: the failure already reported is the one that matters.
+void RemoveQuietly(FileOperations& files, const QString& path)
+{
+    if (const int error = files.Remove(path); error != 0 && error != ENOENT) {
+        TraceFailure("removing a partial copy", error);
+    }
+}
+
+void SyncFolderOf(FileOperations& files, const QString& path)
+{
+    if (const int error = files.SyncFolder(QFileInfo(path).absolutePath())) {
+        // The rename is done; only a crash before the disk catches up could undo it.
+        TraceFailure("flushing the folder", error);
+    }
+}
+
+// Whether a journal of the database engine lies beside the file.
+bool HasJournalBeside(const QString& path)
+{
+    for (const char* suffix : kJournalSuffixes) {
+        if (PathIsTaken(path + QLatin1String(suffix))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A read lock on the wallet's lock bytes, as the database engine's own readers take it: while it
+// is held no program can write the wallet, and it is refused while one is writing.
+class WalletReadLock
+{
+public:
+    explicit WalletReadLock(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        m_refused = m_fd.isValid() && !(Lock(kPendingByte, 1) && Lock(kSharedFirst, kSharedSize));
+    }
+
+    // Another program is writing the wallet. A wallet that cannot be opened is left to the
+    // move to report.
+    bool IsRefused() const { return m_refused; }
+
+private:
+    bool Lock(off_t start, off_t length) const
+    {
+        struct flock range
+        {
+        };
+        range.l_type = F_RDLCK;
+        range.l_whence = SEEK_SET;
+        range.l_start = start;
+        range.l_len = length;
+        // An open file description's lock: closing another descriptor of the file keeps it.
+        return ::fcntl(m_fd.get(), F_OFD_SETLK, &range) == 0;
+    }
+
+    UniqueFd m_fd;
+    bool m_refused = false;
+};
+
 // A name beside the destination for the copy, hidden and unlikely to be taken.
 QString CopyNameBeside(const QString& destination)
 {
@@ -148,27 +220,54 @@ QString CopyNameBeside(const QString& destination)
                                      .arg(QCoreApplication::applicationPid()));
 }
 
+// Puts the complete copy at the destination's name. With replace, the file there is swapped
+// out and kept at the copy's name, so that the swap can be undone.
+int PlaceCopy(FileOperations& files, const QString& copy, const QString& destination, bool replace,
+              bool& swapped)
+{
+    swapped = false;
+    if (replace) {
+        const int error = files.Exchange(copy, destination);
+        if (error != EINVAL) {
+            swapped = error == 0;
+            return error;
+        }
+    }
+    return files.Rename(copy, destination, replace);
+}
+
 // Across file systems: the copy is complete and flushed before it takes the destination's
-// name, and the source goes only after that.
+// name, and the move counts only once the source is gone; otherwise the copy is taken back.
 MoveOutcome CopyAcross(FileOperations& files, const QString& source, const QString& destination,
                        bool replace)
 {
     const QString copy = CopyNameBeside(destination);
-    if (const int error = files.CopyToNewFile(source, copy)) {
+    UniqueFd held;
+    if (const int error = files.CopyToNewFile(source, copy, held)) {
         TraceFailure("copying the wallet", error);
-        files.Remove(copy);
+        RemoveQuietly(files, copy);
         return MoveOutcome::Failed;
     }
-    if (const int error = files.Rename(copy, destination, replace)) {
+    bool swapped = false;
+    if (const int error = PlaceCopy(files, copy, destination, replace, swapped)) {
         TraceFailure("placing the wallet copy", error);
-        files.Remove(copy);
+        RemoveQuietly(files, copy);
         return MoveOutcome::Failed;
     }
-    files.SyncFolder(QFileInfo(destination).absolutePath());
-    if (files.Remove(source) != 0) {
-        // The wallet is complete at its new place; the old copy is only left behind.
-        platform::DebugTrace(
-            QStringLiteral("Palvane: the moved wallet's old file could not be removed"));
+    SyncFolderOf(files, destination);
+    if (const int error = files.Remove(source)) {
+        TraceFailure("removing the moved wallet's old file", error);
+        // Two wallets would be used in turn: the source stays the only one.
+        if (swapped && files.Exchange(copy, destination) == 0) {
+            RemoveQuietly(files, copy);
+        } else {
+            RemoveQuietly(files, destination);
+        }
+        SyncFolderOf(files, destination);
+        return MoveOutcome::SourceNotRemoved;
+    }
+    if (swapped) {
+        RemoveQuietly(files, copy);
     }
     return MoveOutcome::Moved;
 }
@@ -183,10 +282,17 @@ FileOperations& FileOperations::defaultInstance()
 
 MoveOutcome MoveWalletFile(const QString& source, const QString& destination, bool replace)
 {
+    const WalletReadLock lock(source);
+    if (lock.IsRefused() || HasJournalBeside(source)) {
+        return MoveOutcome::SourceMidWrite;
+    }
+    if (HasJournalBeside(destination)) {
+        return MoveOutcome::DestinationMidWrite;
+    }
     FileOperations& files = FileOperations::current();
     const int error = files.Rename(source, destination, replace);
     if (error == 0) {
-        files.SyncFolder(QFileInfo(destination).absolutePath());
+        SyncFolderOf(files, destination);
         return MoveOutcome::Moved;
     }
     if (error == EXDEV) {
@@ -202,4 +308,26 @@ bool PathIsTaken(const QString& path)
     {
     };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+void RemoveLeftoverCopies(const QString& folder)
+{
+    if (folder.isEmpty()) {
+        return;
+    }
+    static const QRegularExpression leftover(QStringLiteral("^\\..+\\.moving-\\d+$"));
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!leftover.match(name).hasMatch()) {
+            continue;
+        }
+        const QString path = dir.filePath(name);
+        const UniqueFd fd(
+            ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        // A copy still locked belongs to a move that is running.
+        if (fd.isValid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+            RemoveQuietly(FileOperations::defaultInstance(), path);
+        }
+    }
 }

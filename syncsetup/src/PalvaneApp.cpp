@@ -21,12 +21,6 @@ std::optional<QString> BufferText(const char16_t* buffer)
 
 } // namespace
 
-CPalvaneApp& CPalvaneApp::Instance()
-{
-    static CPalvaneApp app;
-    return app;
-}
-
 QFont CPalvaneApp::CreateTitleFont()
 {
     QFont font = QApplication::font();

@@ -2,20 +2,19 @@
 
 #include "WizardState.h"
 
-// The wizard library's application object: the state the entry points and the pages share,
-// which lives as long as the library is loaded.
+// The wizard library's application object: the state the entry points and the pages share.
+// The library stays mapped once loaded, so each call of an export makes its own: every run
+// starts as if the library had just been loaded.
 class CPalvaneApp
 {
 public:
-    static CPalvaneApp& Instance();
-
     // Whether the wallet is not yet one of the synchronized wallet files.
-    bool IsRecommended(const QString& walletPath) const;
+    [[nodiscard]] bool IsRecommended(const QString& walletPath) const;
 
     // Runs the wizard on the wallet whose path the buffer of kPathBufferSize units holds,
     // zero-terminated. A changed path is written back into the buffer, which is never written
     // past; the result says what the caller does next.
-    WizardResult Launch(char16_t* walletPathBuffer);
+    [[nodiscard]] WizardResult Launch(char16_t* walletPathBuffer);
 
     const WizardState& State() const { return m_state; }
 

@@ -6,10 +6,10 @@
 
 bool IsPalvaneRecommended(const char16_t* walletPath)
 {
-    return CPalvaneApp::Instance().IsRecommended(QString::fromUtf16(walletPath));
+    return CPalvaneApp().IsRecommended(QString::fromUtf16(walletPath));
 }
 
 std::int32_t LaunchPalvane(char16_t* walletPathBuffer)
 {
-    return CPalvaneApp::Instance().Launch(walletPathBuffer);
+    return CPalvaneApp().Launch(walletPathBuffer);
 }

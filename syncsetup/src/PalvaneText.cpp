@@ -49,8 +49,8 @@ QString LoadPalvaneText(PalvaneTextId id)
     case IDS_FINISH_MOVED:
         return QStringLiteral(
             "Your wallet was successfully moved to the selected device's synchronized folder. "
-            "ActiveSync will automatically ensure that the most current version is always "
-            "available on the desktop and device.");
+            "The device connection will automatically ensure that the most current version is "
+            "always available on the desktop and device.");
     case IDS_COL_FILE_NAME:
         return QStringLiteral("File Name");
     case IDS_COL_DEVICE_NAME:
@@ -69,6 +69,27 @@ QString LoadPalvaneText(PalvaneTextId id)
     case IDS_FINISH_CHOSEN:
         return QStringLiteral("You have successfully selected a synchronized wallet file. This "
                               "file will be opened and become your current wallet.");
+    }
+    return {};
+}
+
+QString WizardNoticeText(WizardNotice notice)
+{
+    switch (notice) {
+    case WizardNotice::WalletMidWrite:
+        return QStringLiteral(
+            "Your wallet file was not moved: a program left it in the middle of a change, or is "
+            "changing it now. Close any other program that uses it, press Cancel and open the "
+            "wallet in Vessik once to complete the change, then run the wizard again.");
+    case WizardNotice::DestinationMidWrite:
+        return QStringLiteral(
+            "Your wallet file was not moved: a program left the wallet file of the same name in "
+            "the destination folder in the middle of a change. Open that file in Vessik once to "
+            "complete the change, or select a different destination folder.");
+    case WizardNotice::PartnershipsUnreadable:
+        return QStringLiteral(
+            "The device partnerships could not be read from the registry, so this list may be "
+            "incomplete. Check the registry file with vessik-reg, then run the wizard again.");
     }
     return {};
 }

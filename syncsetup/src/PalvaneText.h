@@ -35,5 +35,18 @@ enum PalvaneTextId
 
 QString LoadPalvaneText(PalvaneTextId id);
 
+// Texts of this program's own, beside the string table.
+enum class WizardNotice
+{
+    // The wallet lies beside a journal, or another program is writing it.
+    WalletMidWrite,
+    // A journal lies beside the file in the destination folder.
+    DestinationMidWrite,
+    // The partnerships could not be read from the registry.
+    PartnershipsUnreadable,
+};
+
+QString WizardNoticeText(WizardNotice notice);
+
 // A chosen wallet whose path would not fit the caller's path buffer.
 QString PathTooLongMessage();

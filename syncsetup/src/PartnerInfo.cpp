@@ -23,12 +23,15 @@ constexpr QStringView kFileObjectKey = u"Services\\Synchronization\\Objects\\Fil
 constexpr QStringView kSkippedPartnerId = u"ffffffff";
 constexpr quint32 kFileSyncDisabled = 1;
 
-RegKey OpenForReading(QStringView path)
+RegKey OpenForReading(QStringView path, RegResult* result = nullptr)
 {
     const RegKey currentUser = platform::Registry::forMachine(platform::Machine::Desktop)
                                    .root(platform::RegRoot::CurrentUser);
     RegKey key;
-    key.open(currentUser, path, RegAccess::Read);
+    const RegResult opened = key.open(currentUser, path, RegAccess::Read);
+    if (result != nullptr) {
+        *result = opened;
+    }
     return key;
 }
 
@@ -160,7 +163,12 @@ bool PartnerInfo::IsSmartphone() const
 
 bool EnumPartnerIds(QStringList& ids)
 {
-    const RegKey partners = OpenForReading(kPartnersKey);
+    RegResult opened = RegResult::Ok;
+    const RegKey partners = OpenForReading(kPartnersKey, &opened);
+    if (opened == RegResult::NotFound) {
+        // No partnership was ever declared.
+        return true;
+    }
     QStringList names;
     if (!partners.isOpen() || partners.subkeyNames(names) != RegResult::Ok) {
         return false;
@@ -183,20 +191,21 @@ bool GetSyncedFiles(SyncedFileList& files)
 {
     const WaitCursor waitCursor;
     QStringList ids;
-    EnumPartnerIds(ids);
+    const bool read = EnumPartnerIds(ids);
     for (const QString& id : std::as_const(ids)) {
         PartnerInfo partner;
         if (partner.Load(id) && partner.IsFileSyncEnabled()) {
             FindSyncedFiles(partner.GetBriefcasePath(), files, partner.GetDisplayName());
         }
     }
-    return true;
+    return read;
 }
 
 bool FindSyncedFile(const QString& walletPath, QString& deviceName)
 {
     SyncedFileList files;
-    GetSyncedFiles(files);
+    // A wallet of partnerships that cannot be read is not known to be synchronized.
+    (void)GetSyncedFiles(files);
     for (const SyncedFileInfo& file : std::as_const(files)) {
         if (IsSamePath(file.path, walletPath)) {
             deviceName = file.deviceName;

@@ -13,7 +13,7 @@ class PartnerInfo
 public:
     // Reads the partnership's names, type, synchronized folder and whether file synchronization
     // is on. False when the id is empty or the partnership cannot be opened.
-    bool Load(const QString& id);
+    [[nodiscard]] bool Load(const QString& id);
 
     // The synchronized folder; a folder given relative to the user's documents ("\Sync") is
     // joined onto the personal documents folder, which is created when missing. Every other
@@ -48,19 +48,20 @@ struct SyncedFileInfo
 using SyncedFileList = QList<SyncedFileInfo>;
 
 // The partnership ids in enumeration order, without the "ffffffff" entry. False when the
-// partnerships key cannot be opened.
-bool EnumPartnerIds(QStringList& ids);
+// registry cannot be read; a registry without partnerships gives none and true.
+[[nodiscard]] bool EnumPartnerIds(QStringList& ids);
 
 // Appends the wallet files of folder and of its subfolders, depth first. Symbolic links are
 // neither followed nor listed.
 void FindSyncedFiles(const QString& folder, SyncedFileList& files, const QString& deviceName);
 
 // Fills files with the wallet files of every partnership whose file synchronization is on.
-bool GetSyncedFiles(SyncedFileList& files);
+// False when the partnerships could not be read: the list may lack some.
+[[nodiscard]] bool GetSyncedFiles(SyncedFileList& files);
 
 // Whether walletPath is one of the synchronized wallet files; deviceName receives the
 // partnership of the first match. Paths are compared after resolving links, exactly.
-bool FindSyncedFile(const QString& walletPath, QString& deviceName);
+[[nodiscard]] bool FindSyncedFile(const QString& walletPath, QString& deviceName);
 
 // Whether two paths name the same file: both are made canonical (the missing last part of a
 // path that does not exist yet is kept as written), then compared exactly.

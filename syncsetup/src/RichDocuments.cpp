@@ -13,11 +13,12 @@ QString OverviewHtml()
 {
     return QStringLiteral(
         "<p>Your wallet file is kept in step between Vessik on this computer and Vessik on "
-        "your Windows Mobile device by the file synchronization of ActiveSync.</p>"
-        "<p>ActiveSync synchronizes every file stored under a special folder on this computer, "
-        "usually named <b>Pocket_PC My Documents</b>. The desktop and device editions of "
-        "Vessik open the same wallet file, so while the wallet is stored under that folder, "
-        "ActiveSync keeps both copies up to date whenever your device connects.</p>"
+        "your Windows Mobile device by the file synchronization of the device connection.</p>"
+        "<p>The device connection synchronizes every file stored under a special folder of "
+        "your documents folder on this computer, usually named <b>Pocket_PC My Documents</b>. "
+        "The desktop and device editions of Vessik open the same wallet file, so while the "
+        "wallet is stored under that folder, the device connection keeps both copies up to "
+        "date whenever your device connects.</p>"
         "<p>This wizard moves your wallet file into that folder, or opens another wallet file "
         "that is already set up for synchronization.</p>");
 }
@@ -25,11 +26,15 @@ QString OverviewHtml()
 QString PocketPcInstructionsHtml()
 {
     return QStringLiteral(
+        "<p>Partnerships are declared in the registry, which the registry editor "
+        "<b>vessik-reg</b> in Vessik's program folder edits, as Vessik's README shows.</p>"
         "<ol>"
-        "<li>Open ActiveSync on this computer.</li>"
-        "<li>Press <b>Options</b> (or choose <b>Tools &gt; Options</b>).</li>"
-        "<li>On the <b>Sync Options</b> tab, make sure that <b>Files</b> is checked.</li>"
-        "<li>Press <b>OK</b> and close ActiveSync.</li>"
+        "<li>Open a terminal on this computer.</li>"
+        "<li>List the partnerships: <b>vessik-reg list \"HKCU\\Software\\Microsoft\\"
+        "Windows CE Services\\Partners\"</b>; each key is one device.</li>"
+        "<li>Switch file synchronization on for your device: set the value <b>Disabled</b> "
+        "of its key <b>Services\\Synchronization\\Objects\\File</b> to <b>dword 0</b> "
+        "with <b>vessik-reg set</b>.</li>"
         "<li>Press <b>Cancel</b> in this wizard, then start the wizard again from Vessik.</li>"
         "</ol>");
 }
@@ -38,10 +43,10 @@ QString SmartphoneInstructionsHtml()
 {
     const QString address = SmartphoneInformationAddress();
     return QStringLiteral(
-               "<p>Smartphones do not synchronize files through ActiveSync. Vessik for "
+               "<p>Smartphones do not synchronize files through the device connection. Vessik for "
                "Smartphone comes with a separate file sync utility that keeps your wallet file "
                "in step between this computer and your Smartphone.</p>"
-               "<p>You will find its shortcut in the Vessik group of the Start menu. Start it, "
+               "<p>You will find it as <b>duvessa</b> in Vessik's program folder. Start it, "
                "then add your wallet file to the files it synchronizes.</p>"
                "<p>For more information, visit <a href=\"%1\">%1</a>.</p>")
         .arg(address.toHtmlEscaped());

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -51,9 +53,13 @@ ReportList::ReportList(const QList<QPair<QString, int>>& columns, QWidget* paren
     QStringList captions;
     for (int i = 0; i < columns.size(); ++i) {
         captions << columns.at(i).first;
-        setColumnWidth(i, columns.at(i).second);
+        m_leastWidths << columns.at(i).second;
     }
     setHeaderLabels(captions);
+    setTextElideMode(Qt::ElideMiddle);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header()->setStretchLastSection(true);
+    FitColumns();
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -71,6 +77,39 @@ void ReportList::AddRow(const QStringList& texts, int data)
     auto* row = new ReportRow(texts);
     row->setData(0, Qt::UserRole, data);
     addTopLevelItem(row);
+    FitColumns();
+}
+
+void ReportList::FitColumns()
+{
+    // A column never takes more than a path of this many average characters.
+    constexpr int kWidestColumnCharacters = 60;
+    const int widest = fontMetrics().averageCharWidth() * kWidestColumnCharacters;
+    for (int i = 0; i < columnCount(); ++i) {
+        const int needed =
+            std::max({m_leastWidths.value(i), header()->sectionSizeHint(i), sizeHintForColumn(i)});
+        setColumnWidth(i, std::min(needed, std::max(widest, m_leastWidths.value(i))));
+    }
+    updateGeometry();
+}
+
+int ReportList::ColumnsWidth() const
+{
+    int width = 0;
+    for (int i = 0; i < columnCount(); ++i) {
+        width += columnWidth(i);
+    }
+    return width + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
+QSize ReportList::sizeHint() const
+{
+    return {ColumnsWidth(), QTreeWidget::sizeHint().height()};
+}
+
+QSize ReportList::minimumSizeHint() const
+{
+    return {ColumnsWidth(), QTreeWidget::minimumSizeHint().height()};
 }
 
 int ReportList::SelectedData() const

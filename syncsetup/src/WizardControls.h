@@ -25,18 +25,30 @@ private:
 };
 
 // A report list: single selection of whole rows, sorted ascending by the first column without
-// regard to case, with a header that does not sort.
+// regard to case, with a header that does not sort. It asks for the room its columns take, so
+// that they read whole without a horizontal scroll bar; a text too long even so is shortened in
+// the middle, keeping the end that tells one folder from another.
 class ReportList : public QTreeWidget
 {
 public:
-    // Each column's caption and width.
+    // Each column's caption and least width.
     explicit ReportList(const QList<QPair<QString, int>>& columns, QWidget* parent = nullptr);
 
-    // Adds a row whose item data is the number given.
+    // Adds a row whose item data is the number given, widening the columns to its texts.
     void AddRow(const QStringList& texts, int data);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // The selected row's item data, or -1.
     int SelectedData() const;
     void SelectFirstRow();
+
+private:
+    // Widens each column to its caption and texts, up to the widest a column may take.
+    void FitColumns();
+    int ColumnsWidth() const;
+
+    QList<int> m_leastWidths;
 };
 
 // A message box of the wizard, under the library's own caption.

@@ -6,6 +6,7 @@
 #include "RichDocuments.h"
 #include "SheetArt.h"
 #include "WizardControls.h"
+#include "platform/QtDebugTrace.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWizard>
 #include <algorithm>
+#include <optional>
 
 using platform::PromptAnswer;
 using platform::PromptButtons;
@@ -47,6 +49,24 @@ void SetHeader(QWizardPage& page, PalvaneTextId title, PalvaneTextId subtitle)
 {
     page.setTitle(LoadPalvaneText(title));
     page.setSubTitle(LoadPalvaneText(subtitle));
+}
+
+// What the user is told of a move that did not happen; nothing when it did.
+std::optional<QString> MoveFailureText(MoveOutcome outcome, bool replace)
+{
+    switch (outcome) {
+    case MoveOutcome::Moved:
+        return std::nullopt;
+    case MoveOutcome::Failed:
+        return LoadPalvaneText(replace ? IDS_REPLACE_FAILED : IDS_MOVE_FAILED);
+    case MoveOutcome::SourceNotRemoved:
+        return LoadPalvaneText(IDS_MOVE_FAILED);
+    case MoveOutcome::SourceMidWrite:
+        return WizardNoticeText(WizardNotice::WalletMidWrite);
+    case MoveOutcome::DestinationMidWrite:
+        return WizardNoticeText(WizardNotice::DestinationMidWrite);
+    }
+    return LoadPalvaneText(IDS_MOVE_FAILED);
 }
 
 // The directories directly inside folder, without links.
@@ -185,7 +205,10 @@ void CDlgCurrentDocs::initializePage()
     m_initialised = true;
     m_list->clear();
     m_files.clear();
-    GetSyncedFiles(m_files);
+    if (!GetSyncedFiles(m_files)) {
+        ShowWizardMessage(this, WizardNoticeText(WizardNotice::PartnershipsUnreadable),
+                          PromptIcon::Warning);
+    }
     for (int i = 0; i < m_files.size(); ++i) {
         const SyncedFileInfo& file = m_files.at(i);
         m_list->AddRow({file.fileName, file.folder, file.deviceName}, i);
@@ -216,8 +239,9 @@ bool CDlgCurrentDocs::validatePage()
 CDlgCEPartners::CDlgCEPartners(WizardState& state)
     : ReportListPage(IDD_CEPARTNERS, state,
                      QStringLiteral("Select a device partnership from those listed below. If this "
-                                    "list is empty, connect your Windows Mobile device and "
-                                    "establish an ActiveSync partnership with this computer."),
+                                    "list is empty, declare a partnership for your Windows Mobile "
+                                    "device in the registry with vessik-reg, as Vessik's README "
+                                    "shows."),
                      {{LoadPalvaneText(IDS_COL_DEVICE_NAME), 195},
                       {LoadPalvaneText(IDS_COL_OEM), 195},
                       {LoadPalvaneText(IDS_COL_TYPE), 100}})
@@ -233,7 +257,10 @@ void CDlgCEPartners::initializePage()
     m_initialised = true;
     m_list->clear();
     QStringList ids;
-    EnumPartnerIds(ids);
+    if (!EnumPartnerIds(ids)) {
+        ShowWizardMessage(this, WizardNoticeText(WizardNotice::PartnershipsUnreadable),
+                          PromptIcon::Warning);
+    }
     for (const QString& id : std::as_const(ids)) {
         auto& partner = m_partners.emplace_back(std::make_unique<PartnerInfo>());
         if (partner->Load(id)) {
@@ -290,8 +317,9 @@ CDlgCEFolder::CDlgCEFolder(WizardState& state)
     layout->addWidget(new QLabel(QStringLiteral("The special folder for this device is:")));
     layout->addWidget(m_folder);
     layout->addWidget(WrappedLabel(QStringLiteral(
-        "ActiveSync automatically synchronizes all files stored under this folder every time "
-        "your device connects. When you press Next, your wallet file will be moved to this "
+        "The device connection automatically synchronizes all files stored under this folder "
+        "every time your device connects. When you press Next, your wallet file will be moved to "
+        "this "
         "folder or one of its subfolders.")));
     layout->addWidget(group);
     layout->addStretch();
@@ -301,6 +329,17 @@ CDlgCEFolder::CDlgCEFolder(WizardState& state)
 void CDlgCEFolder::initializePage()
 {
     m_folder->setText(m_state.partnershipFolder);
+    // A partnership declared before its folder exists gets the folder it names; a relative
+    // name would be made wherever the program happens to run, so it is not.
+    if (QDir::isAbsolutePath(m_state.partnershipFolder) &&
+        !QDir().mkpath(m_state.partnershipFolder)) {
+        platform::DebugTrace(QStringLiteral("Palvane: the synchronized folder %1 could not be made")
+                                 .arg(m_state.partnershipFolder));
+    }
+    RemoveLeftoverCopies(m_state.partnershipFolder);
+    for (const QString& name : Subfolders(m_state.partnershipFolder)) {
+        RemoveLeftoverCopies(QDir(m_state.partnershipFolder).filePath(name));
+    }
     FillSubfolders();
 }
 
@@ -369,8 +408,9 @@ bool CDlgCEFolder::validatePage()
                                      PromptButtons::YesNo, PromptAnswer::No) != PromptAnswer::Yes) {
         return false;
     }
-    if (MoveWalletFile(m_state.walletPath, destination, replace) != MoveOutcome::Moved) {
-        ShowWizardMessage(this, LoadPalvaneText(replace ? IDS_REPLACE_FAILED : IDS_MOVE_FAILED));
+    if (const std::optional<QString> failure =
+            MoveFailureText(MoveWalletFile(m_state.walletPath, destination, replace), replace)) {
+        ShowWizardMessage(this, *failure);
         return false;
     }
     m_state.walletPath = destination;

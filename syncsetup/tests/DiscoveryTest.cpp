@@ -26,11 +26,24 @@ protected:
 TEST_F(DiscoveryTest, WithoutThePartnershipsKeyThereIsNothingToEnumerate)
 {
     QStringList ids;
-    EXPECT_FALSE(EnumPartnerIds(ids));
+    EXPECT_TRUE(EnumPartnerIds(ids));
     EXPECT_TRUE(ids.isEmpty());
     SyncedFileList files;
     EXPECT_TRUE(GetSyncedFiles(files));
     EXPECT_TRUE(files.isEmpty());
+}
+
+TEST_F(DiscoveryTest, ARegistryThatCannotBeReadIsAFailureNotAnEmptyList)
+{
+    SeededRegistry::AddSynchronized(QStringLiteral("1"), QStringLiteral("Pocket"),
+                                    m_folder.filePath(QStringLiteral("sync")));
+    WriteUnreadableRegistry();
+    QStringList ids;
+    EXPECT_FALSE(EnumPartnerIds(ids));
+    SyncedFileList files;
+    EXPECT_FALSE(GetSyncedFiles(files));
+    EXPECT_TRUE(CPalvaneApp().IsRecommended(m_folder.filePath(QStringLiteral("sync/w.vk2"))))
+        << "a wallet of unknown partnerships is offered the wizard";
 }
 
 TEST_F(DiscoveryTest, TheGuestEntryIsSkippedInAnyLetterCase)
@@ -216,7 +229,7 @@ TEST_F(DiscoveryTest, SyncIsRecommendedOnlyForAWalletThatIsNotSynchronized)
     const QString linkedFolder = m_folder.filePath(QStringLiteral("linked"));
     ASSERT_TRUE(QFile::link(sync, linkedFolder));
     const QString other = WriteFile(m_folder.filePath(QStringLiteral("home/other.vk2")));
-    const CPalvaneApp& app = CPalvaneApp::Instance();
+    const CPalvaneApp app;
 
     EXPECT_TRUE(app.IsRecommended(wallet)) << "no partnerships";
 

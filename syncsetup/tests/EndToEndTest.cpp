@@ -77,6 +77,26 @@ protected:
     platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
     platform::ScriptedUiPrompts m_prompts;
     platform::ScopedService<platform::UiPrompts> m_installedPrompts{m_prompts};
+    // Runs the real program on the wallet with the agent that plays the user, who moves the
+    // wallet into a new subfolder of that name or, without a name, cancels the wizard.
+    static AgentReport RunProgramWithAgent(const QString& walletPath, const QString& subfolder)
+    {
+        // The registry and documents folder the test seeded are the program's too.
+        PrivateProgramEnvironment programs;
+        for (const char* name : {"VESSIK_REGISTRY", "VESSIK_DEVICE_REGISTRY", "XDG_CONFIG_HOME"}) {
+            programs.Insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+        }
+        const QString reportPath = programs.FilePath(QStringLiteral("agent.report"));
+        programs.PreloadAgent(QStringLiteral(VESSIK_SYNC_AGENT));
+        programs.Insert(QStringLiteral("VESSIK_SYNC_AGENT_REPORT"), reportPath);
+        programs.Insert(QStringLiteral("VESSIK_AGENT_PASSWORD"), QStringLiteral("secret"));
+        programs.Insert(QStringLiteral("VESSIK_AGENT_SUBFOLDER"), subfolder);
+        QProcess program;
+        programs.Start(program, QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), {walletPath});
+        EXPECT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(program));
+        return AgentReport::Read(reportPath);
+    }
+
     ModalDialogScript m_dialogs;
     QTemporaryDir m_folder;
     QString m_sync = m_folder.filePath(QStringLiteral("Pocket_PC My Documents"));
@@ -131,21 +151,7 @@ TEST_F(DesktopWizardTest, TheRealProgramOpensTheWalletItMovedIntoANewSubfolder)
     wallet.layer.Disconnect();
     const QString moved = m_sync + "/Moved Here/" + QFileInfo(wallet.Path()).fileName();
 
-    // The registry and documents folder the test seeded are the program's too.
-    PrivateProgramEnvironment programs;
-    for (const char* name : {"VESSIK_REGISTRY", "VESSIK_DEVICE_REGISTRY", "XDG_CONFIG_HOME"}) {
-        programs.Insert(QString::fromLatin1(name), qEnvironmentVariable(name));
-    }
-    const QString reportPath = programs.FilePath(QStringLiteral("agent.report"));
-    programs.PreloadAgent(QStringLiteral(VESSIK_SYNC_AGENT));
-    programs.Insert(QStringLiteral("VESSIK_SYNC_AGENT_REPORT"), reportPath);
-    programs.Insert(QStringLiteral("VESSIK_AGENT_PASSWORD"), QStringLiteral("secret"));
-    programs.Insert(QStringLiteral("VESSIK_AGENT_SUBFOLDER"), QStringLiteral("Moved Here"));
-    QProcess program;
-    programs.Start(program, QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), {wallet.Path()});
-    ASSERT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(program));
-
-    const AgentReport report = AgentReport::Read(reportPath);
+    const AgentReport report = RunProgramWithAgent(wallet.Path(), QStringLiteral("Moved Here"));
     EXPECT_EQ(report.dialogs,
               (QStringList{"CDlgPassword1", "QWizard", "CDlgFolder", "CDlgPassword1"}))
         << "login, the wizard with its new subfolder, then the login of the moved wallet";
@@ -163,6 +169,25 @@ TEST_F(DesktopWizardTest, TheRealProgramOpensTheWalletItMovedIntoANewSubfolder)
               CDataLayer::ConnectOk);
     ASSERT_EQ(reopened.Authenticate(u"secret"), 1);
     EXPECT_EQ(CategoryNames(reopened), QStringList{"Kept"});
+}
+
+// The wizard's library handed Qt its title font; after the wizard the program goes on painting.
+TEST_F(DesktopWizardTest, TheRealProgramPaintsItsTreeAndListAfterTheWizardIsCancelled)
+{
+    SeededRegistry::AddSynchronized(QStringLiteral("2a0b11c4"), QStringLiteral("Pocket"), m_sync);
+    TestWalletFile wallet;
+    wallet.AddCategory(QStringLiteral("Kept"));
+    wallet.layer.Disconnect();
+
+    const AgentReport report = RunProgramWithAgent(wallet.Path(), QString());
+    EXPECT_EQ(report.dialogs, (QStringList{"CDlgPassword1", "QWizard", "CDlgTemplates"}))
+        << "login, the wizard, then New Card's choice of template";
+    EXPECT_GE(report.values.value(QStringLiteral("views painted")).toInt(), 2)
+        << "the category tree and the card list";
+    EXPECT_EQ(report.values.value(QStringLiteral("title after cancel")),
+              report.values.value(QStringLiteral("title")))
+        << "the same wallet is open again";
+    EXPECT_TRUE(QFile::exists(wallet.Path()));
 }
 
 TEST_F(DesktopWizardTest, ANewWalletIsOfferedForSynchronizationOnlyWhenNotSynchronized)

@@ -9,11 +9,22 @@
 #include "platform/ProgramFolder.h"
 #include "walletui/testing/ModalDialogScript.h"
 
+#include <QLabel>
 #include <QMessageBox>
+#include <QTreeWidget>
 #include <QWizard>
 #include <type_traits>
 
 namespace {
+
+// Walks from the welcome page through the move onto the finish page, then cancels.
+void MoveAndCancel(QWizard& wizard)
+{
+    for (int step = 0; step < 4; ++step) {
+        wizard.next();
+    }
+    wizard.reject();
+}
 
 class ExportsTest : public ::testing::Test
 {
@@ -44,15 +55,6 @@ protected:
         QDir().mkpath(folder);
         SeededRegistry::AddSynchronized(QStringLiteral("1"), QStringLiteral("Pocket"), folder);
         return folder;
-    }
-
-    // Walks from the welcome page through the move onto the finish page, then cancels.
-    static void MoveAndCancel(QWizard& wizard)
-    {
-        for (int step = 0; step < 4; ++step) {
-            wizard.next();
-        }
-        wizard.reject();
     }
 
     SeededRegistry m_registry;
@@ -111,6 +113,77 @@ TEST_F(ExportsTest, ADestinationThatDoesNotFitTheBufferIsNotMovedTo)
     EXPECT_TRUE(buffer.Unchanged());
     EXPECT_TRUE(QFile::exists(wallet));
     EXPECT_FALSE(QFile::exists(folder + "/w.vk2"));
+}
+
+// The desktop program loads the library for each call and lets it go after; the library's
+// title font stays in Qt's font cache meanwhile.
+class LibraryLifetimeTest : public ::testing::Test
+{
+protected:
+    // One run of the wizard as the desktop program makes it: loaded, called, released.
+    std::int32_t LaunchOnce(CallerBuffer& buffer)
+    {
+        const platform::OutsideLibrary library(kPalvaneLibrary);
+        auto* launch = library.function<LaunchPalvaneFunction>(kLaunchPalvaneExport);
+        EXPECT_NE(launch, nullptr);
+        return launch != nullptr ? launch(buffer.data()) : -1;
+    }
+
+    SeededRegistry m_registry;
+    QTemporaryDir m_folder;
+    platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
+    platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
+    ModalDialogScript m_dialogs;
+};
+
+TEST_F(LibraryLifetimeTest, EachRunStartsAfreshAndQtPaintsAfterTheLibraryIsReleased)
+{
+    const QString sync = m_folder.filePath(QStringLiteral("sync"));
+    QDir().mkpath(sync);
+    SeededRegistry::AddSynchronized(QStringLiteral("1"), QStringLiteral("Pocket"), sync);
+    const QString wallet = WriteFile(m_folder.filePath(QStringLiteral("home/w.vk2")));
+
+    // What the first run's welcome page showed, to compare the second run's with.
+    QString firstTitleFamily;
+    const auto titleFamily = [](QWizard& wizard) {
+        auto* title = wizard.currentPage()->findChild<QLabel*>(QStringLiteral("id1026"));
+        return title != nullptr ? title->font().family() : QString();
+    };
+    CallerBuffer first(wallet);
+    // Each run's pages are drawn, as the user sees them: their fonts go into Qt's caches.
+    m_dialogs.Then<QWizard>([&](QWizard& wizard) {
+        EXPECT_FALSE(wizard.grab().isNull());
+        firstTitleFamily = titleFamily(wizard);
+        MoveAndCancel(wizard);
+    });
+    ASSERT_EQ(LaunchOnce(first), PalvaneWalletMoved);
+    ASSERT_EQ(first.Text(), sync + "/w.vk2");
+
+    CallerBuffer second(first.Text());
+    m_dialogs.Then<QWizard>([&](QWizard& wizard) {
+        EXPECT_FALSE(wizard.grab().isNull());
+        EXPECT_EQ(wizard.currentId(), 111) << "the welcome page";
+        EXPECT_EQ(titleFamily(wizard), firstTitleFamily);
+        wizard.reject();
+    });
+    EXPECT_EQ(LaunchOnce(second), PalvaneWalletUnchanged);
+    EXPECT_TRUE(second.Unchanged());
+    EXPECT_EQ(m_dialogs.Shown(), (QStringList{"QWizard", "QWizard"}));
+    EXPECT_FALSE(firstTitleFamily.isEmpty());
+
+    // A tree drawn in bold in the desktop program's text font, which Qt looks up in the cache
+    // where the wizard's title font went.
+    QTreeWidget tree;
+    QFont bold = tree.font();
+    bold.setFamilies({QStringLiteral("Tahoma"), bold.family()});
+    bold.setBold(true);
+    for (const QString& name : {QStringLiteral("Kept"), QStringLiteral("Other")}) {
+        auto* item = new QTreeWidgetItem(&tree, {name});
+        item->setFont(0, bold);
+    }
+    tree.resize(200, 100);
+    tree.show();
+    EXPECT_FALSE(tree.grab().isNull());
 }
 
 } // namespace

@@ -30,7 +30,7 @@ protected:
 TEST_F(LaunchTest, AnEmptyPathShowsNothing)
 {
     CallerBuffer buffer(QString{});
-    EXPECT_EQ(CPalvaneApp::Instance().Launch(buffer.data()), WizardWalletUnchanged);
+    EXPECT_EQ(CPalvaneApp().Launch(buffer.data()), WizardWalletUnchanged);
     EXPECT_TRUE(m_dialogs.Shown().isEmpty());
     EXPECT_TRUE(buffer.Unchanged());
 }
@@ -42,7 +42,7 @@ TEST_F(LaunchTest, CancelOnTheWelcomePageChangesNothing)
         EXPECT_EQ(wizard.currentId(), IDD_WELCOME);
         QTest::mouseClick(wizard.button(QWizard::CancelButton), Qt::LeftButton);
     });
-    EXPECT_EQ(CPalvaneApp::Instance().Launch(buffer.data()), WizardWalletUnchanged);
+    EXPECT_EQ(CPalvaneApp().Launch(buffer.data()), WizardWalletUnchanged);
     EXPECT_TRUE(buffer.Unchanged());
     EXPECT_EQ(ReadFile(m_wallet), QByteArray("mine"));
 }
@@ -55,10 +55,11 @@ TEST_F(LaunchTest, CancelAfterTheMoveStillReturnsTheNewPath)
         EXPECT_EQ(wizard.currentId(), IDD_FINISH);
         QTest::mouseClick(wizard.button(QWizard::CancelButton), Qt::LeftButton);
     });
-    EXPECT_EQ(CPalvaneApp::Instance().Launch(buffer.data()), WizardWalletMoved);
+    CPalvaneApp app;
+    EXPECT_EQ(app.Launch(buffer.data()), WizardWalletMoved);
     EXPECT_EQ(buffer.Text(), m_sync + "/Wallet.vk2");
     EXPECT_TRUE(buffer.GuardIntact());
-    EXPECT_EQ(CPalvaneApp::Instance().State().partnershipFolder, m_sync);
+    EXPECT_EQ(app.State().partnershipFolder, m_sync);
 }
 
 TEST_F(LaunchTest, AWalletDifferingOnlyInLetterCaseIsAnotherWallet)
@@ -80,7 +81,7 @@ TEST_F(LaunchTest, AWalletDifferingOnlyInLetterCaseIsAnotherWallet)
         Walk(wizard, {IDD_CURRENTDOCS});
         QTest::mouseClick(wizard.button(QWizard::FinishButton), Qt::LeftButton);
     });
-    EXPECT_EQ(CPalvaneApp::Instance().Launch(buffer.data()), WizardWalletChosen);
+    EXPECT_EQ(CPalvaneApp().Launch(buffer.data()), WizardWalletChosen);
     EXPECT_EQ(buffer.Text(), other);
     EXPECT_TRUE(buffer.GuardIntact());
 }
@@ -92,13 +93,14 @@ TEST_F(LaunchTest, EveryRunStartsFromTheCallersPath)
         Walk(wizard, {IDD_WELCOME, IDD_ACTION, IDD_CEPARTNERS, IDD_CEFOLDER});
         wizard.accept();
     });
-    ASSERT_EQ(CPalvaneApp::Instance().Launch(moved.data()), WizardWalletMoved);
+    CPalvaneApp app;
+    ASSERT_EQ(app.Launch(moved.data()), WizardWalletMoved);
 
     CallerBuffer again(moved.Text());
     m_dialogs.Then<QWizard>([](QWizard& wizard) { wizard.reject(); });
-    EXPECT_EQ(CPalvaneApp::Instance().Launch(again.data()), WizardWalletUnchanged);
+    EXPECT_EQ(app.Launch(again.data()), WizardWalletUnchanged);
     EXPECT_TRUE(again.Unchanged());
-    EXPECT_EQ(CPalvaneApp::Instance().State().walletPath, moved.Text());
+    EXPECT_EQ(app.State().walletPath, moved.Text());
 }
 
 } // namespace

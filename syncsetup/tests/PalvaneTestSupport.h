@@ -112,6 +112,12 @@ inline QString WriteFile(const QString& path, const QByteArray& bytes = "wallet"
     return path;
 }
 
+// Replaces the desktop registry's file by bytes that are no registry.
+inline void WriteUnreadableRegistry()
+{
+    WriteFile(qEnvironmentVariable("VESSIK_REGISTRY"), QByteArray(4096, '\x5a'));
+}
+
 inline QByteArray ReadFile(const QString& path)
 {
     QFile file(path);

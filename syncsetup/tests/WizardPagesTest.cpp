@@ -8,12 +8,18 @@
 #include "walletui/testing/ModalDialogScript.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <cerrno>
 #include <functional>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 using platform::PromptAnswer;
 using platform::PromptButtons;
@@ -24,6 +30,88 @@ namespace {
 QStringList FilesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The test's other process, which a test kills while it is mid-change.
+class ChildProcess
+{
+public:
+    // Starts the child and waits until it says it is ready to be killed; commands that finish
+    // by themselves are waited for.
+    explicit ChildProcess(const QStringList& arguments)
+    {
+        m_process.start(QStringLiteral(PALVANE_CHILD), arguments);
+        EXPECT_TRUE(m_process.waitForStarted(30000));
+        if (arguments.constFirst() == u"create") {
+            EXPECT_TRUE(m_process.waitForFinished(60000));
+            EXPECT_EQ(m_process.exitCode(), 0) << m_process.readAllStandardError().toStdString();
+            return;
+        }
+        while (!m_process.readAllStandardOutput().contains("ready")) {
+            if (!m_process.waitForReadyRead(60000)) {
+                ADD_FAILURE() << "the child never got ready: "
+                              << m_process.readAllStandardError().toStdString();
+                return;
+            }
+        }
+    }
+    ~ChildProcess() { Kill(); }
+
+    void Kill()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(60000);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+// A database whose committed rows all read "a", then a writer killed in the middle of changing
+// them: a hot journal lies beside it.
+void MakeWalletLeftMidWrite(const QString& path)
+{
+    QFile::remove(path);
+    ChildProcess(QStringList{QStringLiteral("create"), path});
+    ChildProcess(QStringList{QStringLiteral("hold"), path}).Kill();
+    ASSERT_TRUE(QFile::exists(path + "-journal"));
+}
+
+// What the database engine finds in the file, the journal beside it rolled back first: the
+// integrity check's answer and whether every row still reads "a".
+struct DatabaseCheck
+{
+    QString integrity;
+    bool committedState = false;
+};
+
+DatabaseCheck CheckDatabase(const QString& path)
+{
+    DatabaseCheck check;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check;", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            check.integrity =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        if (sqlite3_prepare_v2(db,
+                               "SELECT count(*) > 0 AND count(*) = sum(text = printf('%.2000c', "
+                               "'a')) FROM rows;",
+                               -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            check.committedState = sqlite3_column_int(statement, 0) == 1;
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return check;
 }
 
 class WizardFlowTest : public WizardTest
@@ -265,16 +353,26 @@ public:
         }
         return system.Rename(from, to, replace);
     }
-    int CopyToNewFile(const QString& from, const QString& to) override
+    int Exchange(const QString& first, const QString& second) override
     {
-        return copyError != 0 ? copyError : system.CopyToNewFile(from, to);
+        return exchangeError != 0 ? exchangeError : system.Exchange(first, second);
     }
-    int Remove(const QString& path) override { return system.Remove(path); }
+    int CopyToNewFile(const QString& from, const QString& to, platform::UniqueFd& held) override
+    {
+        return copyError != 0 ? copyError : system.CopyToNewFile(from, to, held);
+    }
+    int Remove(const QString& path) override
+    {
+        return path == unremovable ? EPERM : system.Remove(path);
+    }
     int SyncFolder(const QString& folder) override { return system.SyncFolder(folder); }
 
     // The errors of the renames in order; 0 lets that rename run.
     std::vector<int> renameErrors;
+    int exchangeError = 0;
     int copyError = 0;
+    // A file that cannot be removed, as in a folder the user may not change.
+    QString unremovable;
     FileOperations& system = FileOperations::defaultInstance();
 };
 
@@ -285,16 +383,22 @@ TEST_F(WizardFlowTest, AFailedMoveLeavesEveryFileWhereItWas)
         const char* name;
         bool existing;
         std::vector<int> renameErrors;
+        int exchangeError;
         int copyError;
+        bool sourceStays;                     // the source cannot be removed
         std::optional<PalvaneTextId> message; // none: the move succeeds
     } cases[] = {
-        {"replace refused", true, {EBUSY}, 0, IDS_REPLACE_FAILED},
-        {"move refused", false, {EACCES}, 0, IDS_MOVE_FAILED},
-        {"copy across not placed", false, {EXDEV, EIO}, 0, IDS_MOVE_FAILED},
-        {"copy across not placed over", true, {EXDEV, EIO}, 0, IDS_REPLACE_FAILED},
-        {"copy across failed", false, {EXDEV}, ENOSPC, IDS_MOVE_FAILED},
-        {"copied across", false, {EXDEV}, 0, std::nullopt},
-        {"copied across over", true, {EXDEV}, 0, std::nullopt},
+        {"replace refused", true, {EBUSY}, 0, 0, false, IDS_REPLACE_FAILED},
+        {"move refused", false, {EACCES}, 0, 0, false, IDS_MOVE_FAILED},
+        {"copy across not placed", false, {EXDEV, EIO}, 0, 0, false, IDS_MOVE_FAILED},
+        {"copy across not swapped in", true, {EXDEV}, EIO, 0, false, IDS_REPLACE_FAILED},
+        {"copy across not placed over", true, {EXDEV, EIO}, EINVAL, 0, false, IDS_REPLACE_FAILED},
+        {"copy across failed", false, {EXDEV}, 0, ENOSPC, false, IDS_MOVE_FAILED},
+        {"copied across", false, {EXDEV}, 0, 0, false, std::nullopt},
+        {"copied across over", true, {EXDEV}, 0, 0, false, std::nullopt},
+        {"copied across by rename over", true, {EXDEV}, EINVAL, 0, false, std::nullopt},
+        {"copied across, source kept", false, {EXDEV}, 0, 0, true, IDS_MOVE_FAILED},
+        {"copied across over, source kept", true, {EXDEV}, 0, 0, true, IDS_MOVE_FAILED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,7 +414,10 @@ TEST_F(WizardFlowTest, AFailedMoveLeavesEveryFileWhereItWas)
         }
         FailingFileOperations files;
         files.renameErrors = c.renameErrors;
+        files.exchangeError = c.exchangeError;
         files.copyError = c.copyError;
+        files.unremovable = c.sourceStays ? m_wallet : QString();
+        m_state.result = WizardWalletUnchanged;
         const platform::ScopedService<FileOperations> installed(files);
         const std::size_t before = Messages().size();
         ToFolderPage(m_wallet);
@@ -495,6 +602,56 @@ TEST_F(WizardListsTest, TheSmartphoneInstructionsOpenTheirLinkThroughTheShell)
     EXPECT_EQ(instructions->textCursor().position(), 0);
 }
 
+// Every column of both lists reads whole at the sheet's default size, and a wallet in a
+// subfolder shows another location than one at the folder's root.
+TEST_F(WizardListsTest, TheListsReadWholeAtTheDefaultSize)
+{
+    SeededRegistry::Add({.id = QStringLiteral("1"),
+                         .displayName = QStringLiteral("Pocket PC of the household"),
+                         .oemInfo = QStringLiteral("Maker Incorporated of Somewhere"),
+                         .deviceType = QStringLiteral("PocketPC"),
+                         .briefcasePath = m_sync,
+                         .disabled = quint32{0}});
+    WriteFile(m_sync + "/Wallet.vk2");
+    WriteFile(m_sync + "/Household accounts/Wallet.vk2");
+    for (const bool setup : {true, false}) {
+        Open(m_wallet);
+        Next();
+        QTest::mouseClick(Control<QWidget>(CurrentPage(), setup ? DlgActionControl::Setup
+                                                                : DlgActionControl::OpenOther),
+                          Qt::LeftButton);
+        Next();
+        QApplication::processEvents();
+        auto* list = Control<QTreeWidget>(CurrentPage(), ReportListPageControl::List);
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->topLevelItemCount(), 0);
+        const QHeaderView* header = list->header();
+        EXPECT_LE(header->length(), list->viewport()->width()) << "no horizontal scrolling";
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        for (int column = 0; column < list->columnCount(); ++column) {
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+                << "caption " << column;
+            // A location longer than the column keeps its end (below).
+            if (!setup && column == 1) {
+                continue;
+            }
+            EXPECT_GE(header->sectionSize(column),
+                      static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(column))
+                << "texts " << column;
+        }
+        if (!setup) {
+            QStringList shown;
+            const int room = header->sectionSize(1);
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                shown << list->fontMetrics().elidedText(list->topLevelItem(row)->text(1),
+                                                        Qt::ElideMiddle, room);
+            }
+            ASSERT_EQ(shown.size(), 2);
+            EXPECT_NE(shown[0], shown[1]);
+        }
+    }
+}
+
 TEST_F(WizardListsTest, TheDocumentsTellWhatThePagesNeed)
 {
     const struct
@@ -503,14 +660,168 @@ TEST_F(WizardListsTest, TheDocumentsTellWhatThePagesNeed)
         const char* mustSay;
     } cases[] = {
         {IDR_OVERVIEW, "Pocket_PC My Documents"},
-        {IDR_POCKETPC_INSTRUCTIONS, "Sync Options"},
-        {IDR_SMARTPHONE_INSTRUCTIONS, "Start menu"},
+        {IDR_POCKETPC_INSTRUCTIONS, "Objects\\File"},
+        {IDR_SMARTPHONE_INSTRUCTIONS, "duvessa"},
     };
     for (const auto& c : cases) {
         RichDocumentView view;
         LoadRtfResource(view, c.id);
         EXPECT_TRUE(view.toPlainText().contains(QString::fromLatin1(c.mustSay))) << c.id;
+        // Nothing of the kind exists on this system.
+        for (const char* absent : {"ActiveSync", "Start menu", "C:\\"}) {
+            EXPECT_FALSE(view.toPlainText().contains(QString::fromLatin1(absent))) << c.id;
+        }
         EXPECT_TRUE(view.toHtml().contains(QStringLiteral("Tahoma"))) << c.id;
+    }
+}
+
+// A wallet is moved only whole: never away from the journal it needs, never onto a journal
+// that would be rolled into it.
+TEST_F(WizardFlowTest, AWalletLeftMidWriteIsMovedOnlyOnceItIsWhole)
+{
+    MakeWalletLeftMidWrite(m_wallet);
+    ToFolderPage(m_wallet);
+    m_prompts.answerMessage(PromptAnswer::Ok);
+    Next();
+    EXPECT_EQ(Page(), IDD_CEFOLDER);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, WizardNoticeText(WizardNotice::WalletMidWrite));
+    EXPECT_TRUE(QFile::exists(m_wallet + "-journal"));
+    EXPECT_EQ(FilesIn(m_sync), QStringList{});
+
+    // Opened once, the wallet is whole again and moves.
+    const DatabaseCheck recovered = CheckDatabase(m_wallet);
+    EXPECT_EQ(recovered.integrity, QStringLiteral("ok"));
+    EXPECT_TRUE(recovered.committedState);
+    Next();
+    EXPECT_EQ(Page(), IDD_FINISH);
+    const DatabaseCheck moved = CheckDatabase(m_sync + "/Wallet.vk2");
+    EXPECT_EQ(moved.integrity, QStringLiteral("ok"));
+    EXPECT_TRUE(moved.committedState);
+    EXPECT_FALSE(QFile::exists(m_wallet));
+}
+
+TEST_F(WizardFlowTest, NoWalletIsMovedOntoAStaleJournal)
+{
+    const QString destination = m_sync + "/Wallet.vk2";
+    MakeWalletLeftMidWrite(destination);
+    ASSERT_TRUE(QFile::remove(m_wallet));
+    ChildProcess(QStringList{QStringLiteral("create"), m_wallet});
+    const QByteArray wallet = ReadFile(m_wallet);
+
+    ToFolderPage(m_wallet);
+    m_prompts.answerMessage(PromptAnswer::Yes);
+    m_prompts.answerMessage(PromptAnswer::Ok);
+    Next();
+    EXPECT_EQ(Page(), IDD_CEFOLDER);
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1].text, WizardNoticeText(WizardNotice::DestinationMidWrite));
+    EXPECT_EQ(ReadFile(m_wallet), wallet);
+    EXPECT_TRUE(QFile::exists(destination + "-journal"));
+    const DatabaseCheck left = CheckDatabase(destination);
+    EXPECT_EQ(left.integrity, QStringLiteral("ok"));
+    EXPECT_TRUE(left.committedState);
+}
+
+// A copy to another file system is the same wallet: a sync partner comparing times sees no
+// change.
+TEST_F(WizardFlowTest, AMoveToAnotherFileSystemKeepsTheModificationTime)
+{
+    QTemporaryDir otherFileSystem(QStringLiteral("/dev/shm/palvane-XXXXXX"));
+    struct stat here
+    {
+    };
+    struct stat there
+    {
+    };
+    if (!otherFileSystem.isValid() ||
+        ::stat(QFile::encodeName(m_folder.path()).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(otherFileSystem.path()).constData(), &there) != 0 ||
+        here.st_dev == there.st_dev) {
+        GTEST_SKIP() << "no second file system";
+    }
+    SeededRegistry::Add({.id = QStringLiteral("1"),
+                         .displayName = QStringLiteral("Pocket"),
+                         .briefcasePath = otherFileSystem.path(),
+                         .disabled = quint32{0}});
+    const QDateTime lastChange = QDateTime::currentDateTimeUtc().addDays(-30);
+    {
+        QFile file(m_wallet);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(lastChange, QFileDevice::FileModificationTime));
+    }
+    ToFolderPage(m_wallet);
+    Next();
+    const QString destination = otherFileSystem.filePath(QStringLiteral("Wallet.vk2"));
+    ExpectMovedTo(destination);
+    EXPECT_EQ(QFileInfo(destination).lastModified().toMSecsSinceEpoch(),
+              lastChange.toMSecsSinceEpoch());
+    EXPECT_EQ(FilesIn(otherFileSystem.path()), QStringList{"Wallet.vk2"});
+}
+
+TEST_F(WizardFlowTest, CopiesLeftByAKilledMoveAreRemovedButNotThoseOfAMoveStillRunning)
+{
+    QDir().mkpath(m_sync + "/Sub");
+    const QString running = m_sync + "/.Wallet.vk2.moving-111";
+    const QString killed = m_sync + "/Sub/.Wallet.vk2.moving-222";
+    const QString kept[] = {WriteFile(m_sync + "/.notes.moving-away"),
+                            WriteFile(m_sync + "/Other.vk2")};
+    ChildProcess runningMove(QStringList{QStringLiteral("copy"), m_wallet, running});
+    ChildProcess(QStringList{QStringLiteral("copy"), m_wallet, killed}).Kill();
+    ASSERT_TRUE(QFile::exists(killed));
+
+    ToFolderPage(m_wallet);
+    EXPECT_FALSE(QFile::exists(killed));
+    EXPECT_TRUE(QFile::exists(running)) << "its move still holds it";
+
+    runningMove.Kill();
+    ToFolderPage(m_wallet);
+    EXPECT_FALSE(QFile::exists(running));
+    for (const QString& path : kept) {
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+}
+
+// The partnership names its folder before anything made it: the README's first run.
+TEST_F(WizardFlowTest, ThePartnershipsFolderIsMadeWithItsParentsWhenMissing)
+{
+    SeededRegistry::Add({.id = QStringLiteral("1"),
+                         .displayName = QStringLiteral("Pocket"),
+                         .briefcasePath = QStringLiteral("\\Pocket_PC My Documents"),
+                         .disabled = quint32{0}});
+    QDir(m_registry.DocumentsFolder()).removeRecursively();
+    const QString folder = m_registry.DocumentsFolder() + "/Pocket_PC My Documents";
+
+    ToFolderPage(m_wallet);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    NewSubfolder(QStringLiteral("Work"));
+    EXPECT_TRUE(Messages().empty());
+    m_prompts.answerMessage(PromptAnswer::Ok);
+    NewSubfolder(QStringLiteral("Work"));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, LoadPalvaneText(IDS_SUBFOLDER_FAILED)) << "it exists already";
+    ChooseSubfolder(QStringLiteral("Work"));
+    Next();
+    ExpectMovedTo(folder + "/Work/Wallet.vk2");
+}
+
+TEST_F(WizardFlowTest, PartnershipsThatCannotBeReadAreReportedNotShownAsNone)
+{
+    WriteUnreadableRegistry();
+    for (const bool setup : {true, false}) {
+        m_prompts.answerMessage(PromptAnswer::Ok);
+        Open(m_wallet);
+        Next();
+        QTest::mouseClick(Control<QWidget>(CurrentPage(), setup ? DlgActionControl::Setup
+                                                                : DlgActionControl::OpenOther),
+                          Qt::LeftButton);
+        const std::size_t before = Messages().size();
+        Next();
+        EXPECT_EQ(Page(), setup ? IDD_CEPARTNERS : IDD_CURRENTDOCS);
+        ASSERT_EQ(Messages().size(), before + 1) << setup;
+        EXPECT_EQ(Messages().back().text, WizardNoticeText(WizardNotice::PartnershipsUnreadable));
+        EXPECT_EQ(Messages().back().icon, PromptIcon::Warning);
+        EXPECT_FALSE(IsEnabled(QWizard::NextButton));
     }
 }
 

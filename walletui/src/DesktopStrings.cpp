@@ -80,6 +80,8 @@ constexpr StringTableEntry kDesktopStrings[] = {
           u"shown again."},
     {902, u"The wallet could not be opened again after the Wallet Synchronization Wizard and has "
           u"been closed. Please open a wallet or create a new one."},
+    {903, u"The wallet file %1 is no longer there; it may have been moved or deleted. It has "
+          u"been taken off the list of recent files."},
     {910, u"The wallet was changed by another program. Open it again to see the changes; "
           u"nothing was saved."},
     {32771, u"Show or hide the menu bar"},

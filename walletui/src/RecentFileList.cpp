@@ -2,6 +2,8 @@
 
 void RecentFileList::Add(const QString&) {}
 
+void RecentFileList::Remove(const QString&) {}
+
 RecentFileList& RecentFileList::defaultInstance()
 {
     static RecentFileList none;

@@ -7,7 +7,10 @@ namespace platform {
 // A shared library loaded by its file name from the program folder, and only from there:
 // a name with a path separator or ".." is refused. A library that is missing or cannot be
 // loaded leaves the object unloaded, and a missing export resolves to null, so callers take
-// their "does nothing" path. The library is unloaded when the object goes.
+// their "does nothing" path. A loaded library stays mapped until the program ends, even after
+// the object goes: Qt keeps pointers into what it was handed (font families, strings, meta
+// objects) in caches that outlive any call. Loading it again runs no initialiser a second
+// time, so a library keeps no state between calls that its callers rely on being fresh.
 class OutsideLibrary
 {
 public:

@@ -14,6 +14,8 @@ public:
 
     // Puts the path at the top of the list.
     virtual void Add(const QString& path);
+    // Takes the path off the list (a wallet moved away from it).
+    virtual void Remove(const QString& path);
 
     static RecentFileList& current()
     {
