@@ -78,6 +78,8 @@ SetupDialog::SetupDialog(QWidget* parent)
     m_done = new QPushButton(QString::fromUtf16(texts::Done), this);
     m_done->setObjectName(QStringLiteral("shellDone"));
     m_done->setFlat(true);
+    // Opaque, so a template control that reaches below the screen does not show through.
+    m_done->setAutoFillBackground(true);
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     if (m_deviceWindow != nullptr) {
         m_deviceWindow->installEventFilter(this);
