@@ -1,9 +1,12 @@
 #include "DeviceProfile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStringConverter>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +16,34 @@ constexpr int kLowestDpi = 48;
 constexpr int kHighestDpi = 600;
 
 const QString kDeviceOption = QStringLiteral("--device=");
+
+// A profile is a few lines of text; anything larger is not one.
+constexpr qint64 kLargestProfileBytes = 64 * 1024;
+
+// The keys a device profile holds; a file with none of them is not a profile.
+const QStringList kProfileKeys{
+    QStringLiteral("screen"),      QStringLiteral("osMajor"),      QStringLiteral("connected"),
+    QStringLiteral("id"),          QStringLiteral("guest"),        QStringLiteral("deviceType"),
+    QStringLiteral("displayName"), QStringLiteral("oemInfo"),      QStringLiteral("root"),
+    QStringLiteral("tempPath"),    QStringLiteral("personalPath"), QStringLiteral("romPaths"),
+};
+
+// Whether the file reads whole as UTF-8 text of a profile's size.
+bool IsProfileText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = file.read(kLargestProfileBytes + 1);
+    if (bytes.isEmpty() || bytes.size() > kLargestProfileBytes || !file.atEnd() ||
+        file.error() != QFileDevice::NoError || bytes.contains('\0')) {
+        return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError() && !text.trimmed().isEmpty();
+}
 
 // Small icons grow with the screen: 16 pixels up to 191 dpi, 32 from there.
 int SmallIconWidthFor(int dpi)
@@ -64,11 +95,15 @@ std::optional<DeviceProfile> DeviceProfile::FromScreenName(const QString& name)
 std::optional<DeviceProfile> DeviceProfile::FromFile(const QString& path)
 {
     const QFileInfo file(path);
-    if (!file.isFile() || !file.isReadable()) {
+    if (!file.isFile() || !file.isReadable() || !IsProfileText(path)) {
         return std::nullopt;
     }
     QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError) {
+    const QStringList keys = ini.allKeys();
+    const bool holdsProfileKey = std::any_of(keys.begin(), keys.end(), [](const QString& key) {
+        return kProfileKeys.contains(key.section(QLatin1Char('/'), -1), Qt::CaseInsensitive);
+    });
+    if (ini.status() != QSettings::NoError || !holdsProfileKey) {
         return std::nullopt;
     }
     std::optional<DeviceProfile> profile =
@@ -106,6 +141,10 @@ DeviceCommandLine ParseDeviceCommandLine(const QStringList& arguments)
         const QString value = argument.mid(kDeviceOption.size());
         if (std::optional<DeviceProfile> profile = DeviceProfile::FromOption(value)) {
             result.profile = *profile;
+        } else if (QFileInfo::exists(value)) {
+            result.error = QStringLiteral("vessik-pocket: \"%1\" is not a device profile (a "
+                                          "text file of keys such as screen=qvga and osMajor=5)")
+                               .arg(value);
         } else {
             result.error = QStringLiteral("vessik-pocket: no device profile \"%1\" (use qvga, "
                                           "vga, landscape, square, WxH@dpi or a profile file)")

@@ -21,7 +21,8 @@ struct DeviceProfile
     // with 32-pixel small icons), "landscape" (320x240), "square" (240x240), or "WxH@dpi".
     static std::optional<DeviceProfile> FromScreenName(const QString& name);
     // A profile file (INI): "screen" as above (default qvga) and "osMajor" (default 5).
-    // None when the file cannot be read or holds a value that makes no sense.
+    // None when the file cannot be read whole, is not UTF-8 text, holds none of a device
+    // profile's keys, or holds a value that makes no sense.
     static std::optional<DeviceProfile> FromFile(const QString& path);
     // The value of --device: a built-in name, else a profile file.
     static std::optional<DeviceProfile> FromOption(const QString& value);

@@ -39,6 +39,8 @@ CVessikApp::CVessikApp(const DeviceProfile& profile)
 
 CVessikApp::~CVessikApp()
 {
+    m_installedPlacement.reset();
+    m_screenPlacement.reset();
     m_mainFrame.reset();
     m_services.Holder().Install(nullptr);
     DeleteFonts();
@@ -96,6 +98,8 @@ bool CVessikApp::InitInstance(const QStringList& arguments)
     const std::optional<QString> commandLinePath = WalletPathFromCommandLine(arguments);
     m_mainFrame = std::make_unique<CMainFrame>();
     m_mainFrame->setFixedSize(m_profile.screen);
+    m_screenPlacement.emplace(*m_mainFrame);
+    m_installedPlacement.emplace(*m_screenPlacement);
     ConnectMainFrame();
     m_mainFrame->show();
 

@@ -4,6 +4,7 @@
 #include "platform/OutsideLibrary.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SingleInstance.h"
+#include "platform/WindowPlacement.h"
 #include "walletui/AppFonts.h"
 #include "walletui/Edition.h"
 #include "walletui/ProgramServices.h"
@@ -89,4 +90,7 @@ private:
     SearchWait m_searchWait;
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    // The main window is the device's screen: every other window lies inside it.
+    std::optional<platform::DeviceScreenPlacement> m_screenPlacement;
+    std::optional<platform::ScopedService<platform::WindowPlacement>> m_installedPlacement;
 };

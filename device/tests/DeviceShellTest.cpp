@@ -81,6 +81,38 @@ TEST(DeviceProfileTest, AProfileFileSetsTheScreenAndTheSystemVersion)
     EXPECT_FALSE(DeviceProfile::FromOption(folder.filePath(QStringLiteral("missing.ini"))));
 }
 
+TEST(DeviceProfileTest, AFileThatIsNoProfileIsRefused)
+{
+    QTemporaryDir folder;
+    const auto write = [&folder](const char* name, const QByteArray& bytes) {
+        return WriteTestFile(folder, name, bytes);
+    };
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i) {
+        noise.append(static_cast<char>((i * 7919 + 13) % 256));
+    }
+    const QString notProfiles[] = {
+        write("random.ini", noise),
+        write("empty.ini", QByteArray()),
+        write("blank.ini", QByteArray("\n \n")),
+        write("other.ini", QByteArray("colour=blue\nname=phone\n")),
+        write("binary.ini", QByteArray("screen=vga\n\0\x01", 13)),
+        write("latin1.ini", QByteArray("screen=vga\ndisplayName=Caf\xe9\n")),
+        write("huge.ini", QByteArray("screen=vga\n") + QByteArray(100 * 1024, ';')),
+        QStringLiteral("/proc/self/mem"),
+        folder.path(),
+    };
+    for (const QString& path : notProfiles) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(DeviceProfile::FromFile(path));
+        EXPECT_FALSE(ParseDeviceCommandLine(
+                         {QStringLiteral("vessik-pocket"), QStringLiteral("--device=") + path})
+                         .error.isEmpty());
+    }
+    // A profile of the sync utility's kind, its keys in a group, is still a profile.
+    EXPECT_TRUE(DeviceProfile::FromFile(write("phone.ini", "[Device]\nconnected=1\n")));
+}
+
 TEST(DeviceProfileTest, TheCommandLineChoosesTheProfileOrReportsIt)
 {
     const auto parse = [](QStringList arguments) {

@@ -21,6 +21,7 @@
 #include "walletui/testing/TestWalletFile.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -39,6 +40,16 @@ inline void RunSql(const QString& walletPath, const char* sql)
         << (error != nullptr ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
+}
+
+// Writes the bytes into a new file of the folder; its path.
+inline QString WriteTestFile(const QTemporaryDir& folder, const char* name, const QByteArray& bytes)
+{
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(file.write(bytes), bytes.size());
+    return path;
 }
 
 inline DeviceProfile Profile(const char* name)

@@ -1,9 +1,11 @@
 #include "../../platform/tests/ScopedEnvironment.h"
 #include "DeviceCommandIds.h"
+#include "DeviceTestSupport.h"
 #include "walletui/AppSettings.h"
 #include "walletui/testing/PrivateProgramEnvironment.h"
 #include "walletui/testing/TestWalletFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -61,11 +63,26 @@ TEST_F(DeviceProcessTest, ASecondCopyBringsTheFirstToTheFrontAndEnds)
 
 TEST_F(DeviceProcessTest, AnUnknownProfileIsReportedAndNothingStarts)
 {
-    QProcess program;
-    Start(program, {QStringLiteral("--device=nonsense")});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 2);
-    EXPECT_TRUE(program.readAllStandardError().contains("nonsense"));
+    QTemporaryDir folder;
+    const auto write = [&folder](const char* name, const QByteArray& bytes) {
+        return WriteTestFile(folder, name, bytes);
+    };
+    const QString profiles[] = {
+        QStringLiteral("nonsense"),
+        write("binary.ini", QByteArray("\x7f"
+                                       "ELF\x02\x01\x01\0\0\0",
+                                       10)),
+        write("empty.ini", QByteArray()),
+        QStringLiteral("/proc/self/mem"),
+    };
+    for (const QString& profile : profiles) {
+        SCOPED_TRACE(profile.toStdString());
+        QProcess program;
+        Start(program, {QStringLiteral("--device=") + profile});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitCode(), 2);
+        EXPECT_TRUE(program.readAllStandardError().contains(profile.toUtf8()));
+    }
 }
 
 TEST_F(DeviceProcessTest, TheShownFormAndTheWalletSurviveARestart)

@@ -4,6 +4,7 @@
 #include "devicesetup/SetupArt.h"
 #include "devicesetup/SetupTexts.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -25,6 +26,8 @@ constexpr int kFontHeight = 13;
 // The header font: height -11 (an 11-pixel character height), weight 700.
 constexpr int kHeaderFontPixels = 11;
 constexpr int kLogoSide = 40;
+// The height of the shell's bar that carries Done, at 96 dpi.
+constexpr int kDoneBarHeight = 26;
 
 const QRect kHeaderUnits(5, 3, 135, 8);
 const QRect kRuleUnits(0, 15, 163, 1);
@@ -72,6 +75,12 @@ SetupDialog::SetupDialog(QWidget* parent)
     m_headerFont.setPixelSize(kHeaderFontPixels);
     m_headerFont.setWeight(QFont::Bold);
     setWindowIcon(QIcon(logoPicture(scaleByDpi(kLogoSide, m_dpiX))));
+    m_done = new QPushButton(QString::fromUtf16(texts::Done), this);
+    m_done->setObjectName(QStringLiteral("shellDone"));
+    m_done->setFlat(true);
+    // Opaque, so a template control that reaches below the screen does not show through.
+    m_done->setAutoFillBackground(true);
+    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     if (m_deviceWindow != nullptr) {
         m_deviceWindow->installEventFilter(this);
     }
@@ -155,6 +164,7 @@ void SetupDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     layOut();
+    placeDoneBar();
 }
 
 void SetupDialog::showEvent(QShowEvent* event)
@@ -167,10 +177,22 @@ void SetupDialog::showEvent(QShowEvent* event)
                 Qt::UniqueConnection);
     }
     layOut();
+    placeDoneBar();
+}
+
+void SetupDialog::placeDoneBar()
+{
+    const int height = scaleByDpi(kDoneBarHeight, m_dpiY);
+    m_done->setGeometry(0, this->height() - height, width(), height);
+    // Over any control of the template that reaches below the screen's bottom.
+    m_done->raise();
 }
 
 void SetupDialog::coverWorkArea()
 {
+    if (platform::WindowPlacement::current().place(*this)) {
+        return;
+    }
     if (m_deviceWindow != nullptr) {
         setGeometry(QRect(m_deviceWindow->mapToGlobal(QPoint(0, 0)), m_deviceWindow->size()));
         return;

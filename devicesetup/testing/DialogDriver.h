@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <deque>
 #include <functional>
-
-class QDialog;
 
 // Acts on the modal dialogs a call shows, one scripted action per dialog, in order: each
 // action must end its dialog. Dialogs beyond the script are left alone (the test then hangs
@@ -26,7 +26,8 @@ private:
 
     QTimer m_timer;
     std::deque<Action> m_actions;
-    const QDialog* m_last = nullptr;
+    // Guarded: the next dialog may be made where the last one was.
+    QPointer<const QDialog> m_last;
     int m_shown = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/UiPrompts.h"
 
+#include "platform/WindowPlacement.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -76,6 +78,32 @@ QMessageBox::Icon messageIcon(PromptIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message box that the installed placement places once it has sized itself for its text.
+class PlacedMessageBox final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        WindowPlacement::current().placeMessageBox(*this);
+    }
+};
+
+// A prompt without an owner belongs to the device's screen, where there is one.
+QWidget* ownerOr(QWidget* owner)
+{
+    return owner != nullptr ? owner : WindowPlacement::current().ownerWindow();
+}
+
+// The host's own dialogs cannot be placed inside a device's screen.
+bool useQtDialogs()
+{
+    return WindowPlacement::current().ownerWindow() != nullptr;
+}
+
 QString captionOrApplicationName(const QString& caption)
 {
     return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
@@ -118,8 +146,10 @@ public:
     std::optional<QString> browseFolder(const FolderPrompt& prompt) override
     {
         return onUserInterfaceThread([&]() -> std::optional<QString> {
+            QFileDialog::Options options = QFileDialog::ShowDirsOnly;
+            options.setFlag(QFileDialog::DontUseNativeDialog, useQtDialogs());
             const QString folder = QFileDialog::getExistingDirectory(
-                prompt.owner, prompt.caption, prompt.folder, QFileDialog::ShowDirsOnly);
+                ownerOr(prompt.owner), prompt.caption, prompt.folder, options);
             if (folder.isEmpty()) {
                 return std::nullopt;
             }
@@ -130,9 +160,11 @@ public:
     std::optional<QColor> chooseColor(const ColorPrompt& prompt) override
     {
         return onUserInterfaceThread([&]() -> std::optional<QColor> {
+            QColorDialog::ColorDialogOptions options;
+            options.setFlag(QColorDialog::DontUseNativeDialog, useQtDialogs());
             const QColor color = QColorDialog::getColor(
-                prompt.initial.isValid() ? prompt.initial : QColor(Qt::white), prompt.owner,
-                prompt.caption);
+                prompt.initial.isValid() ? prompt.initial : QColor(Qt::white),
+                ownerOr(prompt.owner), prompt.caption, options);
             if (!color.isValid()) {
                 return std::nullopt;
             }
@@ -143,8 +175,8 @@ public:
 private:
     static PromptAnswer showMessage(const MessagePrompt& prompt)
     {
-        QMessageBox box(messageIcon(prompt.icon), captionOrApplicationName(prompt.caption),
-                        prompt.text, QMessageBox::NoButton, prompt.owner);
+        PlacedMessageBox box(messageIcon(prompt.icon), captionOrApplicationName(prompt.caption),
+                             prompt.text, QMessageBox::NoButton, ownerOr(prompt.owner));
         // The text is shown as given: a file name must never be taken for markup.
         box.setTextFormat(Qt::PlainText);
         if (prompt.topmost) {
@@ -174,7 +206,8 @@ private:
         const QString start = prompt.fileName.isEmpty()
                                   ? prompt.folder
                                   : QDir(prompt.folder).filePath(prompt.fileName);
-        QFileDialog dialog(prompt.owner, prompt.caption, start, prompt.filter);
+        QFileDialog dialog(ownerOr(prompt.owner), prompt.caption, start, prompt.filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, useQtDialogs());
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                            : QFileDialog::AnyFile);

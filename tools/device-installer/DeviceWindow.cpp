@@ -1,7 +1,11 @@
 #include "DeviceWindow.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <utility>
 
 DeviceWindow::DeviceWindow(const DeviceScreen& screen, const QString& profileName)
 {
@@ -15,4 +19,21 @@ DeviceWindow::DeviceWindow(const DeviceScreen& screen, const QString& profileNam
     status->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status);
+}
+
+void DeviceWindow::whenOnScreen(std::function<void()> action)
+{
+    m_onScreen = std::move(action);
+    (void)winId(); // only the native window it creates matters
+    windowHandle()->installEventFilter(this);
+}
+
+bool DeviceWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_onScreen && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        // Out of the expose handling: the action runs dialogs with event loops of their own.
+        QTimer::singleShot(0, this, std::exchange(m_onScreen, {}));
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include "DeviceScreen.h"
 
 #include <QWidget>
+#include <functional>
 
 // The simulated device's screen: a window of the profile's size that the setup hooks get as
 // their parent.
@@ -10,4 +11,14 @@ class DeviceWindow : public QWidget
 {
 public:
     DeviceWindow(const DeviceScreen& screen, const QString& profileName);
+
+    // Runs the action once, after the window has reached the host's screen (a window
+    // manager has placed it), so the windows it shows are placed inside the device's screen.
+    void whenOnScreen(std::function<void()> action);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> m_onScreen;
 };

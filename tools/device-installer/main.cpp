@@ -7,10 +7,10 @@
 #include "DeviceWindow.h"
 #include "DialogSnapshot.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -93,6 +93,9 @@ int main(int argc, char** argv)
     platform::FixedScreenMetrics metrics(screen->dpi, screen->dpi, screen->smallIconWidth);
     const platform::ScopedService<platform::ScreenMetrics> useMetrics(metrics);
     DeviceWindow window(*screen, profile);
+    // Every window of the hooks lies inside the device's screen.
+    platform::DeviceScreenPlacement placement(window);
+    const platform::ScopedService<platform::WindowPlacement> usePlacement(placement);
     window.show();
 
     std::unique_ptr<DialogSnapshot> snapshot;
@@ -102,7 +105,7 @@ int main(int argc, char** argv)
 
     const DeviceInstaller installer;
     int exitCode = ExitDone;
-    QTimer::singleShot(0, &window, [&] {
+    window.whenOnScreen([&] {
         const SetupOutcome outcome = parser.isSet(uninstall)
                                          ? installer.uninstall(&window, parser.value(folder))
                                          : installer.install(&window, parser.value(folder));

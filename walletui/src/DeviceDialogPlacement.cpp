@@ -1,5 +1,6 @@
 #include "DeviceDialogPlacement.h"
 
+#include "platform/WindowPlacement.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DeviceLayout.h"
 
@@ -7,6 +8,9 @@
 
 void CoverOwnerWindow(QDialog& dialog)
 {
+    if (platform::WindowPlacement::current().place(dialog)) {
+        return;
+    }
     const QWidget* owner = dialog.parentWidget();
     if (owner != nullptr) {
         dialog.setGeometry(owner->window()->geometry());

@@ -1,6 +1,7 @@
 #include "FlowSupport.h"
 
 #include "brennic/DataLayer.h"
+#include "platform/WindowPlacement.h"
 #include "walletui/DlgPassword1.h"
 #include "walletui/DlgPassword2.h"
 #include "walletui/Edition.h"
@@ -14,7 +15,12 @@ int EditionStringId(int deviceId, int desktopId)
 
 QWidget* FlowOwner()
 {
-    return QApplication::activeWindow();
+    // Right after the device window is shown no window is active yet: the flows' dialogs
+    // still belong to the device's screen.
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    return platform::WindowPlacement::current().ownerWindow();
 }
 
 std::unique_ptr<CPasswordDialog> MakePasswordDialog(CDataLayer::PasswordType passwordType,

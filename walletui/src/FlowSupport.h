@@ -13,7 +13,8 @@ class QWidget;
 // desktop's on the desktop.
 int EditionStringId(int deviceId, int desktopId);
 
-// The window that owns the flows' dialogs and messages: the active window, if any.
+// The window that owns the flows' dialogs and messages: the active window, else the
+// device's screen window (none on the desktop).
 QWidget* FlowOwner();
 
 // The password dialog of a password type: CDlgPassword1 for the alphanumeric type,

@@ -27,7 +27,9 @@ enum ControlId : int
 QRect deviceWorkArea(const QWidget* parent);
 
 // A full-screen setup dialog: it covers the device's work area and follows it when the
-// device window is resized or the screen changes. Controls sit at their template positions,
+// device window is resized or the screen changes. The shell's Done command sits in a bar
+// across the bottom of the screen and confirms the dialog as its OK button does, so a screen
+// too short for the template's buttons can still be left. Controls sit at their template positions,
 // given in dialog units of the 8-point dialog font at the device's pixels per inch. The
 // header (1048) is drawn in the highlight colour on the window colour; the header and 1009
 // use the bold dialog font.
@@ -49,6 +51,9 @@ protected:
     QPushButton* addButton(int id, const QString& text, const QRect& dialogUnits);
     void addRule();
 
+    // The shell's Done command.
+    QPushButton* doneButton() const { return m_done; }
+
     // Lays the controls out for the current work area; the completion dialog keeps its
     // template positions.
     virtual void layOut() {}
@@ -59,6 +64,7 @@ protected:
 
 private:
     void coverWorkArea();
+    void placeDoneBar();
     // The dialog moved to another screen (a settings change on the device).
     void followScreen(QScreen* screen);
     void watchScreen(QScreen* screen);
@@ -67,6 +73,7 @@ private:
     QFont m_headerFont;
     QPointer<QWidget> m_deviceWindow;
     QPointer<QScreen> m_watchedScreen;
+    QPushButton* m_done = nullptr;
     int m_dpiX;
     int m_dpiY;
 };

@@ -19,6 +19,8 @@ inline constexpr char16_t MakerLine[] = u"Delcora Vessik 2006\rfor Pocket PC, by
 inline constexpr char16_t CompletionHeader[] = u"Completed Installation";
 inline constexpr char16_t ThankYou[] = u"Thank you for choosing\rVessik 2006!";
 inline constexpr char16_t CloseWindow[] = u"Close Window";
+// The shell's command that confirms a full-screen dialog.
+inline constexpr char16_t Done[] = u"Done";
 // String 1 of the library's string table.
 inline constexpr char16_t Installed[] =
     u"Vessik 2006 has been successfully installed.\r\rVessik 2006 can be found in the Programs "

@@ -12,8 +12,9 @@ class QDialog;
 // are in the dialog's client area, the part of the dialog above its command bar. The gap
 // between controls and edges is ScaleX(7).
 
-// Device dialogs are full screen: one with an owner window (the phone-sized main window)
-// takes that window's whole area; one without keeps its size.
+// Device dialogs are full screen: on a device screen (platform::WindowPlacement) one covers
+// the screen; else one with an owner window takes that window's whole area and one without
+// keeps its size.
 void CoverOwnerWindow(QDialog& dialog);
 
 // The dialog's client area: the whole dialog less a command bar at its bottom.

@@ -1,0 +1,214 @@
+// Where the Pocket PC program's windows go on a real X display, with and without a window
+// manager: every dialog, prompt and menu lies inside the device's screen. With
+// VESSIK_SCREENSHOTS=FOLDER each window is also saved as pocket-<device>-<kind>.png there.
+
+#include "DeviceCommandIds.h"
+#include "DeviceProfile.h"
+#include "MainFrame.h"
+#include "ScreenPlacementCheck.h"
+#include "VessikApp.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UiPrompts.h"
+#include "walletui/CustomCommandBar.h"
+#include "walletui/DlgPassword1.h"
+#include "walletui/DlgPasswordType.h"
+#include "walletui/DlgStartup.h"
+#include "walletui/IconPickers.h"
+#include "walletui/testing/DialogSteps.h"
+#include "walletui/testing/ModalDialogScript.h"
+#include "walletui/testing/TemporaryRegistry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+namespace Id = DeviceCommand;
+
+constexpr int kSettleMs = 10000;
+
+bool HasWindowManager()
+{
+    return qEnvironmentVariableIsSet("VESSIK_TEST_WINDOW_MANAGER");
+}
+
+class DeviceScreenTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    QString Device() const { return QString::fromLatin1(GetParam()); }
+
+    // The device's screen on the host: the main window's client area.
+    QRect Screen() const
+    {
+        const CMainFrame& frame = *m_app->MainFrame();
+        return {frame.mapToGlobal(QPoint(0, 0)), frame.size()};
+    }
+
+    // Waits for the window to settle where it belongs and reports where it lies.
+    void ExpectPlaced(QWidget& window, ScreenFit fit, const char* kind)
+    {
+        const bool fits =
+            QTest::qWaitFor([&] { return FitsOnScreen(window, Screen(), fit); }, kSettleMs);
+        const QString report =
+            QStringLiteral("%1 %2 (%3): frame %4 on screen %5")
+                .arg(Device(), QLatin1String(kind), QLatin1String(window.metaObject()->className()),
+                     DescribeRect(window.frameGeometry()), DescribeRect(Screen()));
+        std::cout << "placed " << report.toStdString() << '\n';
+        EXPECT_TRUE(fits) << report.toStdString();
+        SaveScreenshot(kind);
+    }
+
+    void SaveScreenshot(const char* kind) const
+    {
+        QApplication::processEvents();
+        EXPECT_TRUE(SaveScreenPicture(
+            Screen(), QStringLiteral("pocket-%1-%2").arg(Device(), QLatin1String(kind))));
+    }
+
+    // A step that checks where the dialog lies, then closes it with the action.
+    template <typename Dialog>
+    void ThenPlaced(ScreenFit fit, const char* kind, std::function<void(Dialog&)> close)
+    {
+        m_dialogs.Then<Dialog>([this, fit, kind, close](Dialog& dialog) {
+            ExpectPlaced(dialog, fit, kind);
+            close(dialog);
+        });
+    }
+
+    // A first start: the start-up dialog, the save dialog for the new wallet, the password
+    // type and the new password twice, each checked on the screen.
+    void StartNewWallet()
+    {
+        const QString path = m_folder.filePath(QStringLiteral("Placed.vk2"));
+        m_dialogs.Then<CDlgStartup>([this](CDlgStartup& dialog) {
+            if (HasWindowManager()) {
+                // The window manager has taken the device window before anything is checked.
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [this] {
+                        const CMainFrame& frame = *m_app->MainFrame();
+                        return frame.frameGeometry().top() < frame.geometry().top();
+                    },
+                    kSettleMs));
+            }
+            ExpectPlaced(dialog, ScreenFit::Cover, "startup");
+            PressDone(dialog);
+        });
+        ThenPlaced<QFileDialog>(ScreenFit::Cover, "save", [path](QFileDialog& dialog) {
+            dialog.selectFile(path);
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+        ThenPlaced<CDlgPasswordType>(ScreenFit::Cover, "password-type",
+                                     [](CDlgPasswordType& dialog) { PressDone(dialog); });
+        const auto typePassword = TypePassword(QStringLiteral("secret"));
+        ThenPlaced<CDlgPassword1>(ScreenFit::Cover, "password",
+                                  [typePassword](CDlgPassword1& dialog) { typePassword(dialog); });
+        ThenPlaced<CDlgPassword1>(ScreenFit::Cover, "password-again",
+                                  [typePassword](CDlgPassword1& dialog) { typePassword(dialog); });
+        // The older system's command bar comes from the repository's example profile.
+        const std::optional<DeviceProfile> profile = DeviceProfile::FromOption(
+            Device() == QLatin1String("older-qvga")
+                ? QStringLiteral(VESSIK_SOURCE_DIR "/device/profiles/older-qvga.ini")
+                : Device());
+        ASSERT_TRUE(profile);
+        m_app = std::make_unique<CVessikApp>(*profile);
+        ASSERT_TRUE(m_app->InitInstance({QStringLiteral("vessik-pocket")}));
+    }
+
+    // Opens the popup menu of the bar button and checks it lies on the screen.
+    void ExpectMenuPlaced(QAbstractButton& button, const char* kind)
+    {
+        QTimer::singleShot(0, [this, kind] {
+            QWidget* popup = nullptr;
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&popup] { return (popup = QApplication::activePopupWidget()) != nullptr; },
+                kSettleMs));
+            if (popup != nullptr) {
+                ExpectPlaced(*popup, ScreenFit::Inside, kind);
+                popup->close();
+            }
+        });
+        button.click();
+    }
+
+    TemporaryRegistry m_registry;
+    platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
+    platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
+    QTemporaryDir m_folder;
+    ModalDialogScript m_dialogs;
+    std::unique_ptr<CVessikApp> m_app;
+};
+
+TEST_P(DeviceScreenTest, EveryWindowOfTheProgramLiesInsideTheDeviceScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewWallet());
+    CMainFrame& frame = *m_app->MainFrame();
+    platform::UiPrompts& prompts = platform::UiPrompts::current();
+
+    // Messages wrap to the screen's width: a long text, and a question with three buttons.
+    const auto pressFirst = [](QMessageBox& box) { box.buttons().constFirst()->click(); };
+    ThenPlaced<QMessageBox>(ScreenFit::Centred, "message", pressFirst);
+    platform::MessagePrompt message;
+    message.text = QStringLiteral("/home/user/Documents/Wallets/Placed.vk2 is a read-only file. "
+                                  "Remove the read-only attribute of this file before opening "
+                                  "it using Vessik.");
+    message.icon = platform::PromptIcon::Warning;
+    (void)prompts.message(message); // the one button is the only answer
+    ThenPlaced<QMessageBox>(ScreenFit::Centred, "question", pressFirst);
+    platform::MessagePrompt question;
+    question.text = QStringLiteral("Are you sure you want to delete the category Business and "
+                                   "all of its sub-categories and cards?");
+    question.icon = platform::PromptIcon::Question;
+    question.buttons = platform::PromptButtons::YesNoCancel;
+    (void)prompts.message(question); // any answer will do: only the placement counts
+
+    ThenPlaced<QFileDialog>(ScreenFit::Cover, "open", [](QFileDialog& dialog) { dialog.reject(); });
+    frame.OnCommand(Id::OpenWallet);
+    ThenPlaced<QColorDialog>(ScreenFit::Cover, "colour",
+                             [](QColorDialog& dialog) { dialog.reject(); });
+    (void)prompts.chooseColor({}); // cancelled
+    ThenPlaced<CIconPickerSheet>(ScreenFit::Cover, "icon-picker",
+                                 [](CIconPickerSheet& sheet) { sheet.reject(); });
+    int iconId = 1;
+    QString iconPath;
+    EXPECT_FALSE(ShowIconPicker(iconId, iconPath, 1, &frame));
+
+    // The program's own dialogs and sheets.
+    const auto reject = [](QDialog& dialog) { dialog.reject(); };
+    ThenPlaced<QDialog>(ScreenFit::Cover, "about", reject);
+    frame.OnCommand(Id::About);
+    ThenPlaced<QDialog>(ScreenFit::Cover, "options", reject);
+    frame.OnCommand(Id::Options);
+    ThenPlaced<QDialog>(ScreenFit::Cover, "find", reject);
+    frame.OnCommand(Id::Find);
+    ThenPlaced<QDialog>(ScreenFit::Cover, "templates", reject);
+    frame.OnCommand(Id::ManageTemplates);
+
+    // The soft keys' menu, or the older command bar's last menu.
+    CCustomCommandBar& bar = frame.CommandBar();
+    QAbstractButton* menuKey = nullptr;
+    for (QAbstractButton* key : bar.Buttons()) {
+        if (auto* tool = qobject_cast<QToolButton*>(key); tool != nullptr && tool->menu()) {
+            menuKey = key;
+        }
+    }
+    ASSERT_NE(menuKey, nullptr);
+    ExpectMenuPlaced(*menuKey, "menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DeviceScreenTest,
+                         ::testing::Values("qvga", "vga", "landscape", "square", "older-qvga"));
+
+} // namespace
