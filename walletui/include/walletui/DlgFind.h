@@ -45,6 +45,7 @@ private:
     void Search();
     bool LoadCards();
     void OpenSelectedResult();
+    void FitResultColumn();
 
     bool m_cardsLoaded = false;
     QLineEdit* m_textEdit;
