@@ -15,12 +15,19 @@ class DesktopRecentFileList : public QObject, public RecentFileList
 public:
     static constexpr int kMaxEntries = 4;
     static constexpr int kFirstCommand = 57616;
+    // The longest path a menu entry shows whole.
+    static constexpr int kMaxShownLength = 30;
 
     // Reads the stored list.
     DesktopRecentFileList();
 
     void Add(const QString& path) override;
     const QStringList& Entries() const { return m_entries; }
+
+    // The path as its menu entry shows it: whole when it is short, else its first folder and
+    // as many of its last parts as fit, "..." between; a file name that alone is too long
+    // keeps its start and end.
+    static QString ShortenedPath(const QString& path, int maxLength = kMaxShownLength);
 
 signals:
     void changed();
