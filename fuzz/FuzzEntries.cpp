@@ -137,7 +137,7 @@ void IconFile(const std::uint8_t* data, std::size_t size)
         reader.ReadImage(entry);
     }
     FindMatchingIconEntry(entries, 32, 32, 16);
-    FindDeepestIconEntry(entries, 16, 16);
+    FindClosestIconEntry(entries, 16, 16);
     DecodeIconImage(QByteArrayView(bytes));
 }
 

@@ -12,6 +12,7 @@
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
+#include "walletui/WindowHelpers.h"
 
 #include <QApplication>
 
@@ -28,6 +29,9 @@ CCardsView::CCardsView(QWidget* parent)
 {
     SetControlId(&m_list, CardsViewControl::List);
     m_list.setSelectionMode(QAbstractItemView::SingleSelection);
+    // The pane's list starts as an icon view; the list refill narrows it to the list style
+    // when small icons are chosen.
+    SetListViewStyle(&m_list, ListViewStyle::Icon);
     setFocusProxy(&m_list);
     connect(&m_list, &QListWidget::currentItemChanged, this, &CCardsView::OnItemChangedCardList);
     connect(&m_list, &QListWidget::itemDoubleClicked, this, &CCardsView::OnDblClkCardList);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CommandIds.h"
+#include "walletui/CommandLook.h"
 #include "walletui/ItemData.h"
 
-#include <QString>
 #include <optional>
 
 // Which item view holds the keyboard focus; the selection-based commands act on it.
@@ -34,17 +34,6 @@ struct CommandState
     bool menuBarShown = true;
     bool toolBarShown = true;
     bool statusBarShown = true;
-};
-
-// How a command's menu item and toolbar button look: enabled or greyed, its check mark
-// (none: not checkable) and its caption (empty: the menu's own).
-struct CommandLook
-{
-    bool enabled = true;
-    std::optional<bool> checked{};
-    QString text{};
-
-    bool operator==(const CommandLook&) const = default;
 };
 
 // The command-update rule of a command; a command without a rule of its own is enabled.

@@ -204,9 +204,13 @@ void DesktopCommands::ShowRecentFiles(const QStringList& entries)
     for (int i = 0; i < entries.size(); ++i) {
         const QString path = entries[i];
         auto* action = new QAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)), m_fileMenu);
+            QStringLiteral("&%1 %2").arg(i + 1).arg(DesktopRecentFileList::ShortenedPath(path)),
+            m_fileMenu);
         action->setData(DesktopRecentFileList::kFirstCommand + i);
-        action->setStatusTip(LoadResString(DesktopRecentFileList::kFirstCommand + i));
+        // The prompt names the whole path the shortened entry stands for.
+        action->setStatusTip(
+            QStringLiteral("%1: %2").arg(LoadResString(DesktopRecentFileList::kFirstCommand + i),
+                                         QDir::toNativeSeparators(path)));
         QObject::connect(action, &QAction::triggered,
                          [this, path] { emit m_frame.openRecentWalletRequested(path); });
         m_recentFileActions.append(action);
@@ -302,11 +306,17 @@ CommandFocus FocusedItemView(const CMainFrame& frame)
 
 CItemData* FocusedSelection(const CMainFrame& frame)
 {
-    switch (FocusedItemView(frame)) {
+    return SelectionOf(frame, FocusedItemView(frame));
+}
+
+CItemData* SelectionOf(const CMainFrame& frame, CommandFocus view)
+{
+    switch (view) {
     case CommandFocus::CategoryTree:
         return frame.Categories().Tree().GetSelectedItemData();
     case CommandFocus::CardList:
-        return frame.CardsView()->List().GetSelectedItemData();
+        return frame.CardsView() != nullptr ? frame.CardsView()->List().GetSelectedItemData()
+                                            : nullptr;
     case CommandFocus::None:
         break;
     }
@@ -315,10 +325,15 @@ CItemData* FocusedSelection(const CMainFrame& frame)
 
 CommandState DesktopCommands::CurrentState() const
 {
+    return StateFor(FocusedItemView(m_frame));
+}
+
+CommandState DesktopCommands::StateFor(CommandFocus view) const
+{
     CommandState state;
     state.page = m_frame.Navigator().SelectedPage();
-    state.focus = FocusedItemView(m_frame);
-    if (const CItemData* item = FocusedSelection(m_frame)) {
+    state.focus = view;
+    if (const CItemData* item = SelectionOf(m_frame, view)) {
         state.selectedType = item->GetType();
         state.selectedFavorite = item->IsFavorite();
     }
@@ -328,7 +343,7 @@ CommandState DesktopCommands::CurrentState() const
     state.itemViewsPresent = cards != nullptr || m_frame.TemplatesView() != nullptr;
     state.templateSelected =
         m_frame.TemplatesView() != nullptr && m_frame.TemplatesView()->HasSelection();
-    state.canPaste = m_frame.CanPaste();
+    state.canPaste = m_frame.CanPasteInto(view);
     state.inspectorShowsCard = m_frame.DetailsView().Inspector().HasCard();
     const CAppSettings& settings = CAppSettings::current();
     state.cardsSmallIcons = settings.CardsViewSmallIcons;
@@ -341,18 +356,16 @@ CommandState DesktopCommands::CurrentState() const
 
 void DesktopCommands::UpdateCommandStates()
 {
+    QList<QAction*> ruled;
+    for (const int id : std::as_const(m_ruled))
+        ruled.append(Action(id));
     const CommandState state = CurrentState();
-    for (const int id : std::as_const(m_ruled)) {
-        QAction* action = Action(id);
-        const CommandLook look = CommandLookFor(id, state);
-        action->setEnabled(look.enabled);
-        if (look.checked.has_value()) {
-            action->setCheckable(true);
-            action->setChecked(*look.checked);
-        }
-        if (!look.text.isEmpty())
-            action->setText(look.text);
-    }
+    ApplyCommandRules(ruled, [&state](int id) { return CommandLookFor(id, state); });
+}
+
+CommandRules DesktopCommands::ContextMenuRules(CommandFocus view) const
+{
+    return [this, view](int id) { return CommandLookFor(id, StateFor(view)); };
 }
 
 void DesktopCommands::WatchSelections()

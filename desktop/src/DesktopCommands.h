@@ -44,8 +44,12 @@ public:
     // What the update rules see now, and the rules applied to every action that has them.
     CommandState CurrentState() const;
     void UpdateCommandStates();
+    // The rules for the context menu of an item view: they see its selection, as they would
+    // with the view focused, so its menu and the menu bar agree.
+    CommandRules ContextMenuRules(CommandFocus view) const;
 
 private:
+    CommandState StateFor(CommandFocus view) const;
     QAction* AddCommand(QMenu& menu, int commandId, const QString& caption);
     // The commands show radio marks, one of them checked.
     void GroupAsRadioItems(std::initializer_list<int> commandIds);
@@ -76,3 +80,5 @@ private:
 CommandFocus FocusedItemView(const CMainFrame& frame);
 // The item record of the focused item view's selected item; null when there is none.
 CItemData* FocusedSelection(const CMainFrame& frame);
+// The item record of the item view's selected item; null when there is none.
+CItemData* SelectionOf(const CMainFrame& frame, CommandFocus view);

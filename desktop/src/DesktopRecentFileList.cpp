@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -19,7 +20,40 @@ QString EntryName(int index)
     return QStringLiteral("File%1").arg(index + 1);
 }
 
+const QString kEllipsis = QStringLiteral("...");
+
+// The text's start and end around "..." in at most maxLength characters.
+QString ElideMiddle(const QString& text, int maxLength)
+{
+    const int kept = std::max(maxLength - int(kEllipsis.size()), 2);
+    return text.left(kept - kept / 2) + kEllipsis + text.right(kept / 2);
+}
+
 } // namespace
+
+QString DesktopRecentFileList::ShortenedPath(const QString& path, int maxLength)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (shown.size() <= maxLength)
+        return shown;
+    const QChar separator = QDir::separator();
+    QStringList parts = shown.split(separator);
+    const QString fileName = parts.takeLast();
+    // The root and the first folder stay: "/home/...".
+    const QString start =
+        parts.size() > 1 ? parts[0] + separator + parts[1] + separator : QString();
+    QString tail = fileName;
+    // With no folder between the first one and the file, only the file name can be shortened.
+    if (parts.size() <= 2 || start.size() + kEllipsis.size() + 1 + tail.size() > maxLength)
+        return fileName.size() <= maxLength ? fileName : ElideMiddle(fileName, maxLength);
+    for (qsizetype i = parts.size() - 1; i >= 2; --i) {
+        const QString longer = parts[i] + separator + tail;
+        if (start.size() + kEllipsis.size() + 1 + longer.size() > maxLength)
+            break;
+        tail = longer;
+    }
+    return start + kEllipsis + separator + tail;
+}
 
 DesktopRecentFileList::DesktopRecentFileList()
 {

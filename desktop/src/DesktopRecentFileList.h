@@ -15,6 +15,8 @@ class DesktopRecentFileList : public QObject, public RecentFileList
 public:
     static constexpr int kMaxEntries = 4;
     static constexpr int kFirstCommand = 57616;
+    // The longest path a menu entry shows whole.
+    static constexpr int kMaxShownLength = 30;
 
     // Reads the stored list.
     DesktopRecentFileList();
@@ -26,6 +28,10 @@ public:
     // Whether the entry's file is still there; when it is gone the user is told and the entry
     // leaves the list.
     bool ConfirmPresent(const QString& path);
+    // The path as its menu entry shows it: whole when it is short, else its first folder and
+    // as many of its last parts as fit, "..." between; a file name that alone is too long
+    // keeps its start and end.
+    static QString ShortenedPath(const QString& path, int maxLength = kMaxShownLength);
 
 signals:
     void changed();

@@ -16,11 +16,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr int kCompressedMessage = 125;
+// The longest path the dialog opens wide enough for, in average characters.
+constexpr int kShownPathChars = 100;
 constexpr int kCompressFailedMessage = 126;
 
 const QString& NotAvailable()
@@ -78,6 +82,7 @@ CDlgDbInfo::CDlgDbInfo(QWidget* parent)
     setWindowTitle(QStringLiteral("Wallet Information"));
     BuildControls();
     OnInitDialog();
+    SizeToShowPath();
 }
 
 void CDlgDbInfo::BuildControls()
@@ -141,6 +146,22 @@ void CDlgDbInfo::OnInitDialog()
     m_cards->setText(CountText(wallet, "Card"));
     m_templates->setText(CountText(wallet, "Template"));
     m_libraryVersion->setText(QString::fromUtf8(wallet.GetDBLibVersion()));
+}
+
+void CDlgDbInfo::SizeToShowPath()
+{
+    // Measured in the fonts the dialog will be drawn in.
+    ensurePolished();
+    const QRect screen = this->screen() != nullptr ? this->screen()->availableGeometry() : QRect();
+    const int wholePath = m_location->fontMetrics().horizontalAdvance(m_location->text()) +
+                          m_location->contentsMargins().left() +
+                          m_location->contentsMargins().right() + 2 * m_location->margin();
+    const int widest = std::min(m_location->fontMetrics().averageCharWidth() * kShownPathChars,
+                                screen.width() * 2 / 3);
+    const int wanted = std::min(wholePath, widest) - m_location->sizeHint().width();
+    const QSize natural = sizeHint();
+    if (wanted > 0)
+        resize(natural.width() + wanted, natural.height());
 }
 
 void CDlgDbInfo::ShowFileSize()

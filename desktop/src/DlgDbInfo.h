@@ -36,6 +36,8 @@ public:
 private:
     void BuildControls();
     void OnInitDialog();
+    // Opens wide enough to show the wallet's path whole, up to a part of the screen.
+    void SizeToShowPath();
     // Compacts the wallet and reports the outcome; a success shows the new size at once.
     void OnCompress();
 

@@ -126,6 +126,8 @@ void CMainFrame::CreateClient()
     m_dlgCategories = new CDlgCategories(m_wndNavigator);
     connect(m_dlgCategories, &CDlgCategories::categorySelected, this, &CMainFrame::ShowCategory);
     connect(m_dlgCategories, &CDlgCategories::commandTriggered, this, &CMainFrame::OnCommand);
+    m_dlgCategories->Tree().SetCommandRules(
+        m_commands->ContextMenuRules(CommandFocus::CategoryTree));
     const int categoriesPage = m_wndNavigator->AddPage(LoadResString(kCategoriesPage),
                                                        ProgramIcon(ProgramIconId::CategoriesPage));
     m_wndNavigator->AddPane(categoriesPage, LoadResString(kEasyFindPane), *m_dlgEasyFind,
@@ -201,6 +203,7 @@ void CMainFrame::ShowCategory(int categoryId)
         m_pCardsView->ShowCategory(loaded ? &category : nullptr);
     }
     ClearDetails();
+    ShowFollowedNavigatorSelection();
 }
 
 void CMainFrame::ShowEasyFindList(EasyFindList list)
@@ -212,6 +215,16 @@ void CMainFrame::ShowEasyFindList(EasyFindList list)
         m_pCardsView->ShowRecentCards();
     else if (list == EasyFindList::FavoriteCards)
         m_pCardsView->ShowFavoriteCards();
+    ShowFollowedNavigatorSelection();
+}
+
+void CMainFrame::ShowFollowedNavigatorSelection()
+{
+    if (m_pCardsView == nullptr)
+        return;
+    const bool easyFind = m_pCardsView->DisplayMode() != CCustomListCtrl::CardSetCategory;
+    m_dlgEasyFind->ShowSelection(easyFind);
+    m_dlgCategories->ShowSelection(!easyFind);
 }
 
 void CMainFrame::ShowCardDetails(int cardId)
@@ -284,6 +297,7 @@ void CMainFrame::CreateCardsView()
     connect(m_pCardsView, &CCardsView::categoryRequested, this, &CMainFrame::ShowCategory);
     connect(m_pCardsView, &CCardsView::editCardRequested, this, &CMainFrame::EditCardById);
     connect(m_pCardsView, &CCardsView::commandTriggered, this, &CMainFrame::OnCommand);
+    m_pCardsView->List().SetCommandRules(m_commands->ContextMenuRules(CommandFocus::CardList));
 }
 
 void CMainFrame::OnNavigatorSelection(int page)

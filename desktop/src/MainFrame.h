@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesktopCommandRules.h"
 #include "DlgTemplateLinks.h"
 #include "walletui/EditionHooks.h"
 #include "walletui/ItemData.h"
@@ -88,6 +89,8 @@ public:
     bool EditCategory(CCategory& category);
     // Whether the item clipboard can paste into the focused item view.
     bool CanPaste() const;
+    // Whether the item clipboard can paste into the item view's target.
+    bool CanPasteInto(CommandFocus view) const;
 
 public slots:
     // Shows the category (id above 0) in the card list, else no category; clears the details.
@@ -155,6 +158,8 @@ private:
     void CreateBars();
     void CreateCardsView();
     void ClearDetails();
+    // Only the navigator tree whose choice the card list shows draws its selection.
+    void ShowFollowedNavigatorSelection();
     void OnNavigatorSelection(int page);
     void RestoreWindowPlacement();
     void SaveWindowPlacement() const;

@@ -87,16 +87,23 @@ void SelectionToClipboard(const CMainFrame& frame, int mode)
 
 bool CMainFrame::CanPaste() const
 {
+    return CanPasteInto(FocusedItemView(*this));
+}
+
+bool CMainFrame::CanPasteInto(CommandFocus view) const
+{
     const CItemClipboard& clipboard = CItemClipboard::current();
     CDataLayer* wallet = CurrentWallet();
     if (wallet == nullptr)
         return false;
-    switch (FocusedItemView(*this)) {
+    switch (view) {
     case CommandFocus::CategoryTree: {
         const CCustomTreeCtrl& tree = m_dlgCategories->Tree();
         return clipboard.CanPaste(*wallet, TreeTargetCategory(tree), tree.GetSelectedType());
     }
     case CommandFocus::CardList: {
+        if (m_pCardsView == nullptr)
+            return false;
         const CCustomListCtrl& list = m_pCardsView->List();
         return clipboard.CanPaste(*wallet, list.GetCategoryId(), list.GetSelectedType());
     }

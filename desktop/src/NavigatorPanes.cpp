@@ -5,8 +5,10 @@
 #include "walletui/ControlIds.h"
 #include "walletui/StringTable.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPalette>
 #include <functional>
 
 namespace {
@@ -39,6 +41,21 @@ protected:
 private:
     std::function<void()> m_apply;
 };
+
+// Gives the tree's selection the highlight of the program's palette, or the colours of
+// any other item.
+void ShowTreeSelection(QTreeWidget& tree, bool shown)
+{
+    const QPalette program = QApplication::palette(&tree);
+    QPalette palette = tree.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight,
+                         program.color(group, shown ? QPalette::Highlight : QPalette::Base));
+        palette.setColor(group, QPalette::HighlightedText,
+                         program.color(group, shown ? QPalette::HighlightedText : QPalette::Text));
+    }
+    tree.setPalette(palette);
+}
 
 QSize SmallIconSize()
 {
@@ -120,6 +137,11 @@ void CDlgEasyFind::OnSelChangedTree()
     emit listSelected(m_tree.GetSelectedList());
 }
 
+void CDlgEasyFind::ShowSelection(bool shown)
+{
+    ShowTreeSelection(m_tree, shown);
+}
+
 void CDlgEasyFind::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -140,6 +162,11 @@ CDlgCategories::CDlgCategories(QWidget* parent) : QWidget(parent), m_tree(this)
 void CDlgCategories::OnSelChangedTree()
 {
     emit categorySelected(m_tree.IsCategorySelected() ? m_tree.GetSelectedId() : 0);
+}
+
+void CDlgCategories::ShowSelection(bool shown)
+{
+    ShowTreeSelection(m_tree, shown);
 }
 
 void CDlgCategories::resizeEvent(QResizeEvent* event)

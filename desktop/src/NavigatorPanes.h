@@ -54,6 +54,9 @@ public:
     CEasyFindTreeCtrl& Tree() { return m_tree; }
     // Asks for the list of the selected item.
     void OnSelChangedTree();
+    // Draws the selected item highlighted, or like the others while the card list follows
+    // the other tree; the selection itself stays.
+    void ShowSelection(bool shown);
 
 signals:
     // The list's cards are to be shown.
@@ -84,6 +87,8 @@ public:
     CCustomTreeCtrl& Tree() { return m_tree; }
     // Announces the selected category (nothing selected or the root: 0).
     void OnSelChangedTree();
+    // As the Easy Find pane's.
+    void ShowSelection(bool shown);
 
 signals:
     void categorySelected(int categoryId);

@@ -1,5 +1,7 @@
 #include "ProgramIcons.h"
 
+#include "walletui/ProgramPicture.h"
+
 #include <QString>
 
 namespace {
@@ -8,9 +10,8 @@ QString ThemeName(ProgramIconId id)
 {
     switch (id) {
     case ProgramIconId::None:
+    case ProgramIconId::Program: // shared with the dialogs of both editions
         break;
-    case ProgramIconId::Program:
-        return QStringLiteral("system-lock-screen");
     case ProgramIconId::CategoriesPage:
         return QStringLiteral("x-office-address-book");
     case ProgramIconId::TemplatesPage:
@@ -59,6 +60,8 @@ QString ThemeName(ProgramIconId id)
 
 QIcon ProgramIcon(ProgramIconId id)
 {
+    if (id == ProgramIconId::Program)
+        return ProgramPicture();
     const QString name = ThemeName(id);
     return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
 }

@@ -1,5 +1,6 @@
 #include "CardsView.h"
 #include "DesktopCommandRules.h"
+#include "DesktopRecentFileList.h"
 #include "DetailsView.h"
 #include "DlgCard.h"
 #include "DlgDbInfo.h"
@@ -29,15 +30,18 @@
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/testing/DrawnPixels.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/WalletContents.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +50,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -177,6 +182,150 @@ TEST_F(DesktopCommandsTest, ActionsFollowTheFocusedSelection)
     QApplication::processEvents();
     EXPECT_FALSE(Action(CommandId::NewCard).isEnabled());
     EXPECT_FALSE(Action(CommandId::Copy).isEnabled());
+}
+
+// What a right click on an item view showed: the items of its context menu.
+struct ContextMenuCase
+{
+    const char* name;
+    EasyFindList easyFind; // the list the card list shows instead of a category
+    int shownCategory;     // else the category the tree selects and the list shows
+    bool inTree;           // the click is on the tree, else on the card list
+    CItemData::Type type;  // the item clicked; none for the list's empty space
+    int id;
+    bool favoriteShown;
+    QString favoriteText;
+    bool newCardShown;
+    bool newCardEnabled;
+};
+
+TEST_F(DesktopCommandsTest, ContextMenusTakeTheMenuBarRules)
+{
+    Frame();
+    const QString add = QStringLiteral("Add to &Favorites");
+    const QString remove = QStringLiteral("Remove from &Favorites");
+    const auto none = EasyFindList::None;
+    const auto favorites = EasyFindList::FavoriteCards;
+    const auto card = CItemData::TypeCard;
+    const auto category = CItemData::TypeCategory;
+    const auto nothing = CItemData::TypeNone;
+    const ContextMenuCase cases[] = {
+        {"favourite card", none, m_personalId, false, card, m_bankId, true, remove, true, true},
+        {"plain card", none, m_personalId, false, card, m_shopId, true, add, true, true},
+        {"card in favourites", favorites, 0, false, card, m_bankId, true, remove, true, false},
+        {"favourites' empty space", favorites, 0, false, nothing, 0, false, {}, false, false},
+        {"category in tree", none, 0, true, category, m_workId, false, {}, true, true},
+        {"card of a category", none, m_projectsId, false, card, m_plansId, true, add, true, true},
+    };
+    for (const ContextMenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.easyFind != none) {
+            Frame().EasyFind().Tree().SelectList(c.easyFind);
+            Frame().EasyFind().OnSelChangedTree();
+        } else if (c.shownCategory != 0) {
+            FocusTreeOn(CItemData::TypeCategory, c.shownCategory);
+        }
+        QAbstractItemView& view = c.inTree ? static_cast<QAbstractItemView&>(Tree()) : List();
+        QRect rect;
+        if (c.inTree) {
+            rect = Tree().visualItemRect(Tree().FindItem(c.type, c.id));
+        } else if (c.type != CItemData::TypeNone) {
+            rect = List().visualItemRect(List().item(List().FindItem(c.type, c.id)));
+        } else {
+            // Below the last item.
+            const QRect last = List().visualItemRect(List().item(List().count() - 1));
+            rect = QRect(last.left(), last.bottom() + 20, 1, 1);
+        }
+        ASSERT_TRUE(view.viewport()->rect().contains(rect.center()));
+        // A right click: the press selects, the window then asks for the menu.
+        QTest::mouseClick(view.viewport(), Qt::RightButton, {}, rect.center());
+        QApplication::processEvents();
+        ContextMenuScript script;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(),
+                                view.viewport()->mapToGlobal(rect.center()));
+        QApplication::sendEvent(view.viewport(), &event);
+        ASSERT_TRUE(script.Wait());
+
+        std::optional<ContextMenuEntry> favorite;
+        std::optional<ContextMenuEntry> newCard;
+        for (const ContextMenuEntry& item : script.Items()) {
+            if (item.commandId == CommandId::ToggleFavorite)
+                favorite = item;
+            if (item.commandId == CommandId::NewCard)
+                newCard = item;
+        }
+        EXPECT_EQ(favorite.has_value(), c.favoriteShown);
+        if (favorite) {
+            EXPECT_EQ(favorite->text, c.favoriteText);
+            EXPECT_TRUE(favorite->enabled);
+        }
+        EXPECT_EQ(newCard.has_value(), c.newCardShown);
+        if (newCard) {
+            EXPECT_EQ(newCard->enabled, c.newCardEnabled);
+        }
+    }
+}
+
+// Whether the tree draws its current item in a selection highlight of the program's palette.
+bool DrawsSelection(QTreeWidget& tree)
+{
+    const QTreeWidgetItem* item = tree.currentItem();
+    if (item == nullptr)
+        return false;
+    const QRect row = tree.visualItemRect(item);
+    const QPalette program = QApplication::palette(&tree);
+    const QColor active = program.color(QPalette::Active, QPalette::Highlight);
+    const QColor inactive = program.color(QPalette::Inactive, QPalette::Highlight);
+    // The style shades the highlight a little.
+    const auto near = [](const QColor& one, const QColor& other) {
+        return qAbs(one.red() - other.red()) + qAbs(one.green() - other.green()) +
+                   qAbs(one.blue() - other.blue()) <
+               40;
+    };
+    const int highlighted =
+        CountPixels(tree.viewport()->grab().toImage(), row, [&](const QColor& pixel) {
+            return near(pixel, active) || near(pixel, inactive);
+        });
+    return highlighted > row.width();
+}
+
+TEST_F(DesktopCommandsTest, OnlyTheTreeTheCardListFollowsDrawsItsSelection)
+{
+    Frame();
+    QTreeWidget& easyFind = Frame().EasyFind().Tree();
+    const auto click = [](QTreeWidget& tree, QTreeWidgetItem* item) {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
+        QApplication::processEvents();
+    };
+
+    click(easyFind, easyFind.topLevelItem(0));
+    ASSERT_EQ(Frame().CardsView()->DisplayMode(), CCustomListCtrl::CardSetRecent);
+    EXPECT_TRUE(DrawsSelection(easyFind));
+    EXPECT_FALSE(DrawsSelection(Tree()));
+
+    click(Tree(), Tree().FindItem(CItemData::TypeCategory, m_personalId));
+    ASSERT_EQ(Frame().CardsView()->DisplayMode(), CCustomListCtrl::CardSetCategory);
+    EXPECT_TRUE(DrawsSelection(Tree()));
+    EXPECT_FALSE(DrawsSelection(easyFind)) << "the recent cards are no longer shown";
+    EXPECT_EQ(easyFind.currentItem(), easyFind.topLevelItem(0)) << "only its look changed";
+
+    // Keys: down the category tree, then Shift+Tab back to the Easy Find list.
+    QTest::keyClick(&Tree(), Qt::Key_Down);
+    EXPECT_TRUE(DrawsSelection(Tree()));
+    EXPECT_FALSE(DrawsSelection(easyFind));
+    QTest::keyClick(&Tree(), Qt::Key_Tab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(Frame().CardsView()->DisplayMode(), CCustomListCtrl::CardSetRecent);
+    EXPECT_TRUE(DrawsSelection(easyFind));
+    EXPECT_FALSE(DrawsSelection(Tree()));
+
+    // Another wallet opened, starting with its categories.
+    m_settings.StartupType = static_cast<qint32>(StartupView::Categories);
+    Frame().RefreshAfterOpen();
+    QApplication::processEvents();
+    EXPECT_FALSE(DrawsSelection(easyFind));
+    EXPECT_TRUE(DrawsSelection(Tree()));
 }
 
 TEST_F(DesktopCommandsTest, ButtonsFollowWhatASelectionChangeShowed)
@@ -538,6 +687,83 @@ TEST_F(DesktopCommandsTest, SmallIconsTwiceChangesOnlyOnce)
     Trigger(CommandId::LargeIcons);
     EXPECT_FALSE(m_settings.CardsViewSmallIcons);
     EXPECT_EQ(GetListViewStyle(List()), ListViewStyle::Icon);
+}
+
+TEST_F(DesktopCommandsTest, LargeIconsStoredShowTheIconGridFromTheStart)
+{
+    // An earlier run chose Large Icons; this start reads it back.
+    m_settings.Load();
+    m_settings.CardsViewSmallIcons = false;
+    m_settings.Save();
+    m_settings.CardsViewSmallIcons = true;
+    m_settings.Load();
+    ASSERT_FALSE(m_settings.CardsViewSmallIcons);
+
+    Frame();
+    QTreeWidgetItem* personal = Tree().FindItem(CItemData::TypeCategory, m_personalId);
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {},
+                      Tree().visualItemRect(personal).center());
+    QApplication::processEvents();
+    ASSERT_EQ(List().count(), 2);
+    EXPECT_EQ(GetListViewStyle(List()), ListViewStyle::Icon);
+    const auto rectOf = [this](int cardId) {
+        return List().visualItemRect(List().item(List().FindItem(CItemData::TypeCard, cardId)));
+    };
+    const QRect bank = rectOf(m_bankId);
+    const QRect shop = rectOf(m_shopId);
+    // Side by side in one row, as the icon view arranges them.
+    EXPECT_EQ(bank.top(), shop.top());
+    EXPECT_NE(bank.left(), shop.left());
+
+    // The same arrangement as choosing Small Icons and then Large Icons.
+    Trigger(CommandId::SmallIcons);
+    Trigger(CommandId::LargeIcons);
+    QApplication::processEvents();
+    EXPECT_EQ(rectOf(m_bankId), bank);
+    EXPECT_EQ(rectOf(m_shopId), shop);
+}
+
+TEST(RecentFileEntries, LongPathsAreShortenedInTheMiddle)
+{
+    const struct
+    {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/home/ann/Family.vk2", "/home/ann/Family.vk2"},
+        {"/home/ann/Documents/Household papers/wallets/Family.vk2", "/home/.../wallets/Family.vk2"},
+        {"/home/ann/Documents/Household papers/Family Wallet.vk2", "/home/.../Family Wallet.vk2"},
+        {"/home/ann/Documents/A wallet with a long name.vk2", "A wallet with a long name.vk2"},
+        {"/home/ann/Documents/A wallet whose name is far too long.vk2",
+         "A wallet whose... too long.vk2"},
+        {"/a-first-folder-of-great-length/Family.vk2", "Family.vk2"},
+        {"relative/folder/that/goes/on/and/on/Family.vk2", "relative/folder/.../Family.vk2"},
+    };
+    for (const auto& c : cases) {
+        const QString shown = DesktopRecentFileList::ShortenedPath(QString::fromUtf8(c.path));
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.path;
+        EXPECT_LE(shown.size(), DesktopRecentFileList::kMaxShownLength) << c.path;
+    }
+}
+
+TEST_F(DesktopCommandsTest, TheFileMenuShortensLongRecentPathsAndPromptsTheWholeOne)
+{
+    QString longPath = QStringLiteral("/home/ann");
+    while (longPath.size() < 130)
+        longPath += QStringLiteral("/Household papers");
+    longPath += QStringLiteral("/Family.vk2");
+    Frame().ShowRecentFiles({longPath, QStringLiteral("/home/ann/Work.vk2")});
+    QMenu* file = Frame().menuBar()->actions().at(0)->menu();
+    QAction* first = nullptr;
+    for (QAction* action : file->actions()) {
+        if (action->data().toInt() == DesktopRecentFileList::kFirstCommand)
+            first = action;
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), QStringLiteral("&1 /home/.../Family.vk2"));
+    EXPECT_TRUE(first->statusTip().endsWith(longPath)) << first->statusTip().toStdString();
+    // The menu stays about as wide as its own commands.
+    EXPECT_LT(file->sizeHint().width(), file->fontMetrics().horizontalAdvance(longPath) / 2);
 }
 
 TEST_F(DesktopCommandsTest, IconSizeOnTheTemplatesPageLeavesTheCardListSetting)

@@ -191,6 +191,19 @@ TEST_F(DlgDbInfoPathTest, ALongLocationStaysOnOneLineWithItsMiddleElided)
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
 }
 
+TEST_F(DlgDbInfoPathTest, ATypicalLocationShowsWholeAtTheDefaultSize)
+{
+    ItemViewTestWallet wallet(QStringLiteral("Documents/Household/Family Wallet.vk2"));
+    ASSERT_GE(wallet.Path().size(), 27);
+    ASSERT_LE(wallet.Path().size(), 80) << "a typical path";
+    CDlgDbInfo dialog;
+    dialog.show();
+    QApplication::processEvents();
+    auto* location = FindControl<CPathLabel>(&dialog, DlgDbInfoControl::Location);
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->DisplayedText(), wallet.Path());
+}
+
 TEST_F(DlgDbInfoTest, CloseAndEscapeEndTheDialogWithoutAnOkButton)
 {
     CDlgDbInfo dialog;

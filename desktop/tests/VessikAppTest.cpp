@@ -428,7 +428,8 @@ TEST_F(VessikStartTest, ChoosingARecentFileOpensThatWalletAndListsItFirst)
             second = action;
     }
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->text(), QStringLiteral("&2 ") + CanonicalWalletPath(older.Path()));
+    EXPECT_EQ(second->text(), QStringLiteral("&2 ") + DesktopRecentFileList::ShortenedPath(
+                                                          CanonicalWalletPath(older.Path())));
 
     m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
     second->trigger();

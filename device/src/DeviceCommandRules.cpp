@@ -9,22 +9,21 @@ namespace {
 constexpr int kAddToFavoritesString = 176;
 constexpr int kRemoveFromFavoritesString = 177;
 
-DeviceCommandLook Enabled(bool enabled)
+CommandLook Enabled(bool enabled)
 {
-    return DeviceCommandLook{enabled, std::nullopt, QString()};
+    return CommandLook{enabled, std::nullopt, QString()};
 }
 
 // The three card lists of the view menu: always enabled; checked in the list form when the
 // list shows that mode.
-DeviceCommandLook ViewListLook(CCustomListCtrl::CardSet mode, const DeviceCommandState& state)
+CommandLook ViewListLook(CCustomListCtrl::CardSet mode, const DeviceCommandState& state)
 {
-    return DeviceCommandLook{true, state.form == ShownForm::List && state.listMode == mode,
-                             QString()};
+    return CommandLook{true, state.form == ShownForm::List && state.listMode == mode, QString()};
 }
 
 } // namespace
 
-DeviceCommandLook DeviceCommandLookFor(int commandId, const DeviceCommandState& state)
+CommandLook DeviceCommandLookFor(int commandId, const DeviceCommandState& state)
 {
     using namespace DeviceCommand;
     const bool anySelected = state.selectedType != CItemData::TypeNone;
@@ -49,10 +48,10 @@ DeviceCommandLook DeviceCommandLookFor(int commandId, const DeviceCommandState& 
         if (!anySelected) {
             return Enabled(false);
         }
-        return DeviceCommandLook{cardSelected, std::nullopt,
-                                 LoadResString(cardSelected && state.selectedFavorite
-                                                   ? kRemoveFromFavoritesString
-                                                   : kAddToFavoritesString)};
+        return CommandLook{cardSelected, std::nullopt,
+                           LoadResString(cardSelected && state.selectedFavorite
+                                             ? kRemoveFromFavoritesString
+                                             : kAddToFavoritesString)};
     case RecentCards:
         return ViewListLook(CCustomListCtrl::CardSetRecent, state);
     case FavoriteCards:
@@ -60,6 +59,6 @@ DeviceCommandLook DeviceCommandLookFor(int commandId, const DeviceCommandState& 
     case Categories:
         return ViewListLook(CCustomListCtrl::CardSetCategory, state);
     default:
-        return DeviceCommandLook{};
+        return CommandLook{};
     }
 }

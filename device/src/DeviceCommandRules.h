@@ -1,11 +1,9 @@
 #pragma once
 
 #include "walletui/AppSettings.h"
+#include "walletui/CommandLook.h"
 #include "walletui/CustomListCtrl.h"
 #include "walletui/ItemData.h"
-
-#include <QString>
-#include <optional>
 
 // What the command-update rules look at: the shown form, the kind and favourite flag in
 // the item record of its selected item (none when nothing, or the tree's root, is selected),
@@ -22,16 +20,5 @@ struct DeviceCommandState
     bool canPaste = false;
 };
 
-// How a command's menu item, soft key or button looks: enabled or greyed, its check mark
-// (none: left as it is) and its text (empty: left as it is).
-struct DeviceCommandLook
-{
-    bool enabled = true;
-    std::optional<bool> checked{};
-    QString text{};
-
-    bool operator==(const DeviceCommandLook&) const = default;
-};
-
 // The update rule of a command; a command without a rule is enabled and left as it is.
-DeviceCommandLook DeviceCommandLookFor(int commandId, const DeviceCommandState& state);
+CommandLook DeviceCommandLookFor(int commandId, const DeviceCommandState& state);

@@ -138,6 +138,12 @@ void CMainFrame::CreateToolbarButtons()
     ConnectForm(*m_pListView);
     connect(m_pTreeView, &CDlgTreeView::commandTriggered, this, &CMainFrame::OnCommand);
     connect(m_pListView, &CDlgListView::commandTriggered, this, &CMainFrame::OnCommand);
+    // A tap-and-hold acts on the shown form, whose selection the rules see.
+    const CommandRules rules = [this](int commandId) {
+        return DeviceCommandLookFor(commandId, CurrentCommandState());
+    };
+    m_pTreeView->Tree().SetCommandRules(rules);
+    m_pListView->List().SetCommandRules(rules);
     connect(m_pListView, &CDlgListView::viewMenuAboutToShow, this, &CMainFrame::OnInitMenuPopup);
     if (m_wndCommandBar.IsMenuBar()) {
         return;
@@ -373,21 +379,8 @@ void CMainFrame::ApplyCommandRules(const QList<QAction*>& actions) const
         return;
     }
     const DeviceCommandState state = CurrentCommandState();
-    for (QAction* action : actions) {
-        const int commandId = action->data().toInt();
-        if (commandId == 0) {
-            continue;
-        }
-        const DeviceCommandLook look = DeviceCommandLookFor(commandId, state);
-        action->setEnabled(look.enabled);
-        if (look.checked) {
-            action->setCheckable(true);
-            action->setChecked(*look.checked);
-        }
-        if (!look.text.isEmpty()) {
-            action->setText(look.text);
-        }
-    }
+    ::ApplyCommandRules(actions,
+                        [&state](int commandId) { return DeviceCommandLookFor(commandId, state); });
 }
 
 void CMainFrame::OnInitMenuPopup(QMenu& menu)

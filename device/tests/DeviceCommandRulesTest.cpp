@@ -128,8 +128,8 @@ TEST(DeviceCommandLookTest, TheViewCommandsCheckTheListMode)
         EXPECT_TRUE(DeviceCommandLookFor(RecentCards, c.state).enabled);
     }
     // The toggle's look is SwitchView's business.
-    EXPECT_EQ(DeviceCommandLookFor(ViewToggle, Tree(kNone)), DeviceCommandLook{});
-    EXPECT_EQ(DeviceCommandLookFor(TreeView, List(kNone, 0)), DeviceCommandLook{});
+    EXPECT_EQ(DeviceCommandLookFor(ViewToggle, Tree(kNone)), CommandLook{});
+    EXPECT_EQ(DeviceCommandLookFor(TreeView, List(kNone, 0)), CommandLook{});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/RecentCards.h"
+#include "walletui/testing/ItemViewTestWallet.h"
 
 #include <QLayout>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -281,6 +283,95 @@ TEST_F(DeviceFormsTest, TapAndHoldShowsTheMenuAndNeverOpensTheItem)
     QApplication::sendEvent(List().viewport(), &key);
     EXPECT_EQ(closer.MenusSeen(), 3);
     EXPECT_EQ(m_dialogs.Shown().size(), shown);
+}
+
+// What a tap-and-hold on an item showed.
+struct HoldMenuCase
+{
+    const char* name;
+    int listCommand; // the view command that fills the list; 0: the tree form
+    CItemData::Type type;
+    bool favorite; // the card held is the favourite one
+    bool favoriteShown;
+    const char* favoriteText;
+    bool newCardShown;
+    bool newCardEnabled;
+};
+
+TEST_F(DeviceFormsTest, TapAndHoldMenusTakeTheMenuRules)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    const int hotel = m_wallet.AddCard(QStringLiteral("Hotel"), travel, true);
+    const int train = m_wallet.AddCard(QStringLiteral("Train"), travel);
+    Start();
+    const auto card = CItemData::TypeCard;
+    const char* add = "Add to Favorites";
+    const char* remove = "Remove from Favorites";
+    const HoldMenuCase cases[] = {
+        {"favourite card in the list", DeviceCommand::Categories, card, true, true, remove, true,
+         true},
+        {"plain card in the list", DeviceCommand::Categories, card, false, true, add, true, true},
+        {"card in the favourites", DeviceCommand::FavoriteCards, card, true, true, remove, true,
+         false},
+        {"card in the recent cards", DeviceCommand::RecentCards, card, false, true, add, true,
+         false},
+        {"favourite card in the tree", 0, card, true, true, remove, true, true},
+        {"category in the tree", 0, CItemData::TypeCategory, false, false, "", true, true},
+    };
+    // Viewing the plain card makes it a recent card.
+    m_frame->OnCommand(DeviceCommand::Categories);
+    List().ShowCategory(travel);
+    m_dialogs.ThenCancel<CDlgCard>();
+    TapListItem(card, train);
+    for (const HoldMenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = c.type == CItemData::TypeCategory ? travel : c.favorite ? hotel : train;
+        QAbstractItemView* view = nullptr;
+        QRect rect;
+        if (c.listCommand != 0) {
+            m_frame->OnCommand(c.listCommand);
+            if (c.listCommand == DeviceCommand::Categories) {
+                List().ShowCategory(travel);
+            }
+            const int row = List().FindItem(c.type, id);
+            ASSERT_GE(row, 0);
+            view = &List();
+            rect = List().visualItemRect(List().item(row));
+        } else {
+            m_frame->OnCommand(DeviceCommand::TreeView);
+            QTreeWidgetItem* item = Tree().FindItem(c.type, id);
+            ASSERT_NE(item, nullptr);
+            Tree().scrollToItem(item);
+            view = &Tree();
+            rect = Tree().visualItemRect(item);
+        }
+        QApplication::processEvents();
+        ContextMenuScript script;
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, rect.center());
+        ASSERT_TRUE(script.Wait());
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, rect.center());
+        QApplication::processEvents();
+
+        std::optional<ContextMenuEntry> favorite;
+        std::optional<ContextMenuEntry> newCard;
+        for (const ContextMenuEntry& item : script.Items()) {
+            if (item.commandId == DeviceCommand::Favorite) {
+                favorite = item;
+            }
+            if (item.commandId == DeviceCommand::NewCard) {
+                newCard = item;
+            }
+        }
+        EXPECT_EQ(favorite.has_value(), c.favoriteShown);
+        if (favorite) {
+            EXPECT_EQ(favorite->text, QString::fromLatin1(c.favoriteText));
+            EXPECT_TRUE(favorite->enabled);
+        }
+        EXPECT_EQ(newCard.has_value(), c.newCardShown);
+        if (newCard) {
+            EXPECT_EQ(newCard->enabled, c.newCardEnabled);
+        }
+    }
 }
 
 TEST_F(DeviceFormsTest, SwitchingFormsNamesTheOtherFormOnTheSoftKey)

@@ -8,13 +8,33 @@
 #include "walletui/ProgramFolder.h"
 #include "walletui/WalletText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSet>
 
 namespace {
 
 const QString kIconFileExtension = QStringLiteral(".ico");
+
+// The file of the folder named name plus the icon extension written in any case
+// ("Red.ICO"); the lower-case spelling when there is none.
+QString IconFileName(const QString& folder, const QString& name)
+{
+    const QString lowerCase = name + kIconFileExtension;
+    if (QFileInfo(folder + lowerCase).isFile()) {
+        return lowerCase;
+    }
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
+    for (const QString& file : files) {
+        if (file.size() == lowerCase.size() && file.startsWith(name) &&
+            file.endsWith(kIconFileExtension, Qt::CaseInsensitive)) {
+            return file;
+        }
+    }
+    return lowerCase;
+}
 
 // The custom icons folder's file for a custom icon name; empty when the name is no plain
 // file name, there is no folder, or the path would not fit a path buffer.
@@ -28,8 +48,10 @@ QString CustomIconPath(const QString& name)
     if (!path.endsWith(QLatin1Char('/'))) {
         path += QLatin1Char('/');
     }
-    path += name + kIconFileExtension;
-    return path.size() < kMaxPath ? path : QString();
+    if (path.size() + name.size() + kIconFileExtension.size() >= kMaxPath) {
+        return {};
+    }
+    return path + IconFileName(path, name);
 }
 
 // The image at exactly size: a picture of another size is scaled to fit, keeping its
@@ -161,5 +183,5 @@ QImage CCustomImageList::LoadCustomIconFile(const QString& path) const
     if (IsDeviceEdition()) {
         return LoadIconFromFile(path, m_width, m_height, kCustomIconColors);
     }
-    return LoadDeepestIconFromFile(path, m_width, m_height);
+    return LoadClosestIconFromFile(path, m_width, m_height);
 }

@@ -342,7 +342,7 @@ bool CCustomListCtrl::CopySelected()
 
 void CCustomListCtrl::UpdateContextMenu(QMenu& menu) const
 {
-    FillContextMenu(menu, ContextMenuForSelection());
+    FillContextMenu(menu, ContextMenuForSelection(), m_commandRules);
 }
 
 ContextMenuLayout CCustomListCtrl::ContextMenuForSelection() const
@@ -442,7 +442,8 @@ void CCustomListCtrl::OnTapAndHold(QPoint position)
 
 void CCustomListCtrl::ShowContextMenu(QPoint globalPosition)
 {
-    const int command = RunContextMenu(*this, ContextMenuForSelection(), globalPosition);
+    const int command =
+        RunContextMenu(*this, ContextMenuForSelection(), m_commandRules, globalPosition);
     if (command != 0) {
         emit commandTriggered(command);
     }

@@ -525,7 +525,7 @@ bool CCustomTreeCtrl::CopySelected()
 
 void CCustomTreeCtrl::UpdateContextMenu(QMenu& menu) const
 {
-    FillContextMenu(menu, ContextMenuForSelection());
+    FillContextMenu(menu, ContextMenuForSelection(), m_commandRules);
 }
 
 ContextMenuLayout CCustomTreeCtrl::ContextMenuForSelection() const
@@ -647,7 +647,8 @@ void CCustomTreeCtrl::OnTapAndHold(QPoint position)
 
 void CCustomTreeCtrl::ShowContextMenu(QPoint globalPosition)
 {
-    const int command = RunContextMenu(*this, ContextMenuForSelection(), globalPosition);
+    const int command =
+        RunContextMenu(*this, ContextMenuForSelection(), m_commandRules, globalPosition);
     if (command != 0) {
         emit commandTriggered(command);
     }

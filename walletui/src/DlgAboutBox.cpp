@@ -7,17 +7,18 @@
 #include "walletui/DpiScaling.h"
 #include "walletui/Edition.h"
 #include "walletui/EditionHooks.h"
+#include "walletui/ProgramPicture.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kProgramIconSize = 32;
-constexpr int kBannerIconSize = 48;
+constexpr QSize kBannerSize(360, 64);
 
 struct AboutLink
 {
@@ -40,18 +41,19 @@ QLabel* MakeLabel(int id, const QString& text, const QFont& font)
     return label;
 }
 
-QLabel* MakeProgramIcon(int id, int size)
+QLabel* MakePicture(int id, const QPixmap& pixmap)
 {
     auto* picture = new QLabel;
     SetControlId(picture, id);
-    picture->setPixmap(QApplication::windowIcon().pixmap(size, size));
+    picture->setPixmap(pixmap);
     return picture;
 }
 
-// The program's icon, its name line and its build line, top to bottom.
-void AddProgramLines(QVBoxLayout* layout, int iconId, int iconSize, const QFont& nameFont)
+// The picture (the program's icon or the banner), the name line and the build line, top to
+// bottom.
+void AddProgramLines(QVBoxLayout* layout, QLabel* picture, const QFont& nameFont)
 {
-    layout->addWidget(MakeProgramIcon(iconId, iconSize));
+    layout->addWidget(picture);
     layout->addWidget(
         MakeLabel(DlgAboutBoxControl::NameLine, QStringLiteral("Vessik 2006"), nameFont));
     layout->addWidget(MakeLabel(DlgAboutBoxControl::BuildLine, QStringLiteral("Rev 1"),
@@ -65,6 +67,11 @@ QPushButton* MakeWebLink(const AboutLink& link, QWidget* parent)
     button->setObjectName(QStringLiteral("webLink%1").arg(link.linkNumber));
     button->setFlat(true);
     button->setFont(CurrentAppFonts().underline);
+    QPalette linkColors = button->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        linkColors.setColor(group, QPalette::ButtonText, linkColors.color(group, QPalette::Link));
+    }
+    button->setPalette(linkColors);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(address);
     QObject::connect(button, &QPushButton::clicked,
@@ -106,8 +113,10 @@ void CDlgAboutBox::ShowBuildNumber(const std::optional<ProductVersion>& version)
 void CDlgAboutBox::InitDevice()
 {
     auto* layout = new QVBoxLayout(this);
-    AddProgramLines(layout, DlgAboutBoxControl::DeviceProgramIcon, kProgramIconSize,
-                    CurrentAppFonts().header);
+    AddProgramLines(
+        layout,
+        MakePicture(DlgAboutBoxControl::DeviceProgramIcon, ProgramPicturePixmap(kProgramIconSize)),
+        CurrentAppFonts().header);
     layout->addStretch();
     m_commandBar.CreateBar(this, true);
     CoverOwnerWindow(*this);
@@ -119,8 +128,10 @@ void CDlgAboutBox::InitDevice()
 void CDlgAboutBox::InitDesktop()
 {
     auto* layout = new QVBoxLayout(this);
-    AddProgramLines(layout, DlgAboutBoxControl::DesktopProgramIcon, kBannerIconSize,
-                    CurrentAppFonts().bold);
+    AddProgramLines(
+        layout,
+        MakePicture(DlgAboutBoxControl::DesktopProgramIcon, AboutBanner(kBannerSize, *this)),
+        CurrentAppFonts().bold);
     for (const AboutLink& link : kAboutLinks) {
         layout->addWidget(MakeWebLink(link, this), 0, Qt::AlignLeft);
     }

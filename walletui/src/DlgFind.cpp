@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -206,7 +207,7 @@ void CDlgFind::Search()
                     platform::PromptIcon::Information);
         return;
     }
-    m_resultList->resizeColumnToContents(0);
+    FitResultColumn();
     m_resultList->setCurrentItem(m_resultList->topLevelItem(0));
     m_resultList->setFocus();
 }
@@ -267,14 +268,24 @@ void CDlgFind::OpenSelectedResult()
     if (saved) {
         item->setText(0, FromText(card->GetName()));
         item->setIcon(0, m_icons->ObjectIcon(*card, kDefaultCardIcon));
+        FitResultColumn();
     }
     m_resultList->setFocus();
+}
+
+void CDlgFind::FitResultColumn()
+{
+    // As wide as the list, or as the longest name when that is wider: a name is never cut
+    // short while the list has room for it.
+    m_resultList->resizeColumnToContents(0);
+    const int longest = m_resultList->header()->sectionSize(0);
+    m_resultList->header()->resizeSection(0, std::max(m_resultList->viewport()->width(), longest));
 }
 
 bool CDlgFind::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_resultList->viewport() && event->type() == QEvent::Resize) {
-        m_resultList->header()->resizeSection(0, m_resultList->viewport()->width());
+        FitResultColumn();
     }
     if (watched == m_resultList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

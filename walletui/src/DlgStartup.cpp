@@ -6,8 +6,8 @@
 #include "walletui/DeviceLayout.h"
 #include "walletui/DialogButtons.h"
 #include "walletui/Edition.h"
+#include "walletui/ProgramPicture.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -105,7 +105,7 @@ void CDlgStartup::BuildDesktop()
     m_open = MakeChoice(DlgStartupControl::Open, QStringLiteral("&Open an existing wallet file"));
     auto* picture = new QLabel;
     SetControlId(picture, DlgStartupControl::DesktopPicture);
-    picture->setPixmap(QApplication::windowIcon().pixmap(kProgramIconSize, kProgramIconSize));
+    picture->setPixmap(ProgramPicturePixmap(kProgramIconSize));
 
     auto* choices = new QVBoxLayout;
     choices->addWidget(introduction);

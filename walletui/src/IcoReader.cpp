@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -274,18 +275,23 @@ std::optional<std::size_t> FindMatchingIconEntry(const std::vector<IcoDirectoryE
     return std::nullopt;
 }
 
-std::optional<std::size_t> FindDeepestIconEntry(const std::vector<IcoDirectoryEntry>& entries,
+std::optional<std::size_t> FindClosestIconEntry(const std::vector<IcoDirectoryEntry>& entries,
                                                 int width, int height)
 {
-    std::optional<std::size_t> deepest;
+    // Nearest in size first; between equally near sizes the larger, which scales down
+    // without blur; then the deepest; then the first.
+    const auto rank = [width, height](const IcoDirectoryEntry& entry) {
+        const qint64 distance =
+            qAbs(qint64{entry.width} - width) + qAbs(qint64{entry.height} - height);
+        return std::tuple(distance, -(qint64{entry.width} + entry.height), -BitsOf(entry));
+    };
+    std::optional<std::size_t> closest;
     for (std::size_t index = 0; index < entries.size(); ++index) {
-        const IcoDirectoryEntry& entry = entries[index];
-        if (HasSize(entry, width, height) &&
-            (!deepest || BitsOf(entry) > BitsOf(entries[*deepest]))) {
-            deepest = index;
+        if (!closest || rank(entries[index]) < rank(entries[*closest])) {
+            closest = index;
         }
     }
-    return deepest;
+    return closest;
 }
 
 QImage LoadIconFromFile(const QString& path, int width, int height, int colorCount)
@@ -295,9 +301,9 @@ QImage LoadIconFromFile(const QString& path, int width, int height, int colorCou
     });
 }
 
-QImage LoadDeepestIconFromFile(const QString& path, int width, int height)
+QImage LoadClosestIconFromFile(const QString& path, int width, int height)
 {
     return LoadChosenImage(path, [&](const std::vector<IcoDirectoryEntry>& entries) {
-        return FindDeepestIconEntry(entries, width, height);
+        return FindClosestIconEntry(entries, width, height);
     });
 }

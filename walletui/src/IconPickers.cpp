@@ -234,8 +234,9 @@ void CDlgIcons2::FillIconList()
 
 QStringList ListCustomIconNames(const QString& folder)
 {
-    const QFileInfoList files = QDir(folder).entryInfoList(
-        {kCustomIconFilter}, QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::NoSort);
+    // The extension counts in any case ("Red.ICO"); the names themselves are exact.
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({kCustomIconFilter}, QDir::Files | QDir::Hidden, QDir::NoSort);
     QStringList names;
     for (const QFileInfo& file : files) {
         const QString fileName = file.fileName();
@@ -244,6 +245,7 @@ QStringList ListCustomIconNames(const QString& folder)
             names.append(name);
         }
     }
+    names.removeDuplicates();
     std::sort(names.begin(), names.end(), SortsBefore);
     return names;
 }

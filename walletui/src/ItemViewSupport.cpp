@@ -55,9 +55,10 @@ QIcon ItemIcons::IconAt(int index) const
     return m_images.GetIcon(index);
 }
 
-void FillContextMenu(QMenu& menu, const ContextMenuLayout& layout)
+void FillContextMenu(QMenu& menu, const ContextMenuLayout& layout, const CommandRules& rules)
 {
     menu.clear();
+    QList<QAction*> greyedByLayout;
     for (const ContextMenuEntry& entry : layout) {
         if (entry.IsSeparator()) {
             menu.addSeparator();
@@ -65,14 +66,21 @@ void FillContextMenu(QMenu& menu, const ContextMenuLayout& layout)
         }
         QAction* action = menu.addAction(entry.text);
         action->setData(entry.commandId);
-        action->setEnabled(entry.enabled);
+        if (!entry.enabled) {
+            greyedByLayout.append(action);
+        }
+    }
+    ApplyCommandRules(menu.actions(), rules);
+    for (QAction* action : std::as_const(greyedByLayout)) {
+        action->setEnabled(false);
     }
 }
 
-int RunContextMenu(QWidget& owner, const ContextMenuLayout& layout, QPoint globalPosition)
+int RunContextMenu(QWidget& owner, const ContextMenuLayout& layout, const CommandRules& rules,
+                   QPoint globalPosition)
 {
     QMenu menu(&owner);
-    FillContextMenu(menu, layout);
+    FillContextMenu(menu, layout, rules);
     const QAction* chosen = menu.exec(globalPosition);
     return chosen != nullptr ? chosen->data().toInt() : 0;
 }

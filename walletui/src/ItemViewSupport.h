@@ -4,6 +4,7 @@
 // context menu as a popup, the Pocket PC tap-and-hold gesture and the suspended redraw of
 // long fills.
 
+#include "walletui/CommandLook.h"
 #include "walletui/CustomImageList.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/ItemCommandRules.h"
@@ -60,11 +61,14 @@ private:
 };
 
 // Fills the menu with the layout's items; each action's data() holds its command identifier.
-void FillContextMenu(QMenu& menu, const ContextMenuLayout& layout);
+// The items take their captions, check marks and enable states from the edition's command
+// rules, as the menu bar's do; an item the layout greys stays greyed.
+void FillContextMenu(QMenu& menu, const ContextMenuLayout& layout, const CommandRules& rules);
 
 // Shows the layout as a popup menu of owner at the global position and waits for the user;
 // the chosen command's identifier, 0 when the menu was closed without a choice.
-int RunContextMenu(QWidget& owner, const ContextMenuLayout& layout, QPoint globalPosition);
+int RunContextMenu(QWidget& owner, const ContextMenuLayout& layout, const CommandRules& rules,
+                   QPoint globalPosition);
 
 // The Pocket PC context gesture on a view's viewport: the stylus pressed and held still for
 // half a second. The release that ends a recognised gesture is swallowed, so the hold does

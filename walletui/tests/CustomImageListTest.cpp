@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace icontest;
@@ -138,14 +139,63 @@ TEST_P(CustomIconTest, WhatGivesNoCustomIconFallsBackToTheBuiltInNumber)
     list.CreateList(true, 0);
     const QRgb fallback = BuiltInPixel(150);
     ASSERT_NE(fallback, red);
-    for (const QString name : {"Missing", "Large", "Broken", "sub/Inside", "sub\\Inside", "..", ".",
-                               "../Plain", "Plain.ico/..", ""}) {
+    QStringList names = {"Missing",     "Broken",       "sub/Inside",
+                         "sub\\Inside", "..",           ".",
+                         "../Plain",    "Plain.ico/..", ""};
+    // The Pocket PC reads only an image of the list's own size.
+    if (GetParam() == Edition::Device) {
+        names.append(QStringLiteral("Large"));
+    }
+    for (const QString& name : std::as_const(names)) {
         const int index = list.AddCustomIcon(name, 150);
         ASSERT_GE(index, 0) << name.toStdString();
         EXPECT_EQ(ImagePixel(list, index), fallback) << name.toStdString();
     }
     EXPECT_EQ(list.AddCustomIcon(QStringLiteral("Missing"), 0), -1);
     EXPECT_EQ(list.AddCustomIcon(QStringLiteral("Missing"), 4), -1);
+}
+
+struct NearestSizeCase
+{
+    const char* file;
+    std::vector<int> sides; // the file's images, each square, in order
+    bool largeList;
+    QRgb expected; // the colour of the image the desktop shows
+};
+
+TEST_P(CustomIconTest, TheDesktopScalesTheNearestImageWhenNoneHasTheListsSize)
+{
+    const QRgb green = qRgb(0, 255, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    const NearestSizeCase cases[] = {
+        {"Only48.ico", {48}, true, red},          {"Only48Small.ico", {48}, false, red},
+        {"Only32.ico", {32}, false, red},         {"Only16.ico", {16}, true, red},
+        {"Nearer.Ico", {64, 48}, true, green},    {"LargerOfTwo.ICO", {16, 48}, true, green},
+        {"Exact.ico", {48, 32, 16}, true, green},
+    };
+    const QRgb colors[] = {red, green, blue};
+    const bool device = GetParam() == Edition::Device;
+    for (const NearestSizeCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<ImageSpec> images;
+        for (std::size_t i = 0; i < c.sides.size(); ++i) {
+            images.push_back(Solid(c.sides[i], 8, colors[i]));
+        }
+        WriteIcon(c.file, images);
+        list.CreateList(c.largeList, 0);
+        const QString name = QString::fromLatin1(c.file).section(QLatin1Char('.'), 0, 0);
+        const int index = list.AddCustomIcon(name, 0);
+        const int side = c.largeList ? 32 : 16;
+        const bool exact = std::find(c.sides.begin(), c.sides.end(), side) != c.sides.end();
+        if (device && !exact) {
+            EXPECT_EQ(index, -1);
+            continue;
+        }
+        ASSERT_GE(index, 0);
+        const QImage image = list.GetImage(index).toImage();
+        EXPECT_EQ(image.size(), QSize(side, side));
+        EXPECT_EQ(image.pixel(side / 2, side / 2), c.expected);
+    }
 }
 
 TEST_P(CustomIconTest, APathThatWouldNotFitAPathBufferIsNotRead)

@@ -4,6 +4,7 @@
 #include "platform/UrlOpener.h"
 #include "walletui/AppFonts.h"
 #include "walletui/ControlIds.h"
+#include "walletui/testing/DrawnPixels.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QAbstractButton>
@@ -68,6 +69,20 @@ TEST(DeviceAboutBox, CoversThePhoneWindow)
     EXPECT_EQ(dialog.geometry(), phone.geometry());
 }
 
+TEST(DesktopAboutBox, DrawsItsBannerAcrossTheTop)
+{
+    ScopedEdition desktop(Edition::Desktop);
+    CDlgAboutBox dialog;
+    dialog.show();
+    auto* banner = FindControl<QLabel>(&dialog, DlgAboutBoxControl::DesktopProgramIcon);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_GE(banner->width(), 300);
+    EXPECT_GE(banner->height(), 48);
+    EXPECT_LT(banner->y(), FindControl(&dialog, DlgAboutBoxControl::NameLine)->y());
+    // Most of the band is drawn, not left to the dialog's background.
+    EXPECT_GT(PaintedPixels(*banner), banner->width() * banner->height() / 2);
+}
+
 TEST(DesktopAboutBox, OpensTheLinksTheShellGives)
 {
     ScopedEdition desktop(Edition::Desktop);
@@ -86,10 +101,16 @@ TEST(DesktopAboutBox, OpensTheLinksTheShellGives)
     EXPECT_TRUE(FindControl<QLabel>(&dialog, DlgAboutBoxControl::NameLine)->font().bold());
     EXPECT_EQ(dialog.findChild<CCustomCommandBar*>(), nullptr);
 
+    dialog.show();
     for (const int link : {27, 0}) {
         auto* button = dialog.findChild<QPushButton*>(QStringLiteral("webLink%1").arg(link));
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->font().underline());
+        // Drawn in the link colour: its underline at least is a line of that colour.
+        const QColor linkColor = button->palette().color(QPalette::Link);
+        ASSERT_NE(linkColor.rgb(), button->palette().color(QPalette::Window).rgb());
+        EXPECT_GE(PixelsOfColor(*button, linkColor),
+                  button->fontMetrics().horizontalAdvance("Vessik"));
         button->click();
     }
     EXPECT_EQ(opener.opened(), (QList<QUrl>{QUrl(QStringLiteral("https://product.example/")),

@@ -317,6 +317,28 @@ TEST_P(DlgFindTest, NothingIsOpenedWithoutASelection)
     EXPECT_TRUE(hooks.calls.isEmpty());
 }
 
+TEST_P(DlgFindTest, ARenamedCardShowsItsWholeNameWhileTheListHasRoom)
+{
+    const QString longer = QStringLiteral("Email of the whole family");
+    hooks.openCardPropertiesResult = true;
+    hooks.editCardResult = true;
+    hooks.cardEditor = [&longer](CCard& card) { card.SetName(ToText(longer)); };
+    CDlgFind dialog;
+    dialog.resize(480, 400);
+    ShowActive(dialog);
+    Find(dialog, QStringLiteral("example"));
+    QTreeWidget& list = Results(dialog);
+    ASSERT_EQ(Rows(dialog), QStringList{QStringLiteral("Email")});
+    PressEnterInList(dialog);
+    ASSERT_EQ(Rows(dialog), QStringList{longer});
+
+    // The name, its icon and their margins.
+    const int needed = list.fontMetrics().horizontalAdvance(longer) + list.iconSize().width() + 16;
+    ASSERT_LT(needed, list.viewport()->width()) << "the list has room for the name";
+    EXPECT_GE(list.header()->sectionSize(0), needed);
+    EXPECT_EQ(list.header()->sectionSize(0), list.viewport()->width());
+}
+
 TEST_P(DlgFindTest, TheResultColumnSpansTheListAfterAResize)
 {
     CDlgFind dialog;

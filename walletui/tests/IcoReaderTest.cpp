@@ -142,15 +142,19 @@ TEST(IcoSelection, ThePocketPcTakesTheFirstEntryOfTheSizeAndColourCount)
     }
 }
 
-TEST(IcoSelection, TheDesktopTakesTheDeepestEntryOfTheSize)
+TEST(IcoSelection, TheDesktopTakesTheDeepestEntryOfTheNearestSize)
 {
     const std::vector<IcoDirectoryEntry> entries = {
         Entry(16, 16, 0, 1, 32), Entry(32, 32, 16, 1, 4), Entry(32, 32, 0, 1, 32),
         Entry(32, 32, 0, 1, 8),  Entry(32, 32, 0, 1, 32), Entry(256, 256, 0, 1, 32)};
-    EXPECT_EQ(FindDeepestIconEntry(entries, 32, 32), 2u);
-    EXPECT_EQ(FindDeepestIconEntry(entries, 16, 16), 0u);
-    EXPECT_EQ(FindDeepestIconEntry(entries, 256, 256), 5u);
-    EXPECT_EQ(FindDeepestIconEntry(entries, 48, 48), std::nullopt);
+    EXPECT_EQ(FindClosestIconEntry(entries, 32, 32), 2u);
+    EXPECT_EQ(FindClosestIconEntry(entries, 16, 16), 0u);
+    EXPECT_EQ(FindClosestIconEntry(entries, 256, 256), 5u);
+    EXPECT_EQ(FindClosestIconEntry(entries, 48, 48), 2u) << "nearer than 256";
+    EXPECT_EQ(FindClosestIconEntry(entries, 24, 24), 2u) << "of equally near, the larger";
+    EXPECT_EQ(FindClosestIconEntry(entries, 200, 200), 5u);
+    EXPECT_EQ(FindClosestIconEntry({Entry(48, 48, 0, 1, 8)}, 16, 16), 0u);
+    EXPECT_EQ(FindClosestIconEntry({}, 32, 32), std::nullopt);
 }
 
 TEST(IcoDirectory, AStoredZeroSideStandsFor256)
@@ -194,11 +198,11 @@ TEST_F(IcoFiles, LoadsTheImageTheEditionChooses)
 
     EXPECT_EQ(LoadIconFromFile(path, 32, 32, 256).pixel(4, 4), Opaque(0, 255, 0));
     EXPECT_EQ(LoadIconFromFile(path, 32, 32, 16).pixel(4, 4), Opaque(0, 0, 255));
-    EXPECT_EQ(LoadDeepestIconFromFile(path, 32, 32).pixel(4, 4), qRgba(255, 255, 0, 255));
+    EXPECT_EQ(LoadClosestIconFromFile(path, 32, 32).pixel(4, 4), qRgba(255, 255, 0, 255));
     EXPECT_EQ(LoadIconFromFile(path, 16, 16, 256).size(), QSize(16, 16));
 }
 
-TEST_F(IcoFiles, AFileWithoutTheWantedImageGivesNone)
+TEST_F(IcoFiles, OnlyThePocketPcReaderInsistsOnTheWantedSizeAndColours)
 {
     ImageSpec large;
     large.width = large.height = 48;
@@ -208,9 +212,9 @@ TEST_F(IcoFiles, AFileWithoutTheWantedImageGivesNone)
     const QString onlySixteenColours = Write("sixteen.ico", IconFile({sixteenColours}));
 
     EXPECT_TRUE(LoadIconFromFile(onlyLarge, 32, 32, 256).isNull());
-    EXPECT_TRUE(LoadDeepestIconFromFile(onlyLarge, 32, 32).isNull());
+    EXPECT_EQ(LoadClosestIconFromFile(onlyLarge, 32, 32).size(), QSize(48, 48));
     EXPECT_TRUE(LoadIconFromFile(onlySixteenColours, 32, 32, 256).isNull());
-    EXPECT_FALSE(LoadDeepestIconFromFile(onlySixteenColours, 32, 32).isNull());
+    EXPECT_FALSE(LoadClosestIconFromFile(onlySixteenColours, 32, 32).isNull());
 }
 
 TEST_F(IcoFiles, WhatIsNoRegularFileGivesNoImageAndDoesNotBlock)
@@ -223,7 +227,7 @@ TEST_F(IcoFiles, WhatIsNoRegularFileGivesNoImageAndDoesNotBlock)
     for (const QString& path :
          {pipe, folder.filePath("folder.ico"), missing, withZero, QString()}) {
         EXPECT_TRUE(LoadIconFromFile(path, 32, 32, 256).isNull()) << path.toStdString();
-        EXPECT_TRUE(LoadDeepestIconFromFile(path, 32, 32).isNull()) << path.toStdString();
+        EXPECT_TRUE(LoadClosestIconFromFile(path, 32, 32).isNull()) << path.toStdString();
     }
 }
 

@@ -198,7 +198,8 @@ TEST_P(IconPickerTest, OkOnTheCustomPageWithoutASelectionKeepsTheSheetOpen)
 
 TEST_P(IconPickerTest, TheCustomPageListsTheIconFilesOfTheFolderByName)
 {
-    const QStringList expected = {"a.b", "Alpha", "beta", "Broken", "Gamma"};
+    // The extension counts in any case.
+    const QStringList expected = {"a.b", "Alpha", "beta", "Broken", "Gamma", "UPPER"};
     EXPECT_EQ(ListCustomIconNames(settings.Folder()), expected);
 
     CIconPickerSheet sheet(2, QStringLiteral("nothing like it"));
@@ -209,6 +210,28 @@ TEST_P(IconPickerTest, TheCustomPageListsTheIconFilesOfTheFolderByName)
     for (const QListWidgetItem* item : list.findItems(QString(), Qt::MatchContains)) {
         EXPECT_EQ(item->icon().isNull(), item->text() == QStringLiteral("Broken"))
             << item->text().toStdString();
+    }
+}
+
+TEST_P(IconPickerTest, TheDesktopShowsAnIconFileWithoutAnImageOfTheListsSize)
+{
+    ImageSpec large;
+    large.width = large.height = 48;
+    large.color = [](int, int) { return qRgb(255, 0, 0); };
+    ASSERT_TRUE(WriteFile(settings.FilePath("Large.ICO"), IconFile({large})));
+    CIconPickerSheet sheet(2, QStringLiteral("Large"));
+    sheet.show();
+    const QListWidget& list = *sheet.CustomPage().GetList();
+    const QListWidgetItem* item = ItemWithText(list, QStringLiteral("Large"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(SelectedTexts(list), QStringList{QStringLiteral("Large")});
+    // The Pocket PC reads only an image of the list's own size.
+    const bool device = GetParam() == Edition::Device;
+    ASSERT_EQ(item->icon().isNull(), device);
+    if (!device) {
+        const QImage shown = item->icon().pixmap(list.iconSize()).toImage();
+        EXPECT_EQ(shown.size(), list.iconSize());
+        EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), qRgb(255, 0, 0));
     }
 }
 

@@ -5,7 +5,9 @@
 #include "walletui/DeviceLayout.h"
 #include "walletui/DlgPasswordType.h"
 #include "walletui/DlgStartup.h"
+#include "walletui/testing/DrawnPixels.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -157,6 +159,19 @@ TEST(DeviceChoiceDialogs, StretchTheirGroupToTheWidth)
         EXPECT_EQ(group->width(), 480 - 2 * gap);
         EXPECT_GE(group->height(), group->minimumSizeHint().height());
     }
+}
+
+TEST(DesktopStartup, DrawsTheProgramsPictureBesideItsChoices)
+{
+    ScopedEdition desktop(Edition::Desktop);
+    // As at start-up: no window has given the application an icon yet.
+    ASSERT_TRUE(QApplication::windowIcon().isNull());
+    CDlgStartup dialog;
+    dialog.show();
+    QWidget* picture = FindControl(&dialog, DlgStartupControl::DesktopPicture);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GE(picture->width(), 32);
+    EXPECT_GT(PaintedPixels(*picture), 32 * 32 / 4);
 }
 
 TEST(DesktopStartup, IsCentredOnItsOwner)

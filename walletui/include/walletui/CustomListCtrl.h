@@ -1,5 +1,6 @@
 #pragma once
 
+#include "walletui/CommandLook.h"
 #include "walletui/ItemCommandRules.h"
 #include "walletui/ItemData.h"
 
@@ -91,6 +92,9 @@ public:
 
     // Fills the menu with the item context menu for the current selection.
     void UpdateContextMenu(QMenu& menu) const;
+    // The main window's command rules, which caption, check and enable the context menu's
+    // items as they do the menu bar's; without them the items are as the layout has them.
+    void SetCommandRules(CommandRules rules) { m_commandRules = std::move(rules); }
 
     // The record of an item of this list; null for none.
     static CItemData* ItemData(QListWidgetItem* item);
@@ -125,4 +129,5 @@ private:
     CardSet m_cardSet = CardSetCategory;
     BulkFill* m_fill = nullptr;
     std::unique_ptr<ItemIcons> m_icons;
+    CommandRules m_commandRules = [](int) { return CommandLook{}; };
 };

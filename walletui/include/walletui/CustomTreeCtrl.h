@@ -1,5 +1,6 @@
 #pragma once
 
+#include "walletui/CommandLook.h"
 #include "walletui/ItemCommandRules.h"
 #include "walletui/ItemData.h"
 
@@ -106,6 +107,9 @@ public:
 
     // Fills the menu with the item context menu for the current selection.
     void UpdateContextMenu(QMenu& menu) const;
+    // The main window's command rules, which caption, check and enable the context menu's
+    // items as they do the menu bar's; without them the items are as the layout has them.
+    void SetCommandRules(CommandRules rules) { m_commandRules = std::move(rules); }
 
     // Card items are shown (the Pocket PC edition).
     bool ShowsCards() const { return m_showsCards; }
@@ -148,4 +152,5 @@ private:
     QHash<int, QTreeWidgetItem*> m_categoryItems;
     QHash<QTreeWidgetItem*, QList<QTreeWidgetItem*>> m_pendingChildren;
     std::unique_ptr<ItemIcons> m_icons;
+    CommandRules m_commandRules = [](int) { return CommandLook{}; };
 };

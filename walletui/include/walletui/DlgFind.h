@@ -51,6 +51,7 @@ private:
     void ShowResults(const std::vector<CCard*>& found);
     // The header shows no sort order and does not re-sort when clicked.
     void KeepHeaderUnsorted();
+    void FitResultColumn();
 
     bool m_cardsLoaded = false;
     QLineEdit* m_textEdit;

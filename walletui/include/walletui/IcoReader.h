@@ -54,9 +54,10 @@ QImage DecodeIconImage(QByteArrayView data);
 std::optional<std::size_t> FindMatchingIconEntry(const std::vector<IcoDirectoryEntry>& entries,
                                                  int width, int height, int colorCount);
 
-// The entry of exactly width x height with the most bits per pixel (the first of equals);
-// none when no entry has that size.
-std::optional<std::size_t> FindDeepestIconEntry(const std::vector<IcoDirectoryEntry>& entries,
+// The entry nearest to width x height (the sum of both sides' differences); of equally near
+// entries the larger, then the one with the most bits per pixel, then the first. An entry
+// of exactly that size therefore wins. None only for an empty directory.
+std::optional<std::size_t> FindClosestIconEntry(const std::vector<IcoDirectoryEntry>& entries,
                                                 int width, int height);
 
 // The Pocket PC's reader: the image FindMatchingIconEntry chooses from the icon file at
@@ -64,6 +65,7 @@ std::optional<std::size_t> FindDeepestIconEntry(const std::vector<IcoDirectoryEn
 // such image.
 QImage LoadIconFromFile(const QString& path, int width, int height, int colorCount);
 
-// The desktop's loader: the deepest image of exactly width x height from the icon file
-// at path; a null image when there is none.
-QImage LoadDeepestIconFromFile(const QString& path, int width, int height);
+// The desktop's loader: the image FindClosestIconEntry chooses from the icon file at path,
+// at its own size (the caller fits it to the list); a null image when the path names no
+// readable regular file or the chosen entry does not decode.
+QImage LoadClosestIconFromFile(const QString& path, int width, int height);

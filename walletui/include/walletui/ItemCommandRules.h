@@ -9,8 +9,10 @@
 // The item context menu of the card list and the category tree: the first submenu of the
 // context menu resource (Pocket PC menu 141 "__TREECTRL__", desktop menu 155 "_TREECTRL_").
 // The controls never act on its commands; they send the chosen command identifier to the
-// main window, whose handlers run. Which items show, greyed or not, is decided here by pure
-// rules over what the control shows and holds selected.
+// main window, whose handlers run. Which items show, and which the menu greys whatever the
+// main window says, is decided here by pure rules over what the control shows and holds
+// selected; the captions, check marks and enable states of the items that remain come from
+// the main window's command rules, as the menu bar's do (walletui/CommandLook.h).
 
 // The command identifiers of the menu's items in one edition.
 struct ItemCommandIds

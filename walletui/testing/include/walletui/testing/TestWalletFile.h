@@ -34,11 +34,12 @@ public:
     }
 
     // A card in the category; its identifier.
-    int AddCard(const QString& name, int categoryId)
+    int AddCard(const QString& name, int categoryId, bool favorite = false)
     {
         CCard card;
         card.SetName(ToText(name));
         card.SetCategoryId(categoryId);
+        card.SetFavorite(favorite ? 1 : 0);
         EXPECT_EQ(layer.Save(&card), 1);
         return static_cast<int>(card.GetId());
     }
