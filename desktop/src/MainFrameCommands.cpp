@@ -143,7 +143,8 @@ void CMainFrame::OnWalletInformation()
 void CMainFrame::OnSynchronizeWallet()
 {
     const IdleCountdownSuspension suspension;
-    ::LaunchSyncFlow();
+    // The flow itself tells the user what it could not do and shows whatever is open after.
+    (void)::LaunchSyncFlow();
 }
 
 void CMainFrame::OnImportExport()

@@ -33,7 +33,7 @@ using LaunchPalvaneFunction = std::int32_t(char16_t* walletPathBuffer);
 
 // Whether a wallet just created at walletPath should be set up for synchronization; false
 // without the wizard library or its export.
-bool IsSyncRecommended(const QString& walletPath);
+[[nodiscard]] bool IsSyncRecommended(const QString& walletPath);
 
 // Runs the wizard on the current wallet, which is disconnected meanwhile because the wizard may
 // move its file. Afterwards the same wallet is connected again (no new login), or the wallet the
@@ -43,4 +43,4 @@ bool IsSyncRecommended(const QString& walletPath);
 // When nothing leaves a usable wallet, the closed wallet is not kept as the current one: the
 // user is told and may open or create another through the start-up dialog. Without the wizard
 // library or its export nothing happens and the result is true.
-bool LaunchSyncFlow();
+[[nodiscard]] bool LaunchSyncFlow();
