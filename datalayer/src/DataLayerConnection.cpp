@@ -101,9 +101,10 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
         return format;
     }
 
-    m_database = SqlDatabase::Open(utf8Path);
+    bool heldElsewhere = false;
+    m_database = SqlDatabase::Open(utf8Path, &heldElsewhere);
     if (!m_database) {
-        return ConnectOpenFailed;
+        return heldElsewhere ? ConnectBusy : ConnectOpenFailed;
     }
     if (const ConnectStatus verified = verifyDatabase(); verified != ConnectOk) {
         m_database.reset();
@@ -115,9 +116,10 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
     // would give an existing wallet a first password.
     std::optional<std::string> encodedVerifier;
     if (!readMetaData(MetaDataName::Password, encodedVerifier)) {
+        const ConnectStatus failed = busyOr(ConnectOpenFailed);
         m_database.reset();
         m_storeId = 0;
-        return ConnectOpenFailed;
+        return failed;
     }
 
     m_connected = 1;
@@ -221,7 +223,7 @@ CDataLayer::ConnectStatus CDataLayer::verifyDatabase()
         }
         step = read.step();
         if (step == SqlStatement::Step::Failed) {
-            return ConnectOpenFailed;
+            return busyOr(ConnectOpenFailed);
         }
         if (step == SqlStatement::Step::Row) {
             m_storeId = static_cast<std::uint32_t>(read.columnInt64(0));
@@ -251,6 +253,8 @@ CDataLayer::ConnectStatus CDataLayer::failureStatus(int engineCode)
 {
     switch (engineCode) {
     case SQLITE_BUSY:
+        // Another program held the file for longer than it is waited for.
+        return ConnectBusy;
     case SQLITE_LOCKED:
     case SQLITE_IOERR:
     case SQLITE_NOMEM:
@@ -258,12 +262,17 @@ CDataLayer::ConnectStatus CDataLayer::failureStatus(int engineCode)
     case SQLITE_PROTOCOL:
     case SQLITE_FULL:
     case SQLITE_READONLY:
-        // The engine could not reach the file, or another connection held it too long.
+        // The engine could not reach the file.
         return ConnectOpenFailed;
     default:
         // No MetaData table, not a database, or a store identifier that cannot be added.
         return ConnectInvalidFile;
     }
+}
+
+CDataLayer::ConnectStatus CDataLayer::busyOr(ConnectStatus otherwise) const
+{
+    return m_database->lastErrorCode() == SQLITE_BUSY ? ConnectBusy : otherwise;
 }
 
 bool CDataLayer::generateRefId(std::uint32_t& storeId) const

@@ -26,7 +26,7 @@ constexpr std::size_t kMaxKeptStatements = 64;
 // Marks the file as in use. A program that copies or replaces wallet files holds the file for
 // itself while it does, and may merely be asking whether it could: the mark waits for it as
 // the engine waits for a writer, instead of failing the connection at once.
-bool LockShared(int fd)
+bool LockShared(int fd, bool& heldElsewhere)
 {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
@@ -35,6 +35,7 @@ bool LockShared(int fd)
             return false;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
+            heldElsewhere = true;
             return false;
         }
         std::this_thread::sleep_for(kLockRetryInterval);
@@ -44,8 +45,12 @@ bool LockShared(int fd)
 
 } // namespace
 
-std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path)
+std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path, bool* heldElsewhere)
 {
+    bool held = false;
+    if (heldElsewhere != nullptr) {
+        *heldElsewhere = false;
+    }
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(utf8Path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK || db == nullptr) {
@@ -54,8 +59,11 @@ std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path)
     }
     // Taken once the engine holds the file open.
     platform::UniqueFd lock(::open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!lock.isValid() || !LockShared(lock.get())) {
+    if (!lock.isValid() || !LockShared(lock.get(), held)) {
         sqlite3_close(db);
+        if (heldElsewhere != nullptr) {
+            *heldElsewhere = held;
+        }
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);

@@ -84,12 +84,87 @@ TEST_F(BusyWalletTest, WalletHeldExclusivelyByAnotherProgramDoesNotOpen)
     const int fd = ::open(m_walletPath.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    // Refused once it has waited as long as it would for a writer.
+    // Refused once it has waited as long as it would for a writer, as busy: it may be tried
+    // again.
     CDataLayer layer;
-    EXPECT_EQ(layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectOpenFailed);
+    EXPECT_EQ(layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectBusy);
     EXPECT_EQ(layer.IsConnected(), 0);
     ::close(fd);
     EXPECT_EQ(layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectOk);
+}
+
+// Another process that holds the wallet with an exclusive engine lock (nothing can even read
+// it) from construction until Release.
+class ExclusiveHolder
+{
+public:
+    explicit ExclusiveHolder(const std::filesystem::path& path)
+    {
+        int held[2] = {-1, -1};
+        int release[2] = {-1, -1};
+        if (::pipe(held) != 0 || ::pipe(release) != 0) {
+            return;
+        }
+        m_child = fork();
+        if (m_child == 0) {
+            // Only the parent's end may keep the release pipe open.
+            ::close(release[1]);
+            ::close(held[0]);
+            sqlite3* db = nullptr;
+            const bool began =
+                sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            const char mark = began ? 'y' : 'n';
+            char ignored = 0;
+            if (::write(held[1], &mark, 1) != 1 || ::read(release[0], &ignored, 1) < 0) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        ::close(held[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        char mark = 0;
+        m_held = ::read(held[0], &mark, 1) == 1 && mark == 'y';
+        ::close(held[0]);
+    }
+    ~ExclusiveHolder() { Release(); }
+    ExclusiveHolder(const ExclusiveHolder&) = delete;
+    ExclusiveHolder& operator=(const ExclusiveHolder&) = delete;
+
+    bool IsHeld() const { return m_held; }
+    void Release()
+    {
+        if (m_release >= 0) {
+            ::close(m_release);
+            m_release = -1;
+        }
+        if (m_child > 0) {
+            int status = 0;
+            waitpid(m_child, &status, 0);
+            m_child = -1;
+        }
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+    bool m_held = false;
+};
+
+TEST_F(BusyWalletTest, WalletAnotherProgramKeepsForItselfIsReportedBusyNotUnusable)
+{
+    m_layer.Disconnect();
+    ExclusiveHolder other(m_walletPath);
+    ASSERT_TRUE(other.IsHeld());
+
+    CDataLayer layer;
+    EXPECT_EQ(layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectBusy);
+    EXPECT_EQ(layer.IsConnected(), 0);
+
+    other.Release();
+    EXPECT_EQ(layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectOk);
+    EXPECT_EQ(layer.Authenticate(kPassword), 1);
 }
 
 TEST_F(BusyWalletTest, ConnectWaitsWhileAnotherProgramHoldsTheWalletForAMoment)

@@ -39,6 +39,8 @@ public:
         ConnectNoPassword = 4,   // open, without a password yet: set one next
         ConnectNeedsUpgrade = 5, // a wallet of the older storage generation (SQLite 2.1)
         ConnectOpenFailed = 6,   // the engine could not open the file
+        ConnectBusy = 7,         // another program held the file longer than it is waited for:
+                                 // it may be tried again
     };
 
     // Why the last write could not begin.
@@ -196,6 +198,8 @@ private:
     ConnectStatus verifyDatabase();
     // The status of a connection that failed with the engine's result code.
     static ConnectStatus failureStatus(int engineCode);
+    // ConnectBusy when the last engine call failed on another program's lock, else otherwise.
+    ConnectStatus busyOr(ConnectStatus otherwise) const;
     bool generateRefId(std::uint32_t& storeId) const;
     int getMetaData(const char* name, std::string& value) const;
     // Reads a meta data value: none when there is no such row; false when the read failed.
