@@ -145,7 +145,9 @@ void CCustomTreeCtrl::Reload()
             AddCards(cards);
         }
     }
-    m_root->setExpanded(true);
+    if (m_root != nullptr) {
+        m_root->setExpanded(true);
+    }
 }
 
 void CCustomTreeCtrl::InsertRootItem()
@@ -157,11 +159,13 @@ void CCustomTreeCtrl::InsertRootItem()
     m_icons->Create(false);
     setIconSize(m_icons->IconSize());
 
+    // Without an open wallet the tree stays empty.
     const CDataLayer* wallet = CurrentWallet();
-    m_root = new QTreeWidgetItem;
-    if (wallet != nullptr) {
-        m_root->setText(0, GetFileTitleText(FromText(wallet->GetDbPath()), false));
+    if (wallet == nullptr || wallet->IsConnected() != 1) {
+        return;
     }
+    m_root = new QTreeWidgetItem;
+    m_root->setText(0, GetFileTitleText(FromText(wallet->GetDbPath()), false));
     m_root->setIcon(0, m_icons->BuiltInIcon(kWalletIcon));
     QFont bold = font();
     bold.setBold(true);

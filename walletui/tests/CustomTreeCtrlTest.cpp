@@ -73,6 +73,33 @@ TEST_F(CustomTreeCtrlTest, AWalletWithoutCategoriesShowsTheBoldRootAlone)
     EXPECT_TRUE(root->isSelected());
 }
 
+TEST_F(CustomTreeCtrlTest, WithoutAnOpenWalletTheTreeIsEmpty)
+{
+    // The wallet left installed but closed, or no wallet at all, in both editions.
+    for (const Edition edition : {Edition::Device, Edition::Desktop}) {
+        for (const bool uninstalled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "device " << (edition == Edition::Device)
+                                            << " uninstalled " << uninstalled);
+            ScopedEdition shown(edition);
+            ItemViewTestWallet closing;
+            closing.AddCategory(QStringLiteral("Travel"));
+            auto tree = MakeTree();
+            tree->Reload();
+            ASSERT_EQ(tree->topLevelItemCount(), 1);
+
+            if (uninstalled) {
+                closing.services.Holder().Install(nullptr);
+            } else {
+                closing.Layer().Disconnect();
+            }
+            tree->Reload();
+            EXPECT_EQ(tree->topLevelItemCount(), 0);
+            EXPECT_EQ(tree->RootItem(), nullptr);
+            EXPECT_EQ(tree->GetSelectedItemData(), nullptr);
+        }
+    }
+}
+
 TEST_F(CustomTreeCtrlTest, DeviceShowsCategoriesBoldWithTheirCardsInTextOrder)
 {
     ScopedEdition device(Edition::Device);

@@ -41,7 +41,7 @@ public:
 
     // Rebuilds the tree from the wallet: the root, every category reachable from the top
     // level and, where the tree shows cards, every card under its category. The root ends
-    // selected and expanded.
+    // selected and expanded. Without an open wallet the tree is empty, without a root.
     void Reload();
 
     // Adds every category of the list (those whose parents are in the list, depth first) or
@@ -85,7 +85,7 @@ public:
     // without an identifier deletes nothing.
     bool DeleteFromWallet(QTreeWidgetItem* item);
 
-    // The wallet's item at the top.
+    // The wallet's item at the top; null without an open wallet.
     QTreeWidgetItem* RootItem() const { return m_root; }
 
     // The record of the selected item; null for the root or no selection.
