@@ -480,7 +480,16 @@ QString CMainFrame::LoadRememberedPassword(CDataLayer& layer)
 
 void CMainFrame::SaveRememberedPassword(CDataLayer& layer, const QString& password, bool remember)
 {
-    ::SaveRememberedPassword(layer, password, remember);
+    if (!::SaveRememberedPassword(layer, password, remember))
+        ReportPasswordNotForgotten(this);
+}
+
+void CMainFrame::ShowWaitText(const QString& text)
+{
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
 }
 
 bool CMainFrame::Sqlite3Upgrade(const QString& walletPath)

@@ -79,6 +79,7 @@ public:
     QWidget* CreateCopyButton(QWidget& edit) override;
     void SetCopyButtonBackColor(QWidget& button, const QColor& color) override;
     QString GetWebLink(int linkNumber) override;
+    void ShowWaitText(const QString& text) override;
 
     // Runs the card dialog on a card loaded in full, or on a new card without an id, and
     // saves it; true when the card was changed and saved. Also the edition's card editor.

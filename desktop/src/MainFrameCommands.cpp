@@ -12,6 +12,7 @@
 #include "MainFrame.h"
 #include "NavigatorPanes.h"
 #include "PageNavigator.h"
+#include "RememberedPassword.h"
 #include "TemplatesView.h"
 #include "WebLinks.h"
 #include "WizardBinding.h"
@@ -112,10 +113,16 @@ void CMainFrame::OnNewWallet()
 
 void CMainFrame::OnChangePassword()
 {
-    if (CDataLayer* wallet = CurrentWallet()) {
-        ChangePasswordFlow(
-            *wallet, [](CDataLayer& layer) { return SetPasswordFlow(layer); }, this);
-    }
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr)
+        return;
+    QString newPassword;
+    const PasswordChangeResult result = ChangePasswordFlow(
+        *wallet,
+        [&newPassword](CDataLayer& layer) { return SetPasswordFlow(layer, {}, &newPassword); },
+        this);
+    if (result == PasswordChangeResult::Changed && !ReplaceRememberedPassword(*wallet, newPassword))
+        ReportPasswordNotForgotten(this);
 }
 
 void CMainFrame::OnWalletInformation()

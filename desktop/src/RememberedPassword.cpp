@@ -2,8 +2,10 @@
 
 #include "brennic/DataLayer.h"
 #include "platform/Registry.h"
+#include "platform/UiPrompts.h"
 #include "platform/UserSecretProtector.h"
 #include "walletui/RecentCards.h"
+#include "walletui/StringTable.h"
 
 #include <QUuid>
 #include <QtEndian>
@@ -14,6 +16,8 @@ using platform::RegKey;
 using platform::RegResult;
 
 namespace {
+
+constexpr int kPasswordNotForgottenText = 922;
 
 const QUuid kRememberedPasswordIdentifier(QStringLiteral("{B098904E-1D30-4C38-860B-002D6F54518A}"));
 
@@ -46,6 +50,15 @@ std::optional<QString> FromUtf16LittleEndian(const QByteArray& bytes)
     return text;
 }
 
+// Whether the store holds a value for the wallet, whether or not it can be read back.
+bool HasRememberedValue(const QString& name)
+{
+    RegKey key;
+    platform::RegValue value;
+    return key.open(CurrentUser(), RememberedPasswordKeyPath(), RegAccess::Read) == RegResult::Ok &&
+           key.queryValue(name, value) == RegResult::Ok;
+}
+
 } // namespace
 
 QString RememberedPasswordKeyPath()
@@ -53,25 +66,42 @@ QString RememberedPasswordKeyPath()
     return GetStoreKeyPath(kRememberedPasswordIdentifier);
 }
 
-void SaveRememberedPassword(CDataLayer& layer, const QString& password, bool remember)
+bool SaveRememberedPassword(CDataLayer& layer, const QString& password, bool remember)
 {
+    const QString name = ValueName(layer);
     RegKey key;
     if (key.create(CurrentUser(), RememberedPasswordKeyPath(), RegAccess::ReadWrite) !=
         RegResult::Ok) {
-        return;
+        return !HasRememberedValue(name);
     }
-    const QString name = ValueName(layer);
-    std::optional<QByteArray> blob;
     if (remember) {
-        blob = platform::UserSecretProtector::current().Protect(Utf16LittleEndian(password),
-                                                                name.toUtf8());
+        const std::optional<QByteArray> blob = platform::UserSecretProtector::current().Protect(
+            Utf16LittleEndian(password), name.toUtf8());
+        if (blob && key.setBinary(name, *blob) == RegResult::Ok) {
+            return true;
+        }
     }
-    // Without a protected form nothing is kept, so no earlier password outlives this login.
-    if (blob) {
-        key.setBinary(name, *blob);
-    } else {
-        key.deleteValue(name);
+    // Without the new password stored nothing is kept, so no earlier password outlives this
+    // login.
+    const RegResult removed = key.deleteValue(name);
+    return removed == RegResult::Ok || removed == RegResult::NotFound;
+}
+
+bool ReplaceRememberedPassword(CDataLayer& layer, const QString& newPassword)
+{
+    if (!HasRememberedValue(ValueName(layer))) {
+        return true;
     }
+    return SaveRememberedPassword(layer, newPassword, true);
+}
+
+void ReportPasswordNotForgotten(QWidget* owner)
+{
+    platform::UiPrompts::current().message(
+        platform::MessagePrompt{.text = LoadResString(kPasswordNotForgottenText),
+                                .icon = platform::PromptIcon::Warning,
+                                .buttons = platform::PromptButtons::Ok,
+                                .owner = owner});
 }
 
 QString LoadRememberedPassword(CDataLayer& layer)

@@ -1,15 +1,30 @@
 #include "RememberedPassword.h"
 
+#include "CommandIds.h"
+#include "MainFrame.h"
 #include "platform/Registry.h"
 #include "platform/UserSecretProtector.h"
+#include "support/DesktopTestFixtures.h"
+#include "walletui/ControlIds.h"
+#include "walletui/DlgPassword1.h"
+#include "walletui/DlgPasswordType.h"
+#include "walletui/LoginFlow.h"
+#include "walletui/PasswordChange.h"
+#include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
+#include "walletui/testing/DialogSteps.h"
+#include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/TemporaryRegistry.h"
 #include "walletui/testing/TestWalletFile.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 using platform::RegKey;
 using platform::RegResult;
@@ -65,7 +80,17 @@ protected:
             {.secretService = false, .keyFilePath = keys.filePath(user + "/user.key")});
     }
 
+    // A protector whose key can never be kept: a file stands where its folder would be.
+    UserSecretProtector UnusableProtector() const
+    {
+        QFile blocker(blocked.filePath(QStringLiteral("file")));
+        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+        return UserSecretProtector(
+            {.secretService = false, .keyFilePath = blocked.filePath("file/keys/user.key")});
+    }
+
     QTemporaryDir keys;
+    QTemporaryDir blocked;
     TemporaryRegistry registry;
     UserSecretProtector protector = ProtectorOf(QStringLiteral("tavish"));
     platform::ScopedService<UserSecretProtector> installedProtector{protector};
@@ -82,7 +107,7 @@ TEST_F(RememberedPasswordTest, ARememberedPasswordIsStoredProtectedAndReadBack)
 {
     EXPECT_EQ(LoadRememberedPassword(wallet.layer), QString());
 
-    SaveRememberedPassword(wallet.layer, QStringLiteral("s3cr\u00e9t"), true);
+    EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("s3cr\u00e9t"), true));
 
     EXPECT_EQ(LoadRememberedPassword(wallet.layer), QStringLiteral("s3cr\u00e9t"));
     const std::optional<RegValue> stored = StoredValue(wallet.layer);
@@ -91,18 +116,18 @@ TEST_F(RememberedPasswordTest, ARememberedPasswordIsStoredProtectedAndReadBack)
     EXPECT_FALSE(stored->data.contains(Utf16LittleEndian(QStringLiteral("s3cr\u00e9t"))));
     EXPECT_FALSE(stored->data.contains("s3cr"));
 
-    SaveRememberedPassword(wallet.layer, QStringLiteral("changed"), true);
+    EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("changed"), true));
     EXPECT_EQ(LoadRememberedPassword(wallet.layer), QStringLiteral("changed"));
 }
 
 TEST_F(RememberedPasswordTest, LoggingInWithoutRememberForgetsThePassword)
 {
-    SaveRememberedPassword(wallet.layer, QStringLiteral("secret"), true);
-    SaveRememberedPassword(wallet.layer, QStringLiteral("secret"), false);
+    EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("secret"), true));
+    EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("secret"), false));
     EXPECT_EQ(StoredValue(wallet.layer), std::nullopt);
     EXPECT_EQ(LoadRememberedPassword(wallet.layer), QString());
 
-    SaveRememberedPassword(wallet.layer, QStringLiteral("secret"), false);
+    EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("secret"), false));
     EXPECT_EQ(LoadRememberedPassword(wallet.layer), QString()) << "nothing to forget is fine";
 }
 
@@ -116,21 +141,21 @@ TEST_F(RememberedPasswordTest, EachStoreIdentifierHasItsOwnPasswordAndCopiesShar
     CDataLayer copy;
     ASSERT_EQ(copy.Connect(ToText(copyPath)), CDataLayer::ConnectOk);
 
-    SaveRememberedPassword(wallet.layer, QStringLiteral("first"), true);
-    SaveRememberedPassword(other.layer, QStringLiteral("second"), true);
+    EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("first"), true));
+    EXPECT_TRUE(SaveRememberedPassword(other.layer, QStringLiteral("second"), true));
 
     EXPECT_EQ(LoadRememberedPassword(wallet.layer), QStringLiteral("first"));
     EXPECT_EQ(LoadRememberedPassword(other.layer), QStringLiteral("second"));
     EXPECT_EQ(LoadRememberedPassword(copy), QStringLiteral("first"));
 
-    SaveRememberedPassword(other.layer, QString(), false);
+    EXPECT_TRUE(SaveRememberedPassword(other.layer, QString(), false));
     EXPECT_EQ(LoadRememberedPassword(wallet.layer), QStringLiteral("first"));
 }
 
 TEST_F(RememberedPasswordTest, WhatCannotBeUnprotectedCountsAsAbsent)
 {
     TestWalletFile other;
-    SaveRememberedPassword(wallet.layer, QStringLiteral("mine"), true);
+    EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("mine"), true));
     const std::optional<RegValue> mine = StoredValue(wallet.layer);
     ASSERT_TRUE(mine);
 
@@ -162,7 +187,7 @@ TEST_F(RememberedPasswordTest, ATextValueOfTheOlderFormIsNeitherReadNorKept)
         Store(name, text);
         EXPECT_EQ(LoadRememberedPassword(wallet.layer), QString());
 
-        SaveRememberedPassword(wallet.layer, QStringLiteral("new"), remember);
+        EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("new"), remember));
         const std::optional<RegValue> stored = StoredValue(wallet.layer);
         if (remember) {
             ASSERT_TRUE(stored);
@@ -186,23 +211,18 @@ TEST_F(RememberedPasswordTest, APasswordReadBackIsCutToFiftyCharacters)
         {QString(80, u'\u20ac'), QString(50, u'\u20ac')},
     };
     for (const auto& c : cases) {
-        SaveRememberedPassword(wallet.layer, c.saved, true);
+        EXPECT_TRUE(SaveRememberedPassword(wallet.layer, c.saved, true));
         EXPECT_EQ(LoadRememberedPassword(wallet.layer), c.loaded);
     }
 }
 
 TEST_F(RememberedPasswordTest, WhenNothingCanBeProtectedNoEarlierPasswordStays)
 {
-    SaveRememberedPassword(wallet.layer, QStringLiteral("earlier"), true);
-    QTemporaryDir blocked;
-    QFile blocker(blocked.filePath(QStringLiteral("file")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    UserSecretProtector broken(
-        {.secretService = false, .keyFilePath = blocked.filePath("file/keys/user.key")});
+    EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("earlier"), true));
+    UserSecretProtector broken = UnusableProtector();
     platform::ScopedService<UserSecretProtector> useBroken(broken);
 
-    SaveRememberedPassword(wallet.layer, QStringLiteral("newer"), true);
+    EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("newer"), true));
 
     EXPECT_EQ(StoredValue(wallet.layer), std::nullopt);
     EXPECT_EQ(LoadRememberedPassword(wallet.layer), QString());
@@ -216,8 +236,144 @@ TEST_F(RememberedPasswordTest, AnUnusableRegistryIsSilent)
     blocker.close();
     qputenv("VESSIK_REGISTRY", QFile::encodeName(folder.filePath("file/registry.db")));
 
-    SaveRememberedPassword(wallet.layer, QStringLiteral("secret"), true);
+    EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("secret"), true));
     EXPECT_EQ(LoadRememberedPassword(wallet.layer), QString());
+}
+
+// The registry refusing to remove any value, as a store that cannot be written would.
+void RefuseRemovingValues()
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open(QFile::encodeName(platform::Registry::storePath(platform::Machine::Desktop))
+                         .constData(),
+                     &db),
+        SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER keep BEFORE DELETE ON RegValues "
+                           "BEGIN SELECT RAISE(ABORT, 'kept'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(RememberedPasswordTest, APasswordThatCannotBeForgottenIsAFailure)
+{
+    EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("secret"), true));
+    TestWalletFile nothingRemembered;
+    RefuseRemovingValues();
+
+    EXPECT_FALSE(SaveRememberedPassword(wallet.layer, QStringLiteral("secret"), false));
+    EXPECT_EQ(LoadRememberedPassword(wallet.layer), QStringLiteral("secret"));
+    EXPECT_TRUE(SaveRememberedPassword(nothingRemembered.layer, QStringLiteral("secret"), false))
+        << "nothing to forget is no failure";
+
+    // A new password that cannot be protected forgets the earlier one, which stays here.
+    UserSecretProtector broken = UnusableProtector();
+    platform::ScopedService<UserSecretProtector> useBroken(broken);
+    EXPECT_FALSE(SaveRememberedPassword(wallet.layer, QStringLiteral("newer"), true));
+}
+
+TEST_F(RememberedPasswordTest, AChangedPasswordReplacesOnlyARememberedOne)
+{
+    TestWalletFile nothingRemembered;
+    EXPECT_TRUE(SaveRememberedPassword(wallet.layer, QStringLiteral("old"), true));
+
+    EXPECT_TRUE(ReplaceRememberedPassword(wallet.layer, QStringLiteral("new")));
+    EXPECT_TRUE(ReplaceRememberedPassword(nothingRemembered.layer, QStringLiteral("new")));
+
+    EXPECT_EQ(LoadRememberedPassword(wallet.layer), QStringLiteral("new"));
+    EXPECT_EQ(StoredValue(nothingRemembered.layer), std::nullopt);
+}
+
+// The program's shell around the current wallet: its login and Change Password keep the
+// remembered password in step with the wallet's, and say when one cannot be forgotten.
+class RememberedPasswordFrameTest : public DesktopProgramTest
+{
+protected:
+    RememberedPasswordFrameTest()
+    {
+        m_settings.AutoAcceptPassword = false;
+        m_frame.show();
+    }
+
+    CDataLayer& Wallet() { return m_wallet.Layer(); }
+
+    void ScriptPasswordChange(ModalDialogScript& script, const QString& newPassword)
+    {
+        script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
+        script.Then<CDlgPasswordType>([](CDlgPasswordType& dialog) {
+            FindControl<QRadioButton>(&dialog, DlgPasswordTypeControl::DesktopAlphanumeric)
+                ->setChecked(true);
+            FindControl<QPushButton>(&dialog, IDOK)->click();
+        });
+        for (int entry = 0; entry < 2; ++entry)
+            script.Then<CDlgPassword1>(TypePassword(newPassword));
+        script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
+    }
+
+    QStringList MessageTexts() const
+    {
+        QStringList texts;
+        for (const platform::PromptRecord& record : m_prompts.records())
+            texts << record.text;
+        return texts;
+    }
+
+    QTemporaryDir m_keys;
+    UserSecretProtector m_protector{
+        {.secretService = false, .keyFilePath = m_keys.filePath(QStringLiteral("user.key"))}};
+    platform::ScopedService<UserSecretProtector> m_installedProtector{m_protector};
+    CMainFrame m_frame;
+};
+
+TEST_F(RememberedPasswordFrameTest, ALoginThatCannotForgetThePasswordSaysSo)
+{
+    ASSERT_TRUE(SaveRememberedPassword(Wallet(), QStringLiteral("secret"), true));
+    RefuseRemovingValues();
+    ModalDialogScript script;
+    script.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
+        FindControl<QCheckBox>(&dialog, PasswordDialogControl::DesktopRemember)->setChecked(false);
+        PressDone(dialog);
+    });
+    m_prompts.answerMessage(platform::PromptAnswer::Ok);
+
+    EXPECT_TRUE(LoginFlow(Wallet()));
+
+    EXPECT_EQ(MessageTexts(), QStringList{LoadResString(Edition::Desktop, 922)});
+    EXPECT_EQ(m_prompts.records().front().icon, platform::PromptIcon::Warning);
+}
+
+TEST_F(RememberedPasswordFrameTest, ChangePasswordReplacesTheRememberedPasswordOnlyWhenItChanged)
+{
+    struct Case
+    {
+        const char* name;
+        bool changeFails;
+        QString newPassword;
+        QString rememberedAfter;
+    };
+    const Case cases[] = {
+        {"changed", false, QStringLiteral("fresh"), QStringLiteral("fresh")},
+        {"failed", true, QStringLiteral("other"), QStringLiteral("secret")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SaveRememberedPassword(Wallet(), QStringLiteral("secret"), true));
+        if (c.changeFails) {
+            m_wallet.ExecuteSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Category "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
+        m_wallet.AddCategory(QStringLiteral("Travel"));
+        ModalDialogScript script;
+        ScriptPasswordChange(script, c.newPassword);
+        m_prompts.answerMessage(platform::PromptAnswer::Ok);
+
+        m_frame.OnCommand(CommandId::ChangePassword);
+
+        EXPECT_EQ(script.Shown().size(), 5);
+        EXPECT_EQ(LoadRememberedPassword(Wallet()), c.rememberedAfter);
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "walletui/WindowHelpers.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ModalDialogScript.h"
+#include "walletui/testing/ObservedUiPrompts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -336,48 +337,18 @@ TEST_F(TemplatesViewTest, ImportAddsANewTemplateUnderItsOwnIdentifierOnce)
     EXPECT_EQ(records[1].icon, PromptIcon::Warning);
 }
 
-// Prompts answered by the test's script, each message noting whether Harbel is loaded then.
-class HarbelProbingPrompts final : public platform::UiPrompts
-{
-public:
-    explicit HarbelProbingPrompts(platform::ScriptedUiPrompts& script) : m_script(script) {}
-
-    platform::PromptAnswer message(const platform::MessagePrompt& prompt) override
-    {
-        void* const loaded = dlopen(HARBEL_DOUBLE_FOLDER "/libHarbel.so", RTLD_NOW | RTLD_NOLOAD);
-        loadedAtMessage.push_back(loaded != nullptr);
-        if (loaded != nullptr)
-            dlclose(loaded);
-        return m_script.message(prompt);
-    }
-    std::optional<QString> openFile(const platform::FilePrompt& prompt) override
-    {
-        return m_script.openFile(prompt);
-    }
-    std::optional<QString> saveFile(const platform::FilePrompt& prompt) override
-    {
-        return m_script.saveFile(prompt);
-    }
-    std::optional<QString> browseFolder(const platform::FolderPrompt& prompt) override
-    {
-        return m_script.browseFolder(prompt);
-    }
-    std::optional<QColor> chooseColor(const platform::ColorPrompt& prompt) override
-    {
-        return m_script.chooseColor(prompt);
-    }
-
-    std::vector<bool> loadedAtMessage;
-
-private:
-    platform::ScriptedUiPrompts& m_script;
-};
-
 // Harbel stays loaded until the template it filled is saved and the import announced; only
 // then does it go.
 TEST_F(TemplatesViewTest, HarbelStaysLoadedUntilTheImportedTemplateIsSaved)
 {
-    HarbelProbingPrompts prompts(m_prompts);
+    // Each message notes whether Harbel is loaded then.
+    std::vector<bool> loadedAtMessage;
+    ObservedUiPrompts prompts(m_prompts, [&loadedAtMessage](const platform::MessagePrompt&) {
+        void* const loaded = dlopen(HARBEL_DOUBLE_FOLDER "/libHarbel.so", RTLD_NOW | RTLD_NOLOAD);
+        loadedAtMessage.push_back(loaded != nullptr);
+        if (loaded != nullptr)
+            dlclose(loaded);
+    });
     platform::ScopedService<platform::UiPrompts> probing(prompts);
     std::optional<ScopedHarbelDouble> harbelDouble(std::in_place);
     harbelDouble->State().importScripted = true;
@@ -391,7 +362,7 @@ TEST_F(TemplatesViewTest, HarbelStaysLoadedUntilTheImportedTemplateIsSaved)
 
     EXPECT_FALSE(harbelDouble.has_value());
     EXPECT_EQ(StoredTemplates().value(QStringLiteral("Locker")), FromText(kImportedId));
-    EXPECT_EQ(prompts.loadedAtMessage, std::vector<bool>{true});
+    EXPECT_EQ(loadedAtMessage, std::vector<bool>{true});
     void* const loaded = dlopen(HARBEL_DOUBLE_FOLDER "/libHarbel.so", RTLD_NOW | RTLD_NOLOAD);
     EXPECT_EQ(loaded, nullptr);
     if (loaded != nullptr)

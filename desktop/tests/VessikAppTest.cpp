@@ -536,13 +536,8 @@ protected:
     // logs in with "secret"; what the agent reported.
     AgentReport Run(const QString& mode, const QStringList& arguments)
     {
-        const QString reportPath = m_programs.FilePath(mode + QStringLiteral(".report"));
-        m_programs.Insert(QStringLiteral("VESSIK_AGENT"), mode);
-        m_programs.Insert(QStringLiteral("VESSIK_AGENT_REPORT"), reportPath);
-        QProcess program;
-        Start(program, arguments);
-        EXPECT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(program)) << mode.toStdString();
-        return AgentReport::Read(reportPath);
+        return m_programs.RunAgent(QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), mode,
+                                   arguments);
     }
 };
 

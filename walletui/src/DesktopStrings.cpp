@@ -82,6 +82,11 @@ constexpr StringTableEntry kDesktopStrings[] = {
           u"been closed. Please open a wallet or create a new one."},
     {910, u"The wallet was changed by another program. Open it again to see the changes; "
           u"nothing was saved."},
+    {920, u"%s is in use by another program. Vessik waited, but the wallet was not released. "
+          u"Close the other program or let it finish, then choose Retry to try again."},
+    {921, u"Opening %s. Please wait..."},
+    {922, u"The remembered password of this wallet could not be removed. It will still be "
+          u"filled in the next time the wallet is opened."},
     {32771, u"Show or hide the menu bar"},
     {32772, u"Delete the selected item"},
     {32775, u"Edit the selected item"},

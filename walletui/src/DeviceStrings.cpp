@@ -76,6 +76,8 @@ constexpr StringTableEntry kDeviceStrings[] = {
     {900, u"The selected item could not be deleted. The wallet has not been changed."},
     {910, u"The wallet was changed by another program. Open it again to see the changes; "
           u"nothing was saved."},
+    {920, u"%s is in use by another program. Vessik waited, but the wallet was not released. "
+          u"Close the other program or let it finish, then choose Retry to try again."},
     {57344, u"Vessik"},
     {61712, u"Please enter an integer."},
     {61714, u"Please enter an integer between %1 and %2."},

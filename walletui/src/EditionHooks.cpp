@@ -65,6 +65,8 @@ QString EditionHooks::GetWebLink(int)
     return {};
 }
 
+void EditionHooks::ShowWaitText(const QString&) {}
+
 EditionHooks& EditionHooks::defaultInstance()
 {
     static EditionHooks defaults;

@@ -2,6 +2,7 @@
 
 #include "DialogSupport.h"
 #include "FlowSupport.h"
+#include "WalletConnectWait.h"
 #include "brennic/DataLayer.h"
 #include "walletui/AppSettings.h"
 #include "walletui/DlgStartup.h"
@@ -133,6 +134,8 @@ private:
     // Asks where to create the wallet or which to open; none when the dialog was cancelled.
     std::optional<QString> AskForFile(bool create) const;
     void ShowPathMessage(int stringId, PromptIcon icon) const;
+    // Shows the message with Retry and Cancel; true for Retry.
+    bool AskRetry(int stringId, PromptIcon icon) const;
     bool Install(WalletHolder& holder);
     bool GiveUp();
 
@@ -169,6 +172,12 @@ bool OpenWalletFlow::Run(WalletHolder& holder)
         case ConnectReaction::Message:
             ShowPathMessage(step.messageId, step.icon);
             break;
+        case ConnectReaction::Busy:
+            if (AskRetry(step.messageId, step.icon)) {
+                status = Connect();
+                continue;
+            }
+            return GiveUp();
         case ConnectReaction::Upgrade:
             if (CurrentEditionHooks().Sqlite3Upgrade(m_path)) {
                 m_layer.reset();
@@ -221,7 +230,7 @@ bool OpenWalletFlow::Run(WalletHolder& holder)
 
 CDataLayer::ConnectStatus OpenWalletFlow::Connect()
 {
-    return m_layer->Connect(ToText(m_path));
+    return ConnectShowingWait(*m_layer, m_path);
 }
 
 std::optional<QString> OpenWalletFlow::AskForFile(bool create) const
@@ -246,6 +255,16 @@ std::optional<QString> OpenWalletFlow::AskForFile(bool create) const
 void OpenWalletFlow::ShowPathMessage(int stringId, PromptIcon icon) const
 {
     ShowMessage(m_owner, FormatResString(stringId, m_path), icon);
+}
+
+bool OpenWalletFlow::AskRetry(int stringId, PromptIcon icon) const
+{
+    platform::MessagePrompt prompt;
+    prompt.text = FormatResString(stringId, m_path);
+    prompt.icon = icon;
+    prompt.buttons = platform::PromptButtons::RetryCancel;
+    prompt.owner = m_owner;
+    return platform::UiPrompts::current().message(prompt) == platform::PromptAnswer::Retry;
 }
 
 bool OpenWalletFlow::Install(WalletHolder& holder)

@@ -24,6 +24,8 @@ ConnectStep StepForConnectStatus(int status, Edition edition, bool upgradeTried)
         return MessageStep(edition, 138, 104, PromptIcon::Warning);
     case CDataLayer::ConnectInvalidFile:
         return MessageStep(edition, 137, 103, PromptIcon::Warning);
+    case CDataLayer::ConnectBusy:
+        return {ConnectReaction::Busy, kWalletBusyText, PromptIcon::Warning};
     case CDataLayer::ConnectNeedsUpgrade:
         if (edition == Edition::Device) {
             return {ConnectReaction::Message, 160, PromptIcon::Stop};

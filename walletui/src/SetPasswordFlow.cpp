@@ -40,7 +40,8 @@ bool StorePassword(CDataLayer& layer, CDataLayer::PasswordType type, const QStri
 
 } // namespace
 
-bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPassword)
+bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPassword,
+                     QString* storedPassword)
 {
     QWidget* owner = FlowOwner();
     CDlgPasswordType typeDialog(owner);
@@ -73,6 +74,9 @@ bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPass
             continue;
         }
         if (StorePassword(layer, type, *first, writesWithPassword)) {
+            if (storedPassword != nullptr) {
+                *storedPassword = *first;
+            }
             return true;
         }
         // Another password would fail the same way: the caller tells the user.

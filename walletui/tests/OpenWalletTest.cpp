@@ -20,19 +20,24 @@
 #include "walletui/WalletText.h"
 #include "walletui/testing/DialogSteps.h"
 #include "walletui/testing/ModalDialogScript.h"
+#include "walletui/testing/ObservedUiPrompts.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 #include "walletui/testing/TemporaryRegistry.h"
 #include "walletui/testing/TestProgramServices.h"
+#include "walletui/testing/WalletHeldElsewhere.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
@@ -571,7 +576,9 @@ TEST(OpenWalletSteps, EveryConnectStatusHasItsStep)
         {5, desktop, true, ConnectReaction::Message, 103, PromptIcon::Warning},
         {6, device, false, ConnectReaction::Fallback, 0, PromptIcon::None},
         {6, desktop, false, ConnectReaction::Fallback, 0, PromptIcon::None},
-        {7, desktop, false, ConnectReaction::Fallback, 0, PromptIcon::None},
+        {7, device, false, ConnectReaction::Busy, kWalletBusyText, PromptIcon::Warning},
+        {7, desktop, false, ConnectReaction::Busy, kWalletBusyText, PromptIcon::Warning},
+        {8, desktop, false, ConnectReaction::Fallback, 0, PromptIcon::None},
         {-1, device, false, ConnectReaction::Fallback, 0, PromptIcon::None},
     };
     for (const Row& row : rows) {
@@ -1088,6 +1095,98 @@ TEST_F(DesktopOpenWalletTest, AWrongRememberedPasswordComesBackPrefilled)
         TypePassword(QStringLiteral("secret"))(dialog);
     });
     EXPECT_TRUE(OpenWallet(path, false));
+}
+
+// A wallet another program holds: the flow waits for it while the windows go on painting,
+// then says it is in use and offers to try again; it is never taken for a missing file.
+
+// Counts the paints of a visible window that asks to be painted again every few moments, and
+// how many of them came while the wait cursor showed.
+class PaintWatch : public QWidget
+{
+public:
+    PaintWatch()
+    {
+        resize(120, 80);
+        show();
+        connect(&m_repaint, &QTimer::timeout, this, [this] { update(); });
+        m_repaint.start(20);
+    }
+
+    int paintsWhileWaiting = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Qt::white);
+        const QCursor* cursor = QApplication::overrideCursor();
+        if (cursor != nullptr && cursor->shape() == Qt::WaitCursor) {
+            ++paintsWhileWaiting;
+        }
+    }
+
+private:
+    QTimer m_repaint;
+};
+
+TEST_P(OpenWalletTest, AtStartABusyWalletIsWaitedForVisiblyThenReportedNeverReplaced)
+{
+    const QString path = files.Locked(QStringLiteral("busy.vk2"), QStringLiteral("secret"));
+    WalletHeldElsewhere other(path);
+    ASSERT_TRUE(other.IsHeld());
+    PaintWatch window;
+    prompts.answerMessage(PromptAnswer::Cancel);
+
+    EXPECT_FALSE(OpenWallet(path, true));
+
+    EXPECT_GT(window.paintsWhileWaiting, 0) << "the windows froze while the wallet was waited for";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Messages(),
+              (std::vector<Message>{PathMessage(kWalletBusyText, path, PromptIcon::Warning)}));
+    EXPECT_EQ(prompts.records().front().buttons, platform::PromptButtons::RetryCancel);
+    EXPECT_TRUE(dialogs.Shown().isEmpty()) << "the start-up dialog offered to replace it";
+    EXPECT_EQ(holder.Get(), nullptr);
+    if (!IsDevice()) {
+        EXPECT_EQ(hooks.waitTexts,
+                  (QStringList{QStringLiteral("Opening %1. Please wait...").arg(path), QString()}));
+    }
+}
+
+TEST_F(DesktopOpenWalletTest, ABusyWalletChosenToOpenLeavesTheCurrentOneWhenNotRetried)
+{
+    CDataLayer* previous = InstallPreviousWallet();
+    const QString path = files.Locked(QStringLiteral("busy.vk2"), QStringLiteral("secret"));
+    WalletHeldElsewhere other(path);
+    ASSERT_TRUE(other.IsHeld());
+    prompts.answerMessage(PromptAnswer::Cancel);
+
+    EXPECT_FALSE(OpenWallet(path, false));
+
+    EXPECT_EQ(Messages(),
+              (std::vector<Message>{PathMessage(kWalletBusyText, path, PromptIcon::Warning)}));
+    EXPECT_EQ(holder.Get(), previous);
+    EXPECT_EQ(holder.Get()->IsConnected(), 1);
+    EXPECT_TRUE(recentFiles.paths.isEmpty());
+}
+
+TEST_P(OpenWalletTest, RetryOpensABusyWalletOnceTheOtherProgramLetItGo)
+{
+    const QString path = files.Locked(QStringLiteral("busy.vk2"), QStringLiteral("secret"));
+    WalletHeldElsewhere other(path);
+    ASSERT_TRUE(other.IsHeld());
+    // The other program lets the wallet go while the message shows.
+    ObservedUiPrompts releasing(
+        prompts, [&other](const platform::MessagePrompt&) { EXPECT_TRUE(other.Release()); });
+    platform::ScopedService<platform::UiPrompts> installedReleasing(releasing);
+    prompts.answerMessage(PromptAnswer::Retry);
+    dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
+
+    EXPECT_TRUE(OpenWallet(path, false));
+
+    EXPECT_EQ(Messages().size(), 1u);
+    ASSERT_NE(holder.Get(), nullptr);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
+    EXPECT_EQ(holder.Get()->IsConnected(), 1);
 }
 
 // The set-password flow on its own, as the change-password command runs it.

@@ -73,6 +73,16 @@ const StringCase kStringCases[] = {
     {Edition::Desktop, 902,
      u"The wallet could not be opened again after the Wallet Synchronization Wizard and has "
      u"been closed. Please open a wallet or create a new one."},
+    {Edition::Device, 920,
+     u"%s is in use by another program. Vessik waited, but the wallet was not released. Close "
+     u"the other program or let it finish, then choose Retry to try again."},
+    {Edition::Desktop, 920,
+     u"%s is in use by another program. Vessik waited, but the wallet was not released. Close "
+     u"the other program or let it finish, then choose Retry to try again."},
+    {Edition::Desktop, 921, u"Opening %s. Please wait..."},
+    {Edition::Desktop, 922,
+     u"The remembered password of this wallet could not be removed. It will still be filled in "
+     u"the next time the wallet is opened."},
 };
 
 class StringTableTest : public testing::TestWithParam<StringCase>

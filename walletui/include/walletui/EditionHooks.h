@@ -74,6 +74,12 @@ public:
     virtual void MoveFocusFromCategoryTree(bool shift);
     // The web address of a link number; empty when the edition has none.
     virtual QString GetWebLink(int linkNumber);
+
+    // Both editions.
+
+    // While the program waits for something the user cannot see (a wallet another program
+    // holds): a text that says what it waits for; an empty text when the wait is over.
+    virtual void ShowWaitText(const QString& text);
 };
 
 inline EditionHooks& CurrentEditionHooks()

@@ -6,12 +6,17 @@
 // The decisions of the open flow (OpenWallet): what it does with each status that
 // CDataLayer::Connect reports, and where it goes when that status gave no wallet.
 
+// "%s is in use by another program..." (both editions' tables); asked with Retry and Cancel.
+inline constexpr int kWalletBusyText = 920;
+
 enum class ConnectReaction
 {
     Login,       // a wallet with a password: log in
     SetPassword, // a new wallet: choose its first password
     Message,     // report the file, then fall back
     Upgrade,     // hand a file of the older format to the upgrade, then open it anew
+    Busy,        // another program holds the file: report it and offer to try again; it is
+                 // never taken for a missing file, so nothing is offered in its place
     Fallback,    // no wallet here: fall back at once
 };
 

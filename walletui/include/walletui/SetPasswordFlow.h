@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class CDataLayer;
@@ -15,5 +16,6 @@ using WritesWithPassword = std::function<bool(CDataLayer&)>;
 // key stays as it was, "Please choose a different password." is shown and the password is
 // asked again. True once stored; false on Cancel, and when the wallet was changed by another
 // program (CDataLayer::GetLastFailure tells). Inside a caller's transaction it is a
-// nested one.
-bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPassword = {});
+// nested one. A caller that keeps the password (a remembered one) gets it in storedPassword.
+bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPassword = {},
+                     QString* storedPassword = nullptr);

@@ -59,6 +59,18 @@ QString PrivateProgramEnvironment::DeviceRegistry() const
     return FilePath(QStringLiteral("device-registry.db"));
 }
 
+AgentReport PrivateProgramEnvironment::RunAgent(const QString& program, const QString& mode,
+                                                const QStringList& arguments)
+{
+    const QString reportPath = FilePath(mode + QStringLiteral(".report"));
+    Insert(QStringLiteral("VESSIK_AGENT"), mode);
+    Insert(QStringLiteral("VESSIK_AGENT_REPORT"), reportPath);
+    QProcess process;
+    Start(process, program, arguments);
+    EXPECT_TRUE(AwaitSuccessfulExit(process)) << mode.toStdString();
+    return AgentReport::Read(reportPath);
+}
+
 void PrivateProgramEnvironment::Start(QProcess& process, const QString& program,
                                       const QStringList& arguments) const
 {

@@ -122,3 +122,8 @@ QString RecordingEditionHooks::GetWebLink(int linkNumber)
     calls << QStringLiteral("GetWebLink(%1)").arg(linkNumber);
     return webLinks.value(linkNumber);
 }
+
+void RecordingEditionHooks::ShowWaitText(const QString& text)
+{
+    waitTexts << text;
+}

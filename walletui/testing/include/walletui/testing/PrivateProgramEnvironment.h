@@ -5,6 +5,8 @@
 // debug trace, and registries and desktop folders in the home, so that the programs neither
 // read nor change the user's own.
 
+#include "walletui/testing/AgentReport.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -33,6 +35,11 @@ public:
 
     // Starts the program with the arguments; fails the test when it does not start.
     void Start(QProcess& process, const QString& program, const QStringList& arguments) const;
+
+    // Runs the program with the arguments to its end, the preloaded agent playing the user in
+    // the mode (VESSIK_AGENT) and reporting to a file of the home (VESSIK_AGENT_REPORT); what
+    // it reported. An unsuccessful end fails the test.
+    AgentReport RunAgent(const QString& program, const QString& mode, const QStringList& arguments);
 
     // True once a copy of a program listens for later copies.
     bool IsListening() const;

@@ -27,6 +27,8 @@ public:
     std::function<QWidget*(QWidget& edit)> copyButtonFactory;
     // Runs inside OpenCardProperties and EditCard, to change the card as the user would.
     std::function<void(CCard& card)> cardEditor;
+    // The wait texts shown, in order (an empty one ends a wait); kept apart from calls.
+    QStringList waitTexts;
 
     void ListFormSetTitleById(int stringId) override;
     void ListFormSetTitle(const QString& title) override;
@@ -47,4 +49,5 @@ public:
     void MoveFocusFromCardList(bool shift) override;
     void MoveFocusFromCategoryTree(bool shift) override;
     QString GetWebLink(int linkNumber) override;
+    void ShowWaitText(const QString& text) override;
 };

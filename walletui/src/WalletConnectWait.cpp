@@ -1,0 +1,42 @@
+#include "WalletConnectWait.h"
+
+#include "DialogSupport.h"
+#include "walletui/EditionHooks.h"
+#include "walletui/WaitCursor.h"
+#include "walletui/WalletText.h"
+
+#include <QEventLoop>
+#include <thread>
+
+namespace {
+
+constexpr int kOpeningWalletText = 921;
+
+// The shell's wait text, for as long as it lives.
+class WaitText
+{
+public:
+    explicit WaitText(const QString& text) { CurrentEditionHooks().ShowWaitText(text); }
+    ~WaitText() { CurrentEditionHooks().ShowWaitText(QString()); }
+    WaitText(const WaitText&) = delete;
+    WaitText& operator=(const WaitText&) = delete;
+};
+
+} // namespace
+
+CDataLayer::ConnectStatus ConnectShowingWait(CDataLayer& layer, const QString& path)
+{
+    const WaitCursor cursor;
+    const WaitText text(FormatResString(kOpeningWalletText, path));
+    CDataLayer::ConnectStatus status = CDataLayer::ConnectOpenFailed;
+    QEventLoop loop;
+    {
+        // Nothing else uses the layer until the worker has ended.
+        const std::jthread worker([&layer, &status, &loop, walletPath = ToText(path)] {
+            status = layer.Connect(walletPath);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return status;
+}
