@@ -12,6 +12,7 @@
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/SingleInstance.h"
 #include "support/DesktopTestFixtures.h"
+#include "support/ProgramWithAgentTest.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/DlgAboutBox.h"
@@ -523,24 +524,9 @@ TEST_F(TwoCopiesTest, ASecondCopyBringsTheFirstToTheFrontAndEnds)
     first.waitForFinished();
 }
 
-// The program run to its end twice, with an agent inside each process playing the user.
-class RestartTest : public TwoCopiesTest
-{
-protected:
-    RestartTest()
-    {
-        m_programs.PreloadAgent(QStringLiteral(VESSIK_RESTART_AGENT));
-        m_programs.Insert(QStringLiteral("VESSIK_AGENT_PASSWORD"), QStringLiteral("secret"));
-    }
-
-    // Runs the program with the arguments while the agent (in mode "change" or "observe")
-    // logs in with "secret"; what the agent reported.
-    AgentReport Run(const QString& mode, const QStringList& arguments)
-    {
-        return m_programs.RunAgent(QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), mode,
-                                   arguments);
-    }
-};
+// The program run to its end twice, with an agent inside each process playing the user (in
+// mode "change" or "observe").
+using RestartTest = ProgramWithAgentTest;
 
 TEST_F(RestartTest, OptionsPaneSizesAndTheWalletSurviveExitAndRestart)
 {

@@ -3,10 +3,9 @@
 
 #include "../../platform/tests/ScopedEnvironment.h"
 #include "DesktopRecentFileList.h"
+#include "support/ProgramWithAgentTest.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletPath.h"
-#include "walletui/testing/AgentReport.h"
-#include "walletui/testing/PrivateProgramEnvironment.h"
 #include "walletui/testing/TestWalletFile.h"
 #include "walletui/testing/WalletHeldElsewhere.h"
 
@@ -14,22 +13,9 @@
 
 namespace {
 
-class WalletProgramTest : public ::testing::Test
+class WalletProgramTest : public ProgramWithAgentTest
 {
 protected:
-    WalletProgramTest()
-    {
-        m_programs.PreloadAgent(QStringLiteral(VESSIK_RESTART_AGENT));
-        m_programs.Insert(QStringLiteral("VESSIK_AGENT_PASSWORD"), QStringLiteral("secret"));
-    }
-
-    // Runs the program to its end with the agent in the mode; what the agent reported.
-    AgentReport Run(const QString& mode, const QStringList& arguments)
-    {
-        return m_programs.RunAgent(QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik"), mode,
-                                   arguments);
-    }
-
     // What the user saw of the wait for a busy wallet, and its message.
     static void ExpectBusyReported(const AgentReport& report, const QString& busyPath)
     {
@@ -43,8 +29,6 @@ protected:
         EXPECT_GT(report.values.value(QStringLiteral("paints-while-waiting")).toInt(), 0)
             << "the window did not paint while the program waited";
     }
-
-    PrivateProgramEnvironment m_programs;
 };
 
 TEST_F(WalletProgramTest, AtStartABusyWalletIsWaitedForVisiblyAndNeverOfferedToBeReplaced)

@@ -103,7 +103,7 @@ const BusyCase kBusyCases[] = {
      [](CDataLayer& layer, const StockedWallet& wallet) {
          return int(layer.Connect(ToUtf16(wallet.path).c_str()));
      },
-     CDataLayer::ConnectOk, CDataLayer::ConnectOpenFailed},
+     CDataLayer::ConnectOk, CDataLayer::ConnectBusy},
     {"LoadEveryCard", Open,
      [](CDataLayer& layer, const StockedWallet&) {
          CCardList cards;
@@ -191,7 +191,7 @@ TEST(BusyNewWalletTest, ANewWalletLockedElsewhereIsNeverTakenForOneWithoutPasswo
     }
     const std::unique_ptr<ChildProcess> holder = HoldLock(path);
     CDataLayer layer;
-    EXPECT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectOpenFailed);
+    EXPECT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectBusy);
     holder->send("release");
     EXPECT_EQ(holder->readLine(), std::optional<std::string>("released"));
     EXPECT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectOk);
