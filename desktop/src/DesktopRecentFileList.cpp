@@ -110,10 +110,11 @@ void DesktopRecentFileList::Save() const
     if (key.create(registry.root(platform::RegRoot::CurrentUser), kListKey) !=
         platform::RegResult::Ok)
         return;
+    // A failed write only shows an older list in the menu next time.
     for (int i = 0; i < kMaxEntries; ++i) {
         if (i < m_entries.size())
-            key.setString(EntryName(i), m_entries[i]);
+            (void)key.setString(EntryName(i), m_entries[i]);
         else
-            key.deleteValue(EntryName(i));
+            (void)key.deleteValue(EntryName(i));
     }
 }

@@ -50,7 +50,8 @@ void CResizableDialog::done(int result)
         platform::RegKey key;
         if (key.create(registry.root(platform::RegRoot::CurrentUser), kPlacementKey) ==
             platform::RegResult::Ok) {
-            key.setBinary(m_placementEntry, saveGeometry());
+            // A placement not written only reopens the dialog at its default size.
+            (void)key.setBinary(m_placementEntry, saveGeometry());
         }
     }
     QDialog::done(result);

@@ -37,13 +37,15 @@ void WriteFrameKey(Write&& write)
 QByteArray LoadFrameValue(const QString& name)
 {
     QByteArray value;
-    ReadFrameKey([&](const platform::RegKey& key) { key.queryBinary(name, value); });
+    // Nothing stored, or a value of another type, reads as empty: the window's defaults.
+    ReadFrameKey([&](const platform::RegKey& key) { (void)key.queryBinary(name, value); });
     return value;
 }
 
 void StoreFrameValue(const QString& name, const QByteArray& value)
 {
-    WriteFrameKey([&](platform::RegKey& key) { key.setBinary(name, value); });
+    // Placement not written only opens the window with its defaults next time.
+    WriteFrameKey([&](platform::RegKey& key) { (void)key.setBinary(name, value); });
 }
 
 } // namespace
@@ -71,11 +73,15 @@ void StoreBarState(const QByteArray& state)
 bool LoadBarShown(int barId)
 {
     quint32 shown = 1;
-    ReadFrameKey([&](const platform::RegKey& key) { key.queryDword(BarValueName(barId), shown); });
+    // Nothing readable leaves the bar shown.
+    ReadFrameKey(
+        [&](const platform::RegKey& key) { (void)key.queryDword(BarValueName(barId), shown); });
     return shown != 0;
 }
 
 void StoreBarShown(int barId, bool shown)
 {
-    WriteFrameKey([&](platform::RegKey& key) { key.setDword(BarValueName(barId), shown ? 1 : 0); });
+    // A bar state not written only shows the bar next time.
+    WriteFrameKey(
+        [&](platform::RegKey& key) { (void)key.setDword(BarValueName(barId), shown ? 1 : 0); });
 }

@@ -30,7 +30,8 @@ bool formerEditionInstalled(const platform::Registry& device)
 
 void removeFormerEditionKey(const platform::Registry& device)
 {
-    device.root(platform::RegRoot::LocalMachine).deleteTree(FormerEditionKey);
+    // The key only marked the former edition; a copy that stays behind harms nothing.
+    (void)device.root(platform::RegRoot::LocalMachine).deleteTree(FormerEditionKey);
 }
 
 } // namespace devicesetup

@@ -132,7 +132,7 @@ public:
     bool run() { return step() == Step::Done; }
 
     // Steps to the first row: Ok when there is one to read, NotFound when there is none.
-    RegResult fetch()
+    [[nodiscard]] RegResult fetch()
     {
         switch (step()) {
         case Step::Row:

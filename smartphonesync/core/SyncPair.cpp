@@ -58,7 +58,8 @@ std::optional<FileTime> ReadFileTime(const RegKey& key, const QString& name)
     return qFromLittleEndian<quint64>(bytes.constData());
 }
 
-RegResult WriteFileTime(RegKey& key, const QString& name, const std::optional<FileTime>& time)
+[[nodiscard]] RegResult WriteFileTime(RegKey& key, const QString& name,
+                                      const std::optional<FileTime>& time)
 {
     if (!time) {
         const RegResult result = key.deleteValue(name);

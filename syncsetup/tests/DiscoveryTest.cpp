@@ -95,7 +95,7 @@ TEST_F(DiscoveryTest, NamesAreReadOnlyFromTextValuesAndNeverExpanded)
     ASSERT_EQ(partner.open(SeededRegistry::CurrentUser(), kPartnersKey + QStringLiteral("\\p"),
                            platform::RegAccess::ReadWrite),
               platform::RegResult::Ok);
-    partner.setDword(u"OemInfo", 7);
+    ASSERT_EQ(partner.setDword(u"OemInfo", 7), platform::RegResult::Ok);
 
     PartnerInfo info;
     ASSERT_TRUE(info.Load(QStringLiteral("p")));

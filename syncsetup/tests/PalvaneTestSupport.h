@@ -65,21 +65,26 @@ public:
         };
         for (const auto& [name, value] : texts) {
             if (*value) {
-                partner.setString(QStringView(name), **value);
+                ASSERT_EQ(partner.setString(QStringView(name), **value), platform::RegResult::Ok);
             }
         }
         RegKey synchronization;
-        synchronization.create(partner, u"Services\\Synchronization");
+        ASSERT_EQ(synchronization.create(partner, u"Services\\Synchronization"),
+                  platform::RegResult::Ok);
         if (entry.briefcasePath) {
-            synchronization.setString(u"Briefcase Path", *entry.briefcasePath, entry.briefcaseType);
+            ASSERT_EQ(synchronization.setString(u"Briefcase Path", *entry.briefcasePath,
+                                                entry.briefcaseType),
+                      platform::RegResult::Ok);
         }
         if (!std::holds_alternative<std::monostate>(entry.disabled)) {
             RegKey file;
-            file.create(partner, u"Services\\Synchronization\\Objects\\File");
+            ASSERT_EQ(file.create(partner, u"Services\\Synchronization\\Objects\\File"),
+                      platform::RegResult::Ok);
             if (const auto* number = std::get_if<quint32>(&entry.disabled)) {
-                file.setDword(u"Disabled", *number);
+                ASSERT_EQ(file.setDword(u"Disabled", *number), platform::RegResult::Ok);
             } else {
-                file.setString(u"Disabled", std::get<QString>(entry.disabled));
+                ASSERT_EQ(file.setString(u"Disabled", std::get<QString>(entry.disabled)),
+                          platform::RegResult::Ok);
             }
         }
     }

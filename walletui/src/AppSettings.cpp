@@ -139,7 +139,7 @@ void ReadPath(const RegKey& key, const QString& name, QString& path)
     path = text;
 }
 
-RegResult CreateSettingsKey(Edition edition, RegKey& key)
+[[nodiscard]] RegResult CreateSettingsKey(Edition edition, RegKey& key)
 {
     return key.create(EditionRegistry(edition).root(RegRoot::CurrentUser), kSettingsKey,
                       RegAccess::ReadWrite);
@@ -206,7 +206,8 @@ void CAppSettings::Load()
     RegKey formerMaker;
     if (migrating && WriteAll() &&
         formerMaker.open(currentUser, kFormerMakerKey, RegAccess::ReadWrite) == RegResult::Ok) {
-        formerMaker.deleteTree(kFormerSettingsSubkey);
+        // A former key left behind is only migrated again at the next start.
+        (void)formerMaker.deleteTree(kFormerSettingsSubkey);
     }
 }
 
@@ -239,7 +240,8 @@ void CAppSettings::SetDbPath(const QString& path)
     DbPath = path;
     RegKey key;
     if (m_loaded && CreateSettingsKey(m_edition, key) == RegResult::Ok) {
-        key.setString(kDbPathValue, DbPath);
+        // Save writes the path again with every other setting.
+        (void)key.setString(kDbPathValue, DbPath);
     }
 }
 

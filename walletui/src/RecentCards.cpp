@@ -72,7 +72,7 @@ std::optional<RecentEntry> DecodeEntry(const QString& name, const platform::RegV
     return RecentEntry{cardId, date};
 }
 
-RegResult OpenRecentCardsKey(const CDataLayer& wallet, RegKey& key, RegAccess access)
+[[nodiscard]] RegResult OpenRecentCardsKey(const CDataLayer& wallet, RegKey& key, RegAccess access)
 {
     return key.open(EditionRegistry().root(RegRoot::CurrentUser), GetRecentCardsKeyPath(wallet),
                     access);
@@ -101,7 +101,8 @@ void RecordViewedCard(const CDataLayer& wallet, int cardId)
                    RegAccess::ReadWrite) != RegResult::Ok) {
         return;
     }
-    key.setBinary(QString::number(cardId), EncodeDate(OleDateNow()));
+    // A visit left unrecorded only keeps the card off the recent cards list.
+    (void)key.setBinary(QString::number(cardId), EncodeDate(OleDateNow()));
 }
 
 bool LoadRecentEntries(const CDataLayer& wallet, std::vector<RecentEntry>& entries)
@@ -174,6 +175,7 @@ void PruneRecentCards(const CDataLayer& wallet, int maxRecentCards)
     }
     for (auto entry = entries.begin() + static_cast<std::ptrdiff_t>(kept); entry != entries.end();
          ++entry) {
-        key.deleteValue(QString::number(entry->cardId));
+        // An entry that stays is pruned again the next time.
+        (void)key.deleteValue(QString::number(entry->cardId));
     }
 }

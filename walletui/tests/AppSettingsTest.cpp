@@ -51,7 +51,7 @@ protected:
         RegKey key;
         QStringList names;
         if (key.open(TemporaryRegistry::CurrentUser(MachineOf(edition)), path) == RegResult::Ok) {
-            key.valueNames(names);
+            EXPECT_EQ(key.valueNames(names), RegResult::Ok);
         }
         return names;
     }
@@ -258,7 +258,9 @@ TEST_F(AppSettingsTest, SetDbPathWritesThePathAlone)
     EXPECT_EQ(settings.DbPath, QStringLiteral("/home/user/New.vk2"));
     EXPECT_EQ(ValueNames(Edition::Desktop, kSettingsKey), QStringList{QStringLiteral("DbPath")});
     QString stored;
-    CreateKey(Edition::Desktop, kSettingsKey).queryString(QStringLiteral("DbPath"), stored);
+    ASSERT_EQ(
+        CreateKey(Edition::Desktop, kSettingsKey).queryString(QStringLiteral("DbPath"), stored),
+        RegResult::Ok);
     EXPECT_EQ(stored, QStringLiteral("/home/user/New.vk2"));
 }
 
@@ -277,7 +279,9 @@ TEST_F(AppSettingsTest, SettingsThatWereNeverLoadedWriteNothing)
     for (const Edition edition : {Edition::Device, Edition::Desktop}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(NameOf(edition)) + ", " + c.what);
-            CreateKey(edition, kSettingsKey).setDword(QStringLiteral("MaxIdleMinutes"), 5);
+            ASSERT_EQ(
+                CreateKey(edition, kSettingsKey).setDword(QStringLiteral("MaxIdleMinutes"), 5),
+                RegResult::Ok);
             {
                 CAppSettings settings(edition);
                 settings.MaxIdleMinutes = 30;
@@ -287,10 +291,13 @@ TEST_F(AppSettingsTest, SettingsThatWereNeverLoadedWriteNothing)
             EXPECT_EQ(ValueNames(edition, kSettingsKey),
                       QStringList{QStringLiteral("MaxIdleMinutes")});
             quint32 minutes = 0;
-            CreateKey(edition, kSettingsKey).queryDword(QStringLiteral("MaxIdleMinutes"), minutes);
+            ASSERT_EQ(CreateKey(edition, kSettingsKey)
+                          .queryDword(QStringLiteral("MaxIdleMinutes"), minutes),
+                      RegResult::Ok);
             EXPECT_EQ(minutes, 5u);
-            CreateKey(edition, QStringLiteral("Software\\Delcora"))
-                .deleteTree(QStringLiteral("Vessik3"));
+            ASSERT_EQ(CreateKey(edition, QStringLiteral("Software\\Delcora"))
+                          .deleteTree(QStringLiteral("Vessik3")),
+                      RegResult::Ok);
         }
     }
 }
@@ -330,57 +337,89 @@ TEST_F(AppSettingsTest, StoredValuesOutOfRangeOrOfTheWrongTypeReadAsTheDefault)
     const QString longestPath = longPath.left(kMaxPath - 1);
     const StoredValueCase cases[] = {
         {"minutes keep their low 16 bits",
-         [](RegKey& k) { k.setDword(QStringLiteral("MaxIdleMinutes"), 65546); },
+         [](RegKey& k) {
+             ASSERT_EQ(k.setDword(QStringLiteral("MaxIdleMinutes"), 65546), RegResult::Ok);
+         },
          [](const CAppSettings& s) { EXPECT_EQ(s.MaxIdleMinutes, 10); }},
         {"minutes of 0 mean no shutdown",
-         [](RegKey& k) { k.setDword(QStringLiteral("MaxIdleMinutes"), 0); },
+         [](RegKey& k) {
+             ASSERT_EQ(k.setDword(QStringLiteral("MaxIdleMinutes"), 0), RegResult::Ok);
+         },
          [](const CAppSettings& s) { EXPECT_EQ(s.MaxIdleMinutes, 0); }},
         {"minutes beyond the options' range are taken",
-         [](RegKey& k) { k.setDword(QStringLiteral("MaxIdleMinutes"), 32767); },
+         [](RegKey& k) {
+             ASSERT_EQ(k.setDword(QStringLiteral("MaxIdleMinutes"), 32767), RegResult::Ok);
+         },
          [](const CAppSettings& s) { EXPECT_EQ(s.MaxIdleMinutes, 32767); }},
         {"negative minutes",
-         [](RegKey& k) { k.setDword(QStringLiteral("MaxIdleMinutes"), 0xFFFFFFFFu); },
+         [](RegKey& k) {
+             ASSERT_EQ(k.setDword(QStringLiteral("MaxIdleMinutes"), 0xFFFFFFFFu), RegResult::Ok);
+         },
          [](const CAppSettings& s) { EXPECT_EQ(s.MaxIdleMinutes, 10); }},
         {"minutes negative in their low 16 bits",
-         [](RegKey& k) { k.setDword(QStringLiteral("MaxIdleMinutes"), 0x0001FFFFu); },
+         [](RegKey& k) {
+             ASSERT_EQ(k.setDword(QStringLiteral("MaxIdleMinutes"), 0x0001FFFFu), RegResult::Ok);
+         },
          [](const CAppSettings& s) { EXPECT_EQ(s.MaxIdleMinutes, 10); }},
         {"negative recent cards",
-         [](RegKey& k) { k.setDword(QStringLiteral("MaxRecentCards"), 0xFFFFFFFBu); },
+         [](RegKey& k) {
+             ASSERT_EQ(k.setDword(QStringLiteral("MaxRecentCards"), 0xFFFFFFFBu), RegResult::Ok);
+         },
          [](const CAppSettings& s) { EXPECT_EQ(s.MaxRecentCards, 10); }},
-        {"no recent cards", [](RegKey& k) { k.setDword(QStringLiteral("MaxRecentCards"), 0); },
+        {"no recent cards",
+         [](RegKey& k) {
+             ASSERT_EQ(k.setDword(QStringLiteral("MaxRecentCards"), 0), RegResult::Ok);
+         },
          [](const CAppSettings& s) { EXPECT_EQ(s.MaxRecentCards, 0); }},
         {"negative expanded navigator pages",
-         [](RegKey& k) { k.setDword(QStringLiteral("NavigatorExpandedCount"), 0xFFFFFFFFu); },
+         [](RegKey& k) {
+             ASSERT_EQ(k.setDword(QStringLiteral("NavigatorExpandedCount"), 0xFFFFFFFFu),
+                       RegResult::Ok);
+         },
          [](const CAppSettings& s) { EXPECT_EQ(s.NavigatorExpandedCount, 2); }},
         {"a number stored as text",
-         [](RegKey& k) { k.setString(QStringLiteral("MaxIdleMinutes"), u"15"); },
+         [](RegKey& k) {
+             ASSERT_EQ(k.setString(QStringLiteral("MaxIdleMinutes"), u"15"), RegResult::Ok);
+         },
          [](const CAppSettings& s) { EXPECT_EQ(s.MaxIdleMinutes, 10); }},
         {"a number stored as binary",
-         [](RegKey& k) { k.setBinary(QStringLiteral("AutoShutdown"), QByteArray(4, '\0')); },
+         [](RegKey& k) {
+             ASSERT_EQ(k.setBinary(QStringLiteral("AutoShutdown"), QByteArray(4, '\0')),
+                       RegResult::Ok);
+         },
          [](const CAppSettings& s) { EXPECT_TRUE(s.AutoShutdown); }},
         {"any non-zero flag is on",
-         [](RegKey& k) { k.setDword(QStringLiteral("AutoUnmaskPasswords"), 7); },
+         [](RegKey& k) {
+             ASSERT_EQ(k.setDword(QStringLiteral("AutoUnmaskPasswords"), 7), RegResult::Ok);
+         },
          [](const CAppSettings& s) { EXPECT_TRUE(s.AutoUnmaskPasswords); }},
         {"a start view outside the list is kept for the views to fall back",
-         [](RegKey& k) { k.setDword(QStringLiteral("StartupType"), 7); },
+         [](RegKey& k) { ASSERT_EQ(k.setDword(QStringLiteral("StartupType"), 7), RegResult::Ok); },
          [](const CAppSettings& s) { EXPECT_EQ(s.StartupType, 7); }},
-        {"a path stored as a number", [](RegKey& k) { k.setDword(QStringLiteral("DbPath"), 1); },
+        {"a path stored as a number",
+         [](RegKey& k) { ASSERT_EQ(k.setDword(QStringLiteral("DbPath"), 1), RegResult::Ok); },
          [](const CAppSettings& s) { EXPECT_TRUE(s.DbPath.isEmpty()); }},
         {"a path as expandable text",
          [](RegKey& k) {
-             k.setString(QStringLiteral("DbPath"), u"/w/%USER%.vk2", RegType::ExpandSz);
+             ASSERT_EQ(k.setString(QStringLiteral("DbPath"), u"/w/%USER%.vk2", RegType::ExpandSz),
+                       RegResult::Ok);
          },
          [](const CAppSettings& s) { EXPECT_EQ(s.DbPath, QStringLiteral("/w/%USER%.vk2")); }},
         {"a path ends at its first zero",
          [](RegKey& k) {
-             k.setString(QStringLiteral("DbPath"), QStringView(u"/w/a.vk2\0junk", 13));
+             ASSERT_EQ(k.setString(QStringLiteral("DbPath"), QStringView(u"/w/a.vk2\0junk", 13)),
+                       RegResult::Ok);
          },
          [](const CAppSettings& s) { EXPECT_EQ(s.DbPath, QStringLiteral("/w/a.vk2")); }},
         {"the longest path that fits",
-         [&](RegKey& k) { k.setString(QStringLiteral("DbPath"), longestPath); },
+         [&](RegKey& k) {
+             ASSERT_EQ(k.setString(QStringLiteral("DbPath"), longestPath), RegResult::Ok);
+         },
          [&](const CAppSettings& s) { EXPECT_EQ(s.DbPath, longestPath); }},
         {"a path too long for the buffer",
-         [&](RegKey& k) { k.setString(QStringLiteral("DbPath"), longPath); },
+         [&](RegKey& k) {
+             ASSERT_EQ(k.setString(QStringLiteral("DbPath"), longPath), RegResult::Ok);
+         },
          [](const CAppSettings& s) { EXPECT_TRUE(s.DbPath.isEmpty()); }},
     };
     for (const StoredValueCase& c : cases) {
@@ -395,7 +434,7 @@ TEST_F(AppSettingsTest, StoredValuesOutOfRangeOrOfTheWrongTypeReadAsTheDefault)
             c.expect(settings);
         }
         RegKey parent = CreateKey(Edition::Desktop, QStringLiteral("Software\\Delcora"));
-        parent.deleteTree(QStringLiteral("Vessik3"));
+        ASSERT_EQ(parent.deleteTree(QStringLiteral("Vessik3")), RegResult::Ok);
     }
 }
 
@@ -449,7 +488,7 @@ TEST_F(AppSettingsTest, StoredModesAreNamedAndAnyOtherNumberIsKeptAndWrittenBack
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " " << c.stored);
         const QString name = QString::fromLatin1(c.value);
-        CreateKey(Edition::Device, kSettingsKey).setDword(name, c.stored);
+        ASSERT_EQ(CreateKey(Edition::Device, kSettingsKey).setDword(name, c.stored), RegResult::Ok);
         {
             CAppSettings settings(Edition::Device);
             settings.Load();
@@ -466,10 +505,11 @@ TEST_F(AppSettingsTest, TheFormerMakersSettingsAreTakenOverOnce)
 {
     {
         RegKey former = CreateKey(Edition::Desktop, kFormerKey);
-        former.setString(QStringLiteral("DbPath"), u"/home/user/Old.vk2");
-        former.setString(QStringLiteral("IconsPath"), u"/home/user/OldIcons");
-        former.setDword(QStringLiteral("MaxIdleMinutes"), 20);
-        former.setDword(QStringLiteral("NavigatorWidth"), 180);
+        ASSERT_EQ(former.setString(QStringLiteral("DbPath"), u"/home/user/Old.vk2"), RegResult::Ok);
+        ASSERT_EQ(former.setString(QStringLiteral("IconsPath"), u"/home/user/OldIcons"),
+                  RegResult::Ok);
+        ASSERT_EQ(former.setDword(QStringLiteral("MaxIdleMinutes"), 20), RegResult::Ok);
+        ASSERT_EQ(former.setDword(QStringLiteral("NavigatorWidth"), 180), RegResult::Ok);
         CreateKey(Edition::Desktop, QStringLiteral("Software\\Stellmar\\Other"));
     }
     {
@@ -487,12 +527,14 @@ TEST_F(AppSettingsTest, TheFormerMakersSettingsAreTakenOverOnce)
         EXPECT_EQ(current.queryDword(QStringLiteral("MaxIdleMinutes"), minutes), RegResult::Ok);
         EXPECT_EQ(minutes, 20u);
         QString icons;
-        current.queryString(QStringLiteral("IconsPath"), icons);
+        ASSERT_EQ(current.queryString(QStringLiteral("IconsPath"), icons), RegResult::Ok);
         EXPECT_EQ(icons, DefaultIconsPath());
     }
 
     // The next start reads the current key only.
-    CreateKey(Edition::Desktop, kSettingsKey).setDword(QStringLiteral("MaxIdleMinutes"), 30);
+    ASSERT_EQ(
+        CreateKey(Edition::Desktop, kSettingsKey).setDword(QStringLiteral("MaxIdleMinutes"), 30),
+        RegResult::Ok);
     CAppSettings next(Edition::Desktop);
     next.Load();
     EXPECT_EQ(next.MaxIdleMinutes, 30);
@@ -502,10 +544,11 @@ TEST_F(AppSettingsTest, TheFormerMakersSettingsWinOverTheCurrentOnes)
 {
     {
         RegKey current = CreateKey(Edition::Device, kSettingsKey);
-        current.setDword(QStringLiteral("TextSize"), 1);
-        current.setDword(QStringLiteral("LastView"), 2);
-        current.setString(QStringLiteral("IconsPath"), u"\\Icons");
-        CreateKey(Edition::Device, kFormerKey).setDword(QStringLiteral("TextSize"), 3);
+        ASSERT_EQ(current.setDword(QStringLiteral("TextSize"), 1), RegResult::Ok);
+        ASSERT_EQ(current.setDword(QStringLiteral("LastView"), 2), RegResult::Ok);
+        ASSERT_EQ(current.setString(QStringLiteral("IconsPath"), u"\\Icons"), RegResult::Ok);
+        ASSERT_EQ(CreateKey(Edition::Device, kFormerKey).setDword(QStringLiteral("TextSize"), 3),
+                  RegResult::Ok);
     }
     CAppSettings settings(Edition::Device);
     settings.Load();

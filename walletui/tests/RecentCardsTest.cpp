@@ -79,7 +79,8 @@ protected:
     RegKey RecentKey(const CDataLayer& layer, Machine machine = Machine::Desktop) const
     {
         RegKey key;
-        key.create(TemporaryRegistry::CurrentUser(machine), GetRecentCardsKeyPath(layer));
+        EXPECT_EQ(key.create(TemporaryRegistry::CurrentUser(machine), GetRecentCardsKeyPath(layer)),
+                  RegResult::Ok);
         return key;
     }
 
@@ -93,7 +94,7 @@ protected:
     QStringList RecordedNames(const CDataLayer& layer) const
     {
         QStringList names;
-        RecentKey(layer).valueNames(names);
+        EXPECT_EQ(RecentKey(layer).valueNames(names), RegResult::Ok);
         return names;
     }
 
@@ -190,21 +191,24 @@ TEST_F(RecentCardsTest, ValuesThatAreNoCardRecordAreSkipped)
 
     {
         RegKey key = RecentKey(m_wallet.layer);
-        key.setBinary(QStringLiteral("abc"), DateBytes(40000));
-        key.setBinary(QStringLiteral("0012"), DateBytes(40000));
-        key.setBinary(QStringLiteral("1234567890"), DateBytes(40000));
-        key.setDword(QStringLiteral("13"), 40000);
-        key.setBinary(QStringLiteral("14"), QByteArray(4, '\x01'));
-        key.setBinary(QStringLiteral("15"), DateBytes(40000) + QByteArray(1, '\0'));
-        key.setBinary(QStringLiteral("16"), DateBytes(std::numeric_limits<double>::quiet_NaN()));
+        ASSERT_EQ(key.setBinary(QStringLiteral("abc"), DateBytes(40000)), RegResult::Ok);
+        ASSERT_EQ(key.setBinary(QStringLiteral("0012"), DateBytes(40000)), RegResult::Ok);
+        ASSERT_EQ(key.setBinary(QStringLiteral("1234567890"), DateBytes(40000)), RegResult::Ok);
+        ASSERT_EQ(key.setDword(QStringLiteral("13"), 40000), RegResult::Ok);
+        ASSERT_EQ(key.setBinary(QStringLiteral("14"), QByteArray(4, '\x01')), RegResult::Ok);
+        ASSERT_EQ(key.setBinary(QStringLiteral("15"), DateBytes(40000) + QByteArray(1, '\0')),
+                  RegResult::Ok);
+        ASSERT_EQ(key.setBinary(QStringLiteral("16"),
+                                DateBytes(std::numeric_limits<double>::quiet_NaN())),
+                  RegResult::Ok);
     }
     EXPECT_FALSE(LoadRecentEntries(m_wallet.layer, entries));
 
     {
         RegKey key = RecentKey(m_wallet.layer);
-        key.setBinary(QStringLiteral("7"), DateBytes(39000.5));
-        key.setBinary(QStringLiteral("-2"), DateBytes(39001));
-        key.setBinary(QStringLiteral("123456789"), DateBytes(38000));
+        ASSERT_EQ(key.setBinary(QStringLiteral("7"), DateBytes(39000.5)), RegResult::Ok);
+        ASSERT_EQ(key.setBinary(QStringLiteral("-2"), DateBytes(39001)), RegResult::Ok);
+        ASSERT_EQ(key.setBinary(QStringLiteral("123456789"), DateBytes(38000)), RegResult::Ok);
     }
     ASSERT_TRUE(LoadRecentEntries(m_wallet.layer, entries));
     ASSERT_EQ(entries.size(), 3u);

@@ -99,35 +99,37 @@ public:
     void close();
 
     // Opens an existing key; NotFound when any part of the path is missing.
-    RegResult open(const RegKey& parent, QStringView path, RegAccess access = RegAccess::Read);
+    [[nodiscard]] RegResult open(const RegKey& parent, QStringView path,
+                                 RegAccess access = RegAccess::Read);
     // Opens the key, first creating it and every missing key above it.
-    RegResult create(const RegKey& parent, QStringView path,
-                     RegAccess access = RegAccess::ReadWrite);
+    [[nodiscard]] RegResult create(const RegKey& parent, QStringView path,
+                                   RegAccess access = RegAccess::ReadWrite);
 
-    RegResult queryValue(QStringView name, RegValue& value) const;
+    [[nodiscard]] RegResult queryValue(QStringView name, RegValue& value) const;
     // REG_SZ or REG_EXPAND_SZ: the text up to its first zero character.
-    RegResult queryString(QStringView name, QString& text) const;
+    [[nodiscard]] RegResult queryString(QStringView name, QString& text) const;
     // REG_DWORD of four bytes.
-    RegResult queryDword(QStringView name, quint32& number) const;
+    [[nodiscard]] RegResult queryDword(QStringView name, quint32& number) const;
     // REG_BINARY.
-    RegResult queryBinary(QStringView name, QByteArray& bytes) const;
+    [[nodiscard]] RegResult queryBinary(QStringView name, QByteArray& bytes) const;
 
     // Replaces a value of any type; a new value goes to the end of the enumeration order.
-    RegResult setValue(QStringView name, const RegValue& value);
+    [[nodiscard]] RegResult setValue(QStringView name, const RegValue& value);
     // Stores the text with its terminating zero. type must be Sz or ExpandSz.
-    RegResult setString(QStringView name, QStringView text, RegType type = RegType::Sz);
-    RegResult setDword(QStringView name, quint32 number);
-    RegResult setBinary(QStringView name, const QByteArray& bytes);
-    RegResult deleteValue(QStringView name);
+    [[nodiscard]] RegResult setString(QStringView name, QStringView text,
+                                      RegType type = RegType::Sz);
+    [[nodiscard]] RegResult setDword(QStringView name, quint32 number);
+    [[nodiscard]] RegResult setBinary(QStringView name, const QByteArray& bytes);
+    [[nodiscard]] RegResult deleteValue(QStringView name);
 
     // Values in the order they were first written; subkeys in case-insensitive name order.
-    RegResult valueNames(QStringList& names) const;
-    RegResult subkeyNames(QStringList& names) const;
+    [[nodiscard]] RegResult valueNames(QStringList& names) const;
+    [[nodiscard]] RegResult subkeyNames(QStringList& names) const;
 
     // Deletes a key that has no subkeys, with its values.
-    RegResult deleteSubkey(QStringView path);
+    [[nodiscard]] RegResult deleteSubkey(QStringView path);
     // Deletes a key with its values and everything beneath it.
-    RegResult deleteTree(QStringView path);
+    [[nodiscard]] RegResult deleteTree(QStringView path);
 
 private:
     friend class Registry;
@@ -144,10 +146,11 @@ private:
         WithSubkeys,
     };
 
-    RegResult attach(const RegKey& parent, QStringView path, RegAccess access, KeyLookup lookup);
-    RegResult removeKey(QStringView path, KeyRemoval removal);
-    RegResult checkOpen() const;
-    RegResult checkAccess(RegAccess needed) const;
+    [[nodiscard]] RegResult attach(const RegKey& parent, QStringView path, RegAccess access,
+                                   KeyLookup lookup);
+    [[nodiscard]] RegResult removeKey(QStringView path, KeyRemoval removal);
+    [[nodiscard]] RegResult checkOpen() const;
+    [[nodiscard]] RegResult checkAccess(RegAccess needed) const;
 
     std::shared_ptr<RegistryStore> m_store;
     qint64 m_id = 0;

@@ -296,9 +296,10 @@ TEST_F(SyncEngineTest, AnUnreadableLastSyncIsAskedAtTheNextRun)
     WriteFiles("a.vk2", "d", At(9, 0, 0), "v", At(9, 0, 0));
     StorePair("p", DesktopOf("a.vk2"), DeviceOf("a.vk2"), At(12, 0, 0));
     platform::RegKey key;
-    key.open(TemporaryRegistry::CurrentUser(platform::Machine::Desktop), PairsKeyPath() + "\\p",
-             platform::RegAccess::ReadWrite);
-    key.setBinary(u"LastSync", QByteArray(8, '\7'));
+    ASSERT_EQ(key.open(TemporaryRegistry::CurrentUser(platform::Machine::Desktop),
+                       PairsKeyPath() + "\\p", platform::RegAccess::ReadWrite),
+              platform::RegResult::Ok);
+    ASSERT_EQ(key.setBinary(u"LastSync", QByteArray(8, '\7')), platform::RegResult::Ok);
     sink.AnswerConflict(PairCancelled);
     EXPECT_THAT(RunOnce(), ::testing::Contains(Line(SyncStringId::BothModified,
                                                     {DesktopOf("a.vk2"), DeviceOf("a.vk2")})));

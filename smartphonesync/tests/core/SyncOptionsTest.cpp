@@ -13,7 +13,9 @@ namespace {
 RegKey UtilityKey()
 {
     RegKey key;
-    key.create(TemporaryRegistry::CurrentUser(platform::Machine::Desktop), DuvessaKeyPath);
+    EXPECT_EQ(
+        key.create(TemporaryRegistry::CurrentUser(platform::Machine::Desktop), DuvessaKeyPath),
+        RegResult::Ok);
     return key;
 }
 
@@ -47,16 +49,25 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"nothing stored", [](RegKey&) {}, 10, 0},
         LoadCase{"both numbers",
                  [](RegKey& k) {
-                     k.setDword(u"TimerInterval", 60);
-                     k.setDword(u"HideOnStartup", 1);
+                     ASSERT_EQ(k.setDword(u"TimerInterval", 60), RegResult::Ok);
+                     ASSERT_EQ(k.setDword(u"HideOnStartup", 1), RegResult::Ok);
                  },
                  60, 1},
-        LoadCase{"out of range is kept", [](RegKey& k) { k.setDword(u"TimerInterval", 500); }, 500,
-                 0},
-        LoadCase{"negative", [](RegKey& k) { k.setDword(u"TimerInterval", 0xFFFFFFFF); }, -1, 0},
-        LoadCase{"text", [](RegKey& k) { k.setString(u"TimerInterval", u"60"); }, 10, 0},
+        LoadCase{"out of range is kept",
+                 [](RegKey& k) { ASSERT_EQ(k.setDword(u"TimerInterval", 500), RegResult::Ok); },
+                 500, 0},
+        LoadCase{
+            "negative",
+            [](RegKey& k) { ASSERT_EQ(k.setDword(u"TimerInterval", 0xFFFFFFFF), RegResult::Ok); },
+            -1, 0},
+        LoadCase{"text",
+                 [](RegKey& k) { ASSERT_EQ(k.setString(u"TimerInterval", u"60"), RegResult::Ok); },
+                 10, 0},
         LoadCase{"binary of four bytes",
-                 [](RegKey& k) { k.setBinary(u"HideOnStartup", QByteArray(4, '\1')); }, 10, 0}),
+                 [](RegKey& k) {
+                     ASSERT_EQ(k.setBinary(u"HideOnStartup", QByteArray(4, '\1')), RegResult::Ok);
+                 },
+                 10, 0}),
     [](const auto& info) { return QString(info.param.name).replace(' ', '_').toStdString(); });
 
 TEST(SyncOptionsTest, SaveCreatesTheMissingKey)

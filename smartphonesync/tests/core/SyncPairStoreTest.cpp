@@ -89,48 +89,63 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DamagedPairTest,
     ::testing::Values(
         DamagedPairCase{"intact", [](RegKey&) {}, true, false},
-        DamagedPairCase{"no device path", [](RegKey& k) { k.deleteValue(u"DevicePath"); }, false,
-                        false},
-        DamagedPairCase{"no desktop path", [](RegKey& k) { k.deleteValue(u"DesktopPath"); }, false,
-                        false},
-        DamagedPairCase{"no device id", [](RegKey& k) { k.deleteValue(u"DeviceID"); }, false,
-                        false},
-        DamagedPairCase{"no last sync", [](RegKey& k) { k.deleteValue(u"LastSync"); }, false,
-                        false},
-        DamagedPairCase{"last sync as text",
-                        [](RegKey& k) { k.setString(u"LastSync", u"2026-06-01"); }, false, false},
+        DamagedPairCase{"no device path",
+                        [](RegKey& k) { ASSERT_EQ(k.deleteValue(u"DevicePath"), RegResult::Ok); },
+                        false, false},
+        DamagedPairCase{"no desktop path",
+                        [](RegKey& k) { ASSERT_EQ(k.deleteValue(u"DesktopPath"), RegResult::Ok); },
+                        false, false},
+        DamagedPairCase{"no device id",
+                        [](RegKey& k) { ASSERT_EQ(k.deleteValue(u"DeviceID"), RegResult::Ok); },
+                        false, false},
+        DamagedPairCase{"no last sync",
+                        [](RegKey& k) { ASSERT_EQ(k.deleteValue(u"LastSync"), RegResult::Ok); },
+                        false, false},
+        DamagedPairCase{
+            "last sync as text",
+            [](RegKey& k) { ASSERT_EQ(k.setString(u"LastSync", u"2026-06-01"), RegResult::Ok); },
+            false, false},
         DamagedPairCase{"last sync of 17 bytes",
                         [](RegKey& k) {
                             QByteArray bytes;
-                            k.queryBinary(u"LastSync", bytes);
-                            k.setBinary(u"LastSync", bytes + '\0');
+                            ASSERT_EQ(k.queryBinary(u"LastSync", bytes), RegResult::Ok);
+                            ASSERT_EQ(k.setBinary(u"LastSync", bytes + '\0'), RegResult::Ok);
                         },
                         false, false},
         DamagedPairCase{"last sync of 8 bytes",
                         [](RegKey& k) {
                             QByteArray bytes;
-                            k.queryBinary(u"LastSync", bytes);
-                            k.setBinary(u"LastSync", bytes.left(8));
+                            ASSERT_EQ(k.queryBinary(u"LastSync", bytes), RegResult::Ok);
+                            ASSERT_EQ(k.setBinary(u"LastSync", bytes.left(8)), RegResult::Ok);
                         },
                         true, true},
         DamagedPairCase{"last sync on 30 February",
                         [](RegKey& k) {
-                            k.setBinary(u"LastSync",
-                                        QByteArray::fromHex("ea07020001001e000c00000000000000"));
+                            ASSERT_EQ(k.setBinary(
+                                          u"LastSync",
+                                          QByteArray::fromHex("ea07020001001e000c00000000000000")),
+                                      RegResult::Ok);
                         },
                         true, true},
         DamagedPairCase{"a 260-unit path",
-                        [](RegKey& k) { k.setString(u"DesktopPath", QString(260, u'a')); }, false,
-                        false},
-        DamagedPairCase{"a path as a number", [](RegKey& k) { k.setDword(u"DevicePath", 7); },
+                        [](RegKey& k) {
+                            ASSERT_EQ(k.setString(u"DesktopPath", QString(260, u'a')),
+                                      RegResult::Ok);
+                        },
+                        false, false},
+        DamagedPairCase{"a path as a number",
+                        [](RegKey& k) { ASSERT_EQ(k.setDword(u"DevicePath", 7), RegResult::Ok); },
                         false, false},
         DamagedPairCase{"a text of odd size",
                         [](RegKey& k) {
-                            k.setValue(u"DeviceID", RegValue{RegType::Sz, QByteArray("a\0\0", 3)});
+                            ASSERT_EQ(k.setValue(u"DeviceID",
+                                                 RegValue{RegType::Sz, QByteArray("a\0\0", 3)}),
+                                      RegResult::Ok);
                         },
                         false, false},
-        DamagedPairCase{"no description", [](RegKey& k) { k.deleteValue(u"DeviceDesc"); }, true,
-                        false}),
+        DamagedPairCase{"no description",
+                        [](RegKey& k) { ASSERT_EQ(k.deleteValue(u"DeviceDesc"), RegResult::Ok); },
+                        true, false}),
     [](const auto& info) {
         QString name = QString::fromUtf8(info.param.name);
         name.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
@@ -140,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SyncPairStoreTest, AMissingDescriptionShowsAsUnknown)
 {
     StorePair("pair", "/home/t/a.vk2", "\\a.vk2", At(8, 0, 0));
-    PairKey("pair").deleteValue(u"DeviceDesc");
+    ASSERT_EQ(PairKey("pair").deleteValue(u"DeviceDesc"), RegResult::Ok);
     EXPECT_EQ(LoadPair("pair")->DeviceDesc(), "<Unknown>");
 }
 

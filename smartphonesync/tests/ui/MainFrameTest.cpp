@@ -267,10 +267,10 @@ TEST_F(MainFrameTest, PlacementAndBandOrderComeBackAtTheNextStart)
                        QString::fromLatin1(CMainFrame::LayoutKeyPath)),
               platform::RegResult::Ok);
     QByteArray placement;
-    key.queryBinary(u"WndPlacement", placement);
+    EXPECT_EQ(key.queryBinary(u"WndPlacement", placement), platform::RegResult::Ok);
     EXPECT_EQ(placement.size(), 44);
     quint32 first = 0;
-    key.queryDword(u"ReBar0_ID", first);
+    EXPECT_EQ(key.queryDword(u"ReBar0_ID", first), platform::RegResult::Ok);
     EXPECT_EQ(first, 60161u);
 
     auto restarted = std::make_unique<CMainFrame>(options, TrayPresence::Available);
