@@ -158,10 +158,14 @@ void CDlgDbInfo::SizeToShowPath()
                           m_location->contentsMargins().right() + 2 * m_location->margin();
     const int widest = std::min(m_location->fontMetrics().averageCharWidth() * kShownPathChars,
                                 screen.width() * 2 / 3);
-    const int wanted = std::min(wholePath, widest) - m_location->sizeHint().width();
-    const QSize natural = sizeHint();
-    if (wanted > 0)
-        resize(natural.width() + wanted, natural.height());
+    const int wanted = std::min(wholePath, widest);
+    resize(sizeHint());
+    layout()->activate();
+    // The layout may share added width with the other columns: grow until the location has it.
+    for (int step = 0; step < 3 && m_location->width() < wanted; ++step) {
+        resize(width() + wanted - m_location->width(), height());
+        layout()->activate();
+    }
 }
 
 void CDlgDbInfo::ShowFileSize()
