@@ -44,8 +44,22 @@ constexpr CountStatement kCountStatements[] = {
     {"MetaData", "SELECT count(*) FROM MetaData"},
 };
 
-constexpr const char* kWalletTables[] = {"Card",     "CardData",     "Category",
-                                         "Template", "TemplateData", "MetaData"};
+// The wallet's tables, each with how closely its indexes are compared before writes: the
+// values, many times the cards in number, by their rows; the others by their values too.
+struct WalletTable
+{
+    const char* name;
+    brennic::detail::IndexComparison comparison;
+};
+
+constexpr WalletTable kWalletTables[] = {
+    {"Card", brennic::detail::IndexComparison::RowsAndValues},
+    {"CardData", brennic::detail::IndexComparison::Rows},
+    {"Category", brennic::detail::IndexComparison::RowsAndValues},
+    {"Template", brennic::detail::IndexComparison::RowsAndValues},
+    {"TemplateData", brennic::detail::IndexComparison::RowsAndValues},
+    {"MetaData", brennic::detail::IndexComparison::RowsAndValues},
+};
 
 // Table names in SQL ignore ASCII letter case.
 bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right)
@@ -253,7 +267,8 @@ CDataLayer::ConnectStatus CDataLayer::verifyDatabase(std::optional<std::string>&
         }
     }
     int engineCode = 0;
-    switch (CompareIndexesWithTable(*m_database, "MetaData", engineCode)) {
+    switch (CompareIndexesWithTable(*m_database, "MetaData",
+                                    brennic::detail::IndexComparison::RowsAndValues, engineCode)) {
     case IndexAgreement::Agree:
         break;
     case IndexAgreement::Disagree:
@@ -288,11 +303,13 @@ CDataLayer::ConnectStatus CDataLayer::verifyDatabase(std::optional<std::string>&
 CDataLayer::ConnectStatus CDataLayer::checkNoPasswordYet()
 {
     const brennic::detail::ReadSnapshot snapshot(*m_database);
-    // Every table whole and read alike through its indexes: a password row lost with a
-    // damaged page, or missed by an index that disagrees with its table, shows here.
-    for (const char* table : kWalletTables) {
+    // Every table whole and read alike through its indexes, values too (a new wallet is small): a
+    // password row lost with a damaged page, or missed by an index that disagrees with its table,
+    // shows here.
+    for (const WalletTable& table : kWalletTables) {
         int engineCode = 0;
-        switch (CompareIndexesWithTable(*m_database, table, engineCode)) {
+        switch (CompareIndexesWithTable(
+            *m_database, table.name, brennic::detail::IndexComparison::RowsAndValues, engineCode)) {
         case IndexAgreement::Agree:
             break;
         case IndexAgreement::Disagree:
@@ -369,9 +386,10 @@ bool CDataLayer::indexesAgree()
     if (version && m_indexesAgreeAt == version) {
         return true;
     }
-    for (const char* table : kWalletTables) {
+    for (const WalletTable& table : kWalletTables) {
         int engineCode = 0;
-        if (CompareIndexesWithTable(*m_database, table, engineCode) != IndexAgreement::Agree) {
+        if (CompareIndexesWithTable(*m_database, table.name, table.comparison, engineCode) !=
+            IndexAgreement::Agree) {
             m_indexesAgreeAt.reset();
             return false;
         }

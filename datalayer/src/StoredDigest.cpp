@@ -97,8 +97,10 @@ struct TableMark
 std::optional<TableMark> ReadTableMark(SqlDatabase& database, const std::string& columns,
                                        const std::string& source, int& engineCode)
 {
-    const std::string sql = "SELECT count(*), sum(" + std::string(kRowMarkFunction) + "(rowid" +
-                            columns + ")) FROM " + source;
+    const std::string mark = columns.empty()
+                                 ? std::string("rowid")
+                                 : std::string(kRowMarkFunction) + "(rowid" + columns + ")";
+    const std::string sql = "SELECT count(*), sum(" + mark + ") FROM " + source;
     SqlStatement read(database, sql.c_str());
     if (read.step() != SqlStatement::Step::Row) {
         engineCode = database.lastErrorCode();
@@ -133,7 +135,8 @@ void ColumnDigest::mix(const void* data, std::size_t size)
     m_hash = Mix(m_hash, data, size);
 }
 
-IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table, int& engineCode)
+IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table,
+                                       IndexComparison comparison, int& engineCode)
 {
     engineCode = 0;
     if (!RegisterRowMark(database)) {
@@ -177,6 +180,9 @@ IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table,
         }
         if (!index.comparable || index.columns.empty()) {
             continue;
+        }
+        if (comparison == IndexComparison::Rows) {
+            index.columns.clear();
         }
         const std::optional<TableMark> inTable =
             ReadTableMark(database, index.columns, tableName + " NOT INDEXED", engineCode);

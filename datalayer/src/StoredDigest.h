@@ -29,6 +29,16 @@ private:
     std::uint64_t m_hash = 14695981039346656037ULL;
 };
 
+// How much of each row a comparison of an index with its table covers.
+enum class IndexComparison
+{
+    // The rows and their indexed values: also finds an entry whose value went stale.
+    RowsAndValues,
+    // The rows alone, which reads no row's record: finds entries missing, left over or made
+    // for replaced rows, in a fraction of the time.
+    Rows,
+};
+
 enum class IndexAgreement
 {
     Agree,
@@ -41,6 +51,7 @@ enum class IndexAgreement
 // table's rows with their values. An index that lost, kept or changed entries behind the
 // table's back makes lookups through it find less than the table holds.
 // engineCode receives the engine's result code of a read that failed.
-IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table, int& engineCode);
+IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table,
+                                       IndexComparison comparison, int& engineCode);
 
 } // namespace brennic::detail
