@@ -2,6 +2,7 @@
 
 #include "BenchRegistry.h"
 #include "BenchWallet.h"
+#include "IndexCheckBench.h"
 #include "RawFloor.h"
 #include "brennic/DataLayer.h"
 
@@ -41,8 +42,7 @@ void LoadCardHeaders_Wallet(benchmark::State& state)
     const auto wallet = UnlockedBenchWallet(TheBenchWallet(CardCount(state)).path);
     for (auto _ : state) {
         CCardList cards;
-        wallet->Load(&cards, 1, 0);
-        if (cards.GetCount() != CardCount(state)) {
+        if (wallet->Load(&cards, 1, 0) != 1 || cards.GetCount() != CardCount(state)) {
             state.SkipWithError("wrong card count");
         }
     }
@@ -62,8 +62,7 @@ void LoadFullCards_Wallet(benchmark::State& state)
     const auto wallet = UnlockedBenchWallet(TheBenchWallet(CardCount(state)).path);
     for (auto _ : state) {
         CCardList cards;
-        wallet->Load(&cards, 0, 0);
-        if (cards.GetCount() != CardCount(state)) {
+        if (wallet->Load(&cards, 0, 0) != 1 || cards.GetCount() != CardCount(state)) {
             state.SkipWithError("wrong card count");
         }
     }
@@ -145,7 +144,10 @@ void SearchAllCards_Wallet(benchmark::State& state)
 {
     const auto wallet = UnlockedBenchWallet(TheBenchWallet(CardCount(state)).path);
     CCardList cards;
-    wallet->Load(&cards, 0, 0);
+    if (wallet->Load(&cards, 0, 0) != 1) {
+        state.SkipWithError("load failed");
+        return;
+    }
     for (auto _ : state) {
         int hits = 0;
         for (int i = 0; i < cards.GetCount(); ++i) {
@@ -193,7 +195,10 @@ void SaveOneCard_Wallet(benchmark::State& state)
     const auto wallet = UnlockedBenchWallet(CopyOfBenchWallet(CardCount(state), "save-wallet"));
     CCard card;
     card.SetId(CardCount(state) / 2);
-    wallet->Load(&card, 0);
+    if (wallet->Load(&card, 0) != 1) {
+        state.SkipWithError("load failed");
+        return;
+    }
     for (auto _ : state) {
         card.SetDirty(1);
         if (!wallet->Save(&card)) {
@@ -254,5 +259,6 @@ int main(int argc, char** argv)
     RegisterPair("SearchAllCards", SearchAllCards_Wallet, SearchAllCards_Floor);
     RegisterPair("SaveOneCard", SaveOneCard_Wallet, SaveOneCard_Floor);
     RegisterPair("ChangePassword", ChangePassword_Wallet, ChangePassword_Floor);
+    RegisterIndexCheckBench(LoadFullCards_Wallet);
     return RunBenchmarks(argc, argv);
 }

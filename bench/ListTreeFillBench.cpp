@@ -57,9 +57,9 @@ void LoadTreeObjects(benchmark::State& state, bool withCards)
     for (auto _ : state) {
         CCategoryList categories;
         CCardList cards;
-        wallet.layer().Load(&categories, 0);
-        if (withCards) {
-            wallet.layer().Load(&cards, 1, 0);
+        if (wallet.layer().Load(&categories, 0) != 1 ||
+            (withCards && wallet.layer().Load(&cards, 1, 0) != 1)) {
+            state.SkipWithError("load failed");
         }
         benchmark::DoNotOptimize(cards.GetCount());
     }
@@ -113,7 +113,9 @@ void ShowCardsArranged(benchmark::State& state, ListViewStyle style)
     list.show();
     for (auto _ : state) {
         CCardList cards;
-        wallet.layer().Load(&cards, 1, 0);
+        if (wallet.layer().Load(&cards, 1, 0) != 1) {
+            state.SkipWithError("load failed");
+        }
         list.ResetList();
         SetListViewStyle(&list, style);
         list.ShowCards(cards);
@@ -205,7 +207,9 @@ void LoadCards(benchmark::State& state, int headerOnly)
     CurrentBenchWallet wallet(TheBenchWallet(CardCount(state)).path);
     for (auto _ : state) {
         CCardList cards;
-        wallet.layer().Load(&cards, headerOnly, 0);
+        if (wallet.layer().Load(&cards, headerOnly, 0) != 1) {
+            state.SkipWithError("load failed");
+        }
         benchmark::DoNotOptimize(cards.GetCount());
     }
 }
@@ -243,7 +247,9 @@ void Find(benchmark::State& state, const QString& text, int expectedHits,
     double loaded = 0;
     const double loadPeak = PeakGrowthMiB([&] {
         CCardList cards;
-        wallet.layer().Load(&cards, 0, 0);
+        if (wallet.layer().Load(&cards, 0, 0) != 1) {
+            state.SkipWithError("load failed");
+        }
         loaded = HeapInUseMiB() - before;
     });
     double shown = 0;

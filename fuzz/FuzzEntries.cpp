@@ -63,33 +63,35 @@ std::u16string Utf16(const std::string& path)
     return std::u16string(path.begin(), path.end());
 }
 
+// Reads every object a damaged image may hold. Any result will do: what is tested is that
+// reading never crashes, hangs or overruns, so the results are not looked at.
 void LoadEverything(CDataLayer& layer)
 {
     CTemplateList templates;
-    layer.Load(&templates);
+    (void)layer.Load(&templates);
     for (int index = 0; index < templates.GetCount(); ++index) {
         CTemplate templ;
         templ.SetTemplateId(templates.GetTemplate(index)->GetTemplateId());
-        layer.Load(&templ, 0);
-        layer.IsTemplateInUse(templ.GetTemplateId());
+        (void)layer.Load(&templ, 0);
+        (void)layer.IsTemplateInUse(templ.GetTemplateId());
     }
     CCategoryList categories;
-    layer.Load(&categories, 0);
+    (void)layer.Load(&categories, 0);
     for (int index = 0; index < categories.GetCount(); ++index) {
         CCategory category;
         category.SetId(categories.GetCategory(index)->GetId());
-        layer.Load(&category);
+        (void)layer.Load(&category);
     }
     CCardList cards;
-    layer.Load(&cards, 0, 0);
+    (void)layer.Load(&cards, 0, 0);
     for (int index = 0; index < cards.GetCount(); ++index) {
         CCard card;
         card.SetId(cards.GetCard(index)->GetId());
-        layer.Load(&card, 1);
+        (void)layer.Load(&card, 1);
     }
     CCardList favourites;
-    layer.LoadFavoriteCards(&favourites);
-    layer.CountRows("CardData");
+    (void)layer.LoadFavoriteCards(&favourites);
+    (void)layer.CountRows("CardData");
 }
 
 } // namespace
@@ -101,7 +103,8 @@ void WalletImage(const std::uint8_t* data, std::size_t size)
     CDataLayer layer;
     const CDataLayer::ConnectStatus status = layer.Connect(Utf16(path).c_str());
     if (status == CDataLayer::ConnectOk) {
-        layer.Authenticate(kWalletPassword);
+        // A wrong or damaged verifier leaves the loads below reading under the zero key.
+        (void)layer.Authenticate(kWalletPassword);
     }
     if (layer.IsConnected()) {
         LoadEverything(layer);

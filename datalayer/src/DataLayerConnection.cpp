@@ -1,9 +1,12 @@
 // CDataLayer: connection, file checks, schema upgrade, meta data and wallet information.
 
 #include "FileRecognition.h"
+#include "LoadedRecords.h"
 #include "MetaDataNames.h"
+#include "ReadSnapshot.h"
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
+#include "StoredDigest.h"
 #include "Utf.h"
 #include "ValueCipher.h"
 #include "brennic/DataLayer.h"
@@ -16,6 +19,7 @@
 #include <sqlite3.h>
 
 using brennic::detail::FileAttributes;
+using brennic::detail::IndexAgreement;
 using brennic::detail::SqlDatabase;
 using brennic::detail::SqlStatement;
 using brennic::detail::ValueCipher;
@@ -40,6 +44,23 @@ constexpr CountStatement kCountStatements[] = {
     {"MetaData", "SELECT count(*) FROM MetaData"},
 };
 
+// The wallet's tables, each with how closely its indexes are compared before writes: the
+// values, many times the cards in number, by their rows; the others by their values too.
+struct WalletTable
+{
+    const char* name;
+    brennic::detail::IndexComparison comparison;
+};
+
+constexpr WalletTable kWalletTables[] = {
+    {"Card", brennic::detail::IndexComparison::RowsAndValues},
+    {"CardData", brennic::detail::IndexComparison::Rows},
+    {"Category", brennic::detail::IndexComparison::RowsAndValues},
+    {"Template", brennic::detail::IndexComparison::RowsAndValues},
+    {"TemplateData", brennic::detail::IndexComparison::RowsAndValues},
+    {"MetaData", brennic::detail::IndexComparison::RowsAndValues},
+};
+
 // Table names in SQL ignore ASCII letter case.
 bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right)
 {
@@ -51,7 +72,9 @@ bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right)
 
 } // namespace
 
-CDataLayer::CDataLayer() : m_cipher(std::make_unique<brennic::detail::KeyedValueCipher>())
+CDataLayer::CDataLayer()
+    : m_cipher(std::make_unique<brennic::detail::KeyedValueCipher>()),
+      m_loaded(std::make_unique<brennic::detail::LoadedRecords>())
 {
     reset();
 }
@@ -73,6 +96,8 @@ void CDataLayer::reset()
     m_path[0] = u'\0';
     m_watchedVersion.reset();
     m_lastFailure = FailureNone;
+    m_upgradePending = false;
+    m_compactDue = false;
     // The value key stays: a reconnection of the same wallet goes on without a new login.
 }
 
@@ -106,20 +131,17 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
     if (!m_database) {
         return heldElsewhere ? ConnectBusy : ConnectOpenFailed;
     }
-    if (const ConnectStatus verified = verifyDatabase(); verified != ConnectOk) {
-        m_database.reset();
-        m_storeId = 0;
-        return verified;
-    }
-
-    // A verifier that cannot be read is never taken for "no password yet": the open flow
-    // would give an existing wallet a first password.
     std::optional<std::string> encodedVerifier;
-    if (!readMetaData(MetaDataName::Password, encodedVerifier)) {
-        const ConnectStatus failed = busyOr(ConnectOpenFailed);
+    ConnectStatus status = verifyDatabase(encodedVerifier);
+    const bool noPassword = !encodedVerifier || encodedVerifier->empty();
+    if (status == ConnectOk && noPassword) {
+        status = checkNoPasswordYet();
+    }
+    if (status != ConnectOk && status != ConnectNoPassword) {
         m_database.reset();
         m_storeId = 0;
-        return failed;
+        m_upgradePending = false;
+        return status;
     }
 
     m_connected = 1;
@@ -128,7 +150,7 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
     platform::DebugTrace(u"\nDatabase Connected\n");
     platform::DebugTrace(pathText);
 
-    if (!encodedVerifier || encodedVerifier->empty()) {
+    if (noPassword) {
         return ConnectNoPassword;
     }
     replaceVerifier(ValueCipher::decodeBase64(*encodedVerifier));
@@ -146,6 +168,9 @@ void CDataLayer::Disconnect()
     m_connected = 0;
     m_beginAtFirstWrite = false;
     m_watchedVersion.reset();
+    m_indexesAgreeAt.reset();
+    // What was loaded through this connection says nothing about the next one.
+    m_loaded->clear();
     platform::DebugTrace(u"\nDatabase Disconnected\n");
 }
 
@@ -212,41 +237,166 @@ CDataLayer::ConnectStatus CDataLayer::checkDatabaseFormat(const std::string& pat
     return ConnectOk;
 }
 
-CDataLayer::ConnectStatus CDataLayer::verifyDatabase()
+CDataLayer::ConnectStatus CDataLayer::verifyDatabase(std::optional<std::string>& encodedVerifier)
 {
-    SqlStatement::Step step = SqlStatement::Step::Failed;
+    const brennic::detail::ReadSnapshot snapshot(*m_database);
+    std::optional<std::string> storeId;
     {
-        SqlStatement read(*m_database, "SELECT Value FROM MetaData WHERE Name = ?",
-                          MetaDataName::StoreId);
-        if (!read.isPrepared()) {
+        // A scan of the table, with no lookup by name: an index that lost the password row
+        // must not make a protected wallet look new.
+        SqlStatement rows(*m_database, "SELECT Name, Value FROM MetaData");
+        if (!rows.isPrepared()) {
             return failureStatus(m_database->lastErrorCode());
         }
-        step = read.step();
-        if (step == SqlStatement::Step::Failed) {
-            return busyOr(ConnectOpenFailed);
-        }
-        if (step == SqlStatement::Step::Row) {
-            m_storeId = static_cast<std::uint32_t>(read.columnInt64(0));
-            if (m_storeId != 0) {
-                return ConnectOk;
+        SqlStatement::Step step;
+        while ((step = rows.step()) == SqlStatement::Step::Row) {
+            const std::string_view name = rows.columnText(0);
+            std::optional<std::string>* value = name == MetaDataName::Password  ? &encodedVerifier
+                                                : name == MetaDataName::StoreId ? &storeId
+                                                                                : nullptr;
+            if (value == nullptr) {
+                continue;
             }
+            // Names are unique in a whole file: a second row means a damaged one.
+            if (value->has_value()) {
+                return ConnectInvalidFile;
+            }
+            value->emplace(rows.columnText(1));
+        }
+        if (step != SqlStatement::Step::Done) {
+            return readFailureStatus();
         }
     }
-
-    // A wallet of an earlier version of the format: it gets its store identifier and the
-    // favourite column.
-    if (!generateRefId(m_storeId)) {
-        return ConnectOpenFailed;
+    int engineCode = 0;
+    switch (CompareIndexesWithTable(*m_database, "MetaData",
+                                    brennic::detail::IndexComparison::RowsAndValues, engineCode)) {
+    case IndexAgreement::Agree:
+        break;
+    case IndexAgreement::Disagree:
+        return ConnectInvalidFile;
+    case IndexAgreement::Unreadable:
+        // An index that cannot be read is damaged, unless the file could not be reached.
+        return failureStatus(engineCode);
     }
-    if (!SqlStatement(*m_database, "INSERT INTO MetaData (Name, Value) VALUES (?, ?)",
-                      MetaDataName::StoreId, static_cast<std::int64_t>(m_storeId))
-             .execute()) {
+    if (!SqlStatement(*m_database, "SELECT id FROM Card LIMIT 0").isPrepared()) {
         return failureStatus(m_database->lastErrorCode());
     }
-    // Fails harmlessly when the column is already there.
-    m_database->execute("ALTER TABLE 'Card' ADD COLUMN 'IsFavorite' INTEGER NOT NULL DEFAULT 0");
-    m_database->execute("VACUUM");
+
+    if (storeId) {
+        // Read as the engine reads an integer column.
+        SqlStatement number(*m_database, "SELECT CAST(? AS INTEGER)", *storeId);
+        m_storeId = number.step() == SqlStatement::Step::Row
+                        ? static_cast<std::uint32_t>(number.columnInt64(0))
+                        : 0;
+        // The upgrade could not add an identifier beside the stored one.
+        if (m_storeId == 0) {
+            return ConnectInvalidFile;
+        }
+        // A current wallet without its favourites could be read by nothing.
+        return hasFavoriteColumn() ? ConnectOk : ConnectInvalidFile;
+    }
+    // A wallet of an earlier version of the format: it gets its store identifier and the
+    // favourite column once a password was accepted.
+    m_upgradePending = true;
     return ConnectOk;
+}
+
+CDataLayer::ConnectStatus CDataLayer::checkNoPasswordYet()
+{
+    const brennic::detail::ReadSnapshot snapshot(*m_database);
+    // Every table whole and read alike through its indexes, values too (a new wallet is small): a
+    // password row lost with a damaged page, or missed by an index that disagrees with its table,
+    // shows here.
+    for (const WalletTable& table : kWalletTables) {
+        int engineCode = 0;
+        switch (CompareIndexesWithTable(
+            *m_database, table.name, brennic::detail::IndexComparison::RowsAndValues, engineCode)) {
+        case IndexAgreement::Agree:
+            break;
+        case IndexAgreement::Disagree:
+            return ConnectInvalidFile;
+        case IndexAgreement::Unreadable:
+            return failureStatus(engineCode);
+        }
+    }
+    return ConnectNoPassword;
+}
+
+CDataLayer::ConnectStatus CDataLayer::readFailureStatus() const
+{
+    switch (m_database->lastErrorCode()) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return ConnectInvalidFile;
+    default:
+        // The read may succeed another time.
+        return busyOr(ConnectOpenFailed);
+    }
+}
+
+bool CDataLayer::hasFavoriteColumn() const
+{
+    return SqlStatement(*m_database, "SELECT IsFavorite FROM Card LIMIT 0").isPrepared();
+}
+
+bool CDataLayer::completeUpgrade()
+{
+    if (!m_upgradePending) {
+        return true;
+    }
+    std::uint32_t storeId = 0;
+    if (!generateRefId(storeId)) {
+        return false;
+    }
+    CTransaction transaction(*this);
+    if (!transaction.IsActive() ||
+        !SqlStatement(*m_database, "INSERT INTO MetaData (Name, Value) VALUES (?, ?)",
+                      MetaDataName::StoreId, static_cast<std::int64_t>(storeId))
+             .execute()) {
+        return false;
+    }
+    // Fails when the column is there already; what counts is whether it is there after.
+    (void)m_database->execute(
+        "ALTER TABLE 'Card' ADD COLUMN 'IsFavorite' INTEGER NOT NULL DEFAULT 0");
+    if (!hasFavoriteColumn()) {
+        m_lastFailure = FailureDamaged;
+        return false;
+    }
+    if (!transaction.Commit()) {
+        return false;
+    }
+    m_storeId = storeId;
+    m_upgradePending = false;
+    m_compactDue = true;
+    return true;
+}
+
+void CDataLayer::compactAfterUpgrade()
+{
+    if (!m_compactDue || transactionDepth() != 0) {
+        return;
+    }
+    m_compactDue = false;
+    // Only reclaims space; the upgraded wallet is whole without it.
+    (void)m_database->execute("VACUUM");
+}
+
+bool CDataLayer::indexesAgree()
+{
+    const std::optional<std::int64_t> version = dataVersion();
+    if (version && m_indexesAgreeAt == version) {
+        return true;
+    }
+    for (const WalletTable& table : kWalletTables) {
+        int engineCode = 0;
+        if (CompareIndexesWithTable(*m_database, table.name, table.comparison, engineCode) !=
+            IndexAgreement::Agree) {
+            m_indexesAgreeAt.reset();
+            return false;
+        }
+    }
+    m_indexesAgreeAt = version;
+    return true;
 }
 
 CDataLayer::ConnectStatus CDataLayer::failureStatus(int engineCode)

@@ -1,5 +1,6 @@
 // CDataLayer: loading cards, categories and templates.
 
+#include "ReadSnapshot.h"
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
 #include "Utf.h"
@@ -11,6 +12,7 @@
 #include <new>
 #include <unordered_map>
 
+using brennic::detail::ReadSnapshot;
 using brennic::detail::SqlStatement;
 
 namespace {
@@ -183,6 +185,7 @@ int CDataLayer::Load(CCard* card, int headerOnly)
     if (!m_connected || card == nullptr || card->GetId() == 0) {
         return 0;
     }
+    const ReadSnapshot snapshot(*m_database);
     card->CleanUp();
     bool loaded = false;
     {
@@ -194,6 +197,8 @@ int CDataLayer::Load(CCard* card, int headerOnly)
     if (!loaded) {
         // No half-read card: its texts go as for a card that is not there.
         card->CleanUp();
+    } else if (!headerOnly) {
+        rememberStored(StoredKind::Card, std::to_string(card->GetId()));
     }
     card->SetDirty(0);
     return loaded ? 1 : 0;
@@ -204,13 +209,23 @@ int CDataLayer::Load(CCardList* cards, int headerOnly, int categoryId)
     if (!m_connected || cards == nullptr || categoryId < 0) {
         return 0;
     }
+    const ReadSnapshot snapshot(*m_database);
+    const int countBefore = cards->GetCount();
+    int loaded = 0;
     if (categoryId == 0) {
         SqlStatement rows(*m_database, headerOnly ? kHeaderCardsAll : kFullCardsAll);
-        return loadCardList(cards, rows, headerOnly != 0);
+        loaded = loadCardList(cards, rows, headerOnly != 0);
+    } else {
+        SqlStatement rows(*m_database, headerOnly ? kHeaderCardsByCategory : kFullCardsByCategory,
+                          categoryId);
+        loaded = loadCardList(cards, rows, headerOnly != 0);
     }
-    SqlStatement rows(*m_database, headerOnly ? kHeaderCardsByCategory : kFullCardsByCategory,
-                      categoryId);
-    return loadCardList(cards, rows, headerOnly != 0);
+    if (loaded && !headerOnly) {
+        for (int index = countBefore; index < cards->GetCount(); ++index) {
+            rememberStored(StoredKind::Card, std::to_string(cards->GetCard(index)->GetId()));
+        }
+    }
+    return loaded;
 }
 
 int CDataLayer::LoadFavoriteCards(CCardList* cards)
@@ -218,6 +233,7 @@ int CDataLayer::LoadFavoriteCards(CCardList* cards)
     if (!m_connected || cards == nullptr) {
         return 0;
     }
+    const ReadSnapshot snapshot(*m_database);
     SqlStatement rows(*m_database, kFavoriteCards);
     return loadCardList(cards, rows, true);
 }
@@ -227,6 +243,7 @@ int CDataLayer::Load(CCategory* category)
     if (!m_connected || category == nullptr || category->GetId() == 0) {
         return 0;
     }
+    const ReadSnapshot snapshot(*m_database);
     category->CleanUp();
     bool loaded = false;
     {
@@ -235,6 +252,8 @@ int CDataLayer::Load(CCategory* category)
     }
     if (!loaded) {
         category->CleanUp();
+    } else {
+        rememberStored(StoredKind::Category, std::to_string(category->GetId()));
     }
     category->SetDirty(0);
     return loaded ? 1 : 0;
@@ -245,12 +264,24 @@ int CDataLayer::Load(CCategoryList* categories, int parentId)
     if (!m_connected || categories == nullptr) {
         return 0;
     }
-    // A negative parent asks for the top level, whose parent column holds 0.
-    SqlStatement rows =
-        parentId == 0 ? SqlStatement(*m_database, kCategoriesAll)
-                      : SqlStatement(*m_database, kCategoriesByParent, parentId < 0 ? 0 : parentId);
-    return appendRows(rows, categories->m_categories,
-                      [&](CCategory* category) { return load(category, rows); });
+    const ReadSnapshot snapshot(*m_database);
+    const int countBefore = categories->GetCount();
+    int loaded = 0;
+    {
+        // A negative parent asks for the top level, whose parent column holds 0.
+        SqlStatement rows = parentId == 0 ? SqlStatement(*m_database, kCategoriesAll)
+                                          : SqlStatement(*m_database, kCategoriesByParent,
+                                                         parentId < 0 ? 0 : parentId);
+        loaded = appendRows(rows, categories->m_categories,
+                            [&](CCategory* category) { return load(category, rows); });
+    }
+    if (loaded) {
+        for (int index = countBefore; index < categories->GetCount(); ++index) {
+            rememberStored(StoredKind::Category,
+                           std::to_string(categories->GetCategory(index)->GetId()));
+        }
+    }
+    return loaded;
 }
 
 int CDataLayer::Load(CTemplate* templ, int headerOnly)
@@ -264,6 +295,7 @@ int CDataLayer::Load(CTemplate* templ, int headerOnly)
     }
     // A copy: filling the template replaces the text heldId points to.
     const std::string templateId = brennic::detail::Utf16ToUtf8(heldId);
+    const ReadSnapshot snapshot(*m_database);
     // The header is read aside, so that a failed read changes nothing.
     CTemplate header;
     SqlStatement::Step step = SqlStatement::Step::Failed;
@@ -285,6 +317,9 @@ int CDataLayer::Load(CTemplate* templ, int headerOnly)
     }
     if (!headerOnly) {
         templ->SetDirty(0);
+        if (step == SqlStatement::Step::Row) {
+            rememberStored(StoredKind::Template, templateId);
+        }
     }
     return step == SqlStatement::Step::Row ? 1 : 0;
 }
@@ -294,6 +329,7 @@ int CDataLayer::Load(CTemplateList* templates)
     if (!m_connected || templates == nullptr) {
         return 0;
     }
+    const ReadSnapshot snapshot(*m_database);
     SqlStatement rows(*m_database, kTemplatesAll);
     return appendRows(rows, templates->m_templates,
                       [&](CTemplate* templ) { return load(templ, rows); });
@@ -304,6 +340,7 @@ int CDataLayer::IsTemplateInUse(const char16_t* templateId)
     if (!m_connected || templateId == nullptr) {
         return 0;
     }
+    const ReadSnapshot snapshot(*m_database);
     SqlStatement row(*m_database, "SELECT id FROM Card WHERE Template = ? LIMIT 1",
                      brennic::detail::Utf16ToUtf8(templateId));
     // A template whose use cannot be read counts as used, so that it is never deleted

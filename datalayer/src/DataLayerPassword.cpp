@@ -58,12 +58,14 @@ int CDataLayer::SetPassword(PasswordType type, const char16_t* password)
     CTransaction transaction(*this);
     if (!transaction.IsActive() ||
         !setMetaData(MetaDataName::PasswordType, std::to_string(int(type))) ||
-        !setMetaData(MetaDataName::Password, encodedVerifier) || !transaction.Commit()) {
+        !setMetaData(MetaDataName::Password, encodedVerifier) || !completeUpgrade() ||
+        !transaction.Commit()) {
         return 0;
     }
     const brennic::detail::ValueKey key = ValueCipher::valueKeyFromDigest(digest);
     std::copy(key.begin(), key.end(), m_valueKey);
     replaceVerifier(ValueCipher::decodeBase64(encodedVerifier));
+    compactAfterUpgrade();
     return 1;
 }
 
@@ -79,6 +81,11 @@ int CDataLayer::Authenticate(const char16_t* password)
     if (!matches) {
         return 0;
     }
+    // Nothing is written to a wallet before its password was given.
+    if (!completeUpgrade()) {
+        return 0;
+    }
+    compactAfterUpgrade();
     const brennic::detail::ValueKey key = ValueCipher::valueKeyFromDigest(digest);
     std::copy(key.begin(), key.end(), m_valueKey);
     return 1;

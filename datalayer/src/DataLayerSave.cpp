@@ -1,5 +1,6 @@
 // CDataLayer: saving, deleting and moving cards, categories and templates.
 
+#include "LoadedRecords.h"
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
 #include "Utf.h"
@@ -7,7 +8,6 @@
 
 #include <climits>
 
-using brennic::detail::SqlDatabase;
 using brennic::detail::SqlStatement;
 using brennic::detail::Utf16ToUtf8;
 
@@ -46,16 +46,6 @@ bool isEmpty(const char16_t* text)
     return text == nullptr || text[0] == u'\0';
 }
 
-// Runs one statement as a write transaction of its own.
-template <typename... Args>
-bool writeAlone(CDataLayer& layer, const SqlDatabase& database, const char* sql,
-                const Args&... args)
-{
-    CTransaction transaction(layer);
-    return transaction.IsActive() && SqlStatement(database, sql, args...).execute() &&
-           transaction.Commit();
-}
-
 } // namespace
 
 int CDataLayer::Save(CCard* card)
@@ -78,6 +68,9 @@ int CDataLayer::Save(CCard* card)
         return 0;
     }
     long id = card->GetId();
+    if (id != 0 && !checkStoredAsRemembered(StoredKind::Card, std::to_string(id))) {
+        return 0;
+    }
     if (id == 0) {
         SqlStatement insert(*m_database, kInsertCard, card->GetCategoryId(), templateId, name,
                             card->GetIconId(), iconPath, textColor, backColor, card->IsFavorite());
@@ -109,6 +102,7 @@ int CDataLayer::Save(CCard* card)
             return 0;
         }
     }
+    rememberStored(StoredKind::Card, std::to_string(id));
     if (!transaction.Commit()) {
         return 0;
     }
@@ -127,19 +121,27 @@ int CDataLayer::Save(CCategory* category)
     if (saved) {
         const std::string templateId = Utf16ToUtf8(category->GetTemplateId());
         const std::string iconPath = Utf16ToUtf8(category->GetIconPath());
-        if (category->GetId() == 0) {
-            CTransaction transaction(*this);
-            long id = 0;
+        CTransaction transaction(*this);
+        long id = category->GetId();
+        if (!transaction.IsActive()) {
+            saved = false;
+        } else if (id == 0) {
             SqlStatement insert(*m_database, kInsertCategory, category->GetCategoryId(), templateId,
                                 name, category->GetIconId(), iconPath);
-            saved = transaction.IsActive() && insertRow(insert, id) && transaction.Commit();
-            if (saved) {
-                category->SetId(id);
-            }
+            saved = insertRow(insert, id);
         } else {
-            saved = writeAlone(*this, *m_database, kUpdateCategory, category->GetCategoryId(),
-                               templateId, name, category->GetIconId(), iconPath,
-                               static_cast<std::int64_t>(category->GetId()));
+            saved =
+                checkStoredAsRemembered(StoredKind::Category, std::to_string(id)) &&
+                SqlStatement(*m_database, kUpdateCategory, category->GetCategoryId(), templateId,
+                             name, category->GetIconId(), iconPath, static_cast<std::int64_t>(id))
+                    .execute();
+        }
+        if (saved) {
+            rememberStored(StoredKind::Category, std::to_string(id));
+            saved = transaction.Commit() != 0;
+        }
+        if (saved) {
+            category->SetId(id);
         }
     }
     // A category is left clean whatever the outcome; callers rely on it.
@@ -191,12 +193,17 @@ int CDataLayer::DeleteCard(int cardId)
         return 0;
     }
     CTransaction transaction(*this);
-    return transaction.IsActive() &&
-                   runDeleteQuery("DELETE FROM CardData", kDeleteCardValues, cardId) &&
-                   runDeleteQuery("DELETE FROM Card", "DELETE FROM Card WHERE id = ?", cardId) &&
-                   transaction.Commit()
-               ? 1
-               : 0;
+    if (!transaction.IsActive() ||
+        !runDeleteQuery("DELETE FROM CardData", kDeleteCardValues, cardId) ||
+        !runDeleteQuery("DELETE FROM Card", "DELETE FROM Card WHERE id = ?", cardId)) {
+        return 0;
+    }
+    if (cardId == 0) {
+        m_loaded->eraseKind(int(StoredKind::Card));
+    } else {
+        forgetStored(StoredKind::Card, std::to_string(cardId));
+    }
+    return transaction.Commit();
 }
 
 int CDataLayer::DeleteCategory(int categoryId)
@@ -205,18 +212,22 @@ int CDataLayer::DeleteCategory(int categoryId)
         return 0;
     }
     CTransaction transaction(*this);
-    return transaction.IsActive() &&
-                   runDeleteQuery("DELETE FROM Category", "DELETE FROM Category WHERE id = ?",
-                                  categoryId) &&
-                   runDeleteQuery("DELETE FROM CardData",
-                                  "DELETE FROM CardData WHERE Card_Id IN "
-                                  "(SELECT id FROM Card WHERE Cat_Id = ?)",
-                                  categoryId) &&
-                   runDeleteQuery("DELETE FROM Card", "DELETE FROM Card WHERE Cat_Id = ?",
-                                  categoryId) &&
-                   transaction.Commit()
-               ? 1
-               : 0;
+    if (!transaction.IsActive() ||
+        !runDeleteQuery("DELETE FROM Category", "DELETE FROM Category WHERE id = ?", categoryId) ||
+        !runDeleteQuery("DELETE FROM CardData",
+                        "DELETE FROM CardData WHERE Card_Id IN "
+                        "(SELECT id FROM Card WHERE Cat_Id = ?)",
+                        categoryId) ||
+        !runDeleteQuery("DELETE FROM Card", "DELETE FROM Card WHERE Cat_Id = ?", categoryId)) {
+        return 0;
+    }
+    if (categoryId == 0) {
+        m_loaded->eraseKind(int(StoredKind::Category));
+        m_loaded->eraseKind(int(StoredKind::Card));
+    } else {
+        forgetStored(StoredKind::Category, std::to_string(categoryId));
+    }
+    return transaction.Commit();
 }
 
 int CDataLayer::DeleteTemplate(const char16_t* templateId)
@@ -224,10 +235,14 @@ int CDataLayer::DeleteTemplate(const char16_t* templateId)
     if (!m_connected) {
         return 0;
     }
-    return writeAlone(*this, *m_database, "DELETE FROM Template WHERE id = ?",
-                      Utf16ToUtf8(templateId))
-               ? 1
-               : 0;
+    const std::string id = Utf16ToUtf8(templateId);
+    CTransaction transaction(*this);
+    if (!transaction.IsActive() ||
+        !SqlStatement(*m_database, "DELETE FROM Template WHERE id = ?", id).execute()) {
+        return 0;
+    }
+    forgetStored(StoredKind::Template, id);
+    return transaction.Commit();
 }
 
 int CDataLayer::UpdateCategoryId(CCard* card)
@@ -235,8 +250,8 @@ int CDataLayer::UpdateCategoryId(CCard* card)
     if (card == nullptr || card->GetCategoryId() == 0) {
         return 0;
     }
-    return updateCategoryId("UPDATE Card SET Cat_Id = ? WHERE id = ?", card->GetId(),
-                            card->GetCategoryId());
+    return updateCategoryId(StoredKind::Card, "UPDATE Card SET Cat_Id = ? WHERE id = ?",
+                            card->GetId(), card->GetCategoryId());
 }
 
 int CDataLayer::UpdateCategoryId(CCategory* category)
@@ -244,8 +259,8 @@ int CDataLayer::UpdateCategoryId(CCategory* category)
     if (category == nullptr) {
         return 0;
     }
-    return updateCategoryId("UPDATE Category SET Cat_Id = ? WHERE id = ?", category->GetId(),
-                            category->GetCategoryId());
+    return updateCategoryId(StoredKind::Category, "UPDATE Category SET Cat_Id = ? WHERE id = ?",
+                            category->GetId(), category->GetCategoryId());
 }
 
 int CDataLayer::MakeFavorite(int cardId, int isFavorite)
@@ -253,10 +268,8 @@ int CDataLayer::MakeFavorite(int cardId, int isFavorite)
     if (!m_connected || cardId == 0) {
         return 0;
     }
-    return writeAlone(*this, *m_database, "UPDATE Card SET IsFavorite = ? WHERE id = ?", isFavorite,
-                      cardId)
-               ? 1
-               : 0;
+    return updateStoredRow(StoredKind::Card, "UPDATE Card SET IsFavorite = ? WHERE id = ?", cardId,
+                           isFavorite);
 }
 
 bool CDataLayer::insertRow(SqlStatement& insert, long& id)
@@ -278,7 +291,8 @@ int CDataLayer::storeTemplate(const CTemplate* templ, const std::string& templat
     const std::string name = Utf16ToUtf8(templ->GetName());
     const std::string iconPath = Utf16ToUtf8(templ->GetIconPath());
     CTransaction transaction(*this);
-    if (!transaction.IsActive()) {
+    if (!transaction.IsActive() ||
+        (!insert && !checkStoredAsRemembered(StoredKind::Template, templateId))) {
         return 0;
     }
     const bool rowWritten = insert ? SqlStatement(*m_database, kInsertTemplate, templateId, name,
@@ -300,11 +314,12 @@ int CDataLayer::storeTemplate(const CTemplate* templ, const std::string& templat
             return 0;
         }
     }
-    return SqlStatement(*m_database, kDeleteValuesOfRemovedFields, templateId, templateId)
-                       .execute() &&
-                   transaction.Commit()
-               ? 1
-               : 0;
+    if (!SqlStatement(*m_database, kDeleteValuesOfRemovedFields, templateId, templateId)
+             .execute()) {
+        return 0;
+    }
+    rememberStored(StoredKind::Template, templateId);
+    return transaction.Commit();
 }
 
 int CDataLayer::runDeleteQuery(const char* allRowsSql, const char* keyedSql, int id)
@@ -318,10 +333,29 @@ int CDataLayer::runDeleteQuery(const char* allRowsSql, const char* keyedSql, int
     return SqlStatement(*m_database, keyedSql, id).execute() ? 1 : 0;
 }
 
-int CDataLayer::updateCategoryId(const char* sql, long id, int categoryId)
+int CDataLayer::updateCategoryId(StoredKind kind, const char* sql, long id, int categoryId)
 {
     if (!m_connected || id == 0) {
         return 0;
     }
-    return writeAlone(*this, *m_database, sql, categoryId, static_cast<std::int64_t>(id)) ? 1 : 0;
+    return updateStoredRow(kind, sql, id, categoryId);
+}
+
+int CDataLayer::updateStoredRow(StoredKind kind, const char* sql, long id, int value)
+{
+    const std::string key = std::to_string(id);
+    CTransaction transaction(*this);
+    if (!transaction.IsActive()) {
+        return 0;
+    }
+    // A loaded copy that was current stays current; one that another program made stale
+    // stays stale, so that saving it is still refused.
+    const bool wasCurrent = isStoredAsRemembered(kind, key);
+    if (!SqlStatement(*m_database, sql, value, static_cast<std::int64_t>(id)).execute()) {
+        return 0;
+    }
+    if (wasCurrent) {
+        rememberStored(kind, key);
+    }
+    return transaction.Commit();
 }

@@ -1,5 +1,6 @@
 // CDataLayer transactions and their guard, CTransaction.
 
+#include "LoadedRecords.h"
 #include "MetaDataNames.h"
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
@@ -37,7 +38,16 @@ int CDataLayer::CommitTransaction()
         m_beginAtFirstWrite = false;
         return 1;
     }
-    return m_database->commitTransaction() ? 1 : 0;
+    const bool committed = m_database->commitTransaction();
+    if (m_database->transactionDepth() == 0) {
+        // The engine rolls back the whole transaction when its commit fails at the end.
+        if (committed) {
+            m_loaded->commitTransaction();
+        } else {
+            m_loaded->rollbackTransaction();
+        }
+    }
+    return committed ? 1 : 0;
 }
 
 int CDataLayer::RollbackTransaction()
@@ -49,7 +59,11 @@ int CDataLayer::RollbackTransaction()
         m_beginAtFirstWrite = false;
         return 1;
     }
-    return m_database->rollbackTransaction() ? 1 : 0;
+    const bool rolledBack = m_database->rollbackTransaction();
+    if (m_database->transactionDepth() == 0) {
+        m_loaded->rollbackTransaction();
+    }
+    return rolledBack ? 1 : 0;
 }
 
 CDataLayer::Failure CDataLayer::GetLastFailure() const
@@ -100,12 +114,16 @@ bool CDataLayer::beginWriting()
         return false;
     }
     const WalletState state = walletState();
-    if (state == WalletState::Unchanged) {
+    if (state == WalletState::Unchanged && indexesAgree()) {
+        m_loaded->beginTransaction();
         return true;
     }
-    m_database->rollbackTransaction();
+    // Nothing was written yet: the transaction ends either way.
+    (void)m_database->rollbackTransaction();
     if (state == WalletState::ChangedElsewhere) {
         m_lastFailure = FailureChangedElsewhere;
+    } else if (state == WalletState::Unchanged) {
+        m_lastFailure = FailureDamaged;
     }
     return false;
 }

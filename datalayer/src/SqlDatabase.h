@@ -34,20 +34,20 @@ public:
     sqlite3* handle() const { return m_db; }
 
     // Runs statements that return no rows; true when all of them succeeded.
-    bool execute(const char* sql);
+    [[nodiscard]] bool execute(const char* sql);
 
     std::int64_t lastInsertRowId() const;
     // The engine's primary result code of the last failed call.
     int lastErrorCode() const;
     // Takes every access right from the group and others; the engine creates its journals
     // with the file's rights.
-    bool restrictToOwner() const;
+    [[nodiscard]] bool restrictToOwner() const;
 
     // Transactions nest: the outermost level is a real transaction, every inner level
     // a savepoint, so an inner rollback undoes only its own statements.
-    bool beginTransaction();
-    bool commitTransaction();
-    bool rollbackTransaction();
+    [[nodiscard]] bool beginTransaction();
+    [[nodiscard]] bool commitTransaction();
+    [[nodiscard]] bool rollbackTransaction();
     int transactionDepth() const { return m_depth; }
 
     // Prepared statements are kept for the connection's life, one idle statement per SQL

@@ -41,13 +41,13 @@ public:
 
     // Once a step failed, every later step fails too: the engine would otherwise start the
     // statement again from its first row.
-    Step step();
+    [[nodiscard]] Step step();
     // Steps to the end; true when the statement ran without error.
-    bool execute();
+    [[nodiscard]] bool execute();
     // Runs the prepared statement again, from the start, with args bound in place of the
     // earlier arguments: one preparation for many rows.
     template <typename... Args>
-    bool executeWith(const Args&... args)
+    [[nodiscard]] bool executeWith(const Args&... args)
     {
         restart();
         int index = 0;

@@ -80,7 +80,7 @@ const WriteCase kWrites[] = {
      [](CDataLayer& layer, long, long) {
          CTemplate templ;
          templ.SetTemplateId(kBankTemplate);
-         layer.Load(&templ, 0);
+         EXPECT_EQ(layer.Load(&templ, 0), 1);
          templ.SetName(u"renamed");
          return layer.Save(&templ);
      }},

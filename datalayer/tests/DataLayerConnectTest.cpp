@@ -128,6 +128,15 @@ const ConnectCase kConnectCases[] = {
          return std::optional(path);
      },
      CDataLayer::ConnectInvalidFile},
+    {"currentWalletWithoutFavourites",
+     [](const TempFolder& folder) {
+         const std::u16string path = copyOfDefault(folder, "current.vk2");
+         RawWallet(folder.path() / "current.vk2")
+             .exec("INSERT INTO MetaData VALUES ('StoreId', 77);"
+                   "ALTER TABLE Card DROP COLUMN IsFavorite");
+         return std::optional(path);
+     },
+     CDataLayer::ConnectInvalidFile},
     {"pathTooLong",
      [](const TempFolder& folder) {
          // A wallet also waits at the path cut to the buffer: it must not be opened.
@@ -191,15 +200,21 @@ TEST(Connect, PathFillingTheBufferConnects)
     EXPECT_EQ(std::u16string(layer.GetDbPath()), ToUtf16(path));
 }
 
-TEST(Connect, FreshCopyGetsItsOwnStoreIdOnce)
+TEST(Connect, AFreshCopyGetsItsOwnStoreIdWithItsFirstPasswordAndNothingBefore)
 {
     TempFolder folder;
     const auto path = folder.path() / "new.vk2";
     std::filesystem::copy_file(DefaultEnuPath(), path);
+    const std::string before = readBytes(path);
     CDataLayer layer;
     ASSERT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectNoPassword);
     EXPECT_EQ(layer.IsConnected(), 1);
     EXPECT_EQ(std::u16string(layer.GetDbPath()), ToUtf16(path));
+    EXPECT_EQ(layer.GetStoreId(), 0u) << "no identifier before a password";
+    ASSERT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectNoPassword);
+    EXPECT_EQ(readBytes(path), before) << "connecting wrote to the wallet";
+
+    ASSERT_EQ(layer.SetPassword(CDataLayer::PasswordAlphanumeric, u"first"), 1);
     const std::uint32_t storeId = layer.GetStoreId();
     EXPECT_NE(storeId, 0u);
     {
@@ -208,25 +223,47 @@ TEST(Connect, FreshCopyGetsItsOwnStoreIdOnce)
         EXPECT_EQ(std::uint32_t(raw.integer("SELECT Value FROM MetaData WHERE Name = 'StoreId'")),
                   storeId);
     }
-    ASSERT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectNoPassword);
+    ASSERT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectOk);
+    EXPECT_EQ(layer.GetStoreId(), storeId) << "read back before the login";
+    ASSERT_EQ(layer.Authenticate(u"first"), 1);
     EXPECT_EQ(layer.GetStoreId(), storeId);
 
     const auto other = folder.path() / "other.vk2";
     std::filesystem::copy_file(DefaultEnuPath(), other);
     CDataLayer otherLayer;
     ASSERT_EQ(otherLayer.Connect(ToUtf16(other).c_str()), CDataLayer::ConnectNoPassword);
+    ASSERT_EQ(otherLayer.SetPassword(CDataLayer::PasswordAlphanumeric, u"first"), 1);
     EXPECT_NE(otherLayer.GetStoreId(), storeId);
 }
 
-TEST(Connect, UpgradeAddsStoreIdAndFavoriteColumn)
+// A wallet of the earlier version of the format, with a password: no StoreId row and a Card
+// table from before the favourite flag, holding one card.
+void makeOldFormatWalletWithPassword(const std::filesystem::path& path, const char16_t* password)
+{
+    std::filesystem::copy_file(DefaultEnuPath(), path);
+    {
+        CDataLayer layer;
+        ASSERT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectNoPassword);
+        ASSERT_EQ(layer.SetPassword(CDataLayer::PasswordAlphanumeric, password), 1);
+    }
+    RawWallet(path).exec("DELETE FROM MetaData WHERE Name = 'StoreId'");
+    makeOldFormatWallet(path);
+}
+
+TEST(Connect, AnOldWalletIsUpgradedOnlyOnceItsPasswordIsAccepted)
 {
     TempFolder folder;
     const auto path = folder.path() / "old.vk2";
-    std::filesystem::copy_file(DefaultEnuPath(), path);
-    makeOldFormatWallet(path);
+    makeOldFormatWalletWithPassword(path, u"pass");
+    const std::string before = readBytes(path);
 
     CDataLayer layer;
-    ASSERT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectNoPassword);
+    ASSERT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectOk);
+    EXPECT_EQ(layer.GetStoreId(), 0u);
+    EXPECT_EQ(layer.Authenticate(u"wrong"), 0);
+    EXPECT_EQ(readBytes(path), before) << "written before the password was given";
+
+    ASSERT_EQ(layer.Authenticate(u"pass"), 1);
     const std::uint32_t storeId = layer.GetStoreId();
     EXPECT_NE(storeId, 0u);
     {
@@ -234,12 +271,105 @@ TEST(Connect, UpgradeAddsStoreIdAndFavoriteColumn)
         EXPECT_EQ(raw.text("SELECT name FROM pragma_table_info('Card') WHERE cid = 9"),
                   "IsFavorite");
         EXPECT_EQ(raw.integer("SELECT IsFavorite FROM Card WHERE id = 7"), 0);
-        EXPECT_EQ(raw.integer("SELECT count(*) FROM MetaData"), 1);
+        EXPECT_EQ(raw.integer("SELECT count(*) FROM MetaData"), 3);
     }
-    ASSERT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectNoPassword);
+    CCard card;
+    card.SetId(7);
+    EXPECT_EQ(layer.Load(&card, 0), 1);
+
+    ASSERT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectOk);
     EXPECT_EQ(layer.GetStoreId(), storeId);
-    EXPECT_EQ(RawWallet(path).integer("SELECT count(*) FROM MetaData"), 1);
+    ASSERT_EQ(layer.Authenticate(u"pass"), 1);
+    EXPECT_EQ(RawWallet(path).integer("SELECT count(*) FROM MetaData"), 3);
 }
+
+TEST(Connect, AnOldWalletThatCannotGainItsFavouritesIsReportedUnusable)
+{
+    TempFolder folder;
+    const auto path = folder.path() / "old.vk2";
+    makeOldFormatWalletWithPassword(path, u"pass");
+    // No column can be added to a view.
+    RawWallet(path).exec("ALTER TABLE Card RENAME TO CardRows;"
+                         "CREATE VIEW Card AS SELECT * FROM CardRows");
+    const std::string before = readBytes(path);
+
+    CDataLayer layer;
+    ASSERT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectOk);
+    EXPECT_EQ(layer.Authenticate(u"pass"), 0);
+    EXPECT_EQ(layer.GetLastFailure(), CDataLayer::FailureDamaged);
+    EXPECT_EQ(layer.GetStoreId(), 0u);
+    layer.Disconnect();
+    EXPECT_EQ(readBytes(path), before) << "a failed upgrade left something behind";
+}
+
+// A protected wallet whose meta data is damaged: whatever is damaged, it never opens as a
+// wallet without a password, and connecting writes nothing.
+struct DamagedMetaData
+{
+    const char* label;
+    std::function<void(const std::filesystem::path&)> damage;
+};
+
+void PrintTo(const DamagedMetaData& value, std::ostream* out)
+{
+    *out << value.label;
+}
+
+constexpr char kMetaDataWithoutKey[] = "CREATE TABLE MetaData (Name TEXT, Value)";
+
+const DamagedMetaData kDamagedMetaData[] = {
+    {"passwordMissingFromTheIndex",
+     [](const std::filesystem::path& path) {
+         RawWallet(path).exec("CREATE TABLE Kept AS SELECT rowid AS r, Name, Value FROM MetaData "
+                              "WHERE Name = 'pwd'; DELETE FROM MetaData WHERE Name = 'pwd'");
+         MakeIndexStale(path, "sqlite_autoindex_MetaData_1",
+                        "INSERT INTO MetaData (rowid, Name, Value) SELECT r, Name, Value FROM "
+                        "Kept; DROP TABLE Kept",
+                        kMetaDataWithoutKey);
+     }},
+    {"passwordChangedBehindTheIndex",
+     [](const std::filesystem::path& path) {
+         MakeIndexStale(path, "sqlite_autoindex_MetaData_1",
+                        "UPDATE MetaData SET Name = 'pwe' WHERE Name = 'pwd'", kMetaDataWithoutKey);
+     }},
+    {"metaDataIndexPageZeroed",
+     [](const std::filesystem::path& path) {
+         const PageSpan page = IndexRootPage(path, "sqlite_autoindex_MetaData_1");
+         std::string bytes = readBytes(path);
+         std::fill_n(bytes.begin() + std::ptrdiff_t(page.offset), page.size, '\0');
+         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+     }},
+};
+
+class DamagedMetaDataTest : public ::testing::TestWithParam<DamagedMetaData>
+{
+};
+
+TEST_P(DamagedMetaDataTest, IsReportedInvalidAndNeverAsWithoutPassword)
+{
+    TempFolder folder;
+    const auto path = folder.path() / "wallet.vk2";
+    std::filesystem::copy_file(DefaultEnuPath(), path);
+    {
+        CDataLayer layer;
+        ASSERT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectNoPassword);
+        ASSERT_EQ(layer.SetPassword(CDataLayer::PasswordAlphanumeric, u"pass"), 1);
+        CCategory category;
+        category.SetName(u"Business");
+        ASSERT_EQ(layer.Save(&category), 1);
+    }
+    GetParam().damage(path);
+    const std::string before = readBytes(path);
+
+    CDataLayer layer;
+    EXPECT_EQ(layer.Connect(ToUtf16(path).c_str()), CDataLayer::ConnectInvalidFile);
+    EXPECT_EQ(layer.IsConnected(), 0);
+    EXPECT_EQ(layer.SetPassword(CDataLayer::PasswordAlphanumeric, u"stranger"), 0);
+    EXPECT_EQ(readBytes(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Connect, DamagedMetaDataTest, ::testing::ValuesIn(kDamagedMetaData),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 class ConnectedWalletTest : public WalletTest
 {
@@ -400,6 +530,27 @@ TEST_F(ConnectedWalletTest, KeptStatementsHoldNoLockBetweenUsesAndCloseWithTheCo
         EXPECT_NE(target, std::filesystem::canonical(m_walletPath))
             << "the wallet is still open after the disconnection";
     }
+}
+
+} // namespace
+} // namespace brennic::testing
+
+namespace brennic::testing {
+namespace {
+
+TEST_F(ConnectedWalletTest, AnIndexMadeStaleAfterAWriteIsFoundBeforeTheNext)
+{
+    const long category = addCategory(u"Business");
+    const long card = addCard(u"Bank", category, {u"one", u"two"});
+    MakeIndexStale(m_walletPath, "CardData_Card",
+                   "DELETE FROM CardData WHERE Card_Id = " + std::to_string(card));
+    CCard loaded;
+    loaded.SetId(card);
+    // The rows the index lists are gone: the load fails, and the save must not go on.
+    EXPECT_EQ(m_layer.Load(&loaded, 0), 0);
+    EXPECT_EQ(m_layer.Save(&loaded), 0);
+    EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureDamaged);
+    EXPECT_EQ(m_layer.MakeFavorite(int(card), 1), 0);
 }
 
 } // namespace

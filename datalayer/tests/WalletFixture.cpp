@@ -123,4 +123,67 @@ long WalletTest::addCard(const char16_t* name, long categoryId,
     return card.GetId();
 }
 
+namespace {
+
+// A text as an SQL literal; SQL null for "<null>".
+std::string Literal(const std::string& text)
+{
+    if (text == "<null>") {
+        return "NULL";
+    }
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '\'') {
+            quoted += '\'';
+        }
+    }
+    return quoted + "'";
+}
+
+} // namespace
+
+void MakeIndexStale(const std::filesystem::path& path, const std::string& index,
+                    const std::string& changeSql, const std::string& tableWhileHidden)
+{
+    std::int64_t rootPage = 0;
+    std::string indexSql;
+    std::string table;
+    std::string tableSql;
+    {
+        RawWallet raw(path);
+        const std::string where = " FROM sqlite_schema WHERE name = " + Literal(index);
+        rootPage = raw.integer("SELECT rootpage" + where);
+        indexSql = raw.text("SELECT sql" + where);
+        table = raw.text("SELECT tbl_name" + where);
+        tableSql = raw.text("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = " +
+                            Literal(table));
+    }
+    ASSERT_GT(rootPage, 0) << index;
+    const auto declareTable = [&](const std::string& sql) {
+        return "UPDATE sqlite_schema SET sql = " + Literal(sql) +
+               " WHERE type = 'table' AND name = " + Literal(table) + ";";
+    };
+    RawWallet(path).exec(
+        "PRAGMA writable_schema = ON; DELETE FROM sqlite_schema WHERE name = " + Literal(index) +
+        ";" + (tableWhileHidden.empty() ? "" : declareTable(tableWhileHidden)) +
+        "PRAGMA writable_schema = OFF;");
+    RawWallet(path).exec(changeSql);
+    RawWallet(path).exec(
+        "PRAGMA writable_schema = ON; INSERT INTO sqlite_schema VALUES ('index', " +
+        Literal(index) + ", " + Literal(table) + ", " + std::to_string(rootPage) + ", " +
+        Literal(indexSql) + ");" + (tableWhileHidden.empty() ? "" : declareTable(tableSql)) +
+        "PRAGMA writable_schema = OFF;");
+}
+
+PageSpan IndexRootPage(const std::filesystem::path& path, const std::string& index)
+{
+    RawWallet raw(path);
+    const auto pageSize = static_cast<std::size_t>(raw.integer("PRAGMA page_size"));
+    const auto rootPage = static_cast<std::size_t>(
+        raw.integer("SELECT rootpage FROM sqlite_schema WHERE name = " + Literal(index)));
+    EXPECT_GT(rootPage, 0u) << index;
+    return {(rootPage - 1) * pageSize, pageSize};
+}
+
 } // namespace brennic::testing

@@ -55,6 +55,20 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// Makes an index disagree with its table as in a damaged file: changeSql runs while the index
+// is hidden from the engine, which therefore leaves the index as it was. While hidden, the
+// table is declared as tableWhileHidden when given (for an index its declaration makes).
+void MakeIndexStale(const std::filesystem::path& path, const std::string& index,
+                    const std::string& changeSql, const std::string& tableWhileHidden = {});
+
+// The file offset and size of the index's first page.
+struct PageSpan
+{
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+PageSpan IndexRootPage(const std::filesystem::path& path, const std::string& index);
+
 // A copy of Default.ENU, connected and given its first password.
 class WalletTest : public ::testing::Test
 {

@@ -133,7 +133,7 @@ protected:
     static QStringList CategoryNames(CDataLayer& wallet)
     {
         CCategoryList categories;
-        wallet.Load(&categories, 0);
+        EXPECT_EQ(wallet.Load(&categories, 0), 1);
         QStringList names;
         for (int i = 0; i < categories.GetCount(); ++i) {
             names << FromText(categories.GetCategory(i)->GetName());

@@ -120,7 +120,11 @@ void CDlgListView::ShowRecentCards()
 void CDlgListView::ShowFavoriteCards()
 {
     ShowCardSet(CCustomListCtrl::CardSetFavorites, kFavoriteCardsString,
-                [](CDataLayer& wallet, CCardList& cards) { wallet.LoadFavoriteCards(&cards); });
+                [](CDataLayer& wallet, CCardList& cards) {
+                    // Favourites that cannot be read are not shown: a failed load leaves the
+                    // list empty.
+                    (void)wallet.LoadFavoriteCards(&cards);
+                });
 }
 
 void CDlgListView::ShowCardSet(CCustomListCtrl::CardSet cardSet, int titleString,

@@ -93,7 +93,7 @@ protected:
     QStringList CardNames(int categoryId)
     {
         CCardList cards;
-        Wallet().Load(&cards, 1, categoryId);
+        EXPECT_EQ(Wallet().Load(&cards, 1, categoryId), 1);
         QStringList names;
         for (int i = 0; i < cards.GetCount(); ++i) {
             names << FromText(cards.GetCard(i)->GetName());
@@ -112,7 +112,7 @@ protected:
     QStringList CategoryNames(int parentId)
     {
         CCategoryList categories;
-        Wallet().Load(&categories, parentId == 0 ? -1 : parentId);
+        EXPECT_EQ(Wallet().Load(&categories, parentId == 0 ? -1 : parentId), 1);
         QStringList names;
         for (int i = 0; i < categories.GetCount(); ++i) {
             names << FromText(categories.GetCategory(i)->GetName());

@@ -42,7 +42,7 @@ protected:
     QStringList StoredNames()
     {
         CTemplateList templates;
-        CurrentWallet()->Load(&templates);
+        EXPECT_EQ(CurrentWallet()->Load(&templates), 1);
         QStringList names;
         for (int i = 0; i < templates.GetCount(); ++i) {
             names << FromText(templates.GetTemplate(i)->GetName());

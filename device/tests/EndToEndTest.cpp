@@ -46,7 +46,7 @@ QTreeWidgetItem* ChildNamed(const QTreeWidgetItem* parent, const QString& name)
 QStringList AllCardNames(CDataLayer& wallet)
 {
     CCardList cards;
-    wallet.Load(&cards, 1, 0);
+    EXPECT_EQ(wallet.Load(&cards, 1, 0), 1);
     QStringList names;
     for (int i = 0; i < cards.GetCount(); ++i) {
         names << FromText(cards.GetCard(i)->GetName());

@@ -40,7 +40,7 @@ QString OpenWalletPath()
 QStringList CategoryNames(CDataLayer& wallet)
 {
     CCategoryList categories;
-    wallet.Load(&categories, 0);
+    EXPECT_EQ(wallet.Load(&categories, 0), 1);
     QStringList names;
     for (int i = 0; i < categories.GetCount(); ++i) {
         names << QString::fromUtf16(categories.GetCategory(i)->GetName());

@@ -152,7 +152,8 @@ void CCustomListCtrl::ShowCategory(int categoryId)
         // The top level holds no cards; asking the wallet for category 0 would give them all.
         CCardList cards;
         if (wallet != nullptr && !topLevel) {
-            wallet->Load(&cards, 1, categoryId);
+            // Cards that cannot be read are not shown: a failed load leaves the list empty.
+            (void)wallet->Load(&cards, 1, categoryId);
         }
         ShowCards(cards);
     }

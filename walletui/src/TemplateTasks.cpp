@@ -7,7 +7,10 @@
 #include "walletui/Edition.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WalletText.h"
 #include "walletui/WriteFailure.h"
+
+#include <vector>
 
 namespace {
 
@@ -16,13 +19,58 @@ int CopyOfString()
     return IsDeviceEdition() ? 158 : 145;
 }
 
+// What the editor can change in a template: its name, icon and fields.
+struct TemplateContent
+{
+    struct Field
+    {
+        int id;
+        int order;
+        QString name;
+        int type;
+
+        bool operator==(const Field&) const = default;
+    };
+    QString name;
+    int iconId;
+    QString iconPath;
+    std::vector<Field> fields;
+
+    bool operator==(const TemplateContent&) const = default;
+};
+
+TemplateContent ContentOf(const CTemplate& templ)
+{
+    TemplateContent content{
+        FromText(templ.GetName()), templ.GetIconId(), FromText(templ.GetIconPath()), {}};
+    const CFieldList* fields = templ.GetFields();
+    for (int index = 0; index < fields->GetCount(); ++index) {
+        const CField* field = fields->GetFieldByIndex(index);
+        content.fields.push_back({field->GetId(), field->GetOrder(), FromText(field->GetName()),
+                                  static_cast<int>(field->GetFieldType())});
+    }
+    return content;
+}
+
+bool IsStored(const CTemplate& templ)
+{
+    return templ.GetTemplateId() != nullptr && templ.GetTemplateId()[0] != u'\0';
+}
+
 } // namespace
 
 bool EditTemplate(CTemplate& templ, QWidget* parent)
 {
+    // The icon is set on the template while the dialog runs, so the content is taken first.
+    const TemplateContent before = ContentOf(templ);
     CDlgTemplate dialog(templ, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
+    }
+    // An unchanged template is not written back: nothing could be gained, and a template
+    // that loaded short would lose the values of the fields it missed.
+    if (IsStored(templ) && ContentOf(templ) == before) {
+        return true;
     }
     const WaitCursor waitCursor;
     CDataLayer* wallet = CurrentWallet();

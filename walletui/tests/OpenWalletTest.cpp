@@ -123,10 +123,10 @@ WalletContent ReadWallet(const QString& path, const QString& password)
     content.status = layer.Connect(ToText(path));
     content.unlocks = layer.Authenticate(ToText(password)) == 1;
     CCategoryList all;
-    layer.Load(&all, 0);
+    EXPECT_EQ(layer.Load(&all, 0), 1);
     content.categoryCount = all.GetCount();
     CCategoryList topLevel;
-    layer.Load(&topLevel, -1);
+    EXPECT_EQ(layer.Load(&topLevel, -1), 1);
     for (int i = 0; i < topLevel.GetCount(); ++i) {
         content.topLevelCategories << FromText(topLevel.GetCategory(i)->GetName());
     }

@@ -586,6 +586,24 @@ TEST_P(TemplateTasksTest, EditTemplateSavesNothingAfterCancelAndReportsAFailedSa
     EXPECT_TRUE(prompts.records().empty()) << "a failed save shows nothing";
 }
 
+TEST_P(TemplateTasksTest, OkWithoutAChangeWritesNothing)
+{
+    CTemplate bank;
+    ASSERT_TRUE(LoadTemplate(kBankAccountId, bank));
+    // Written behind the editor's back: a save of the unchanged copy would put it back.
+    wallet.ExecuteSql(QStringLiteral("UPDATE Template SET Name = 'Renamed elsewhere' "
+                                     "WHERE Id = '%1'")
+                          .arg(kBankAccountId));
+    ModalDialogScript script;
+    script.Then<CDlgTemplate>([](CDlgTemplate& dialog) { dialog.accept(); });
+
+    EXPECT_TRUE(EditTemplate(bank));
+    EXPECT_TRUE(prompts.records().empty());
+    CTemplate stored;
+    ASSERT_TRUE(LoadTemplate(kBankAccountId, stored));
+    EXPECT_EQ(FromText(stored.GetName()), QStringLiteral("Renamed elsewhere"));
+}
+
 TEST_P(TemplateTasksTest, ANewTemplateIsStoredUnderANewIdentifier)
 {
     CTemplate created;

@@ -23,6 +23,7 @@
 
 namespace brennic::detail {
 class KeyedValueCipher;
+class LoadedRecords;
 class SqlDatabase;
 class SqlStatement;
 } // namespace brennic::detail
@@ -35,7 +36,7 @@ public:
         ConnectOk = 0,           // open, with a password: authenticate next
         ConnectFileNotFound = 1, // empty path, no file, a path too long, or not readable
         ConnectReadOnly = 2,     // the file may not be written
-        ConnectInvalidFile = 3,  // not a wallet, or its check or upgrade failed
+        ConnectInvalidFile = 3,  // not a wallet, damaged, or lacking a column it needs
         ConnectNoPassword = 4,   // open, without a password yet: set one next
         ConnectNeedsUpgrade = 5, // a wallet of the older storage generation (SQLite 2.1)
         ConnectOpenFailed = 6,   // the engine could not open the file
@@ -48,8 +49,12 @@ public:
     {
         FailureNone = 0,             // it began, or failed for another reason
         FailureChangedElsewhere = 1, // another program changed the wallet's password since
-                                     // this connection read it, or wrote the wallet during a
-                                     // change watch
+                                     // this connection read it, wrote the wallet during a
+                                     // change watch, or changed or deleted the object being
+                                     // saved since this connection loaded it
+        FailureDamaged = 2,          // the wallet's indexes no longer agree with its tables,
+                                     // or it lacks a column it needs: writing could lose
+                                     // values that reads through them miss
     };
 
     // Sized as an int: a caller may hold any stored number in it.
@@ -88,7 +93,12 @@ public:
     // Connection and meta data.
 
     // Opens the wallet file at path. Every call starts from a reset (the value key stays).
-    ConnectStatus Connect(const char16_t* path);
+    // Writes nothing: a wallet of an earlier version of the format is upgraded only once a
+    // password was accepted (Authenticate or SetPassword); until then its store identifier
+    // is 0. "No password yet" is answered only for a wallet whose tables are intact and
+    // hold neither a password nor anything encrypted; a verifier that cannot be read
+    // reliably makes the file invalid.
+    [[nodiscard]] ConnectStatus Connect(const char16_t* path);
     // Closes an open wallet. The path, verifier, value key and store identifier stay.
     void Disconnect();
     int IsConnected() const;
@@ -99,11 +109,11 @@ public:
     // The engine's version text.
     const char* GetDBLibVersion() const;
     // Compacts the wallet file; not possible inside a transaction. Non-zero on success.
-    int Compress();
+    [[nodiscard]] int Compress();
     // Rows of one of the wallet's tables (Card, CardData, Category, Template,
     // TemplateData, MetaData; letter case ignored); -1 for any other name, when not
     // connected or when the count fails.
-    int CountRows(const char* tableName);
+    [[nodiscard]] int CountRows(const char* tableName);
 
     // Password.
 
@@ -112,9 +122,12 @@ public:
     // password saves every object again (in one transaction with this call). 0 when not
     // connected, for a password whose digest is empty, or when a write fails; the wallet,
     // key and verifier are then as before.
-    int SetPassword(PasswordType type, const char16_t* password);
-    // 1, and the value key set, when password is the wallet's password.
-    int Authenticate(const char16_t* password);
+    // A wallet still to be upgraded is upgraded in the same transaction.
+    [[nodiscard]] int SetPassword(PasswordType type, const char16_t* password);
+    // 1, and the value key set, when password is the wallet's password. A wallet still to
+    // be upgraded is upgraded first; when that fails the result is 0 and the key unchanged
+    // (GetLastFailure gives FailureDamaged when the wallet cannot be made usable).
+    [[nodiscard]] int Authenticate(const char16_t* password);
     PasswordType GetPasswordType() const;
 
     KeyState SaveKeyState() const;
@@ -126,126 +139,178 @@ public:
     // when the wallet's stored password verifier is no longer the one this connection
     // read or set: another program changed the password, and what this one would write
     // would be under a key the wallet no longer has.
-    int BeginTransaction();
-    int CommitTransaction();
-    int RollbackTransaction();
+    // The outermost level is also refused (FailureDamaged) when an index of the wallet no
+    // longer agrees with its table; this is checked again only after another program
+    // wrote the wallet.
+    [[nodiscard]] int BeginTransaction();
+    [[nodiscard]] int CommitTransaction();
+    [[nodiscard]] int RollbackTransaction();
     Failure GetLastFailure() const;
 
     // A change that reads everything first and writes it back later (the password change)
     // watches the wallet from its first read: until EndChangeWatch, the outermost write
     // transaction is also refused when another connection wrote the wallet since
     // BeginChangeWatch. 0 when not connected or the wallet cannot be read.
-    int BeginChangeWatch();
+    [[nodiscard]] int BeginChangeWatch();
     void EndChangeWatch();
 
-    // Loading. Loads append to the lists they are given, which own the new objects.
+    // Loading. Loads append to the lists they are given, which own the new objects. Each
+    // load reads one committed state of the wallet, whatever other programs write meanwhile.
+    // A full load of a card, a category, or a template with its fields, is remembered: a
+    // later save of that object is refused (FailureChangedElsewhere) when its stored rows
+    // are no longer the ones loaded or last saved by this connection.
 
     // A card by its id: in full (template, notes, colours, values) or headerOnly (id,
     // category, name, icon, icon path, favourite). 1 when its row exists.
-    int Load(CCard* card, int headerOnly);
+    [[nodiscard]] int Load(CCard* card, int headerOnly);
     // The cards of a category, or every card for categoryId 0; categoryId < 0 fails.
-    int Load(CCardList* cards, int headerOnly, int categoryId);
+    [[nodiscard]] int Load(CCardList* cards, int headerOnly, int categoryId);
     // Header-only cards marked as favourites.
-    int LoadFavoriteCards(CCardList* cards);
+    [[nodiscard]] int LoadFavoriteCards(CCardList* cards);
     // A category by its id; 1 when its row exists.
-    int Load(CCategory* category);
+    [[nodiscard]] int Load(CCategory* category);
     // Every category for parentId 0, the children of parentId > 0, the top level for < 0.
-    int Load(CCategoryList* categories, int parentId);
+    [[nodiscard]] int Load(CCategoryList* categories, int parentId);
     // A template by its identifier, with its field definitions appended unless headerOnly.
-    int Load(CTemplate* templ, int headerOnly);
+    [[nodiscard]] int Load(CTemplate* templ, int headerOnly);
     // Every template, header-only.
-    int Load(CTemplateList* templates);
+    [[nodiscard]] int Load(CTemplateList* templates);
     // 1 when some card was made from the template, or when that cannot be read.
-    int IsTemplateInUse(const char16_t* templateId);
+    [[nodiscard]] int IsTemplateInUse(const char16_t* templateId);
 
     // Saving, deleting and moving.
 
     // Inserts a new card (id 0) or updates a stored one, with its notes and values;
     // refuses category id 0. On success the card has its id and is clean; on failure
     // nothing is written and the card is as before.
-    int Save(CCard* card);
+    [[nodiscard]] int Save(CCard* card);
     // Inserts or updates a category. The category is clean afterwards, also on failure.
-    int Save(CCategory* category);
+    [[nodiscard]] int Save(CCategory* category);
     // Inserts a template without identifier (it gets a new one) or updates a stored one,
     // replacing its field definitions and dropping the card values of fields it no
     // longer has. The dirty flag is untouched.
-    int Save(CTemplate* templ);
+    [[nodiscard]] int Save(CTemplate* templ);
     // Inserts a template that already carries its identifier (an imported one), with its
     // field definitions; 0 when the wallet already holds that identifier.
-    int InsertTemplate(CTemplate* templ);
+    [[nodiscard]] int InsertTemplate(CTemplate* templ);
     // Deletes a card and its values; id 0 deletes every card.
-    int DeleteCard(int cardId);
+    [[nodiscard]] int DeleteCard(int cardId);
     // Deletes a category with its own cards and their values (not its sub-categories,
     // which callers delete first); id 0 deletes every category and card.
-    int DeleteCategory(int categoryId);
+    [[nodiscard]] int DeleteCategory(int categoryId);
     // Deletes a template; callers check IsTemplateInUse first where that matters.
-    int DeleteTemplate(const char16_t* templateId);
+    [[nodiscard]] int DeleteTemplate(const char16_t* templateId);
     // Moves the stored card to the card object's category id (not 0).
-    int UpdateCategoryId(CCard* card);
+    [[nodiscard]] int UpdateCategoryId(CCard* card);
     // Moves the stored category under the object's parent id (0 = top level).
-    int UpdateCategoryId(CCategory* category);
+    [[nodiscard]] int UpdateCategoryId(CCategory* category);
     // Sets the stored card's favourite flag.
-    int MakeFavorite(int cardId, int isFavorite);
+    [[nodiscard]] int MakeFavorite(int cardId, int isFavorite);
 
 private:
     friend class CTransaction;
 
+    // The kinds of objects whose stored rows a full load remembers.
+    enum class StoredKind
+    {
+        Card,
+        Category,
+        Template,
+    };
+
     void reset();
     // Wipes the held verifier before it is released or replaced.
     void replaceVerifier(std::optional<std::string> verifier);
-    ConnectStatus checkDatabaseFormat(const std::string& path) const;
-    // ConnectOk when the wallet is current or was upgraded; else the status to report.
-    ConnectStatus verifyDatabase();
+    [[nodiscard]] ConnectStatus checkDatabaseFormat(const std::string& path) const;
+    // Reads the meta data without trusting an index, checks the MetaData index against it
+    // and that the wallet has the columns it needs, and notes a pending upgrade; writes
+    // nothing. ConnectOk and the stored verifier text (none when there is no password),
+    // else the status to report.
+    [[nodiscard]] ConnectStatus verifyDatabase(std::optional<std::string>& encodedVerifier);
+    // ConnectNoPassword for a wallet that is provably new: its file whole, nothing in it
+    // that a password would have guarded; else the status to report.
+    [[nodiscard]] ConnectStatus checkNoPasswordYet();
+    // The status for a read that failed with the engine's result code.
+    [[nodiscard]] ConnectStatus readFailureStatus() const;
+    // The upgrade of a wallet of an earlier version of the format, in the caller's
+    // transaction or one of its own; false (FailureDamaged when the wallet cannot hold its
+    // favourites) when it failed. Nothing to do for a current wallet.
+    [[nodiscard]] bool completeUpgrade();
+    // Compacts the wallet once an upgrade committed, outside any transaction.
+    void compactAfterUpgrade();
+    [[nodiscard]] bool hasFavoriteColumn() const;
+    // False when an index of the wallet disagrees with its table or cannot be read; checked
+    // again only after another program wrote the wallet.
+    [[nodiscard]] bool indexesAgree();
     // The status of a connection that failed with the engine's result code.
-    static ConnectStatus failureStatus(int engineCode);
+    [[nodiscard]] static ConnectStatus failureStatus(int engineCode);
     // ConnectBusy when the last engine call failed on another program's lock, else otherwise.
-    ConnectStatus busyOr(ConnectStatus otherwise) const;
-    bool generateRefId(std::uint32_t& storeId) const;
-    int getMetaData(const char* name, std::string& value) const;
+    [[nodiscard]] ConnectStatus busyOr(ConnectStatus otherwise) const;
+    [[nodiscard]] bool generateRefId(std::uint32_t& storeId) const;
+    [[nodiscard]] int getMetaData(const char* name, std::string& value) const;
     // Reads a meta data value: none when there is no such row; false when the read failed.
-    bool readMetaData(const char* name, std::optional<std::string>& value) const;
-    int setMetaData(const char* name, std::string_view value);
-    int transactionDepth() const;
+    [[nodiscard]] bool readMetaData(const char* name, std::optional<std::string>& value) const;
+    [[nodiscard]] int setMetaData(const char* name, std::string_view value);
+    [[nodiscard]] int transactionDepth() const;
     // Opens the outermost level without taking the wallet's write lock: the engine's
     // transaction begins with the first level opened inside it (every write opens one),
     // so that reads and dialogs in between hold no lock.
-    int beginTransactionAtFirstWrite();
+    [[nodiscard]] int beginTransactionAtFirstWrite();
     // Begins the engine's outermost transaction, refused when the wallet changed elsewhere.
-    bool beginWriting();
+    [[nodiscard]] bool beginWriting();
     enum class WalletState
     {
         Unchanged,
         ChangedElsewhere,
         Unreadable,
     };
-    WalletState walletState() const;
+    [[nodiscard]] WalletState walletState() const;
     // The engine's count of writes by other connections; none when it cannot be read.
-    std::optional<std::int64_t> dataVersion() const;
+    [[nodiscard]] std::optional<std::int64_t> dataVersion() const;
 
     // Fill an object from the current row; false, leaving it partly filled, when the row
     // holds an identifier the object model cannot (a damaged file).
-    bool load(CCard* card, const brennic::detail::SqlStatement& row, bool headerOnly) const;
-    bool load(CCategory* category, const brennic::detail::SqlStatement& row) const;
-    bool load(CTemplate* templ, const brennic::detail::SqlStatement& row) const;
+    [[nodiscard]] bool load(CCard* card, const brennic::detail::SqlStatement& row,
+                            bool headerOnly) const;
+    [[nodiscard]] bool load(CCategory* category, const brennic::detail::SqlStatement& row) const;
+    [[nodiscard]] bool load(CTemplate* templ, const brennic::detail::SqlStatement& row) const;
     // Sets the card's stored values; 0, leaving its values as they were, when any row
     // could not be read.
-    int loadCardData(CCard* card) const;
-    int loadCardList(CCardList* cards, brennic::detail::SqlStatement& rows, bool headerOnly) const;
+    [[nodiscard]] int loadCardData(CCard* card) const;
+    [[nodiscard]] int loadCardList(CCardList* cards, brennic::detail::SqlStatement& rows,
+                                   bool headerOnly) const;
     // Appends the field definitions; 0, appending nothing, when any row could not be read.
-    int loadFieldDefinitions(CFieldList* fields, const std::string& templateId) const;
+    [[nodiscard]] int loadFieldDefinitions(CFieldList* fields, const std::string& templateId) const;
     // Runs an insert and reads the row identifier it made into id.
-    bool insertRow(brennic::detail::SqlStatement& insert, long& id);
+    [[nodiscard]] bool insertRow(brennic::detail::SqlStatement& insert, long& id);
     // Inserts or updates the template row under templateId and replaces its field rows.
-    int storeTemplate(const CTemplate* templ, const std::string& templateId, bool insert);
+    [[nodiscard]] int storeTemplate(const CTemplate* templ, const std::string& templateId,
+                                    bool insert);
     // Deletes every row for id 0, else the rows keyed by id.
-    int runDeleteQuery(const char* allRowsSql, const char* keyedSql, int id);
-    int updateCategoryId(const char* sql, long id, int categoryId);
+    [[nodiscard]] int runDeleteQuery(const char* allRowsSql, const char* keyedSql, int id);
+    [[nodiscard]] int updateCategoryId(StoredKind kind, const char* sql, long id, int categoryId);
+    // Sets one column of the object's row to value (sql binds value, then the id).
+    [[nodiscard]] int updateStoredRow(StoredKind kind, const char* sql, long id, int value);
+
+    // Full loads remember a digest of the object's stored rows by its kind and key; saves
+    // compare it with what is stored now.
+    // The digest of the object's stored rows (an object without a row has one too); none
+    // when they cannot be read.
+    [[nodiscard]] std::optional<std::uint64_t> storedDigest(StoredKind kind,
+                                                            const std::string& key) const;
+    void rememberStored(StoredKind kind, const std::string& key);
+    void forgetStored(StoredKind kind, const std::string& key);
+    // True when this connection remembers the object and it is stored as remembered.
+    [[nodiscard]] bool isStoredAsRemembered(StoredKind kind, const std::string& key) const;
+    // False, with FailureChangedElsewhere, when this connection remembers the object and
+    // its stored rows changed since.
+    [[nodiscard]] bool checkStoredAsRemembered(StoredKind kind, const std::string& key);
 
     // Encrypted column text of text: "(NULL)" for no text; false when encryption failed.
-    bool encryptColumn(const char16_t* text, std::string& stored) const;
+    [[nodiscard]] bool encryptColumn(const char16_t* text, std::string& stored) const;
     // The text of an encrypted column in the cipher's buffer, valid until the next
     // decryption; null for no text.
-    const char16_t* decryptColumn(std::string_view stored) const;
+    [[nodiscard]] const char16_t* decryptColumn(std::string_view stored) const;
 
     int m_connected = 0;
     char16_t m_path[kMaxPath] = {};
@@ -259,6 +324,12 @@ private:
     bool m_beginAtFirstWrite = false;
     std::optional<std::int64_t> m_watchedVersion;
     Failure m_lastFailure = FailureNone;
+    // The wallet lacks its store identifier: upgraded after the first accepted password.
+    bool m_upgradePending = false;
+    bool m_compactDue = false;
+    // The data version at which the indexes were found to agree with their tables.
+    std::optional<std::int64_t> m_indexesAgreeAt;
+    std::unique_ptr<brennic::detail::LoadedRecords> m_loaded;
 };
 
 // Runs the writes made during its life as one transaction of a CDataLayer: rolled back on
@@ -281,7 +352,8 @@ public:
 
     // 1 while the transaction is open: begun, and neither committed nor rolled back.
     int IsActive() const;
-    int Commit();
+    [[nodiscard]] int Commit();
+    // Also run by the destructor; a caller may end the transaction early without looking.
     int Rollback();
 
 private:

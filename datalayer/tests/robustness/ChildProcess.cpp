@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <ostream>
 #include <poll.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -256,6 +257,18 @@ ChildExit ChildProcess::wait()
     result.errors = m_errorText;
     m_exit = result;
     return result;
+}
+
+std::vector<std::string> LinesWithPrefix(const std::string& output, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(prefix, 0) == 0) {
+            found.push_back(line.substr(prefix.size()));
+        }
+    }
+    return found;
 }
 
 } // namespace brennic::testing

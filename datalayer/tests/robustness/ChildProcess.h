@@ -34,6 +34,9 @@ struct ChildExit
 
 std::ostream& operator<<(std::ostream& out, const ChildExit& exit);
 
+// The rest of each line of a child's output that begins with prefix.
+std::vector<std::string> LinesWithPrefix(const std::string& output, const std::string& prefix);
+
 class ChildProcess
 {
 public:

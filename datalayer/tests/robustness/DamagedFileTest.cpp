@@ -10,6 +10,7 @@
 #include "StockedWallet.h"
 
 #include <fstream>
+#include <gmock/gmock.h>
 #include <iterator>
 #include <map>
 #include <set>
@@ -103,18 +104,6 @@ bool CardRowExists(const std::filesystem::path& path, const std::string& id)
     return exists;
 }
 
-std::vector<std::string> LinesWithPrefix(const std::string& output, const std::string& prefix)
-{
-    std::vector<std::string> found;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind(prefix, 0) == 0) {
-            found.push_back(line.substr(prefix.size()));
-        }
-    }
-    return found;
-}
-
 class DamagedFileTest : public ::testing::Test
 {
 protected:
@@ -156,8 +145,9 @@ protected:
         checkFile(path, what, limits);
     }
 
+    // outputs, when given, receives what both children reported.
     static void checkFile(const std::filesystem::path& path, const std::string& what,
-                          ChildLimits limits = Limits())
+                          ChildLimits limits = Limits(), std::string* outputs = nullptr)
     {
         SCOPED_TRACE(what);
         const std::string password(std::begin(kStockPassword), std::end(kStockPassword) - 1);
@@ -180,6 +170,17 @@ protected:
             resaved.insert(std::stoll(id));
         }
         expectRowsKept(path, beforeCards, resaved, "card resave");
+
+        // The wallet has a password: no damage may make it look like one that has none yet.
+        for (const ChildExit* exit : {&templatesExit, &cardsExit}) {
+            EXPECT_THAT(LinesWithPrefix(exit->output, "connect "),
+                        ::testing::Not(::testing::Contains(
+                            std::to_string(int(CDataLayer::ConnectNoPassword)))))
+                << *exit;
+        }
+        if (outputs != nullptr) {
+            *outputs = templatesExit.output + cardsExit.output;
+        }
     }
 
     // Every row that was readable before is still there, unless it belongs to a card that
@@ -366,6 +367,100 @@ const ChangeCase kHugeValues[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(HugeValues, ChangedWalletTest, ::testing::ValuesIn(kHugeValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Damaged indexes of the tables that lookups go through: the page an index starts on
+// zeroed or scrambled, or the index stale (it no longer lists rows its table holds, as when
+// a write reached the table but not the index). Loads may fail; no save may go through,
+// since it would delete or miss rows that reads through the index do not see.
+enum class IndexDamage
+{
+    PageZeroed,
+    PageScrambled,
+    Stale,
+};
+
+struct IndexCase
+{
+    const char* name;
+    const char* index;
+    IndexDamage damage;
+    // For a stale index: rows set aside while the index is current, ...
+    const char* setAside = "";
+    // ... and put back while it is hidden.
+    const char* putBack = "";
+    // The table's declaration while the index is hidden, for an index it makes itself.
+    const char* tableWhileHidden = "";
+};
+
+std::ostream& operator<<(std::ostream& out, const IndexCase& index)
+{
+    return out << index.name;
+}
+
+class DamagedIndexTest : public DamagedFileTest, public ::testing::WithParamInterface<IndexCase>
+{
+};
+
+TEST_P(DamagedIndexTest, NoSaveGoesThroughAndNoValueIsLost)
+{
+    const IndexCase& index = GetParam();
+    const std::filesystem::path path = m_folder.path() / "damaged.vk2";
+    WriteFile(path, *s_stocked);
+    if (index.damage == IndexDamage::Stale) {
+        RawWallet(path).exec(index.setAside);
+        MakeIndexStale(path, index.index, index.putBack, index.tableWhileHidden);
+    } else {
+        const PageSpan page = IndexRootPage(path, index.index);
+        std::string bytes = ReadBytes(path);
+        for (std::size_t offset = 0; offset < page.size; ++offset) {
+            char& byte = bytes[page.offset + offset];
+            byte = index.damage == IndexDamage::PageZeroed ? '\0' : char(byte ^ (0x5a + offset));
+        }
+        WriteFile(path, bytes);
+    }
+    std::string outputs;
+    checkFile(path, index.name, Limits(), &outputs);
+    EXPECT_THAT(LinesWithPrefix(outputs, "template saved "), ::testing::Each("0")) << outputs;
+    EXPECT_THAT(LinesWithPrefix(outputs, "card saved "), ::testing::Each("0")) << outputs;
+}
+
+// Rows of the first card's values and of the template's fields, set aside and put back.
+constexpr char kSetAsideValues[] =
+    "CREATE TABLE Kept AS SELECT rowid AS r, * FROM CardData WHERE Card_Id = 1;"
+    "DELETE FROM CardData WHERE Card_Id = 1";
+constexpr char kPutBackValues[] = "INSERT INTO CardData (rowid, Card_Id, Field_Id, Value) "
+                                  "SELECT r, Card_Id, Field_Id, Value FROM Kept; DROP TABLE Kept";
+constexpr char kSetAsideFields[] =
+    "CREATE TABLE Kept AS SELECT rowid AS r, * FROM TemplateData WHERE id > 2 AND Template_Id = "
+    "(SELECT Id FROM Template WHERE Name = 'Robust login');"
+    "DELETE FROM TemplateData WHERE rowid IN (SELECT r FROM Kept)";
+constexpr char kPutBackFields[] =
+    "INSERT INTO TemplateData (rowid, id, Template_Id, FieldOrder, Name, Type) "
+    "SELECT r, id, Template_Id, FieldOrder, Name, Type FROM Kept; DROP TABLE Kept";
+constexpr char kSetAsidePassword[] =
+    "CREATE TABLE Kept AS SELECT rowid AS r, * FROM MetaData WHERE Name = 'pwd';"
+    "DELETE FROM MetaData WHERE Name = 'pwd'";
+constexpr char kPutBackPassword[] =
+    "INSERT INTO MetaData (rowid, Name, Value) SELECT r, Name, Value FROM Kept; DROP TABLE Kept";
+
+const IndexCase kIndexCases[] = {
+    {"MetaDataIndexZeroed", "sqlite_autoindex_MetaData_1", IndexDamage::PageZeroed},
+    {"MetaDataIndexScrambled", "sqlite_autoindex_MetaData_1", IndexDamage::PageScrambled},
+    {"MetaDataIndexStale", "sqlite_autoindex_MetaData_1", IndexDamage::Stale, kSetAsidePassword,
+     kPutBackPassword, "CREATE TABLE MetaData (Name TEXT, Value)"},
+    {"ValueIndexZeroed", "CardData_Card", IndexDamage::PageZeroed},
+    {"ValueIndexScrambled", "CardData_Card", IndexDamage::PageScrambled},
+    {"ValueIndexStale", "CardData_Card", IndexDamage::Stale, kSetAsideValues, kPutBackValues},
+    {"FieldIndexZeroed", "TemplateData_Template", IndexDamage::PageZeroed},
+    {"FieldIndexScrambled", "TemplateData_Template", IndexDamage::PageScrambled},
+    {"FieldIndexStale", "TemplateData_Template", IndexDamage::Stale, kSetAsideFields,
+     kPutBackFields},
+    {"CardIndexStale", "Card_Category", IndexDamage::Stale, "",
+     "UPDATE Card SET Cat_Id = Cat_Id + 1 WHERE id = 2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Indexes, DamagedIndexTest, ::testing::ValuesIn(kIndexCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

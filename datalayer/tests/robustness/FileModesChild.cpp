@@ -58,7 +58,10 @@ int FileModes(const std::string& umaskText, const std::string& folder)
         CTransaction transaction(layer);
         CCategory category;
         category.SetName(u"Held");
-        layer.Save(&category);
+        if (layer.Save(&category) != 1) {
+            Report("not saved");
+            return 2;
+        }
         Report("journal " + ModeText(wallet + "-journal"));
     }
 

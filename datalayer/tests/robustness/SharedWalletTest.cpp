@@ -10,6 +10,9 @@
 
 #include <functional>
 #include <future>
+#include <gmock/gmock.h>
+#include <set>
+#include <sstream>
 #include <thread>
 
 namespace brennic::testing {
@@ -41,6 +44,12 @@ bool AwaitBusy(const FaultVfs& vfs)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// An ASCII text, such as a template identifier.
+std::string FromUtf16(const std::u16string& text)
+{
+    return std::string(text.begin(), text.end());
 }
 
 // The wallet's cards and categories, read by a connection of its own.
@@ -371,6 +380,18 @@ TEST_P(ConcurrentSaveTest, NoUpdateIsLost)
     ASSERT_TRUE(firstExit.succeeded()) << firstExit;
     ASSERT_TRUE(secondExit.succeeded()) << secondExit;
 
+    // Saving the same card, each program's first save after the other's is refused: its
+    // copy is older than the stored card. What is stored is the last save that went through.
+    const auto lastSaved = [](const ChildExit& exit) {
+        const std::vector<std::string> saved = LinesWithPrefix(exit.output, "saved ");
+        return saved.empty() ? 1 : std::stoi(saved.back());
+    };
+    const bool sameCard = saves.firstCard == saves.secondCard;
+    if (!sameCard) {
+        EXPECT_THAT(LinesWithPrefix(firstExit.output, "changed elsewhere "), ::testing::IsEmpty());
+        EXPECT_THAT(LinesWithPrefix(secondExit.output, "changed elsewhere "), ::testing::IsEmpty());
+    }
+
     CDataLayer reader;
     ASSERT_TRUE(OpenStocked(reader, m_wallet.path));
     CCardList cards;
@@ -381,10 +402,10 @@ TEST_P(ConcurrentSaveTest, NoUpdateIsLost)
         ASSERT_TRUE(identity) << "a card mixes saves: " << Describe(*cards.GetCard(index));
         const int number = identity->cardNumber;
         const int last = identity->version;
-        if (number == saves.firstCard && number == saves.secondCard) {
-            EXPECT_TRUE(last == kFirstVersions + kVersions - 1 ||
-                        last == kSecondVersions + kVersions - 1)
-                << "card " << number << " version " << last;
+        if (sameCard && number == saves.firstCard) {
+            EXPECT_TRUE(last == lastSaved(firstExit) || last == lastSaved(secondExit))
+                << "card " << number << " version " << last << "\n"
+                << firstExit << secondExit;
         } else if (number == saves.firstCard) {
             EXPECT_EQ(last, kFirstVersions + kVersions - 1);
         } else if (number == saves.secondCard) {
@@ -398,6 +419,176 @@ TEST_P(ConcurrentSaveTest, NoUpdateIsLost)
 INSTANTIATE_TEST_SUITE_P(Cards, ConcurrentSaveTest,
                          ::testing::Values(ConcurrentSaves{"DifferentCards", 1, 2},
                                            ConcurrentSaves{"SameCard", 3, 3}),
+                         CaseName);
+
+// One program saves a card over and over, each version whole, while this one loads it alone
+// and in lists: every load must show one version whole, never parts of two.
+class ConsistentLoadTest : public SharedWalletTest<const char*>
+{
+};
+
+TEST_F(ConsistentLoadTest, EveryLoadShowsOneSaveWhole)
+{
+    constexpr int kCard = 2;
+    ChildProcess saver({"save-until-cue", m_wallet.path.string(),
+                        std::to_string(m_wallet.cardIds[kCard - 1]), std::to_string(kCard)});
+    ASSERT_EQ(saver.readLine(), std::optional<std::string>("saving"));
+
+    CDataLayer layer;
+    ASSERT_TRUE(OpenStocked(layer, m_wallet.path));
+    std::set<int> versionsSeen;
+    int loads = 0;
+    int mixed = 0;
+    const auto check = [&](const CCard& card) {
+        ++loads;
+        const std::optional<StockCardIdentity> identity = IdentifyStockCard(card);
+        if (!identity) {
+            ++mixed;
+        } else if (identity->cardNumber == kCard) {
+            versionsSeen.insert(identity->version);
+        }
+    };
+    // Until the loads met many saves, and never forever.
+    const auto deadline = std::chrono::steady_clock::now() + kConditionTimeout;
+    while ((versionsSeen.size() < 50 || loads < 1000) &&
+           std::chrono::steady_clock::now() < deadline) {
+        // A load may fail while the saver holds the wallet too long on a loaded machine; what
+        // counts is that no load that succeeds is made of two saves.
+        CCard card;
+        card.SetId(m_wallet.cardIds[kCard - 1]);
+        if (layer.Load(&card, 0) == 1) {
+            check(card);
+        }
+        CCardList cards;
+        if (loads % 20 == 0 && layer.Load(&cards, 0, 0) == 1) {
+            EXPECT_EQ(cards.GetCount(), kCardCount);
+            for (int index = 0; index < cards.GetCount(); ++index) {
+                check(*cards.GetCard(index));
+            }
+        }
+    }
+    saver.send("stop");
+    const ChildExit saved = saver.wait();
+    ASSERT_TRUE(saved.succeeded()) << saved;
+    EXPECT_EQ(mixed, 0) << "of " << loads << " loads over " << versionsSeen.size() << " versions";
+    EXPECT_GE(versionsSeen.size(), 2u) << "the loads never met a save";
+}
+
+// Another program changes or deletes an object this one has loaded: this program's save of
+// its older copy is refused as a change made elsewhere, and the other program's change stays.
+struct ElsewhereChange
+{
+    const char* name;
+    const char* kind;
+    // The other program's new name; empty to delete the object.
+    const char* newName;
+    // The other program changes another object of the same kind.
+    bool anotherObject = false;
+};
+
+class ChangedElsewhereTest : public SharedWalletTest<ElsewhereChange>
+{
+protected:
+    // Loads the object of the case's kind, lets the other program change it (or its
+    // neighbour), then saves the loaded copy under another name.
+    int saveAfterChange(CDataLayer& layer, const std::string& key, const std::string& otherKey)
+    {
+        const ElsewhereChange& change = GetParam();
+        CCard card;
+        CCategory category;
+        CTemplate templ;
+        const std::string kind = change.kind;
+        if (kind == "card") {
+            card.SetId(std::stol(key));
+            EXPECT_EQ(layer.Load(&card, 0), 1);
+        } else if (kind == "category") {
+            category.SetId(std::stol(key));
+            EXPECT_EQ(layer.Load(&category), 1);
+        } else {
+            templ.SetTemplateId(ToUtf16(key).c_str());
+            EXPECT_EQ(layer.Load(&templ, 0), 1);
+        }
+        ChildProcess other({"change-object", m_wallet.path.string(), kind,
+                            change.anotherObject ? otherKey : key, change.newName});
+        const ChildExit changed = other.wait();
+        EXPECT_TRUE(changed.succeeded()) << changed;
+        if (kind == "card") {
+            card.SetName(u"Mine");
+            return layer.Save(&card);
+        }
+        if (kind == "category") {
+            category.SetName(u"Mine");
+            return layer.Save(&category);
+        }
+        templ.SetName(u"Mine");
+        return layer.Save(&templ);
+    }
+
+    // The object's stored name, read afresh; none when it is gone.
+    std::optional<std::u16string> storedName(const std::string& key) const
+    {
+        CDataLayer reader;
+        EXPECT_TRUE(OpenStocked(reader, m_wallet.path));
+        const std::string kind = GetParam().kind;
+        const auto name = [](const char16_t* text) { return std::u16string(text ? text : u""); };
+        if (kind == "card") {
+            CCard card;
+            card.SetId(std::stol(key));
+            return reader.Load(&card, 0) == 1 ? std::optional(name(card.GetName())) : std::nullopt;
+        }
+        if (kind == "category") {
+            CCategory category;
+            category.SetId(std::stol(key));
+            return reader.Load(&category) == 1 ? std::optional(name(category.GetName()))
+                                               : std::nullopt;
+        }
+        CTemplate templ;
+        templ.SetTemplateId(ToUtf16(key).c_str());
+        return reader.Load(&templ, 1) == 1 ? std::optional(name(templ.GetName())) : std::nullopt;
+    }
+};
+
+TEST_P(ChangedElsewhereTest, AnOlderCopyNeverReplacesANewerSave)
+{
+    const ElsewhereChange& change = GetParam();
+    const std::string kind = change.kind;
+    const std::string key = kind == "card"       ? std::to_string(m_wallet.cardIds[0])
+                            : kind == "category" ? std::to_string(m_wallet.categoryIds[0])
+                                                 : FromUtf16(m_wallet.templateId);
+    const std::string otherKey = kind == "card"       ? std::to_string(m_wallet.cardIds[1])
+                                 : kind == "category" ? std::to_string(m_wallet.categoryIds[1])
+                                                      : "{8E4C4CEA-3C9E-453B-9986-2CB5C541748D}";
+    CDataLayer layer;
+    ASSERT_TRUE(OpenStocked(layer, m_wallet.path));
+    const int saved = saveAfterChange(layer, key, otherKey);
+    layer.Disconnect();
+
+    if (change.anotherObject) {
+        EXPECT_EQ(saved, 1);
+        EXPECT_EQ(storedName(key), std::optional<std::u16string>(u"Mine"));
+        return;
+    }
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
+    const std::optional<std::u16string> stored = storedName(key);
+    if (std::string(change.newName).empty()) {
+        EXPECT_EQ(stored, std::nullopt) << "the deleted object came back";
+    } else {
+        EXPECT_EQ(stored, std::optional<std::u16string>(ToUtf16(change.newName)));
+    }
+}
+
+const ElsewhereChange kElsewhereChanges[] = {
+    {"CardRenamed", "card", "Theirs"},
+    {"CardDeleted", "card", ""},
+    {"AnotherCardRenamed", "card", "Theirs", true},
+    {"CategoryRenamed", "category", "Theirs"},
+    {"AnotherCategoryRenamed", "category", "Theirs", true},
+    {"TemplateRenamed", "template", "Theirs"},
+    {"AnotherTemplateRenamed", "template", "Theirs", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Objects, ChangedElsewhereTest, ::testing::ValuesIn(kElsewhereChanges),
                          CaseName);
 
 } // namespace

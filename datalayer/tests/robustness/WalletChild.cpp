@@ -5,11 +5,13 @@
 #include "../WalletFixture.h"
 #include "StockedWallet.h"
 
+#include <atomic>
 #include <functional>
 #include <iostream>
 #include <random>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace brennic::testing;
@@ -159,12 +161,82 @@ int SaveVersions(const std::string& path, long cardId, int cardNumber, int first
     for (int version = first; version < first + count; ++version) {
         FillStockCard(card, cardNumber, version);
         if (layer.Save(&card) != 1) {
+            // Another program saved the card since this one loaded it: its save stands.
+            if (layer.GetLastFailure() == CDataLayer::FailureChangedElsewhere) {
+                Report("changed elsewhere " + std::to_string(version));
+                return 0;
+            }
             Report("not saved " + std::to_string(version));
             return 2;
         }
+        Report("saved " + std::to_string(version));
     }
     Report("saved");
     return 0;
+}
+
+// Saves new versions of one stock card, each loaded afresh, until the cue; reports the first.
+int SaveUntilCue(const std::string& path, long cardId, int cardNumber)
+{
+    CDataLayer layer;
+    if (!OpenWithEither(layer, path, {kStockPassword})) {
+        Report("not opened");
+        return 2;
+    }
+    std::atomic<bool> stop = false;
+    std::thread cue([&] {
+        AwaitCue();
+        stop = true;
+    });
+    int version = 2;
+    bool saved = true;
+    for (; saved && !stop; ++version) {
+        CCard card;
+        card.SetId(cardId);
+        saved = layer.Load(&card, 0) == 1;
+        FillStockCard(card, cardNumber, version);
+        saved = saved && layer.Save(&card) == 1;
+        if (version == 2) {
+            Report("saving");
+        }
+    }
+    cue.join();
+    Report(saved ? "stopped at " + std::to_string(version - 1) : "failed");
+    return saved ? 0 : 2;
+}
+
+// Changes one object another program has loaded: renames it (name given) or deletes it.
+int ChangeObject(const std::string& path, const std::string& kind, const std::string& key,
+                 const std::string& newName)
+{
+    CDataLayer layer;
+    if (!OpenWithEither(layer, path, {kStockPassword})) {
+        Report("not opened");
+        return 2;
+    }
+    const std::u16string name = Utf16(newName);
+    int done = 0;
+    if (kind == "card") {
+        CCard card;
+        card.SetId(std::stol(key));
+        done = newName.empty() ? layer.DeleteCard(int(card.GetId()))
+                               : layer.Load(&card, 0) == 1 &&
+                                     (card.SetName(name.c_str()), layer.Save(&card) == 1);
+    } else if (kind == "category") {
+        CCategory category;
+        category.SetId(std::stol(key));
+        done = newName.empty() ? layer.DeleteCategory(int(category.GetId()))
+                               : layer.Load(&category) == 1 &&
+                                     (category.SetName(name.c_str()), layer.Save(&category) == 1);
+    } else if (kind == "template") {
+        CTemplate templ;
+        templ.SetTemplateId(Utf16(key).c_str());
+        done = newName.empty() ? layer.DeleteTemplate(templ.GetTemplateId())
+                               : layer.Load(&templ, 0) == 1 &&
+                                     (templ.SetName(name.c_str()), layer.Save(&templ) == 1);
+    }
+    Report(done == 1 ? "changed" : "not changed");
+    return done == 1 ? 0 : 2;
 }
 
 // The crash worker: changes the wallet in every way that writes several rows, forever,
@@ -306,6 +378,12 @@ int main(int argc, char** argv)
     if (command("save-versions", 5)) {
         return SaveVersions(args[1], std::stol(args[2]), std::stoi(args[3]), std::stoi(args[4]),
                             std::stoi(args[5]));
+    }
+    if (command("save-until-cue", 3)) {
+        return SaveUntilCue(args[1], std::stol(args[2]), std::stoi(args[3]));
+    }
+    if (command("change-object", 4)) {
+        return ChangeObject(args[1], args[2], args[3], args[4]);
     }
     if (command("crash-worker", 2)) {
         return CrashWorker(args[1], unsigned(std::stoul(args[2]))).run();

@@ -68,15 +68,16 @@ bool MakeSampleWallet(const QString& path)
     if (wallet.Load(&templates) == 0 || templates.GetCount() < 2) {
         return false;
     }
-    const auto category = [&wallet](const char16_t* name, int parent) {
+    bool stocked = true;
+    const auto category = [&wallet, &stocked](const char16_t* name, int parent) {
         CCategory item;
         item.SetName(name);
         item.SetCategoryId(parent);
-        wallet.Save(&item);
+        stocked = wallet.Save(&item) == 1 && stocked;
         return static_cast<int>(item.GetId());
     };
-    const auto card = [&wallet, &templates](const char16_t* name, int categoryId, int templ,
-                                            bool favorite) {
+    const auto card = [&wallet, &templates, &stocked](const char16_t* name, int categoryId,
+                                                      int templ, bool favorite) {
         CCard item;
         item.SetName(name);
         item.SetCategoryId(categoryId);
@@ -86,7 +87,7 @@ bool MakeSampleWallet(const QString& path)
         item.SetBackColor(u"#FFFFFF");
         item.SetNotes(u"Branch opening hours: 9 to 5");
         item.SetFavorite(favorite ? 1 : 0);
-        wallet.Save(&item);
+        stocked = wallet.Save(&item) == 1 && stocked;
     };
     const int business = category(u"Business", 0);
     const int personal = category(u"Personal", 0);
@@ -96,7 +97,7 @@ bool MakeSampleWallet(const QString& path)
     card(u"Checking Account", banking, 1, true);
     card(u"Savings Account", banking, 1, false);
     card(u"Web Mail", personal, 0, true);
-    return true;
+    return stocked;
 }
 
 // Saves the main window, each form and a card's sheet as pictures of the device's screen.
@@ -122,7 +123,9 @@ void SaveScreenshots(CMainFrame& frame, const QString& folder, const QString& de
     }
     CCard card;
     card.SetId(favorites.GetCard(0)->GetId());
-    CurrentWallet()->Load(&card, 0);
+    if (CurrentWallet()->Load(&card, 0) != 1) {
+        return;
+    }
     QTimer::singleShot(300, &frame, [stem] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (auto* sheet = qobject_cast<CDlgCard*>(window); sheet && sheet->isVisible()) {

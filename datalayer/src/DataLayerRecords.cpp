@@ -1,0 +1,106 @@
+// CDataLayer: what this connection loaded, so that it never saves over another program's
+// change. The digests cover the stored texts exactly as the file holds them (names, notes
+// and values still encrypted), so nothing about the file changes.
+
+#include "LoadedRecords.h"
+#include "SqlDatabase.h"
+#include "SqlStatement.h"
+#include "StoredDigest.h"
+#include "brennic/DataLayer.h"
+
+#include <span>
+
+using brennic::detail::ColumnDigest;
+using brennic::detail::SqlStatement;
+
+namespace {
+
+struct StoredRows
+{
+    const char* sql;
+    int columns;
+};
+
+// The rows of one object, each read in one order: by row identifier, which a rewrite of the
+// same content keeps in the same order.
+constexpr StoredRows kCardRows[] = {
+    {"SELECT Cat_Id, Template, Name, Icon, IconPath, Notes, TextColor, BackColor, IsFavorite "
+     "FROM Card WHERE id = ? ORDER BY rowid",
+     9},
+    {"SELECT Field_Id, Value FROM CardData WHERE Card_Id = ? ORDER BY rowid", 2},
+};
+constexpr StoredRows kCategoryRows[] = {
+    {"SELECT Cat_Id, Template, Name, Icon, IconPath FROM Category WHERE id = ? ORDER BY rowid", 5},
+};
+constexpr StoredRows kTemplateRows[] = {
+    {"SELECT Name, Icon, IconPath FROM Template WHERE Id = ? ORDER BY rowid", 3},
+    {"SELECT id, FieldOrder, Name, Type FROM TemplateData WHERE Template_Id = ? ORDER BY rowid", 4},
+};
+
+} // namespace
+
+std::optional<std::uint64_t> CDataLayer::storedDigest(StoredKind kind, const std::string& key) const
+{
+    std::span<const StoredRows> queries;
+    switch (kind) {
+    case StoredKind::Card:
+        queries = kCardRows;
+        break;
+    case StoredKind::Category:
+        queries = kCategoryRows;
+        break;
+    case StoredKind::Template:
+        queries = kTemplateRows;
+        break;
+    }
+    ColumnDigest digest;
+    for (const StoredRows& query : queries) {
+        SqlStatement rows =
+            kind == StoredKind::Template
+                ? SqlStatement(*m_database, query.sql, key)
+                : SqlStatement(*m_database, query.sql, static_cast<std::int64_t>(std::stoll(key)));
+        SqlStatement::Step step;
+        int count = 0;
+        while ((step = rows.step()) == SqlStatement::Step::Row) {
+            digest.addRow(rows, query.columns);
+            ++count;
+        }
+        if (step != SqlStatement::Step::Done) {
+            return std::nullopt;
+        }
+        // Where one query's rows end.
+        digest.add(std::to_string(count));
+    }
+    return digest.value();
+}
+
+void CDataLayer::rememberStored(StoredKind kind, const std::string& key)
+{
+    const std::optional<std::uint64_t> digest = storedDigest(kind, key);
+    if (digest) {
+        m_loaded->set({int(kind), key}, *digest);
+    } else {
+        // Unknown is never taken for unchanged.
+        m_loaded->erase({int(kind), key});
+    }
+}
+
+void CDataLayer::forgetStored(StoredKind kind, const std::string& key)
+{
+    m_loaded->erase({int(kind), key});
+}
+
+bool CDataLayer::isStoredAsRemembered(StoredKind kind, const std::string& key) const
+{
+    const std::optional<std::uint64_t> remembered = m_loaded->find({int(kind), key});
+    return remembered && storedDigest(kind, key) == remembered;
+}
+
+bool CDataLayer::checkStoredAsRemembered(StoredKind kind, const std::string& key)
+{
+    if (!m_loaded->find({int(kind), key}) || isStoredAsRemembered(kind, key)) {
+        return true;
+    }
+    m_lastFailure = FailureChangedElsewhere;
+    return false;
+}

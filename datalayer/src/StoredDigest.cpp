@@ -1,0 +1,202 @@
+#include "StoredDigest.h"
+
+#include "SqlDatabase.h"
+#include "SqlStatement.h"
+
+#include <sqlite3.h>
+#include <vector>
+
+namespace brennic::detail {
+
+namespace {
+
+constexpr char kRowMarkFunction[] = "vessik_row_mark";
+constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
+
+std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t index = 0; index < size; ++index) {
+        hash = (hash ^ bytes[index]) * kFnvPrime;
+    }
+    return hash;
+}
+
+// A mark of one row's values, the row identifier among them. The marks of a whole table
+// are summed, so each is kept to 31 bits: no sum of a file's rows can overflow.
+void RowMark(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    std::uint64_t hash = kFnvOffset;
+    for (int index = 0; index < argc; ++index) {
+        sqlite3_value* value = argv[index];
+        const auto type = static_cast<unsigned char>(sqlite3_value_type(value));
+        hash = Mix(hash, &type, 1);
+        switch (type) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 number = sqlite3_value_int64(value);
+            hash = Mix(hash, &number, sizeof number);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double number = sqlite3_value_double(value);
+            hash = Mix(hash, &number, sizeof number);
+            break;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void* bytes =
+                type == SQLITE_TEXT ? sqlite3_value_text(value) : sqlite3_value_blob(value);
+            const int size = sqlite3_value_bytes(value);
+            hash = Mix(hash, &size, sizeof size);
+            if (bytes != nullptr) {
+                hash = Mix(hash, bytes, std::size_t(size));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    sqlite3_result_int64(context, static_cast<sqlite3_int64>(hash >> 33));
+}
+
+bool RegisterRowMark(SqlDatabase& database)
+{
+    // Registered once per connection: registering again fails while a statement runs.
+    if (SqlStatement(database, "SELECT vessik_row_mark()").isPrepared()) {
+        return true;
+    }
+    return sqlite3_create_function_v2(database.handle(), kRowMarkFunction, -1,
+                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                                      nullptr, RowMark, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Names from the file become quoted identifiers, never SQL of their own.
+std::string QuotedIdentifier(std::string_view name)
+{
+    std::string quoted = "\"";
+    for (const char c : name) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + '"';
+}
+
+struct TableMark
+{
+    std::int64_t rows = 0;
+    std::int64_t markSum = 0;
+
+    bool operator==(const TableMark&) const = default;
+};
+
+// The row count and the sum of the row marks over columns, read as the source gives them.
+std::optional<TableMark> ReadTableMark(SqlDatabase& database, const std::string& columns,
+                                       const std::string& source, int& engineCode)
+{
+    const std::string mark = columns.empty()
+                                 ? std::string("rowid")
+                                 : std::string(kRowMarkFunction) + "(rowid" + columns + ")";
+    const std::string sql = "SELECT count(*), sum(" + mark + ") FROM " + source;
+    SqlStatement read(database, sql.c_str());
+    if (read.step() != SqlStatement::Step::Row) {
+        engineCode = database.lastErrorCode();
+        return std::nullopt;
+    }
+    return TableMark{read.columnInt64(0), read.columnInt64(1)};
+}
+
+} // namespace
+
+void ColumnDigest::add(std::optional<std::string_view> value)
+{
+    const unsigned char present = value ? 1 : 0;
+    mix(&present, 1);
+    if (value) {
+        const std::size_t size = value->size();
+        mix(&size, sizeof size);
+        mix(value->data(), size);
+    }
+}
+
+void ColumnDigest::addRow(const SqlStatement& row, int columnCount)
+{
+    for (int column = 0; column < columnCount; ++column) {
+        add(row.columnIsNull(column) ? std::nullopt
+                                     : std::optional<std::string_view>(row.columnText(column)));
+    }
+}
+
+void ColumnDigest::mix(const void* data, std::size_t size)
+{
+    m_hash = Mix(m_hash, data, size);
+}
+
+IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table,
+                                       IndexComparison comparison, int& engineCode)
+{
+    engineCode = 0;
+    if (!RegisterRowMark(database)) {
+        return IndexAgreement::Unreadable;
+    }
+    struct Index
+    {
+        std::string name;
+        std::string columns;
+        bool comparable = true;
+    };
+    std::vector<Index> indexes;
+    {
+        SqlStatement list(database, "SELECT name, partial FROM pragma_index_list(?)", table);
+        SqlStatement::Step step;
+        while ((step = list.step()) == SqlStatement::Step::Row) {
+            // A partial index lists only some rows by design.
+            indexes.push_back({std::string(list.columnText(0)), {}, list.columnInt64(1) == 0});
+        }
+        if (step != SqlStatement::Step::Done) {
+            engineCode = database.lastErrorCode();
+            return IndexAgreement::Unreadable;
+        }
+    }
+    const std::string tableName = QuotedIdentifier(table);
+    for (Index& index : indexes) {
+        SqlStatement columns(database, "SELECT cid, name FROM pragma_index_info(?) ORDER BY seqno",
+                             index.name);
+        SqlStatement::Step step;
+        while ((step = columns.step()) == SqlStatement::Step::Row) {
+            // An index on an expression holds values no column has.
+            if (columns.columnInt64(0) < 0 || columns.columnIsNull(1)) {
+                index.comparable = false;
+            } else {
+                index.columns += ", " + QuotedIdentifier(columns.columnText(1));
+            }
+        }
+        if (step != SqlStatement::Step::Done) {
+            engineCode = database.lastErrorCode();
+            return IndexAgreement::Unreadable;
+        }
+        if (!index.comparable || index.columns.empty()) {
+            continue;
+        }
+        if (comparison == IndexComparison::Rows) {
+            index.columns.clear();
+        }
+        const std::optional<TableMark> inTable =
+            ReadTableMark(database, index.columns, tableName + " NOT INDEXED", engineCode);
+        const std::optional<TableMark> inIndex =
+            ReadTableMark(database, index.columns,
+                          tableName + " INDEXED BY " + QuotedIdentifier(index.name), engineCode);
+        if (!inTable || !inIndex) {
+            return IndexAgreement::Unreadable;
+        }
+        if (!(*inTable == *inIndex)) {
+            return IndexAgreement::Disagree;
+        }
+    }
+    return IndexAgreement::Agree;
+}
+
+} // namespace brennic::detail

@@ -1,0 +1,57 @@
+#pragma once
+
+// Digests of what the wallet file stores: of a table read through its indexes and without
+// them, to find indexes that no longer agree with their tables, and of the stored rows of
+// one object, to find objects another program changed since they were loaded.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brennic::detail {
+
+class SqlDatabase;
+class SqlStatement;
+
+// A running digest of a sequence of column values; a null value differs from every text.
+class ColumnDigest
+{
+public:
+    void add(std::optional<std::string_view> value);
+    // Every column of the statement's current row, in order.
+    void addRow(const SqlStatement& row, int columnCount);
+    std::uint64_t value() const { return m_hash; }
+
+private:
+    void mix(const void* data, std::size_t size);
+
+    std::uint64_t m_hash = 14695981039346656037ULL;
+};
+
+// How much of each row a comparison of an index with its table covers.
+enum class IndexComparison
+{
+    // The rows and their indexed values: also finds an entry whose value went stale.
+    RowsAndValues,
+    // The rows alone, which reads no row's record: finds entries missing, left over or made
+    // for replaced rows, in a fraction of the time.
+    Rows,
+};
+
+enum class IndexAgreement
+{
+    Agree,
+    Disagree,
+    // The comparison could not be read.
+    Unreadable,
+};
+
+// Compares every index of the table with the table itself: each must list exactly the
+// table's rows with their values. An index that lost, kept or changed entries behind the
+// table's back makes lookups through it find less than the table holds.
+// engineCode receives the engine's result code of a read that failed.
+IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table,
+                                       IndexComparison comparison, int& engineCode);
+
+} // namespace brennic::detail
