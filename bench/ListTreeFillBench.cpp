@@ -196,7 +196,9 @@ void CategoryClick_Floor(benchmark::State& state)
     CurrentBenchWallet wallet(OneCategoryWallet(CardCount(state), categoryId));
     for (auto _ : state) {
         CCardList cards;
-        wallet.layer().Load(&cards, 1, categoryId);
+        if (wallet.layer().Load(&cards, 1, categoryId) != 1) {
+            state.SkipWithError("the category's cards could not be loaded");
+        }
         benchmark::DoNotOptimize(cards.GetCount());
     }
 }
