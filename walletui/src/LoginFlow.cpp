@@ -8,6 +8,7 @@
 #include "walletui/PasswordDialog.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
+#include "walletui/WriteFailure.h"
 
 #include <memory>
 
@@ -44,6 +45,11 @@ bool LoginFlow(CDataLayer& layer)
                 hooks.SaveRememberedPassword(layer, password, dialog->Remember());
             }
             return true;
+        }
+        // The password was right but the wallet could not be made usable.
+        if (WalletDamaged(layer)) {
+            ReportFailedWrite(layer, dialog.get());
+            return false;
         }
     }
     return false;

@@ -8,16 +8,29 @@ bool WalletChangedElsewhere(const CDataLayer& layer)
     return layer.GetLastFailure() == CDataLayer::FailureChangedElsewhere;
 }
 
+bool WalletDamaged(const CDataLayer& layer)
+{
+    return layer.GetLastFailure() == CDataLayer::FailureDamaged;
+}
+
 void ReportFailedWrite(const CDataLayer& layer, QWidget* owner, int genericTextId,
                        platform::PromptIcon genericIcon)
 {
-    const bool changedElsewhere = WalletChangedElsewhere(layer);
-    if (!changedElsewhere && genericTextId == 0) {
+    int textId = genericTextId;
+    platform::PromptIcon icon = genericIcon;
+    if (WalletChangedElsewhere(layer)) {
+        textId = kWalletChangedElsewhereText;
+        icon = platform::PromptIcon::Warning;
+    } else if (WalletDamaged(layer)) {
+        textId = kWalletDamagedText;
+        icon = platform::PromptIcon::Stop;
+    }
+    if (textId == 0) {
         return;
     }
-    platform::UiPrompts::current().message(platform::MessagePrompt{
-        .text = LoadResString(changedElsewhere ? kWalletChangedElsewhereText : genericTextId),
-        .icon = changedElsewhere ? platform::PromptIcon::Warning : genericIcon,
-        .buttons = platform::PromptButtons::Ok,
-        .owner = owner});
+    platform::UiPrompts::current().message(
+        platform::MessagePrompt{.text = LoadResString(textId),
+                                .icon = icon,
+                                .buttons = platform::PromptButtons::Ok,
+                                .owner = owner});
 }

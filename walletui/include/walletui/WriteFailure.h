@@ -11,11 +11,16 @@ class QWidget;
 
 // Identifier of "The wallet was changed by another program..." in both editions' tables.
 constexpr int kWalletChangedElsewhereText = 910;
+// Identifier of "The wallet is damaged..." in both editions' tables.
+constexpr int kWalletDamagedText = 923;
 
 // Whether the wallet's last write was refused because another program changed it.
 bool WalletChangedElsewhere(const CDataLayer& layer);
 
-// After a failed write: the changed-elsewhere message when that was the reason, otherwise
-// the caller's text (none when genericTextId is 0, for places that fail silently).
+// Whether the wallet refused the write because it is damaged: writing could lose values.
+bool WalletDamaged(const CDataLayer& layer);
+
+// After a failed write: the changed-elsewhere or damaged message when that was the reason,
+// otherwise the caller's text (none when genericTextId is 0, for places that fail silently).
 void ReportFailedWrite(const CDataLayer& layer, QWidget* owner, int genericTextId = 0,
                        platform::PromptIcon genericIcon = platform::PromptIcon::Warning);
