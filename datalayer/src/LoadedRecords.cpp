@@ -1,7 +1,5 @@
 #include "LoadedRecords.h"
 
-#include <ranges>
-
 namespace brennic::detail {
 
 std::optional<std::uint64_t> LoadedRecords::find(const Key& key) const
@@ -55,7 +53,9 @@ void LoadedRecords::commitTransaction()
 
 void LoadedRecords::rollbackTransaction()
 {
-    for (auto& [key, previous] : std::views::reverse(m_undo)) {
+    // Newest first, so that each record ends as it was before the transaction.
+    for (auto entry = m_undo.rbegin(); entry != m_undo.rend(); ++entry) {
+        const auto& [key, previous] = *entry;
         if (previous) {
             m_records[key] = *previous;
         } else {
