@@ -267,16 +267,8 @@ CDataLayer::ConnectStatus CDataLayer::verifyDatabase(std::optional<std::string>&
             return readFailureStatus();
         }
     }
-    int engineCode = 0;
-    switch (CompareIndexesWithTable(*m_database, "MetaData",
-                                    brennic::detail::IndexComparison::RowsAndValues, engineCode)) {
-    case IndexAgreement::Agree:
-        break;
-    case IndexAgreement::Disagree:
-        return ConnectInvalidFile;
-    case IndexAgreement::Unreadable:
-        // An index that cannot be read is damaged, unless the file could not be reached.
-        return failureStatus(engineCode);
+    if (const ConnectStatus indexes = indexStatus("MetaData"); indexes != ConnectOk) {
+        return indexes;
     }
     if (!SqlStatement(*m_database, "SELECT id FROM Card LIMIT 0").isPrepared()) {
         return failureStatus(m_database->lastErrorCode());
@@ -308,18 +300,27 @@ CDataLayer::ConnectStatus CDataLayer::checkNoPasswordYet()
     // password row lost with a damaged page, or missed by an index that disagrees with its table,
     // shows here.
     for (const WalletTable& table : kWalletTables) {
-        int engineCode = 0;
-        switch (CompareIndexesWithTable(
-            *m_database, table.name, brennic::detail::IndexComparison::RowsAndValues, engineCode)) {
-        case IndexAgreement::Agree:
-            break;
-        case IndexAgreement::Disagree:
-            return ConnectInvalidFile;
-        case IndexAgreement::Unreadable:
-            return failureStatus(engineCode);
+        if (const ConnectStatus indexes = indexStatus(table.name); indexes != ConnectOk) {
+            return indexes;
         }
     }
     return ConnectNoPassword;
+}
+
+CDataLayer::ConnectStatus CDataLayer::indexStatus(const char* table)
+{
+    int engineCode = 0;
+    switch (CompareIndexesWithTable(*m_database, table,
+                                    brennic::detail::IndexComparison::RowsAndValues, engineCode)) {
+    case IndexAgreement::Agree:
+        return ConnectOk;
+    case IndexAgreement::Disagree:
+        break;
+    case IndexAgreement::Unreadable:
+        // An index that cannot be read is damaged, unless the file could not be reached.
+        return failureStatus(engineCode);
+    }
+    return ConnectInvalidFile;
 }
 
 CDataLayer::ConnectStatus CDataLayer::readFailureStatus() const

@@ -230,6 +230,9 @@ private:
     // ConnectNoPassword for a wallet that is provably new: its file whole, nothing in it
     // that a password would have guarded; else the status to report.
     [[nodiscard]] ConnectStatus checkNoPasswordYet();
+    // ConnectOk when every index of the table agrees with it, values too; else the status to
+    // report.
+    [[nodiscard]] ConnectStatus indexStatus(const char* table);
     // The status for a read that failed with the engine's result code.
     [[nodiscard]] ConnectStatus readFailureStatus() const;
     // The upgrade of a wallet of an earlier version of the format, in the caller's
