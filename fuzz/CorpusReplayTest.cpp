@@ -57,7 +57,7 @@ TEST_P(CorpusReplayTest, EveryKeptInputRunsCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplayTest, ::testing::ValuesIn(kTargets),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace vessik::fuzz

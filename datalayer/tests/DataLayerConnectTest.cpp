@@ -177,7 +177,7 @@ TEST_P(ConnectStatusTest, RefusesAndLeavesTheObjectReset)
 }
 
 INSTANTIATE_TEST_SUITE_P(Connect, ConnectStatusTest, ::testing::ValuesIn(kConnectCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(Connect, TooLongPathTouchesNothing)
 {
@@ -369,7 +369,7 @@ TEST_P(DamagedMetaDataTest, IsReportedInvalidAndNeverAsWithoutPassword)
 }
 
 INSTANTIATE_TEST_SUITE_P(Connect, DamagedMetaDataTest, ::testing::ValuesIn(kDamagedMetaData),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 class ConnectedWalletTest : public WalletTest
 {

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeadingBytesCase{"wrongCase", "sqlite format 3", WalletFileKind::NotWallet},
         LeadingBytesCase{"afterZeroByte", std::string("\0SQLite format 3", 16),
                          WalletFileKind::NotWallet}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST(FileRecognition, OnlyTheFirst44BytesCount)
 {

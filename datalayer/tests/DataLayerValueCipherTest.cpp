@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      u"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 44},
                       EncryptionCase{"quotes", u"it's \"quoted\"", 24},
                       EncryptionCase{"surrogatePair", u"key \U0001F511", 24}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST(ValueCipher, AbsentAndEmptyTexts)
 {

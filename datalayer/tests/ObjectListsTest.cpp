@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Indexes, ListBoundsTest,
                          testing::Values(BoundsCase{"ZeroOnEmpty", 0, 0},
                                          BoundsCase{"MinusOne", 3, -1}, BoundsCase{"Count", 3, 3},
                                          BoundsCase{"BeyondCapacity", 3, 4}),
-                         [](const testing::TestParamInfo<BoundsCase>& info) {
-                             return info.param.description;
+                         [](const testing::TestParamInfo<BoundsCase>& test) {
+                             return test.param.description;
                          });
 
 TEST(ListOwnershipTest, ListsDestroyTheirObjectsWithThemselves)

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SetterCase{"EmptyReplacesText", u"Bank", u"", u"", 1},
                     SetterCase{"TextReplacesEmpty", u"", u"Bank", u"Bank", 1},
                     SetterCase{"NullClearsText", u"Bank", nullptr, std::nullopt, 1}),
-    [](const testing::TestParamInfo<SetterCase>& info) { return info.param.description; });
+    [](const testing::TestParamInfo<SetterCase>& test) { return test.param.description; });
 
 TEST(OwnedTextTest, SetterKeepsItsOwnCopy)
 {

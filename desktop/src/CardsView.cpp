@@ -118,9 +118,9 @@ void CCardsView::resizeEvent(QResizeEvent* event)
 void CCardsView::OnItemChangedCardList(QListWidgetItem* current, QListWidgetItem* previous)
 {
     if (current != nullptr) {
-        const CItemData* data = CCustomListCtrl::ItemData(current);
-        if (data != nullptr && data->GetType() == CItemData::TypeCard) {
-            emit cardSelected(data->GetId());
+        const CItemData* item = CCustomListCtrl::ItemData(current);
+        if (item != nullptr && item->GetType() == CItemData::TypeCard) {
+            emit cardSelected(item->GetId());
             return;
         }
         emit cardSelected(0);

@@ -109,7 +109,7 @@ const EnableCase kEnableCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, CommandEnableTest, ::testing::ValuesIn(kEnableCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CommandLookTest, FavoriteCaptionFollowsTheSelectedCard)
 {

@@ -202,9 +202,9 @@ TEST_F(WizardBindingTest, WithoutTheWizardTheWalletIsLeftAsItWas)
 {
     CDataLayer* wallet = InstallWallet(MakeWallet(QStringLiteral("wallet.vk2")));
     QTemporaryDir emptyFolder;
-    for (const QString& programFolder : {kWithoutExportsFolder, emptyFolder.path()}) {
-        UseProgramFolder(programFolder);
-        EXPECT_TRUE(LaunchSyncFlow()) << programFolder.toStdString();
+    for (const QString& candidate : {kWithoutExportsFolder, emptyFolder.path()}) {
+        UseProgramFolder(candidate);
+        EXPECT_TRUE(LaunchSyncFlow()) << candidate.toStdString();
         EXPECT_EQ(CurrentWallet(), wallet);
         EXPECT_EQ(wallet->IsConnected(), 1);
     }
@@ -368,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LostWalletCase{"ReconnectFails", PalvaneWalletUnchanged, true},
                     LostWalletCase{"ResultThree", 3, false},
                     LostWalletCase{"NegativeResult", -1, false}),
-    [](const testing::TestParamInfo<LostWalletCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LostWalletCase>& test) { return test.param.name; });
 
 TEST_P(WizardLostWalletTest, TheUserIsToldAndMayOpenAnotherWallet)
 {

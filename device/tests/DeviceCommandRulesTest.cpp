@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"FavoriteCard", Favorite, List(kCard, 4), true},
         RuleCase{"RecentInTree", RecentCards, Tree(kNone), true},
         RuleCase{"Find", Find, Tree(kNone), true}, RuleCase{"Exit", Exit, List(kNone, 0), true}),
-    [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RuleCase>& test) { return test.param.name; });
 
 TEST(DeviceCommandLookTest, TheFavoriteCommandNamesWhatItWillDo)
 {

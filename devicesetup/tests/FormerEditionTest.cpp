@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // More than four bytes cannot be read into the number.
                     MarkerCase{"five bytes", {RegType::Binary, bytes({1, 0, 0, 0, 0})}, false},
                     MarkerCase{"empty binary", {RegType::Binary, {}}, false}),
-    [](const testing::TestParamInfo<MarkerCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<MarkerCase>& test) { return std::to_string(test.index); });
 
 using FormerEditionTest = DeviceSetupFixture;
 

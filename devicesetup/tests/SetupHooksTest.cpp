@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                1},
                     AnswerCase{"escape", [](QDialog& d) { pressKey(d, Qt::Key_Escape); }, 1},
                     AnswerCase{"close", [](QDialog& d) { d.close(); }, 1}),
-    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<AnswerCase>& test) { return std::string(test.param.name); });
 
 struct MarkerCase
 {
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkerCase{"zero", RegValue{RegType::Dword, QByteArray(4, '\0')}},
                     // The text "1" reads as 0x31, not 1.
                     MarkerCase{"text_one", RegValue{RegType::Sz, QByteArray("1\0\0\0", 4)}}),
-    [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MarkerCase>& test) { return std::string(test.param.name); });
 
 TEST_F(InstallInitTest, KeyWithoutTheValueShowsTheAgreement)
 {

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Undefined in the code page: kept as it is.
                     CodePageCase{"\x81", u'\u0081'}, CodePageCase{"\xA9", u'\u00A9'},
                     CodePageCase{"\xFF", u'\u00FF'}),
-    [](const testing::TestParamInfo<CodePageCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<CodePageCase>& test) { return std::to_string(test.index); });
 
 TEST(AgreementTextTest, KeepsWhatFitsTheConversionBuffer)
 {

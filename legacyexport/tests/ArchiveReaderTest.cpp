@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Concat({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}, 0x10000,
                           {0xAC, 0x20}),
                    std::u16string(0x10000, u'\u20AC')}),
-    [](const testing::TestParamInfo<StringForm>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StringForm>& test) { return test.param.name; });
 
 TEST(CArchiveReader, ReadsTheStoringFormAtItsLengthBoundaries)
 {

@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PasswordCase{"EmptyGiven", u"Open Sesame", u"", false},
                     PasswordCase{"NoneStoredEmptyGiven", u"", u"", true},
                     PasswordCase{"NoneStoredSomeGiven", u"", u"x", false}),
-    [](const testing::TestParamInfo<PasswordCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PasswordCase>& test) { return test.param.name; });
 
 TEST_F(ExportDataTest, WrongGuardNumberDoesNothing)
 {

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "<v>\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD</v>\r\n"},
         ValueCase{"ReplacedInCdataToo", u"\x01", CXmlDoc::Cdata,
                   "<v><![CDATA[\xEF\xBF\xBD]]></v>\r\n"}),
-    [](const testing::TestParamInfo<ValueCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ValueCase>& test) { return test.param.name; });
 
 TEST_F(CXmlDocTest, StartTagOnlyRefusesAValue)
 {

@@ -72,10 +72,10 @@ ReportList::ReportList(const QList<QPair<QString, int>>& columns, QWidget* paren
     header()->setSortIndicatorShown(false);
 }
 
-void ReportList::AddRow(const QStringList& texts, int data)
+void ReportList::AddRow(const QStringList& texts, int rowData)
 {
     auto* row = new ReportRow(texts);
-    row->setData(0, Qt::UserRole, data);
+    row->setData(0, Qt::UserRole, rowData);
     addTopLevelItem(row);
     FitColumns();
 }

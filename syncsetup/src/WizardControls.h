@@ -35,7 +35,7 @@ public:
     explicit ReportList(const QList<QPair<QString, int>>& columns, QWidget* parent = nullptr);
 
     // Adds a row whose item data is the number given, widening the columns to its texts.
-    void AddRow(const QStringList& texts, int data);
+    void AddRow(const QStringList& texts, int rowData);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -56,7 +56,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, DeviceTextWrapTest, testing::ValuesIn(kScreens),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(DeviceTextWrapTest, ThePinPadPromptWrapsAndTheKeysMoveBelowIt)
 {

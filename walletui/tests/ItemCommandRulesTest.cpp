@@ -48,8 +48,8 @@ class ItemMenuRulesTest : public testing::TestWithParam<Edition>
 };
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ItemMenuRulesTest,
-                         testing::Values(Edition::Device, Edition::Desktop), [](const auto& info) {
-                             return info.param == Edition::Device ? "Device" : "Desktop";
+                         testing::Values(Edition::Device, Edition::Desktop), [](const auto& test) {
+                             return test.param == Edition::Device ? "Device" : "Desktop";
                          });
 
 struct ListCase

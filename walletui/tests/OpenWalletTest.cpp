@@ -195,7 +195,7 @@ std::ostream& operator<<(std::ostream& out, const Message& message)
 class FlowFixture : public testing::Test
 {
 protected:
-    explicit FlowFixture(Edition edition) : editionValue(edition), edition(edition) {}
+    explicit FlowFixture(Edition flowEdition) : editionValue(flowEdition), edition(flowEdition) {}
 
     // A wallet that is open before the flow runs; it holds the category "Kept".
     CDataLayer* InstallPreviousWallet()
@@ -283,8 +283,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Editions, OpenWalletTest,
                          testing::Values(Edition::Device, Edition::Desktop),
-                         [](const testing::TestParamInfo<Edition>& info) {
-                             return info.param == Edition::Device ? "Device" : "Desktop";
+                         [](const testing::TestParamInfo<Edition>& test) {
+                             return test.param == Edition::Device ? "Device" : "Desktop";
                          });
 
 // What the flow does with each connect status, for each edition and caller, when the user
@@ -542,8 +542,8 @@ TEST_P(OpenWalletStatusTest, ReportsAndFallsBackAsTheCallerAllows)
 }
 
 INSTANTIATE_TEST_SUITE_P(ConnectStatuses, OpenWalletStatusTest, testing::ValuesIn(kStatusCases),
-                         [](const testing::TestParamInfo<StatusCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<StatusCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 TEST(OpenWalletSteps, EveryConnectStatusHasItsStep)

@@ -241,8 +241,8 @@ TEST_P(PasswordChangeEditionTest, ReencryptsEveryObjectUnderTheNewPassword)
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, PasswordChangeEditionTest,
                          testing::Values(Edition::Desktop, Edition::Device),
-                         [](const testing::TestParamInfo<Edition>& info) {
-                             return info.param == Edition::Device ? "PocketPc" : "Desktop";
+                         [](const testing::TestParamInfo<Edition>& test) {
+                             return test.param == Edition::Device ? "PocketPc" : "Desktop";
                          });
 
 TEST(PasswordChangeEmptyWalletTest, BothPassesCloseAtOnce)

@@ -180,8 +180,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DesktopDialogTextsTest, testing::Values(Kind::Text, Kind::Pin),
-                         [](const testing::TestParamInfo<Kind>& info) {
-                             return std::string(info.param == Kind::Text ? "Text" : "Pin");
+                         [](const testing::TestParamInfo<Kind>& test) {
+                             return std::string(test.param == Kind::Text ? "Text" : "Pin");
                          });
 
 TEST_P(DesktopDialogTextsTest, FitTheDialogAtItsSmallestSize)

@@ -554,8 +554,8 @@ TEST_P(PasswordGeneratorDialogTest, ClosesWithTheEditionsButton)
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, PasswordGeneratorDialogTest,
                          testing::Values(Edition::Desktop, Edition::Device),
-                         [](const testing::TestParamInfo<Edition>& info) {
-                             return info.param == Edition::Device ? "PocketPc" : "Desktop";
+                         [](const testing::TestParamInfo<Edition>& test) {
+                             return test.param == Edition::Device ? "PocketPc" : "Desktop";
                          });
 
 TEST(PasswordGeneratorDeviceTest, TheLengthTakesDigitsOnly)

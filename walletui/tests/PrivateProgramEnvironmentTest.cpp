@@ -143,6 +143,6 @@ INSTANTIATE_TEST_SUITE_P(
         SilentCopy{"GoesOnWithoutListening",
                    QStringLiteral("echo 'cannot open the wallet' >&2; exec sleep 600"),
                    "it is still running"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -49,8 +49,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Editions, ChoiceDialogTest, testing::Values(kDevice, kDesktop),
-                         [](const testing::TestParamInfo<EditionIds>& info) {
-                             return info.param.edition == Edition::Device ? "Device" : "Desktop";
+                         [](const testing::TestParamInfo<EditionIds>& test) {
+                             return test.param.edition == Edition::Device ? "Device" : "Desktop";
                          });
 
 TEST_P(ChoiceDialogTest, PasswordTypeOpensWithThePresetTypeChecked)

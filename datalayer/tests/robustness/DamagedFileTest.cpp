@@ -313,7 +313,7 @@ const ChangeCase kSchemaVariants[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SchemaVariants, ChangedWalletTest, ::testing::ValuesIn(kSchemaVariants),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 const ChangeCase kMistypedColumns[] = {
     {"CardIdBeyond32Bits", "UPDATE CardData SET Card_Id = 4294967297 WHERE Card_Id = 1;"
@@ -342,7 +342,7 @@ const ChangeCase kMistypedColumns[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(MistypedColumns, ChangedWalletTest, ::testing::ValuesIn(kMistypedColumns),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 const ChangeCase kHugeValues[] = {
     // Far more fields and value rows than any card has.
@@ -367,7 +367,7 @@ const ChangeCase kHugeValues[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(HugeValues, ChangedWalletTest, ::testing::ValuesIn(kHugeValues),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Damaged indexes of the tables that lookups go through: the page an index starts on
 // zeroed or scrambled, or the index stale (it no longer lists rows its table holds, as when
@@ -461,7 +461,7 @@ const IndexCase kIndexCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Indexes, DamagedIndexTest, ::testing::ValuesIn(kIndexCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace brennic::testing

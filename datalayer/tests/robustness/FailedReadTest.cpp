@@ -175,7 +175,7 @@ TEST_P(FailedLoadTest, AFailedReadAtAnyPointFailsTheLoad)
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, FailedLoadTest, ::testing::ValuesIn(kLoadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Connecting: a wallet with a password, a new wallet, and a wallet of the earlier format
 // version that connecting upgrades.
@@ -256,7 +256,7 @@ TEST_P(FailedConnectTest, AFailedReadAtAnyPointIsAnOpenFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wallets, FailedConnectTest, ::testing::ValuesIn(kConnectCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace brennic::testing

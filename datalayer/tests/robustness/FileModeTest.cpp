@@ -36,7 +36,7 @@ TEST_P(FileModeTest, SecretsAndTheirFoldersAreTheOwnersAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Umasks, FileModeTest, ::testing::Values("000", "022"),
-                         [](const auto& info) { return std::string("Umask") + info.param; });
+                         [](const auto& test) { return std::string("Umask") + test.param; });
 
 class KeyFileModeTest : public ::testing::TestWithParam<std::filesystem::perms>
 {
@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, KeyFileModeTest,
                                            std::filesystem::perms::others_read,
                                            std::filesystem::perms::group_write,
                                            std::filesystem::perms::others_write),
-                         [](const auto& info) {
-                             switch (info.param) {
+                         [](const auto& test) {
+                             switch (test.param) {
                              case std::filesystem::perms::group_read:
                                  return "GroupReadable";
                              case std::filesystem::perms::others_read:

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"Connected to Tavish's phone (Delcora SP-200)!"}},
                       ConnectCase{"refusing", "refuse", "1", false, false, {}},
                       ConnectCase{"never_ready", "connectDelay", "3600000", false, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DeviceConnectionTest, AMissingProfileMeansNoDevice)
 {
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {Kind::BlockBeforeBlock, 0, 2},
                   true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct LockCase
 {
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{"device_target", Direction::DesktopToDevice, false},
                       LockCase{"device_source", Direction::DeviceToDesktop, true},
                       LockCase{"desktop_target", Direction::DeviceToDesktop, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DeviceConnectionTest, AMissingSourceIsReportedBySide)
 {

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Delcora SP-200",
                 true,
                 {"Connected to Tavish's phone (Delcora SP-200)!"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ConflictCase
 {

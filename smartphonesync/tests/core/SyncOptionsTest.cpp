@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_EQ(k.setBinary(u"HideOnStartup", QByteArray(4, '\1')), RegResult::Ok);
                  },
                  10, 0}),
-    [](const auto& info) { return QString(info.param.name).replace(' ', '_').toStdString(); });
+    [](const auto& test) { return QString(test.param.name).replace(' ', '_').toStdString(); });
 
 TEST(SyncOptionsTest, SaveCreatesTheMissingKey)
 {

@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedPairCase{"no description",
                         [](RegKey& k) { ASSERT_EQ(k.deleteValue(u"DeviceDesc"), RegResult::Ok); },
                         true, false}),
-    [](const auto& info) {
-        QString name = QString::fromUtf8(info.param.name);
+    [](const auto& test) {
+        QString name = QString::fromUtf8(test.param.name);
         name.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
         return name.toStdString();
     });

@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DeleteTest,
                          ::testing::Values(DeleteCase{"no", PromptAnswer::No, false, false},
                                            DeleteCase{"failure", PromptAnswer::Yes, true, false},
                                            DeleteCase{"success", PromptAnswer::Yes, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainFrameTest, PlacementAndBandOrderComeBackAtTheNextStart)
 {
@@ -338,6 +338,6 @@ INSTANTIATE_TEST_SUITE_P(Table, LogFollowTest,
                                            FollowCase{"forward_selection", true, 20, 40},
                                            FollowCase{"backward_selection", true, 40, 20},
                                            FollowCase{"selection_at_end", false, 40, 60}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"guest", "guest", "1", SyncStringId::ConnectDevice},
                       RefusalCase{"pocket_pc", "deviceType", "PocketPC",
                                   SyncStringId::NotASmartphone}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(NewSyncPairTest, APairThatCannotBeStoredIsReported)
 {

@@ -222,6 +222,6 @@ INSTANTIATE_TEST_SUITE_P(Table, OptionsStoreFailureTest,
                          ::testing::Values(StoreFailureCase{"registry", "VESSIK_REGISTRY", false},
                                            StoreFailureCase{"autostart_entry", "XDG_CONFIG_HOME",
                                                             true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -328,6 +328,6 @@ INSTANTIATE_TEST_SUITE_P(Table, LongDesktopPathTest,
                                                         WizardPageId::DesktopDoc},
                                            LongPathCase{"save_desktop", PairOption::DeviceOnly,
                                                         WizardPageId::SaveDesktop}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"800x480@131", DeviceScreen{{800, 480}, 131, 21}},
                     ScreenCase{"0x480@96", std::nullopt}, ScreenCase{"800x480", std::nullopt},
                     ScreenCase{"800x480@0", std::nullopt}, ScreenCase{"", std::nullopt}),
-    [](const testing::TestParamInfo<ScreenCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<ScreenCase>& test) { return std::to_string(test.index); });
 
 class DeviceProfileFileTest : public testing::Test
 {
