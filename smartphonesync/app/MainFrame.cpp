@@ -70,10 +70,7 @@ public:
     {
         QMetaObject::invokeMethod(m_frame->m_log, [log = m_frame->m_log] { log->Clear(); });
     }
-    void RunFinished() override
-    {
-        QMetaObject::invokeMethod(m_frame, [frame = m_frame] { frame->EndRun(); });
-    }
+    void RunFinished() override { m_frame->EndRun(); }
 
     int AskConflict(const ConflictQuestion& question) override
     {

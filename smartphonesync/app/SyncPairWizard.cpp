@@ -284,18 +284,10 @@ CopyPage::CopyPage(const QString& title, const QString& subtitle, const QString&
     SetControlObjectName(*m_progress, CopyPageControl::Progress);
     m_status->hide();
     m_progress->hide();
-    connect(this, &CopyPage::copyFinished, this, &CopyPage::OnCopyDone, Qt::QueuedConnection);
+    connect(this, &CopyPage::copyFinished, this, &CopyPage::OnCopyDone);
 }
 
-CopyPage::~CopyPage()
-{
-    if (m_running) {
-        m_running->Cancel();
-    }
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
-}
+CopyPage::~CopyPage() = default;
 
 void CopyPage::initializePage()
 {
@@ -321,9 +313,7 @@ bool CopyPage::validatePage()
 
 void CopyPage::CancelCopy()
 {
-    if (m_running) {
-        m_running->Cancel();
-    }
+    m_copy.cancel();
 }
 
 void CopyPage::StartCopy()
@@ -333,25 +323,28 @@ void CopyPage::StartCopy()
     wizard()->button(QWizard::BackButton)->setEnabled(false);
     m_status->show();
     m_progress->show();
-    m_running = std::make_unique<CDeviceConnection>();
-    CDeviceConnection* connection = m_running.get();
-    const CopyProgress progress = [this](qint64 written, qint64 total) {
-        QMetaObject::invokeMethod(this, [this, written, total] {
-            m_progress->setRange(0, 1000);
-            m_progress->setValue(total > 0 ? int(written * 1000 / total) : 0);
-        });
-    };
-    m_worker = std::thread([this, connection, progress, job = MakeCopyJob()] {
-        const bool copied = connection->Connect(nullptr) && job(*connection, progress);
-        emit copyFinished(copied);
-    });
+    m_copy.start(
+        *this,
+        [this, job = MakeCopyJob()](const platform::TaskChannel& channel) {
+            const CopyProgress progress = [this, channel](qint64 written, qint64 total) {
+                channel.post([this, written, total] { ShowProgress(written, total); });
+            };
+            CDeviceConnection connection;
+            connection.WatchCancel(channel.token());
+            return connection.Connect(nullptr) && job(connection, progress);
+        },
+        [this](bool copied) { emit copyFinished(copied); });
+}
+
+void CopyPage::ShowProgress(qint64 written, qint64 total)
+{
+    m_progress->setRange(0, 1000);
+    m_progress->setValue(total > 0 ? int(written * 1000 / total) : 0);
 }
 
 void CopyPage::OnCopyDone(bool copied)
 {
-    m_worker.join();
-    const bool cancelled = m_running->IsCancelled();
-    m_running.reset();
+    const bool cancelled = m_copy.isCancelled();
     m_copying = false;
     if (copied) {
         m_copiedPath = Path();

@@ -30,11 +30,6 @@ QString SyncSummaryLine(int synced, int loaded)
 
 SyncEngine::SyncEngine(SyncSink& sink) : m_sink(sink) {}
 
-SyncEngine::~SyncEngine()
-{
-    AbortAndWait();
-}
-
 bool SyncEngine::TryBeginBusy()
 {
     bool expected = false;
@@ -51,67 +46,57 @@ bool SyncEngine::StartRun()
     if (!TryBeginBusy()) {
         return false;
     }
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
-    m_abort.store(false);
-    m_worker = std::thread([this] { Run(); });
+    m_run.start(
+        m_receiver, [this](const platform::TaskChannel& channel) { SyncDevice(channel.token()); },
+        [this] { EndRun(); });
     return true;
 }
 
 void SyncEngine::Abort()
 {
-    m_abort.store(true);
-    const std::lock_guard lock(m_connectionMutex);
-    if (m_connection != nullptr) {
-        m_connection->Cancel();
-    }
+    m_run.cancel();
 }
 
 void SyncEngine::Wait()
 {
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id()) {
-        m_worker.join();
-    }
-}
-
-void SyncEngine::SetCurrentConnection(CDeviceConnection* connection)
-{
-    const std::lock_guard lock(m_connectionMutex);
-    m_connection = connection;
-    if (connection != nullptr && m_abort.load()) {
-        connection->Cancel();
-    }
+    m_run.wait();
 }
 
 void SyncEngine::Run()
 {
-    m_sink.ClearLog();
-    {
-        CDeviceConnection connection;
-        SetCurrentConnection(&connection);
-        if (connection.Connect(&m_sink)) {
-            if (connection.IsSmartphone()) {
-                SyncPairs(connection);
-            } else {
-                m_sink.AppendLine(LoadResString(SyncStringId::NotASmartphone));
-            }
-        }
-        SetCurrentConnection(nullptr);
-        connection.Disconnect();
-    }
+    SyncDevice({});
+    EndRun();
+}
+
+void SyncEngine::EndRun()
+{
     EndBusy();
     m_sink.RunFinished();
 }
 
-void SyncEngine::SyncPairs(CDeviceConnection& connection)
+void SyncEngine::SyncDevice(const platform::CancelToken& abort)
+{
+    m_sink.ClearLog();
+    CDeviceConnection connection;
+    connection.WatchCancel(abort);
+    if (connection.Connect(&m_sink)) {
+        if (connection.IsSmartphone()) {
+            SyncPairs(connection, abort);
+        } else {
+            m_sink.AppendLine(LoadResString(SyncStringId::NotASmartphone));
+        }
+    }
+    connection.Disconnect();
+}
+
+void SyncEngine::SyncPairs(CDeviceConnection& connection, const platform::CancelToken& abort)
 {
     CSyncPairList pairs;
     if (!pairs.LoadPairs(connection.DeviceIdText()) || pairs.Count() == 0) {
         return;
     }
     int synced = 0;
-    for (int i = 0; i < pairs.Count() && !m_abort.load(); ++i) {
+    for (int i = 0; i < pairs.Count() && !abort.cancelled(); ++i) {
         CSyncPair& pair = pairs.At(i);
         if (!pair.HasAbsoluteDesktopPath()) {
             m_sink.AppendLine(FormatResString(SyncStringId::RelativeDesktopPath,
@@ -125,7 +110,7 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection)
         int state = pair.CompareWithLastSync(m_sink);
         if (state == BothChanged) {
             state = pair.ResolveConflict(m_sink);
-            if (m_abort.load()) {
+            if (abort.cancelled()) {
                 state = PairCancelled;
             }
         }
