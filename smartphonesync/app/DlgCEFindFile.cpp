@@ -44,9 +44,9 @@ CDlgCEFindFile::CDlgCEFindFile(platform::FileStore& deviceFiles, QWidget* parent
     m_stop = buttons->addButton(tr("&Stop Search"), QDialogButtonBox::ActionRole);
     SetControlObjectName(*m_stop, DlgCEFindFileControl::Stop);
     m_ok = buttons->addButton(QDialogButtonBox::Ok);
-    m_ok->setObjectName(QStringLiteral("id1"));
+    SetControlObjectName(*m_ok, DialogButtonId::Ok);
     m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    m_cancel->setObjectName(QStringLiteral("id2"));
+    SetControlObjectName(*m_cancel, DialogButtonId::Cancel);
     m_ok->setEnabled(false);
     m_cancel->setEnabled(false);
     layout->addWidget(buttons);

@@ -47,8 +47,8 @@ QGroupBox* FileGroup(const QString& title, const QString& path, int pathId, cons
 QDialogButtonBox* OkCancel(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
+    SetControlObjectName(*buttons->button(QDialogButtonBox::Ok), DialogButtonId::Ok);
+    SetControlObjectName(*buttons->button(QDialogButtonBox::Cancel), DialogButtonId::Cancel);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;

@@ -1,5 +1,6 @@
 #include "DlgOptions.h"
 
+#include "CommandIds.h"
 #include "ControlNames.h"
 #include "SyncMessages.h"
 #include "SyncStrings.h"
@@ -200,8 +201,8 @@ CDlgOptions::CDlgOptions(CSyncOptions& options, QWidget* parent)
     connect(down, &QToolButton::clicked, this, [this] { StepInterval(-1); });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
+    SetControlObjectName(*buttons->button(QDialogButtonBox::Ok), DialogButtonId::Ok);
+    SetControlObjectName(*buttons->button(QDialogButtonBox::Cancel), DialogButtonId::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgOptions::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

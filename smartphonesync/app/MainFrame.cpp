@@ -188,7 +188,7 @@ CMainFrame::CMainFrame(CSyncOptions& options, TrayPresence tray, QWidget* parent
     // Nothing else exists yet that could hold the busy state.
     (void)m_engine.TryBeginBusy();
     m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("timer1001"));
+    m_timer->setObjectName(TimerObjectName(SyncTimerId));
     connect(m_timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
     CreateMenusAndBars();
     SetBusy(true);

@@ -107,7 +107,7 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, const platform::Cancel
         if (!pair.Verify(connection, m_sink)) {
             continue;
         }
-        int state = pair.CompareWithLastSync(m_sink);
+        PairState state = pair.CompareWithLastSync(m_sink);
         if (state == BothChanged) {
             state = pair.ResolveConflict(m_sink);
             if (abort.cancelled()) {
