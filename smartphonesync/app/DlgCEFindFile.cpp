@@ -20,14 +20,14 @@ constexpr int PatternWidth = 320;
 
 CDlgCEFindFile::CDlgCEFindFile(platform::FileStore& deviceFiles, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(tr("Find Device Files"));
+    setWindowTitle(LoadSyncText(SyncText::FindFileTitle));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
     icon->setPixmap(LoadSyncIcon(IconId::FindFile).pixmap(32, 32));
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    m_status = new QLabel(tr("Searching device files. Please be patient..."), this);
+    m_status = new QLabel(LoadSyncText(SyncText::FindFileSearching), this);
     SetControlObjectName(*m_status, DlgCEFindFileControl::Status);
     m_folder = new QLabel(this);
     SetControlObjectName(*m_folder, DlgCEFindFileControl::Folder);
@@ -41,7 +41,7 @@ CDlgCEFindFile::CDlgCEFindFile(platform::FileStore& deviceFiles, QWidget* parent
     m_list->setSortingEnabled(true);
     layout->addWidget(m_list, 1);
     auto* buttons = new QDialogButtonBox(this);
-    m_stop = buttons->addButton(tr("&Stop Search"), QDialogButtonBox::ActionRole);
+    m_stop = buttons->addButton(LoadSyncText(SyncText::FindFileStop), QDialogButtonBox::ActionRole);
     SetControlObjectName(*m_stop, DlgCEFindFileControl::Stop);
     m_ok = buttons->addButton(QDialogButtonBox::Ok);
     SetControlObjectName(*m_ok, DialogButtonId::Ok);
