@@ -55,7 +55,7 @@ private:
             } else {
                 MoveIntoANewSubfolder(*wizard);
             }
-        } else if (dialog.objectName() == QLatin1String("id1005")) {
+        } else if (dialog.metaObject()->className() == QByteArrayView("CDlgFolder")) {
             FindControl<QLineEdit>(dialog, DlgFolderControl::Name)->setText(m_subfolder);
             FindControl<QAbstractButton>(dialog, IDOK)->click();
         } else {
