@@ -121,6 +121,23 @@ TEST_F(DeviceConnectionTest, AConnectHandlesNoEventsOfItsThreadWhileTheDeviceSta
     EXPECT_FALSE(handledWhileConnecting) << "no window is reentered under the caller";
 }
 
+TEST_F(DeviceConnectionTest, ACopyStartedAfterItsWorkWasCancelledLeavesTheTargetAlone)
+{
+    for (const bool toDevice : {true, false}) {
+        TestDevice::writeHostFile(toDevice ? Desktop() : DeviceFile(), "the source");
+        TestDevice::writeHostFile(toDevice ? DeviceFile() : Desktop(), "the target");
+        const auto cancelled = std::make_shared<std::atomic<bool>>(false);
+        CDeviceConnection connection;
+        connection.WatchCancel(platform::CancelToken(cancelled));
+        ASSERT_TRUE(connection.Connect(nullptr));
+        cancelled->store(true);
+        const bool copied = toDevice ? connection.CopyDesktopToDevice(Desktop(), DevicePath)
+                                     : connection.CopyDeviceToDesktop(Desktop(), DevicePath);
+        EXPECT_FALSE(copied) << toDevice;
+        EXPECT_EQ(TestDevice::readHostFile(toDevice ? DeviceFile() : Desktop()), "the target");
+    }
+}
+
 TEST_F(DeviceConnectionTest, AMissingProfileMeansNoDevice)
 {
     device.unplug();
