@@ -54,22 +54,16 @@ QWidget* TitledPane(const QString& title, QWidget* content, QWidget* parent)
 
 } // namespace
 
-// The engine's reports, carried to the user-interface thread: lines are queued, and the conflict
-// question waits for the answer, or for the run to be aborted.
+// The engine's reports, shown in the window: lines arrive on the user-interface thread; the
+// conflict question comes from the run's worker, which waits for the answer, or for the run to
+// be aborted.
 class CMainFrame::Sink final : public SyncSink
 {
 public:
     explicit Sink(CMainFrame& frame) : m_frame(&frame) {}
 
-    void AppendLine(const QString& text) override
-    {
-        QMetaObject::invokeMethod(m_frame->m_log,
-                                  [log = m_frame->m_log, text] { log->AppendLine(text); });
-    }
-    void ClearLog() override
-    {
-        QMetaObject::invokeMethod(m_frame->m_log, [log = m_frame->m_log] { log->Clear(); });
-    }
+    void AppendLine(const QString& text) override { m_frame->m_log->AppendLine(text); }
+    void ClearLog() override { m_frame->m_log->Clear(); }
     void RunFinished() override { m_frame->EndRun(); }
 
     int AskConflict(const ConflictQuestion& question) override

@@ -20,6 +20,24 @@ SystemTime LastSyncAfter(bool copied)
     return SystemTime::From(std::chrono::floor<std::chrono::seconds>(now) + CopySettleTime);
 }
 
+// A run's lines on its worker thread: each goes to the sink on the engine's thread, in order.
+class PostingLog final : public SyncLog
+{
+public:
+    PostingLog(SyncLog& log, const platform::TaskChannel& channel) : m_log(log), m_channel(channel)
+    {
+    }
+
+    void AppendLine(const QString& text) override
+    {
+        m_channel.post([log = &m_log, text] { log->AppendLine(text); });
+    }
+
+private:
+    SyncLog& m_log;
+    platform::TaskChannel m_channel;
+};
+
 } // namespace
 
 QString SyncSummaryLine(int synced, int loaded)
@@ -46,8 +64,13 @@ bool SyncEngine::StartRun()
     if (!TryBeginBusy()) {
         return false;
     }
+    m_sink.ClearLog();
     m_run.start(
-        m_receiver, [this](const platform::TaskChannel& channel) { SyncDevice(channel.token()); },
+        m_receiver,
+        [this](const platform::TaskChannel& channel) {
+            PostingLog log(m_sink, channel);
+            SyncDevice(log, channel.token());
+        },
         [this] { EndRun(); });
     return true;
 }
@@ -64,7 +87,8 @@ void SyncEngine::Wait()
 
 void SyncEngine::Run()
 {
-    SyncDevice({});
+    m_sink.ClearLog();
+    SyncDevice(m_sink, {});
     EndRun();
 }
 
@@ -74,22 +98,22 @@ void SyncEngine::EndRun()
     m_sink.RunFinished();
 }
 
-void SyncEngine::SyncDevice(const platform::CancelToken& abort)
+void SyncEngine::SyncDevice(SyncLog& log, const platform::CancelToken& abort)
 {
-    m_sink.ClearLog();
     CDeviceConnection connection;
     connection.WatchCancel(abort);
-    if (connection.Connect(&m_sink)) {
+    if (connection.Connect(&log)) {
         if (connection.IsSmartphone()) {
-            SyncPairs(connection, abort);
+            SyncPairs(connection, log, abort);
         } else {
-            m_sink.AppendLine(LoadResString(SyncStringId::NotASmartphone));
+            log.AppendLine(LoadResString(SyncStringId::NotASmartphone));
         }
     }
     connection.Disconnect();
 }
 
-void SyncEngine::SyncPairs(CDeviceConnection& connection, const platform::CancelToken& abort)
+void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
+                           const platform::CancelToken& abort)
 {
     CSyncPairList pairs;
     if (!pairs.LoadPairs(connection.DeviceIdText()) || pairs.Count() == 0) {
@@ -99,15 +123,15 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, const platform::Cancel
     for (int i = 0; i < pairs.Count() && !abort.cancelled(); ++i) {
         CSyncPair& pair = pairs.At(i);
         if (!pair.HasAbsoluteDesktopPath()) {
-            m_sink.AppendLine(FormatResString(SyncStringId::RelativeDesktopPath,
-                                              {pair.DesktopPath(), pair.DevicePath()}));
+            log.AppendLine(FormatResString(SyncStringId::RelativeDesktopPath,
+                                           {pair.DesktopPath(), pair.DevicePath()}));
             continue;
         }
         connection.RemoveAbandonedCopies(pair.DesktopPath(), pair.DevicePath());
-        if (!pair.Verify(connection, m_sink)) {
+        if (!pair.Verify(connection, log)) {
             continue;
         }
-        PairState state = pair.CompareWithLastSync(m_sink);
+        PairState state = pair.CompareWithLastSync(log);
         if (state == BothChanged) {
             state = pair.ResolveConflict(m_sink);
             if (abort.cancelled()) {
@@ -135,10 +159,10 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, const platform::Cancel
             pair.SetTimesAtSync(std::nullopt, std::nullopt);
         }
         if (pair.Save() == 0) {
-            m_sink.AppendLine(FormatResString(SyncStringId::PairNotStored, {pair.DesktopPath()}));
+            log.AppendLine(FormatResString(SyncStringId::PairNotStored, {pair.DesktopPath()}));
             continue;
         }
         ++synced;
     }
-    m_sink.AppendLine(SyncSummaryLine(synced, pairs.Count()));
+    log.AppendLine(SyncSummaryLine(synced, pairs.Count()));
 }

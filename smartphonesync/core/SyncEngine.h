@@ -9,14 +9,14 @@
 
 class CDeviceConnection;
 
-// What a sync run reports; the window that shows it implements this. Every call but the last
-// comes from the run's worker thread.
+// What a sync run reports; the window that shows it implements this. A run started by StartRun
+// reports on the engine's thread, from its event loop, but asks its conflict questions from its
+// worker thread, which waits for the answer; a run by Run reports on the caller's thread.
 class SyncSink : public SyncLog, public ConflictResolver
 {
 public:
     virtual void ClearLog() = 0;
-    // The run has ended and the device is disconnected; the engine is no longer busy. Called on
-    // the thread that made the engine, from its event loop (StartRun), or at the end of Run.
+    // The run has ended and the device is disconnected; the engine is no longer busy.
     virtual void RunFinished() = 0;
 };
 
@@ -56,8 +56,8 @@ public:
     }
 
 private:
-    void SyncDevice(const platform::CancelToken& abort);
-    void SyncPairs(CDeviceConnection& connection, const platform::CancelToken& abort);
+    void SyncDevice(SyncLog& log, const platform::CancelToken& abort);
+    void SyncPairs(CDeviceConnection& connection, SyncLog& log, const platform::CancelToken& abort);
     void EndRun();
 
     SyncSink& m_sink;
