@@ -15,6 +15,12 @@ enum : int
 };
 } // namespace CommandId
 
+// The standard dialog buttons.
+namespace DialogButtonId {
+inline constexpr int Ok = 1;     // IDOK
+inline constexpr int Cancel = 2; // IDCANCEL
+} // namespace DialogButtonId
+
 // The timer that starts sync runs.
 constexpr int SyncTimerId = 1001;
 

@@ -13,3 +13,9 @@ inline void SetControlObjectName(QObject& control, int id)
 {
     control.setObjectName(ControlObjectName(id));
 }
+
+// A timer is named by its identifier too, "timer1001" for 1001.
+inline QString TimerObjectName(int id)
+{
+    return QStringLiteral("timer%1").arg(id);
+}

@@ -2,13 +2,13 @@
 
 #include "CommandIds.h"
 #include "ControlNames.h"
+#include "DeviceFileSearch.h"
 #include "SyncIcons.h"
 #include "SyncStrings.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,14 +20,14 @@ constexpr int PatternWidth = 320;
 
 CDlgCEFindFile::CDlgCEFindFile(platform::FileStore& deviceFiles, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(tr("Find Device Files"));
+    setWindowTitle(LoadSyncText(SyncText::FindFileTitle));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
     icon->setPixmap(LoadSyncIcon(IconId::FindFile).pixmap(32, 32));
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    m_status = new QLabel(tr("Searching device files. Please be patient..."), this);
+    m_status = new QLabel(LoadSyncText(SyncText::FindFileSearching), this);
     SetControlObjectName(*m_status, DlgCEFindFileControl::Status);
     m_folder = new QLabel(this);
     SetControlObjectName(*m_folder, DlgCEFindFileControl::Folder);
@@ -41,55 +41,50 @@ CDlgCEFindFile::CDlgCEFindFile(platform::FileStore& deviceFiles, QWidget* parent
     m_list->setSortingEnabled(true);
     layout->addWidget(m_list, 1);
     auto* buttons = new QDialogButtonBox(this);
-    m_stop = buttons->addButton(tr("&Stop Search"), QDialogButtonBox::ActionRole);
+    m_stop = buttons->addButton(LoadSyncText(SyncText::FindFileStop), QDialogButtonBox::ActionRole);
     SetControlObjectName(*m_stop, DlgCEFindFileControl::Stop);
     m_ok = buttons->addButton(QDialogButtonBox::Ok);
-    m_ok->setObjectName(QStringLiteral("id1"));
+    SetControlObjectName(*m_ok, DialogButtonId::Ok);
     m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    m_cancel->setObjectName(QStringLiteral("id2"));
+    SetControlObjectName(*m_cancel, DialogButtonId::Cancel);
     m_ok->setEnabled(false);
     m_cancel->setEnabled(false);
     layout->addWidget(buttons);
     connect(m_ok, &QPushButton::clicked, this, &CDlgCEFindFile::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CDlgCEFindFile::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
-        if (m_workerFinished) {
+        if (m_searchFinished) {
             accept();
         }
     });
 
-    QPointer<CDlgCEFindFile> self(this);
-    m_search = std::make_unique<CDeviceFileSearch>(
-        deviceFiles,
-        CDeviceFileSearch::Listener{[this](const QString& pattern) {
-                                        QMetaObject::invokeMethod(this, [this, pattern] {
-                                            m_folder->setText(m_folder->fontMetrics().elidedText(
-                                                pattern, Qt::ElideMiddle, PatternWidth));
-                                        });
-                                    },
-                                    [this](const QString& path) {
-                                        QMetaObject::invokeMethod(
-                                            this, [this, path] { m_list->addItem(path); });
-                                    }});
-    connect(m_stop, &QPushButton::clicked, this, [this] { m_search->Stop(); });
-    m_worker = std::thread([this] {
-        m_search->Run();
-        QMetaObject::invokeMethod(this, [this] { OnSearchFinished(); });
-    });
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_search.cancel(); });
+    m_search.start(
+        *this,
+        [this, &deviceFiles](const platform::TaskChannel& channel) {
+            CDeviceFileSearch search(deviceFiles,
+                                     CDeviceFileSearch::Listener{
+                                         [this, channel](const QString& pattern) {
+                                             channel.post([this, pattern] { ShowFolder(pattern); });
+                                         },
+                                         [this, channel](const QString& path) {
+                                             channel.post([this, path] { m_list->addItem(path); });
+                                         }});
+            search.Run(channel.token());
+        },
+        [this] { OnSearchFinished(); });
 }
 
-CDlgCEFindFile::~CDlgCEFindFile()
+CDlgCEFindFile::~CDlgCEFindFile() = default;
+
+void CDlgCEFindFile::ShowFolder(const QString& pattern)
 {
-    m_search->Stop();
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
+    m_folder->setText(m_folder->fontMetrics().elidedText(pattern, Qt::ElideMiddle, PatternWidth));
 }
 
 void CDlgCEFindFile::OnSearchFinished()
 {
-    m_worker.join();
-    m_workerFinished = true;
+    m_searchFinished = true;
     m_ok->setEnabled(m_list->count() > 0);
     m_cancel->setEnabled(true);
     m_stop->setEnabled(false);
@@ -101,7 +96,7 @@ void CDlgCEFindFile::OnSearchFinished()
 void CDlgCEFindFile::accept()
 {
     const QListWidgetItem* selected = m_list->currentItem();
-    if (!m_workerFinished || selected == nullptr || !selected->isSelected()) {
+    if (!m_searchFinished || selected == nullptr || !selected->isSelected()) {
         return;
     }
     m_path = selected->text().left(260);
@@ -111,7 +106,7 @@ void CDlgCEFindFile::accept()
 void CDlgCEFindFile::done(int result)
 {
     // Escape and the close box do nothing while the walk runs.
-    if (!m_workerFinished) {
+    if (!m_searchFinished) {
         return;
     }
     QDialog::done(result);

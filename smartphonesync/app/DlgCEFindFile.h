@@ -1,10 +1,9 @@
 #pragma once
 
-#include "DeviceFileSearch.h"
+#include "platform/BackgroundTask.h"
+#include "platform/DeviceLinkFiles.h"
 
 #include <QDialog>
-#include <memory>
-#include <thread>
 
 class QLabel;
 class QListWidget;
@@ -30,7 +29,7 @@ public:
     ~CDlgCEFindFile() override;
 
     QString Path() const { return m_path; }
-    bool IsSearching() const { return !m_workerFinished; }
+    bool IsSearching() const { return !m_searchFinished; }
 
     void done(int result) override;
     void accept() override;
@@ -39,11 +38,10 @@ signals:
     void searchFinished();
 
 private:
+    void ShowFolder(const QString& pattern);
     void OnSearchFinished();
 
-    std::unique_ptr<CDeviceFileSearch> m_search;
-    std::thread m_worker;
-    bool m_workerFinished = false;
+    bool m_searchFinished = false;
     QString m_path;
     QLabel* m_status;
     QLabel* m_folder;
@@ -51,4 +49,6 @@ private:
     QPushButton* m_stop;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    // Last: the walk ends before the widgets it reports to go away.
+    platform::BackgroundTask m_search;
 };

@@ -40,15 +40,15 @@ QGroupBox* FileGroup(const QString& title, const QString& path, int pathId, cons
     layout->addRow(PathLabel(path, pathId, group));
     auto* time = new QLabel(modified, group);
     SetControlObjectName(*time, modifiedId);
-    layout->addRow(QObject::tr("Modified:"), time);
+    layout->addRow(LoadSyncText(SyncText::ConflictModified), time);
     return group;
 }
 
 QDialogButtonBox* OkCancel(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
+    SetControlObjectName(*buttons->button(QDialogButtonBox::Ok), DialogButtonId::Ok);
+    SetControlObjectName(*buttons->button(QDialogButtonBox::Cancel), DialogButtonId::Cancel);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
@@ -58,31 +58,30 @@ QDialogButtonBox* OkCancel(QDialog* dialog)
 
 CDlgConflict::CDlgConflict(const ConflictQuestion& question, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(tr("Resolve Conflict"));
+    setWindowTitle(LoadSyncText(SyncText::ConflictTitle));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     top->addWidget(icon, 0, Qt::AlignTop);
-    auto* text = new QLabel(tr("The device and desktop files shown below have both been modified "
-                               "since last synced. Please select how you want to resolve this "
-                               "conflict."),
-                            this);
+    auto* text = new QLabel(LoadSyncText(SyncText::ConflictIntroduction), this);
     text->setWordWrap(true);
     top->addWidget(text, 1);
     layout->addLayout(top);
 
-    m_replaceDevice = new QRadioButton(tr("Replace d&evice file with desktop file"), this);
+    m_replaceDevice = new QRadioButton(LoadSyncText(SyncText::ConflictReplaceDevice), this);
     SetControlObjectName(*m_replaceDevice, DlgConflictControl::ReplaceDevice);
     m_replaceDevice->setChecked(true);
-    auto* replaceDesktop = new QRadioButton(tr("Replace des&ktop file with device file"), this);
+    auto* replaceDesktop = new QRadioButton(LoadSyncText(SyncText::ConflictReplaceDesktop), this);
     SetControlObjectName(*replaceDesktop, DlgConflictControl::ReplaceDesktop);
     layout->addWidget(m_replaceDevice);
     layout->addWidget(replaceDesktop);
-    layout->addWidget(FileGroup(
-        tr("Desktop"), question.desktopPath, DlgConflictControl::DesktopPath,
-        FormatModified(question.desktopModified), DlgConflictControl::DesktopModified, this));
-    layout->addWidget(FileGroup(tr("Device"), question.devicePath, DlgConflictControl::DevicePath,
+    layout->addWidget(FileGroup(LoadSyncText(SyncText::ConflictDesktopGroup), question.desktopPath,
+                                DlgConflictControl::DesktopPath,
+                                FormatModified(question.desktopModified),
+                                DlgConflictControl::DesktopModified, this));
+    layout->addWidget(FileGroup(LoadSyncText(SyncText::ConflictDeviceGroup), question.devicePath,
+                                DlgConflictControl::DevicePath,
                                 FormatModified(question.deviceModified),
                                 DlgConflictControl::DeviceModified, this));
     layout->addWidget(OkCancel(this));
@@ -101,13 +100,13 @@ void CDlgConflict::accept()
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(tr("About"));
+    setWindowTitle(LoadSyncText(SyncText::AboutTitle));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel(this);
     icon->setPixmap(LoadSyncIcon(IconId::Program).pixmap(32, 32));
     row->addWidget(icon);
-    row->addWidget(new QLabel(tr("Smartphone File Sync Utility v2.0"), this), 1);
+    row->addWidget(new QLabel(LoadSyncText(SyncText::AboutProduct), this), 1);
     layout->addLayout(row);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

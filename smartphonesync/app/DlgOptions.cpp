@@ -1,5 +1,6 @@
 #include "DlgOptions.h"
 
+#include "CommandIds.h"
 #include "ControlNames.h"
 #include "SyncMessages.h"
 #include "SyncStrings.h"
@@ -168,11 +169,11 @@ bool Set(bool on)
 CDlgOptions::CDlgOptions(CSyncOptions& options, QWidget* parent)
     : QDialog(parent), m_options(options)
 {
-    setWindowTitle(tr("Options"));
+    setWindowTitle(LoadSyncText(SyncText::OptionsTitle));
     auto* layout = new QGridLayout(this);
-    m_autorun = new QCheckBox(tr("&Automatically run when I log in"), this);
+    m_autorun = new QCheckBox(LoadSyncText(SyncText::OptionsAutorun), this);
     SetControlObjectName(*m_autorun, DlgOptionsControl::Autorun);
-    m_hideOnStartup = new QCheckBox(tr("&Minimize to system tray upon startup"), this);
+    m_hideOnStartup = new QCheckBox(LoadSyncText(SyncText::OptionsHideOnStartup), this);
     SetControlObjectName(*m_hideOnStartup, DlgOptionsControl::HideOnStartup);
     m_interval = new QLineEdit(this);
     SetControlObjectName(*m_interval, DlgOptionsControl::Interval);
@@ -180,7 +181,7 @@ CDlgOptions::CDlgOptions(CSyncOptions& options, QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     m_interval->setAlignment(Qt::AlignRight);
     m_interval->installEventFilter(this);
-    auto* label = new QLabel(tr("&Timer interval:"), this);
+    auto* label = new QLabel(LoadSyncText(SyncText::OptionsInterval), this);
     label->setBuddy(m_interval);
 
     auto* stepper = new QWidget(this);
@@ -200,8 +201,8 @@ CDlgOptions::CDlgOptions(CSyncOptions& options, QWidget* parent)
     connect(down, &QToolButton::clicked, this, [this] { StepInterval(-1); });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("id1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("id2"));
+    SetControlObjectName(*buttons->button(QDialogButtonBox::Ok), DialogButtonId::Ok);
+    SetControlObjectName(*buttons->button(QDialogButtonBox::Cancel), DialogButtonId::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgOptions::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -210,7 +211,7 @@ CDlgOptions::CDlgOptions(CSyncOptions& options, QWidget* parent)
     layout->addWidget(label, 2, 0);
     layout->addWidget(m_interval, 2, 1);
     layout->addWidget(stepper, 2, 2);
-    layout->addWidget(new QLabel(tr("seconds (10-120)"), this), 2, 3);
+    layout->addWidget(new QLabel(LoadSyncText(SyncText::OptionsIntervalUnit), this), 2, 3);
     layout->addWidget(buttons, 3, 0, 1, 4);
 
     m_autorun->setChecked(IsAutorun());

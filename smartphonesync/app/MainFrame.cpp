@@ -54,26 +54,17 @@ QWidget* TitledPane(const QString& title, QWidget* content, QWidget* parent)
 
 } // namespace
 
-// The engine's reports, carried to the user-interface thread: lines are queued, and the conflict
-// question waits for the answer, or for the run to be aborted.
+// The engine's reports, shown in the window: lines arrive on the user-interface thread; the
+// conflict question comes from the run's worker, which waits for the answer, or for the run to
+// be aborted.
 class CMainFrame::Sink final : public SyncSink
 {
 public:
     explicit Sink(CMainFrame& frame) : m_frame(&frame) {}
 
-    void AppendLine(const QString& text) override
-    {
-        QMetaObject::invokeMethod(m_frame->m_log,
-                                  [log = m_frame->m_log, text] { log->AppendLine(text); });
-    }
-    void ClearLog() override
-    {
-        QMetaObject::invokeMethod(m_frame->m_log, [log = m_frame->m_log] { log->Clear(); });
-    }
-    void RunFinished() override
-    {
-        QMetaObject::invokeMethod(m_frame, [frame = m_frame] { frame->EndRun(); });
-    }
+    void AppendLine(const QString& text) override { m_frame->m_log->AppendLine(text); }
+    void ClearLog() override { m_frame->m_log->Clear(); }
+    void RunFinished() override { m_frame->EndRun(); }
 
     int AskConflict(const ConflictQuestion& question) override
     {
@@ -191,7 +182,7 @@ CMainFrame::CMainFrame(CSyncOptions& options, TrayPresence tray, QWidget* parent
     // Nothing else exists yet that could hold the busy state.
     (void)m_engine.TryBeginBusy();
     m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("timer1001"));
+    m_timer->setObjectName(TimerObjectName(SyncTimerId));
     connect(m_timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
     CreateMenusAndBars();
     SetBusy(true);
@@ -231,15 +222,16 @@ QAction* CMainFrame::AddCommand(int id, const QString& text, const QKeySequence&
 
 void CMainFrame::CreateMenusAndBars()
 {
-    QAction* newPair = AddCommand(CommandId::NewSyncPair, tr("&New Sync Pair..."),
+    QAction* newPair = AddCommand(CommandId::NewSyncPair, LoadSyncText(SyncText::MenuNewSyncPair),
                                   QKeySequence(Qt::CTRL | Qt::Key_N));
     QAction* deletePair =
-        AddCommand(CommandId::DeleteSyncPair, tr("&Delete Sync Pair"), QKeySequence::Delete);
-    QAction* syncNow = AddCommand(CommandId::SyncNow, tr("&Sync Now"));
-    QAction* options = AddCommand(CommandId::Options, tr("&Options..."));
-    QAction* exit = AddCommand(CommandId::Exit, tr("E&xit"));
-    QAction* howTo = AddCommand(CommandId::HowToUse, tr("&How to Use"));
-    QAction* about = AddCommand(CommandId::About, tr("&About..."));
+        AddCommand(CommandId::DeleteSyncPair, LoadSyncText(SyncText::MenuDeleteSyncPair),
+                   QKeySequence::Delete);
+    QAction* syncNow = AddCommand(CommandId::SyncNow, LoadSyncText(SyncText::MenuSyncNow));
+    QAction* options = AddCommand(CommandId::Options, LoadSyncText(SyncText::MenuOptions));
+    QAction* exit = AddCommand(CommandId::Exit, LoadSyncText(SyncText::MenuExit));
+    QAction* howTo = AddCommand(CommandId::HowToUse, LoadSyncText(SyncText::MenuHowToUse));
+    QAction* about = AddCommand(CommandId::About, LoadSyncText(SyncText::MenuAbout));
     newPair->setIcon(LoadSyncIcon(IconId::NewSyncPair));
     deletePair->setIcon(LoadSyncIcon(IconId::DeleteSyncPair));
     syncNow->setIcon(LoadSyncIcon(IconId::SyncNow));
@@ -253,20 +245,20 @@ void CMainFrame::CreateMenusAndBars()
 
     // The menu is a bar of its own, so it takes part in the bar layout like the toolbar.
     auto* menus = new QMenuBar(this);
-    QMenu* file = menus->addMenu(tr("&File"));
+    QMenu* file = menus->addMenu(LoadSyncText(SyncText::MenuFile));
     file->addActions({newPair, deletePair});
     file->addSeparator();
     file->addActions({syncNow, options});
     file->addSeparator();
     file->addAction(exit);
-    QMenu* help = menus->addMenu(tr("&Help"));
+    QMenu* help = menus->addMenu(LoadSyncText(SyncText::MenuHelp));
     help->addAction(howTo);
     help->addSeparator();
     help->addAction(about);
 
-    auto* commandBar = new QToolBar(tr("Menu"), this);
+    auto* commandBar = new QToolBar(LoadSyncText(SyncText::CommandBarTitle), this);
     commandBar->addWidget(menus);
-    auto* toolbar = new QToolBar(tr("Toolbar"), this);
+    auto* toolbar = new QToolBar(LoadSyncText(SyncText::ToolbarTitle), this);
     toolbar->setIconSize(QSize(24, 24));
     toolbar->addActions({newPair, deletePair});
     toolbar->addSeparator();
@@ -303,7 +295,7 @@ void CMainFrame::CreateTray(TrayPresence tray)
         tray == TrayPresence::Available ||
         (tray == TrayPresence::Detect && QSystemTrayIcon::isSystemTrayAvailable());
     m_trayMenu = new QMenu(this);
-    QAction* open = AddCommand(CommandId::Open, tr("&Open"));
+    QAction* open = AddCommand(CommandId::Open, LoadSyncText(SyncText::TrayOpen));
     connect(open, &QAction::triggered, this, &CMainFrame::OnRestore);
     m_trayMenu->addAction(open);
     m_trayMenu->addAction(Command(CommandId::SyncNow));

@@ -84,7 +84,7 @@ bool NamesMatch(const QString& desktopPath, const QString& devicePath)
 
 QPushButton* BrowseButton(QWidget* parent)
 {
-    auto* button = new QPushButton(QObject::tr("B&rowse"), parent);
+    auto* button = new QPushButton(LoadSyncText(SyncText::WizardBrowse), parent);
     SetControlObjectName(*button, PathPageControl::Browse);
     return button;
 }
@@ -127,19 +127,11 @@ CDlgSyncPairWiz_Options::CDlgSyncPairWiz_Options(QWidget* parent) : QWizardPage(
     setTitle(LoadResString(SyncStringId::OptionsTitle));
     setSubTitle(LoadResString(SyncStringId::OptionsSubtitle));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Text(tr("Welcome to the Sync Pair Wizard. This wizard will help you set up a "
-                              "Sync Pair consisting of a file on your desktop computer and a "
-                              "corresponding file on your mobile device."),
-                           this));
-    layout->addWidget(Text(
-        tr("Please select one of the following options for the file you want to sync:"), this));
-    m_both = new QRadioButton(tr("The file currently exists on both, my desktop computer and "
-                                 "mobile device"),
-                              this);
-    m_desktopOnly = new QRadioButton(
-        tr("The file exists on my desktop computer but is not yet on my mobile device"), this);
-    m_deviceOnly = new QRadioButton(
-        tr("The file exists on my mobile device but is not yet on this desktop computer"), this);
+    layout->addWidget(Text(LoadSyncText(SyncText::WizardWelcome), this));
+    layout->addWidget(Text(LoadSyncText(SyncText::WizardChooseOption), this));
+    m_both = new QRadioButton(LoadSyncText(SyncText::WizardOptionBoth), this);
+    m_desktopOnly = new QRadioButton(LoadSyncText(SyncText::WizardOptionDesktopOnly), this);
+    m_deviceOnly = new QRadioButton(LoadSyncText(SyncText::WizardOptionDeviceOnly), this);
     SetControlObjectName(*m_both, int(PairOption::Both));
     SetControlObjectName(*m_desktopOnly, int(PairOption::DesktopOnly));
     SetControlObjectName(*m_deviceOnly, int(PairOption::DeviceOnly));
@@ -167,22 +159,12 @@ CDlgSyncPairWiz_DesktopDoc::CDlgSyncPairWiz_DesktopDoc(QWidget* parent)
                LoadResString(SyncStringId::DesktopDocSubtitle), parent)
 {
     auto* layout = new QGridLayout(this);
-    layout->addWidget(Text(tr("Please select the desktop file that will be part of this Sync Pair. "
-                              "Press Browse to locate the file from your computer or network."),
-                           this),
-                      0, 0, 1, 2);
+    layout->addWidget(Text(LoadSyncText(SyncText::DesktopDocIntroduction), this), 0, 0, 1, 2);
     layout->addWidget(m_edit, 1, 0);
     QPushButton* browse = BrowseButton(this);
     layout->addWidget(browse, 1, 1);
-    layout->addWidget(Text(tr("Tip: If you are also syncing files with a Pocket PC device through "
-                              "the synchronized folder of its partnership, locate the file that "
-                              "is in that folder."),
-                           this),
-                      2, 0, 1, 2);
-    layout->addWidget(Text(tr("Examples:\n/mnt/server/share/MyStuff.vk2\n"
-                              "/home/tavish/Documents/MyStuff.vk2"),
-                           this),
-                      3, 0, 1, 2);
+    layout->addWidget(Text(LoadSyncText(SyncText::DesktopDocTip), this), 2, 0, 1, 2);
+    layout->addWidget(Text(LoadSyncText(SyncText::DesktopDocExamples), this), 3, 0, 1, 2);
     layout->setRowStretch(4, 1);
     connect(browse, &QPushButton::clicked, this, [this] {
         platform::FilePrompt prompt;
@@ -218,21 +200,12 @@ CDlgSyncPairWiz_DeviceDoc::CDlgSyncPairWiz_DeviceDoc(QWidget* parent)
                LoadResString(SyncStringId::DeviceDocSubtitle), parent)
 {
     auto* layout = new QGridLayout(this);
-    layout->addWidget(
-        Text(tr("Please select the device file that will be part of this Sync Pair."), this), 0, 0,
-        1, 2);
+    layout->addWidget(Text(LoadSyncText(SyncText::DeviceDocIntroduction), this), 0, 0, 1, 2);
     layout->addWidget(m_edit, 1, 0);
     QPushButton* browse = BrowseButton(this);
     layout->addWidget(browse, 1, 1);
-    layout->addWidget(
-        Text(tr("Instead of typing a file path manually, press Browse to search all "
-                "the files on your mobile device and easily select the one you need."),
-             this),
-        2, 0, 1, 2);
-    layout->addWidget(Text(tr("Examples:\n\\Storage Card\\My Documents\\Tavish\\MyStuff.vk2\n"
-                              "\\Storage\\My Documents\\MyStuff.vk2"),
-                           this),
-                      3, 0, 1, 2);
+    layout->addWidget(Text(LoadSyncText(SyncText::DeviceDocBrowseHint), this), 2, 0, 1, 2);
+    layout->addWidget(Text(LoadSyncText(SyncText::DeviceDocExamples), this), 3, 0, 1, 2);
     layout->setRowStretch(4, 1);
     connect(browse, &QPushButton::clicked, this, &CDlgSyncPairWiz_DeviceDoc::Browse);
 }
@@ -271,31 +244,18 @@ bool CDlgSyncPairWiz_DeviceDoc::validatePage()
 CopyPage::CopyPage(const QString& title, const QString& subtitle, const QString& side,
                    QWidget* parent)
     : PathPage(title, subtitle, parent),
-      m_introduction(Text(tr("Enter the path (including file name) to where you want to copy "
-                             "this file. When you press Next, the file will be copied to this "
-                             "path on your %1.")
-                              .arg(side),
-                          this)),
-      m_status(new QLabel(
-          tr("Copying file to %1. ** DO NOT turn off or unplug your device **").arg(side), this)),
+      m_introduction(Text(LoadSyncText(SyncText::CopyIntroduction).arg(side), this)),
+      m_status(new QLabel(LoadSyncText(SyncText::CopyStatus).arg(side), this)),
       m_progress(new QProgressBar(this))
 {
     SetControlObjectName(*m_status, CopyPageControl::Status);
     SetControlObjectName(*m_progress, CopyPageControl::Progress);
     m_status->hide();
     m_progress->hide();
-    connect(this, &CopyPage::copyFinished, this, &CopyPage::OnCopyDone, Qt::QueuedConnection);
+    connect(this, &CopyPage::copyFinished, this, &CopyPage::OnCopyDone);
 }
 
-CopyPage::~CopyPage()
-{
-    if (m_running) {
-        m_running->Cancel();
-    }
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
-}
+CopyPage::~CopyPage() = default;
 
 void CopyPage::initializePage()
 {
@@ -321,9 +281,7 @@ bool CopyPage::validatePage()
 
 void CopyPage::CancelCopy()
 {
-    if (m_running) {
-        m_running->Cancel();
-    }
+    m_copy.cancel();
 }
 
 void CopyPage::StartCopy()
@@ -333,25 +291,28 @@ void CopyPage::StartCopy()
     wizard()->button(QWizard::BackButton)->setEnabled(false);
     m_status->show();
     m_progress->show();
-    m_running = std::make_unique<CDeviceConnection>();
-    CDeviceConnection* connection = m_running.get();
-    const CopyProgress progress = [this](qint64 written, qint64 total) {
-        QMetaObject::invokeMethod(this, [this, written, total] {
-            m_progress->setRange(0, 1000);
-            m_progress->setValue(total > 0 ? int(written * 1000 / total) : 0);
-        });
-    };
-    m_worker = std::thread([this, connection, progress, job = MakeCopyJob()] {
-        const bool copied = connection->Connect(nullptr) && job(*connection, progress);
-        emit copyFinished(copied);
-    });
+    m_copy.start(
+        *this,
+        [this, job = MakeCopyJob()](const platform::TaskChannel& channel) {
+            const CopyProgress progress = [this, channel](qint64 written, qint64 total) {
+                channel.post([this, written, total] { ShowProgress(written, total); });
+            };
+            CDeviceConnection connection;
+            connection.WatchCancel(channel.token());
+            return connection.Connect(nullptr) && job(connection, progress);
+        },
+        [this](bool copied) { emit copyFinished(copied); });
+}
+
+void CopyPage::ShowProgress(qint64 written, qint64 total)
+{
+    m_progress->setRange(0, 1000);
+    m_progress->setValue(total > 0 ? int(written * 1000 / total) : 0);
 }
 
 void CopyPage::OnCopyDone(bool copied)
 {
-    m_worker.join();
-    const bool cancelled = m_running->IsCancelled();
-    m_running.reset();
+    const bool cancelled = m_copy.isCancelled();
     m_copying = false;
     if (copied) {
         m_copiedPath = Path();
@@ -369,15 +330,14 @@ void CopyPage::OnCopyDone(bool copied)
 
 CDlgSyncPairWiz_SavePath_Device::CDlgSyncPairWiz_SavePath_Device(QWidget* parent)
     : CopyPage(LoadResString(SyncStringId::SaveDeviceTitle),
-               LoadResString(SyncStringId::SaveDeviceSubtitle), tr("device"), parent)
+               LoadResString(SyncStringId::SaveDeviceSubtitle), LoadSyncText(SyncText::DeviceSide),
+               parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_introduction);
     layout->addWidget(m_edit);
-    layout->addWidget(Text(tr("Please be careful when entering the device path. We suggest you use "
-                              "the recommended path for the My Documents folder."),
-                           this));
-    layout->addWidget(Text(tr("Example: \\Storage\\My Documents\\MyStuff.vk2"), this));
+    layout->addWidget(Text(LoadSyncText(SyncText::SaveDeviceCareful), this));
+    layout->addWidget(Text(LoadSyncText(SyncText::SaveDeviceExample), this));
     layout->addWidget(findChild<QLabel*>(ControlObjectName(CopyPageControl::Status)));
     layout->addWidget(findChild<QProgressBar*>(ControlObjectName(CopyPageControl::Progress)));
     layout->addStretch(1);
@@ -418,17 +378,16 @@ CopyPage::CopyJob CDlgSyncPairWiz_SavePath_Device::MakeCopyJob() const
 
 CDlgSyncPairWiz_SavePath_Desktop::CDlgSyncPairWiz_SavePath_Desktop(QWidget* parent)
     : CopyPage(LoadResString(SyncStringId::SaveDesktopTitle),
-               LoadResString(SyncStringId::SaveDesktopSubtitle), tr("desktop"), parent)
+               LoadResString(SyncStringId::SaveDesktopSubtitle),
+               LoadSyncText(SyncText::DesktopSide), parent)
 {
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_introduction, 0, 0, 1, 2);
     layout->addWidget(m_edit, 1, 0);
     QPushButton* browse = BrowseButton(this);
     layout->addWidget(browse, 1, 1);
-    layout->addWidget(
-        Text(tr("Press Browse to easily select a folder on your desktop computer."), this), 2, 0, 1,
-        2);
-    layout->addWidget(Text(tr("Example:\n/home/tavish/Documents/MyStuff.vk2"), this), 3, 0, 1, 2);
+    layout->addWidget(Text(LoadSyncText(SyncText::SaveDesktopBrowseHint), this), 2, 0, 1, 2);
+    layout->addWidget(Text(LoadSyncText(SyncText::SaveDesktopExample), this), 3, 0, 1, 2);
     layout->addWidget(findChild<QLabel*>(ControlObjectName(CopyPageControl::Status)), 4, 0, 1, 2);
     layout->addWidget(findChild<QProgressBar*>(ControlObjectName(CopyPageControl::Progress)), 5, 0,
                       1, 2);
@@ -466,10 +425,8 @@ bool CDlgSyncPairWiz_SavePath_Desktop::ReadyToCopy()
     }
     // The save dialog has asked already for a file chosen with Browse.
     if (Path() != m_browsedPath && QFileInfo::exists(Path())) {
-        const QString question = FormatPrintfText(
-            tr("%s already exists on the desktop. Do you want to overwrite it with the file that "
-               "is on your device?"),
-            {Path()});
+        const QString question =
+            FormatPrintfText(LoadSyncText(SyncText::OverwriteDesktopFile), {Path()});
         return Warn(this, question, platform::PromptButtons::YesNo) == platform::PromptAnswer::Yes;
     }
     return true;
@@ -489,9 +446,7 @@ CDlgSyncPairWiz_Finish::CDlgSyncPairWiz_Finish(QWidget* parent) : QWizardPage(pa
     setSubTitle(LoadResString(SyncStringId::FinishSubtitle));
     setFinalPage(true);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Text(tr("You have successfully set up a new Sync Pair. The following desktop "
-                              "and device files will be synchronized automatically."),
-                           this));
+    layout->addWidget(Text(LoadSyncText(SyncText::FinishIntroduction), this));
     m_desktop = new QLineEdit(this);
     SetControlObjectName(*m_desktop, DlgSyncPairWiz_FinishControl::DesktopPath);
     m_device = new QLineEdit(this);
@@ -500,15 +455,9 @@ CDlgSyncPairWiz_Finish::CDlgSyncPairWiz_Finish(QWidget* parent) : QWizardPage(pa
         edit->setReadOnly(true);
         layout->addWidget(edit);
     }
-    layout->addWidget(
-        Text(tr("To prevent sync conflicts, we strongly recommend that you do not open "
-                "these files on the desktop and device at the same time."),
-             this));
-    layout->addWidget(
-        Text(tr("If either of these files is renamed, deleted or moved, simply delete "
-                "this Sync Pair and create a new one. "),
-             this));
-    layout->addWidget(Text(tr("Press Finish to close the wizard and begin synchronizing!"), this));
+    layout->addWidget(Text(LoadSyncText(SyncText::FinishNoConflicts), this));
+    layout->addWidget(Text(LoadSyncText(SyncText::FinishRenamed), this));
+    layout->addWidget(Text(LoadSyncText(SyncText::FinishPressFinish), this));
     layout->addStretch(1);
 }
 

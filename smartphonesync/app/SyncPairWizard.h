@@ -2,12 +2,12 @@
 
 #include "DeviceConnection.h"
 #include "SyncPair.h"
+#include "platform/BackgroundTask.h"
 
 #include <QWizard>
 #include <QWizardPage>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class QLineEdit;
 class QLabel;
@@ -136,14 +136,15 @@ protected:
 
 private:
     void StartCopy();
+    void ShowProgress(qint64 written, qint64 total);
     void OnCopyDone(bool copied);
 
     QLabel* m_status;
     QProgressBar* m_progress;
-    std::unique_ptr<CDeviceConnection> m_running;
-    std::thread m_worker;
     bool m_copying = false;
     QString m_copiedPath;
+    // Last: the copy ends before the widgets it reports to go away.
+    platform::BackgroundTask m_copy;
 };
 
 class CDlgSyncPairWiz_SavePath_Device : public CopyPage

@@ -2,11 +2,9 @@
 
 #include "SyncStrings.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -60,13 +58,6 @@ CDeviceConnection::~CDeviceConnection()
     Disconnect();
 }
 
-void CDeviceConnection::PumpMessages()
-{
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
-
 bool CDeviceConnection::Connect(SyncLog* log)
 {
     Disconnect();
@@ -78,7 +69,6 @@ bool CDeviceConnection::Connect(SyncLog* log)
     m_deviceIdText.clear();
     m_oemInfo.clear();
     m_deviceType.clear();
-    m_guest = false;
 
     platform::DeviceLink& link = platform::DeviceLink::current();
     const platform::DeviceIdentity identity = link.identify();
@@ -86,7 +76,6 @@ bool CDeviceConnection::Connect(SyncLog* log)
         return false;
     }
     if (identity.id == platform::DeviceIdentity::GuestDevice) {
-        m_guest = true;
         Log(LoadResString(SyncStringId::GuestDevice));
         return false;
     }
@@ -101,8 +90,9 @@ bool CDeviceConnection::Connect(SyncLog* log)
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + m_connectTimeout;
+    // Waits in slices rather than handling events meanwhile: a cancel ends the wait promptly,
+    // and no window is reentered under the caller.
     while (!session->waitReady(ConnectWaitSlice)) {
-        PumpMessages();
         if (IsCancelled() || std::chrono::steady_clock::now() >= deadline) {
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "SyncLog.h"
 #include "SyncTime.h"
+#include "platform/BackgroundTask.h"
 #include "platform/DeviceLink.h"
 
 #include <QSet>
@@ -43,11 +44,8 @@ public:
     bool IsConnected() const { return m_session != nullptr; }
 
     bool IsSmartphone() const;
-    bool IsGuest() const { return m_guest; }
     QString DeviceIdText() const { return m_deviceIdText; }
     QString OemInfo() const { return m_oemInfo; }
-    QString DisplayName() const { return m_displayName; }
-    QString DeviceType() const { return m_deviceType; }
 
     [[nodiscard]] bool DeviceFileExists(const QString& devicePath,
                                         FileTime* lastWrite = nullptr) const;
@@ -63,7 +61,10 @@ public:
 
     // Stops a running copy before its next block; may be called from any thread.
     void Cancel() { m_cancel.store(true); }
-    bool IsCancelled() const { return m_cancel.load(); }
+    // Also stops a connect that waits for the device, and every copy, once the token is
+    // cancelled: the work that owns this connection is being stopped.
+    void WatchCancel(platform::CancelToken token) { m_watched = std::move(token); }
+    bool IsCancelled() const { return m_cancel.load() || m_watched.cancelled(); }
 
     // The device's files, for a walk of its folders; only while connected.
     platform::FileStore* DeviceFiles() const;
@@ -71,9 +72,6 @@ public:
     QString PersonalFolder() const;
 
     void SetConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
-
-    // Handles the pending events of the calling thread, so its windows stay alive while it waits.
-    static void PumpMessages();
 
 private:
     // The session may outlive the device's cable (a question was open meanwhile): a copy
@@ -94,9 +92,9 @@ private:
     QString m_deviceIdText;
     QString m_oemInfo;
     QString m_deviceType;
-    bool m_guest = false;
     SyncLog* m_log = nullptr;
     std::atomic<bool> m_cancel{false};
+    platform::CancelToken m_watched;
     std::chrono::milliseconds m_connectTimeout = DefaultConnectTimeout;
     QSet<QString> m_sweptDesktopFolders;
     QSet<QString> m_sweptDeviceFolders;

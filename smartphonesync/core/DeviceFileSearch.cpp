@@ -14,8 +14,9 @@ CDeviceFileSearch::CDeviceFileSearch(platform::FileStore& deviceFiles, Listener 
 {
 }
 
-void CDeviceFileSearch::Run()
+void CDeviceFileSearch::Run(platform::CancelToken stop)
 {
+    m_stop = std::move(stop);
     SearchFolder(QString());
     m_searching.store(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BackgroundTask.h"
 #include "platform/DeviceLinkFiles.h"
 
 #include <QString>
@@ -19,11 +20,11 @@ public:
 
     CDeviceFileSearch(platform::FileStore& deviceFiles, Listener listener);
 
-    // Walks from the root; returns when done or stopped.
-    void Run();
+    // Walks from the root; returns when done, stopped or when stop is cancelled.
+    void Run(platform::CancelToken stop = {});
     // Ends the walk after the entry being handled; may be called from any thread.
     void Stop() { m_searching.store(false); }
-    bool IsSearching() const { return m_searching.load(); }
+    bool IsSearching() const { return m_searching.load() && !m_stop.cancelled(); }
 
     void SearchFolder(const QString& folder);
     void AddEntry(const QString& folder, const platform::FileEntry& entry);
@@ -35,4 +36,5 @@ private:
     platform::FileStore& m_files;
     Listener m_listener;
     std::atomic<bool> m_searching{true};
+    platform::CancelToken m_stop;
 };

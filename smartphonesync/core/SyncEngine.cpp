@@ -20,6 +20,24 @@ SystemTime LastSyncAfter(bool copied)
     return SystemTime::From(std::chrono::floor<std::chrono::seconds>(now) + CopySettleTime);
 }
 
+// A run's lines on its worker thread: each goes to the sink on the engine's thread, in order.
+class PostingLog final : public SyncLog
+{
+public:
+    PostingLog(SyncLog& log, const platform::TaskChannel& channel) : m_log(log), m_channel(channel)
+    {
+    }
+
+    void AppendLine(const QString& text) override
+    {
+        m_channel.post([log = &m_log, text] { log->AppendLine(text); });
+    }
+
+private:
+    SyncLog& m_log;
+    platform::TaskChannel m_channel;
+};
+
 } // namespace
 
 QString SyncSummaryLine(int synced, int loaded)
@@ -29,11 +47,6 @@ QString SyncSummaryLine(int synced, int loaded)
 }
 
 SyncEngine::SyncEngine(SyncSink& sink) : m_sink(sink) {}
-
-SyncEngine::~SyncEngine()
-{
-    AbortAndWait();
-}
 
 bool SyncEngine::TryBeginBusy()
 {
@@ -51,81 +64,77 @@ bool SyncEngine::StartRun()
     if (!TryBeginBusy()) {
         return false;
     }
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
-    m_abort.store(false);
-    m_worker = std::thread([this] { Run(); });
+    m_sink.ClearLog();
+    m_run.start(
+        m_receiver,
+        [this](const platform::TaskChannel& channel) {
+            PostingLog log(m_sink, channel);
+            SyncDevice(log, channel.token());
+        },
+        [this] { EndRun(); });
     return true;
 }
 
 void SyncEngine::Abort()
 {
-    m_abort.store(true);
-    const std::lock_guard lock(m_connectionMutex);
-    if (m_connection != nullptr) {
-        m_connection->Cancel();
-    }
+    m_run.cancel();
 }
 
 void SyncEngine::Wait()
 {
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id()) {
-        m_worker.join();
-    }
-}
-
-void SyncEngine::SetCurrentConnection(CDeviceConnection* connection)
-{
-    const std::lock_guard lock(m_connectionMutex);
-    m_connection = connection;
-    if (connection != nullptr && m_abort.load()) {
-        connection->Cancel();
-    }
+    m_run.wait();
 }
 
 void SyncEngine::Run()
 {
     m_sink.ClearLog();
-    {
-        CDeviceConnection connection;
-        SetCurrentConnection(&connection);
-        if (connection.Connect(&m_sink)) {
-            if (connection.IsSmartphone()) {
-                SyncPairs(connection);
-            } else {
-                m_sink.AppendLine(LoadResString(SyncStringId::NotASmartphone));
-            }
-        }
-        SetCurrentConnection(nullptr);
-        connection.Disconnect();
-    }
+    SyncDevice(m_sink, {});
+    EndRun();
+}
+
+void SyncEngine::EndRun()
+{
     EndBusy();
     m_sink.RunFinished();
 }
 
-void SyncEngine::SyncPairs(CDeviceConnection& connection)
+void SyncEngine::SyncDevice(SyncLog& log, const platform::CancelToken& abort)
+{
+    CDeviceConnection connection;
+    connection.WatchCancel(abort);
+    if (connection.Connect(&log)) {
+        if (connection.IsSmartphone()) {
+            SyncPairs(connection, log, abort);
+        } else {
+            log.AppendLine(LoadResString(SyncStringId::NotASmartphone));
+        }
+    }
+    connection.Disconnect();
+}
+
+void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
+                           const platform::CancelToken& abort)
 {
     CSyncPairList pairs;
     if (!pairs.LoadPairs(connection.DeviceIdText()) || pairs.Count() == 0) {
         return;
     }
     int synced = 0;
-    for (int i = 0; i < pairs.Count() && !m_abort.load(); ++i) {
+    for (int i = 0; i < pairs.Count() && !abort.cancelled(); ++i) {
         CSyncPair& pair = pairs.At(i);
         if (!pair.HasAbsoluteDesktopPath()) {
-            m_sink.AppendLine(FormatResString(SyncStringId::RelativeDesktopPath,
-                                              {pair.DesktopPath(), pair.DevicePath()}));
+            log.AppendLine(FormatResString(SyncStringId::RelativeDesktopPath,
+                                           {pair.DesktopPath(), pair.DevicePath()}));
             continue;
         }
         connection.RemoveAbandonedCopies(pair.DesktopPath(), pair.DevicePath());
-        if (!pair.Verify(connection, m_sink)) {
+        if (!pair.Verify(connection, log)) {
             continue;
         }
-        int state = pair.CompareWithLastSync(m_sink);
+        PairState state = pair.CompareWithLastSync(log);
         if (state == BothChanged) {
             state = pair.ResolveConflict(m_sink);
-            if (m_abort.load()) {
+            if (abort.cancelled()) {
                 state = PairCancelled;
             }
         }
@@ -150,10 +159,10 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection)
             pair.SetTimesAtSync(std::nullopt, std::nullopt);
         }
         if (pair.Save() == 0) {
-            m_sink.AppendLine(FormatResString(SyncStringId::PairNotStored, {pair.DesktopPath()}));
+            log.AppendLine(FormatResString(SyncStringId::PairNotStored, {pair.DesktopPath()}));
             continue;
         }
         ++synced;
     }
-    m_sink.AppendLine(SyncSummaryLine(synced, pairs.Count()));
+    log.AppendLine(SyncSummaryLine(synced, pairs.Count()));
 }

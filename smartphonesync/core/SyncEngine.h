@@ -1,16 +1,17 @@
 #pragma once
 
 #include "SyncLog.h"
+#include "platform/BackgroundTask.h"
 
+#include <QObject>
 #include <QString>
 #include <atomic>
-#include <mutex>
-#include <thread>
 
 class CDeviceConnection;
 
-// What a sync run reports; the window that shows it implements this. Every call comes from the
-// run's worker thread.
+// What a sync run reports; the window that shows it implements this. A run started by StartRun
+// reports on the engine's thread, from its event loop, but asks its conflict questions from its
+// worker thread, which waits for the answer; a run by Run reports on the caller's thread.
 class SyncSink : public SyncLog, public ConflictResolver
 {
 public:
@@ -27,9 +28,8 @@ QString SyncSummaryLine(int synced, int loaded);
 class SyncEngine
 {
 public:
+    // Destroying the engine aborts a run in progress and waits for it.
     explicit SyncEngine(SyncSink& sink);
-    // Aborts a run in progress and waits for it.
-    ~SyncEngine();
     SyncEngine(const SyncEngine&) = delete;
     SyncEngine& operator=(const SyncEngine&) = delete;
 
@@ -38,31 +38,32 @@ public:
     [[nodiscard]] bool TryBeginBusy();
     void EndBusy();
 
-    // Sets the busy flag and starts a run on a worker thread; false when busy.
+    // Sets the busy flag and starts a run on a worker thread; false when busy. The end of the
+    // run clears the flag and reports to the sink on the engine's thread.
     [[nodiscard]] bool StartRun();
     // Runs on the calling thread, for a caller that holds the busy flag; clears it at the end.
     void Run();
 
-    // Ends a run early: a pending conflict counts as cancelled, a copy stops before its next
-    // block and no further pair is handled.
+    // Ends a run early: a pending conflict counts as cancelled, a connect or a copy stops
+    // before its next step and no further pair is handled.
     void Abort();
-    // Returns once the worker has ended.
+    // Returns once the worker has ended; its end reaches the sink from the event loop.
     void Wait();
     void AbortAndWait()
     {
         Abort();
         Wait();
     }
-    bool IsAborting() const { return m_abort.load(); }
 
 private:
-    void SyncPairs(CDeviceConnection& connection);
-    void SetCurrentConnection(CDeviceConnection* connection);
+    void SyncDevice(SyncLog& log, const platform::CancelToken& abort);
+    void SyncPairs(CDeviceConnection& connection, SyncLog& log, const platform::CancelToken& abort);
+    void EndRun();
 
     SyncSink& m_sink;
     std::atomic<bool> m_busy{false};
-    std::atomic<bool> m_abort{false};
-    std::mutex m_connectionMutex;
-    CDeviceConnection* m_connection = nullptr;
-    std::thread m_worker;
+    // Where the end of a run is delivered: the thread that made the engine.
+    QObject m_receiver;
+    // Last: the run ends before anything it uses goes away.
+    platform::BackgroundTask m_run;
 };

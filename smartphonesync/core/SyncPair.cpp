@@ -284,11 +284,16 @@ PairState CSyncPair::CompareWithLastSync(SyncLog& log) const
     return InSync;
 }
 
-int CSyncPair::ResolveConflict(ConflictResolver& resolver) const
+PairState CSyncPair::ResolveConflict(ConflictResolver& resolver) const
 {
     const int answer = resolver.AskConflict({m_desktopPath, DateTimeFromFileTime(m_desktopTime),
                                              m_devicePath, DateTimeFromFileTime(m_deviceTime)});
-    return answer == DesktopChanged || answer == DeviceChanged ? answer : PairCancelled;
+    for (const PairState choice : {DesktopChanged, DeviceChanged}) {
+        if (answer == choice) {
+            return choice;
+        }
+    }
+    return PairCancelled;
 }
 
 int CSyncPairList::LoadPairs(const std::optional<QString>& deviceIdFilter)

@@ -67,7 +67,7 @@ public:
     // Reads both files' times; false (with a log line) when either file is missing.
     [[nodiscard]] bool Verify(CDeviceConnection& connection, SyncLog& log);
     [[nodiscard]] PairState CompareWithLastSync(SyncLog& log) const;
-    [[nodiscard]] int ResolveConflict(ConflictResolver& resolver) const;
+    [[nodiscard]] PairState ResolveConflict(ConflictResolver& resolver) const;
 
     FileTime DesktopTime() const { return m_desktopTime; }
     FileTime DeviceTime() const { return m_deviceTime; }

@@ -92,6 +92,146 @@ QString LoadResString(unsigned id)
     return table().value(id);
 }
 
+QString LoadSyncText(SyncText id)
+{
+    switch (id) {
+    case SyncText::FindFileTitle:
+        return QStringLiteral("Find Device Files");
+    case SyncText::FindFileSearching:
+        return QStringLiteral("Searching device files. Please be patient...");
+    case SyncText::FindFileStop:
+        return QStringLiteral("&Stop Search");
+    case SyncText::ConflictModified:
+        return QStringLiteral("Modified:");
+    case SyncText::ConflictTitle:
+        return QStringLiteral("Resolve Conflict");
+    case SyncText::ConflictIntroduction:
+        return QStringLiteral("The device and desktop files shown below have both been modified "
+                              "since last synced. Please select how you want to resolve this "
+                              "conflict.");
+    case SyncText::ConflictReplaceDevice:
+        return QStringLiteral("Replace d&evice file with desktop file");
+    case SyncText::ConflictReplaceDesktop:
+        return QStringLiteral("Replace des&ktop file with device file");
+    case SyncText::ConflictDesktopGroup:
+        return QStringLiteral("Desktop");
+    case SyncText::ConflictDeviceGroup:
+        return QStringLiteral("Device");
+    case SyncText::AboutTitle:
+        return QStringLiteral("About");
+    case SyncText::AboutProduct:
+        return QStringLiteral("Smartphone File Sync Utility v2.0");
+    case SyncText::OptionsTitle:
+        return QStringLiteral("Options");
+    case SyncText::OptionsAutorun:
+        return QStringLiteral("&Automatically run when I log in");
+    case SyncText::OptionsHideOnStartup:
+        return QStringLiteral("&Minimize to system tray upon startup");
+    case SyncText::OptionsInterval:
+        return QStringLiteral("&Timer interval:");
+    case SyncText::OptionsIntervalUnit:
+        return QStringLiteral("seconds (10-120)");
+    case SyncText::MenuNewSyncPair:
+        return QStringLiteral("&New Sync Pair...");
+    case SyncText::MenuDeleteSyncPair:
+        return QStringLiteral("&Delete Sync Pair");
+    case SyncText::MenuSyncNow:
+        return QStringLiteral("&Sync Now");
+    case SyncText::MenuOptions:
+        return QStringLiteral("&Options...");
+    case SyncText::MenuExit:
+        return QStringLiteral("E&xit");
+    case SyncText::MenuHowToUse:
+        return QStringLiteral("&How to Use");
+    case SyncText::MenuAbout:
+        return QStringLiteral("&About...");
+    case SyncText::MenuFile:
+        return QStringLiteral("&File");
+    case SyncText::MenuHelp:
+        return QStringLiteral("&Help");
+    case SyncText::CommandBarTitle:
+        return QStringLiteral("Menu");
+    case SyncText::ToolbarTitle:
+        return QStringLiteral("Toolbar");
+    case SyncText::TrayOpen:
+        return QStringLiteral("&Open");
+    case SyncText::WizardBrowse:
+        return QStringLiteral("B&rowse");
+    case SyncText::WizardWelcome:
+        return QStringLiteral("Welcome to the Sync Pair Wizard. This wizard will help you set up a "
+                              "Sync Pair consisting of a file on your desktop computer and a "
+                              "corresponding file on your mobile device.");
+    case SyncText::WizardChooseOption:
+        return QStringLiteral(
+            "Please select one of the following options for the file you want to sync:");
+    case SyncText::WizardOptionBoth:
+        return QStringLiteral("The file currently exists on both, my desktop computer and "
+                              "mobile device");
+    case SyncText::WizardOptionDesktopOnly:
+        return QStringLiteral(
+            "The file exists on my desktop computer but is not yet on my mobile device");
+    case SyncText::WizardOptionDeviceOnly:
+        return QStringLiteral(
+            "The file exists on my mobile device but is not yet on this desktop computer");
+    case SyncText::DesktopDocIntroduction:
+        return QStringLiteral("Please select the desktop file that will be part of this Sync Pair. "
+                              "Press Browse to locate the file from your computer or network.");
+    case SyncText::DesktopDocTip:
+        return QStringLiteral("Tip: If you are also syncing files with a Pocket PC device through "
+                              "the synchronized folder of its partnership, locate the file that "
+                              "is in that folder.");
+    case SyncText::DesktopDocExamples:
+        return QStringLiteral("Examples:\n/mnt/server/share/MyStuff.vk2\n"
+                              "/home/tavish/Documents/MyStuff.vk2");
+    case SyncText::DeviceDocIntroduction:
+        return QStringLiteral("Please select the device file that will be part of this Sync Pair.");
+    case SyncText::DeviceDocBrowseHint:
+        return QStringLiteral(
+            "Instead of typing a file path manually, press Browse to search all "
+            "the files on your mobile device and easily select the one you need.");
+    case SyncText::DeviceDocExamples:
+        return QStringLiteral("Examples:\n\\Storage Card\\My Documents\\Tavish\\MyStuff.vk2\n"
+                              "\\Storage\\My Documents\\MyStuff.vk2");
+    case SyncText::CopyIntroduction:
+        return QStringLiteral("Enter the path (including file name) to where you want to copy "
+                              "this file. When you press Next, the file will be copied to this "
+                              "path on your %1.");
+    case SyncText::CopyStatus:
+        return QStringLiteral("Copying file to %1. ** DO NOT turn off or unplug your device **");
+    case SyncText::DeviceSide:
+        return QStringLiteral("device");
+    case SyncText::SaveDeviceCareful:
+        return QStringLiteral("Please be careful when entering the device path. We suggest you use "
+                              "the recommended path for the My Documents folder.");
+    case SyncText::SaveDeviceExample:
+        return QStringLiteral("Example: \\Storage\\My Documents\\MyStuff.vk2");
+    case SyncText::DesktopSide:
+        return QStringLiteral("desktop");
+    case SyncText::SaveDesktopBrowseHint:
+        return QStringLiteral("Press Browse to easily select a folder on your desktop computer.");
+    case SyncText::SaveDesktopExample:
+        return QStringLiteral("Example:\n/home/tavish/Documents/MyStuff.vk2");
+    case SyncText::OverwriteDesktopFile:
+        return QStringLiteral(
+            "%s already exists on the desktop. Do you want to overwrite it with the file that "
+            "is on your device?");
+    case SyncText::FinishIntroduction:
+        return QStringLiteral("You have successfully set up a new Sync Pair. The following desktop "
+                              "and device files will be synchronized automatically.");
+    case SyncText::FinishNoConflicts:
+        return QStringLiteral(
+            "To prevent sync conflicts, we strongly recommend that you do not open "
+            "these files on the desktop and device at the same time.");
+    case SyncText::FinishRenamed:
+        return QStringLiteral(
+            "If either of these files is renamed, deleted or moved, simply delete "
+            "this Sync Pair and create a new one. ");
+    case SyncText::FinishPressFinish:
+        return QStringLiteral("Press Finish to close the wizard and begin synchronizing!");
+    }
+    return {};
+}
+
 QString FormatPrintfText(const QString& format, std::initializer_list<QString> arguments)
 {
     QString text;

@@ -60,6 +60,67 @@ enum : unsigned
 };
 } // namespace SyncStringId
 
+// The texts of the utility's dialogs and menus, beside the string table.
+enum class SyncText
+{
+    FindFileTitle,
+    FindFileSearching,
+    FindFileStop,
+    ConflictModified,
+    ConflictTitle,
+    ConflictIntroduction,
+    ConflictReplaceDevice,
+    ConflictReplaceDesktop,
+    ConflictDesktopGroup,
+    ConflictDeviceGroup,
+    AboutTitle,
+    AboutProduct,
+    OptionsTitle,
+    OptionsAutorun,
+    OptionsHideOnStartup,
+    OptionsInterval,
+    OptionsIntervalUnit,
+    MenuNewSyncPair,
+    MenuDeleteSyncPair,
+    MenuSyncNow,
+    MenuOptions,
+    MenuExit,
+    MenuHowToUse,
+    MenuAbout,
+    MenuFile,
+    MenuHelp,
+    CommandBarTitle,
+    ToolbarTitle,
+    TrayOpen,
+    WizardBrowse,
+    WizardWelcome,
+    WizardChooseOption,
+    WizardOptionBoth,
+    WizardOptionDesktopOnly,
+    WizardOptionDeviceOnly,
+    DesktopDocIntroduction,
+    DesktopDocTip,
+    DesktopDocExamples,
+    DeviceDocIntroduction,
+    DeviceDocBrowseHint,
+    DeviceDocExamples,
+    CopyIntroduction,
+    CopyStatus,
+    DeviceSide,
+    SaveDeviceCareful,
+    SaveDeviceExample,
+    DesktopSide,
+    SaveDesktopBrowseHint,
+    SaveDesktopExample,
+    OverwriteDesktopFile,
+    FinishIntroduction,
+    FinishNoConflicts,
+    FinishRenamed,
+    FinishPressFinish,
+};
+
+QString LoadSyncText(SyncText id);
+
 // The text of a string resource; empty for a number the table does not hold.
 QString LoadResString(unsigned id);
 

@@ -13,7 +13,7 @@ CDlgFolder::CDlgFolder(QWidget* parent)
     : QDialog(parent), m_name(Identified(new QLineEdit, DlgFolderControl::Name)),
       m_ok(Identified(new QPushButton(QStringLiteral("OK")), IDOK))
 {
-    setObjectName(QStringLiteral("id1005"));
+    Identified(this, kDialogId);
     setWindowTitle(QStringLiteral("New Subfolder"));
     m_name->setMaxLength(kMaxNameLength);
     auto* label = new QLabel(QStringLiteral("&Name:"));

@@ -18,6 +18,7 @@ class CDlgFolder : public QDialog
     Q_OBJECT
 
 public:
+    static constexpr int kDialogId = 1005;
     static constexpr int kMaxNameLength = 256;
 
     explicit CDlgFolder(QWidget* parent = nullptr);

@@ -30,6 +30,8 @@
 namespace {
 
 constexpr int kSynchronizeWalletCommand = 32801;
+// The wizard's folder page's list of subfolders.
+constexpr int kFolderPageSubfolders = 1004;
 
 QString OpenWalletPath()
 {
@@ -121,7 +123,8 @@ TEST_F(DesktopWizardTest, TheMovedWalletIsTheOneOpenAfterTheWizard)
         for (int page = 0; page < 3; ++page) {
             QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
         }
-        auto* subfolders = wizard.currentPage()->findChild<QComboBox*>(QStringLiteral("id1004"));
+        auto* subfolders =
+            wizard.currentPage()->findChild<QComboBox*>(ControlName(kFolderPageSubfolders));
         ASSERT_NE(subfolders, nullptr);
         subfolders->setCurrentIndex(subfolders->findText(QStringLiteral("Work")));
         QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);

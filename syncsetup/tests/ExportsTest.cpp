@@ -5,8 +5,10 @@
 #include "PalvaneExports.h"
 #include "PalvaneTestSupport.h"
 #include "WizardBinding.h"
+#include "WizardPages.h"
 #include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
+#include "walletui/ControlIds.h"
 #include "walletui/testing/ModalDialogScript.h"
 
 #include <QLabel>
@@ -146,7 +148,8 @@ TEST_F(LibraryLifetimeTest, EachRunStartsAfreshAndQtPaintsAfterTheLibraryIsRelea
     // What the first run's welcome page showed, to compare the second run's with.
     QString firstTitleFamily;
     const auto titleFamily = [](QWizard& wizard) {
-        auto* title = wizard.currentPage()->findChild<QLabel*>(QStringLiteral("id1026"));
+        auto* title =
+            wizard.currentPage()->findChild<QLabel*>(ControlName(WizardStatePageControl::Title));
         return title != nullptr ? title->font().family() : QString();
     };
     CallerBuffer first(wallet);

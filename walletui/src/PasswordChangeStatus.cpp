@@ -40,22 +40,21 @@ const PassCaptions& EditionCaptions()
 }
 
 // What a pass shows while it runs. Called on the worker thread; the widgets change on their
-// own thread. Reports that come faster than the widgets' thread takes them are gathered:
-// it shows the latest name and every step, once per turn of its event loop rather than
-// once per object.
+// own thread, reached through the pass's channel. Reports that come faster than the widgets'
+// thread takes them are gathered: it shows the latest name and every step, once per turn of
+// its event loop rather than once per object.
 class PassProgress
 {
 public:
-    PassProgress(QLabel& name, QProgressBar& bar, bool elideName)
-        : m_state(std::make_shared<State>(name, bar, elideName))
+    PassProgress(const platform::TaskChannel& channel, QLabel& name, QProgressBar& bar,
+                 bool elideName)
+        : m_channel(channel), m_state(std::make_shared<State>(name, bar, elideName))
     {
     }
 
     void SetRange(int total) const
     {
-        QMetaObject::invokeMethod(
-            m_state->bar, [bar = m_state->bar, total] { bar->setRange(0, total); },
-            Qt::QueuedConnection);
+        m_channel.post([bar = m_state->bar, total] { bar->setRange(0, total); });
     }
 
     void ShowName(const char16_t* name) const
@@ -99,8 +98,7 @@ private:
             return;
         }
         m_state->updatePosted = true;
-        QMetaObject::invokeMethod(
-            m_state->bar, [state = m_state] { Show(*state); }, Qt::QueuedConnection);
+        m_channel.post([state = m_state] { Show(*state); });
     }
 
     static void Show(State& state)
@@ -126,6 +124,7 @@ private:
         }
     }
 
+    platform::TaskChannel m_channel;
     std::shared_ptr<State> m_state;
 };
 
@@ -208,13 +207,7 @@ CDlgPasswordChangeStatus::CDlgPasswordChangeStatus(CDataLayer& layer, QWidget* p
     }
 }
 
-CDlgPasswordChangeStatus::~CDlgPasswordChangeStatus()
-{
-    // The worker reports to the dialog's widgets: it ends before they do.
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
-}
+CDlgPasswordChangeStatus::~CDlgPasswordChangeStatus() = default;
 
 void CDlgPasswordChangeStatus::BuildDevice()
 {
@@ -269,19 +262,20 @@ void CDlgPasswordChangeStatus::StartPass()
     // Started from the modal loop, so that the end of the pass always finds the loop running.
     QMetaObject::invokeMethod(
         this,
-        [this, progress = PassProgress(*m_name, *m_progress, !IsDeviceEdition())] {
-            m_worker = std::jthread([this, progress] {
-                const bool completed = RunPass(m_layer, m_mode, *m_categories, *m_cards, progress);
-                QMetaObject::invokeMethod(
-                    this, [this, completed] { EndPass(completed); }, Qt::QueuedConnection);
-            });
+        [this] {
+            m_pass.start(
+                *this,
+                [this](const platform::TaskChannel& channel) {
+                    const PassProgress progress(channel, *m_name, *m_progress, !IsDeviceEdition());
+                    return RunPass(m_layer, m_mode, *m_categories, *m_cards, progress);
+                },
+                [this](bool completed) { EndPass(completed); });
         },
         Qt::QueuedConnection);
 }
 
 void CDlgPasswordChangeStatus::EndPass(bool completed)
 {
-    m_worker.join();
     m_passRunning = false;
     done(completed ? Accepted : Rejected);
 }

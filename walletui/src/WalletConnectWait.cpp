@@ -1,12 +1,12 @@
 #include "WalletConnectWait.h"
 
 #include "DialogSupport.h"
+#include "platform/BackgroundTask.h"
 #include "walletui/EditionHooks.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletText.h"
 
 #include <QEventLoop>
-#include <thread>
 
 namespace {
 
@@ -30,13 +30,17 @@ CDataLayer::ConnectStatus ConnectShowingWait(CDataLayer& layer, const QString& p
     const WaitText text(FormatResString(kOpeningWalletText, path));
     CDataLayer::ConnectStatus status = CDataLayer::ConnectOpenFailed;
     QEventLoop loop;
-    {
-        // Nothing else uses the layer until the worker has ended.
-        const std::jthread worker([&layer, &status, &loop, walletPath = ToText(path)] {
-            status = layer.Connect(walletPath);
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    // Nothing else uses the layer until the connect has ended and its result arrived.
+    platform::BackgroundTask connect;
+    connect.start(
+        loop,
+        [&layer, walletPath = ToText(path)](const platform::TaskChannel&) {
+            return layer.Connect(walletPath);
+        },
+        [&status, &loop](CDataLayer::ConnectStatus result) {
+            status = result;
+            loop.quit();
         });
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     return status;
 }

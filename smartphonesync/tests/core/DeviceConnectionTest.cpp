@@ -2,6 +2,7 @@
 #include "platform/DeviceLinkFaults.h"
 
 #include <QRandomGenerator>
+#include <QTest>
 #include <gmock/gmock.h>
 #include <thread>
 
@@ -83,6 +84,59 @@ INSTANTIATE_TEST_SUITE_P(
                       ConnectCase{"refusing", "refuse", "1", false, false, {}},
                       ConnectCase{"never_ready", "connectDelay", "3600000", false, false, {}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(DeviceConnectionTest, ACancelledConnectReturnsWhileTheDeviceIsStillStarting)
+{
+    device.set("connectDelay", "3600000");
+    QObject context;
+    std::optional<bool> connected;
+    platform::BackgroundTask task;
+    task.start(
+        context,
+        [this](const platform::TaskChannel& channel) {
+            CDeviceConnection connection;
+            connection.SetConnectTimeout(std::chrono::hours(2));
+            connection.WatchCancel(channel.token());
+            return connection.Connect(&sink);
+        },
+        [&](bool result) { connected = result; });
+    task.cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.has_value(); }, 120'000));
+    EXPECT_FALSE(*connected);
+    EXPECT_TRUE(sink.Lines().isEmpty());
+}
+
+TEST_F(DeviceConnectionTest, AConnectHandlesNoEventsOfItsThreadWhileTheDeviceStarts)
+{
+    device.set("connectDelay", "300");
+    bool connecting = false;
+    bool handledWhileConnecting = false;
+    QObject context;
+    QMetaObject::invokeMethod(
+        &context, [&] { handledWhileConnecting = connecting; }, Qt::QueuedConnection);
+    CDeviceConnection connection;
+    connecting = true;
+    ASSERT_TRUE(connection.Connect(nullptr));
+    connecting = false;
+    EXPECT_FALSE(handledWhileConnecting) << "no window is reentered under the caller";
+}
+
+TEST_F(DeviceConnectionTest, ACopyStartedAfterItsWorkWasCancelledLeavesTheTargetAlone)
+{
+    for (const bool toDevice : {true, false}) {
+        TestDevice::writeHostFile(toDevice ? Desktop() : DeviceFile(), "the source");
+        TestDevice::writeHostFile(toDevice ? DeviceFile() : Desktop(), "the target");
+        const auto cancelled = std::make_shared<std::atomic<bool>>(false);
+        CDeviceConnection connection;
+        connection.WatchCancel(platform::CancelToken(cancelled));
+        ASSERT_TRUE(connection.Connect(nullptr));
+        cancelled->store(true);
+        const bool copied = toDevice ? connection.CopyDesktopToDevice(Desktop(), DevicePath)
+                                     : connection.CopyDeviceToDesktop(Desktop(), DevicePath);
+        EXPECT_FALSE(copied) << toDevice;
+        EXPECT_EQ(TestDevice::readHostFile(toDevice ? DeviceFile() : Desktop()), "the target");
+    }
+}
 
 TEST_F(DeviceConnectionTest, AMissingProfileMeansNoDevice)
 {

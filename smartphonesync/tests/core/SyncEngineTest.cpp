@@ -3,6 +3,7 @@
 #include "platform/DeviceLinkFaults.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 #include <QThread>
 #include <gmock/gmock.h>
 
@@ -350,8 +351,8 @@ TEST_F(SyncEngineTest, AnAbortedRunStopsItsCopyAndEnds)
     engine.Abort();
     blocking.release();
     engine.Wait();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.Finished() == 1; }));
     EXPECT_FALSE(engine.IsBusy());
-    EXPECT_EQ(sink.Finished(), 1);
     EXPECT_EQ(TestDevice::readHostFile(device.hostPath(DeviceOf("a.vk2"))), "old");
     EXPECT_EQ(LoadPair("p")->LastSync(), SystemTimeOf(lastSync));
 }

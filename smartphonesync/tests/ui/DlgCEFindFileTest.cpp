@@ -1,5 +1,6 @@
 #include "DlgCEFindFile.h"
 
+#include "CommandIds.h"
 #include "ControlNames.h"
 #include "DeviceLinkTestDevice.h"
 #include "platform/DeviceLink.h"
@@ -95,7 +96,7 @@ TEST_F(DlgCEFindFileTest, TheDevicesWalletsAreListedSorted)
                     .isEmpty());
     EXPECT_FALSE(
         dialog.findChild<QPushButton*>(ControlObjectName(DlgCEFindFileControl::Stop))->isEnabled());
-    auto* ok = dialog.findChild<QPushButton*>("id1");
+    auto* ok = dialog.findChild<QPushButton*>(ControlObjectName(DialogButtonId::Ok));
     ASSERT_TRUE(ok->isEnabled());
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible()) << "OK without a selection does nothing";
@@ -112,8 +113,10 @@ TEST_F(DlgCEFindFileTest, ItCannotCloseWhileSearching)
     CDlgCEFindFile dialog(gated);
     QSignalSpy finished(&dialog, &CDlgCEFindFile::searchFinished);
     dialog.show();
-    EXPECT_FALSE(dialog.findChild<QPushButton*>("id2")->isEnabled());
-    EXPECT_FALSE(dialog.findChild<QPushButton*>("id1")->isEnabled());
+    EXPECT_FALSE(
+        dialog.findChild<QPushButton*>(ControlObjectName(DialogButtonId::Cancel))->isEnabled());
+    EXPECT_FALSE(
+        dialog.findChild<QPushButton*>(ControlObjectName(DialogButtonId::Ok))->isEnabled());
     QTest::keyClick(&dialog, Qt::Key_Escape);
     dialog.reject();
     EXPECT_TRUE(dialog.isVisible());
@@ -122,7 +125,8 @@ TEST_F(DlgCEFindFileTest, ItCannotCloseWhileSearching)
     EXPECT_TRUE(dialog.isVisible()) << "stopping is not the end of the walk";
     gated.Open();
     ASSERT_TRUE(finished.count() > 0 || finished.wait(30'000));
-    EXPECT_TRUE(dialog.findChild<QPushButton*>("id2")->isEnabled());
+    EXPECT_TRUE(
+        dialog.findChild<QPushButton*>(ControlObjectName(DialogButtonId::Cancel))->isEnabled());
     dialog.reject();
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -135,8 +139,10 @@ TEST_F(DlgCEFindFileTest, WithNothingFoundOnlyCancelIsLeft)
     QSignalSpy finished(&dialog, &CDlgCEFindFile::searchFinished);
     dialog.show();
     ASSERT_TRUE(finished.count() > 0 || finished.wait(30'000));
-    EXPECT_FALSE(dialog.findChild<QPushButton*>("id1")->isEnabled());
-    EXPECT_TRUE(dialog.findChild<QPushButton*>("id2")->isEnabled());
+    EXPECT_FALSE(
+        dialog.findChild<QPushButton*>(ControlObjectName(DialogButtonId::Ok))->isEnabled());
+    EXPECT_TRUE(
+        dialog.findChild<QPushButton*>(ControlObjectName(DialogButtonId::Cancel))->isEnabled());
 }
 
 } // namespace

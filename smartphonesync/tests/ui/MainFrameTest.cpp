@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -61,6 +62,7 @@ TEST_F(MainFrameTest, SyncNowRunsAndLogsTheSummary)
     QSignalSpy finished(frame.get(), &CMainFrame::runFinished);
     frame->Command(CommandId::SyncNow)->trigger();
     EXPECT_TRUE(frame->IsBusy());
+    EXPECT_EQ(frame->findChild<QTimer*>(TimerObjectName(SyncTimerId)), frame->SyncTimer());
     EXPECT_FALSE(frame->SyncTimer()->isActive());
     for (const int id :
          {CommandId::NewSyncPair, CommandId::DeleteSyncPair, CommandId::SyncNow, CommandId::Exit}) {
@@ -92,7 +94,8 @@ TEST_F(MainFrameTest, TheConflictIsAskedInTheWindow)
         QTest::mouseClick(
             dialog.findChild<QRadioButton*>(ControlObjectName(DlgConflictControl::ReplaceDesktop)),
             Qt::LeftButton);
-        dialog.accept();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(ControlObjectName(DialogButtonId::Ok)),
+                          Qt::LeftButton);
     });
     frame->OnSyncNow();
     ASSERT_TRUE(WaitForRun(*frame));

@@ -1,3 +1,4 @@
+#include "CommandIds.h"
 #include "ControlNames.h"
 #include "DlgOptions.h"
 #include "SyncTestFixture.h"
@@ -47,7 +48,8 @@ TEST_P(IntervalTest, OkTakesOnlyAnIntervalFromTenToHundredTwenty)
         QTest::keyClicks(edit, GetParam().typed);
     }
     QSignalSpy refusals(&dialog, &CDlgOptions::refused);
-    QTest::mouseClick(dialog.findChild<QPushButton*>("id1"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(ControlObjectName(DialogButtonId::Ok)),
+                      Qt::LeftButton);
 
     EXPECT_EQ(dialog.isVisible(), !GetParam().accepted);
     EXPECT_EQ(refusals.count(), GetParam().accepted ? 0 : 1);

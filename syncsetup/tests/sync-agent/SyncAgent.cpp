@@ -55,7 +55,7 @@ private:
             } else {
                 MoveIntoANewSubfolder(*wizard);
             }
-        } else if (dialog.objectName() == QLatin1String("id1005")) {
+        } else if (dialog.metaObject()->className() == QByteArrayView("CDlgFolder")) {
             FindControl<QLineEdit>(dialog, DlgFolderControl::Name)->setText(m_subfolder);
             FindControl<QAbstractButton>(dialog, IDOK)->click();
         } else {
@@ -68,8 +68,9 @@ private:
 
     void MoveIntoANewSubfolder(QWizard& wizard)
     {
-        for (int page = 0; page < kPagesBeforeTheFolder; ++page)
+        for (int page = 0; page < kPagesBeforeTheFolder; ++page) {
             wizard.button(QWizard::NextButton)->click();
+        }
         // The name dialog is answered from its own modal loop.
         FindControl<QAbstractButton>(*wizard.currentPage(), DlgCEFolderControl::NewSubfolder)
             ->click();
@@ -84,8 +85,9 @@ private:
     {
         QMainWindow* frame = FrameWithAWallet();
         // The wizard and the login of the moved wallet show over the frame.
-        if (frame == nullptr || QApplication::activeModalWidget() != nullptr)
+        if (frame == nullptr || QApplication::activeModalWidget() != nullptr) {
             return;
+        }
         if (!m_wizardRun) {
             m_wizardRun = true;
             Report(QStringLiteral("title"), frame->windowTitle());
@@ -106,8 +108,9 @@ private:
             Trigger(*frame, CommandId::Exit);
             return;
         }
-        if (m_logins < 2)
+        if (m_logins < 2) {
             return;
+        }
         StopPolling();
         Report(QStringLiteral("moved title"), frame->windowTitle());
         Trigger(*frame, CommandId::Exit);
@@ -121,16 +124,18 @@ private:
         const QList<QAbstractItemView*> views = frame.findChildren<QAbstractItemView*>();
         for (QAbstractItemView* view : views) {
             QAbstractItemModel* model = view->model();
-            if (model == nullptr || model->rowCount() == 0)
+            if (model == nullptr || model->rowCount() == 0) {
                 continue;
+            }
             const QModelIndex top = model->index(model->rowCount() - 1, 0);
             view->setCurrentIndex(model->hasChildren(top) ? model->index(0, 0, top) : top);
             QApplication::processEvents();
         }
         int painted = 0;
         for (QAbstractItemView* view : views) {
-            if (view->isVisible() && !view->viewport()->grab().isNull())
+            if (view->isVisible() && !view->viewport()->grab().isNull()) {
                 ++painted;
+            }
         }
         // And the whole window, with the panes' bold captions.
         frame.grab();
@@ -160,8 +165,9 @@ private:
 void StartAgent()
 {
     const QString report = qEnvironmentVariable("VESSIK_SYNC_AGENT_REPORT");
-    if (report.isEmpty())
+    if (report.isEmpty()) {
         return;
+    }
     new SyncAgent(report, qEnvironmentVariable("VESSIK_AGENT_PASSWORD"),
                   qEnvironmentVariable("VESSIK_AGENT_SUBFOLDER"));
 }

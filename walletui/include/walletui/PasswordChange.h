@@ -1,13 +1,13 @@
 #pragma once
 
 #include "brennic/DataLayer.h"
+#include "platform/BackgroundTask.h"
 #include "walletui/Edition.h"
 
 #include <QDialog>
 #include <QString>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class QLabel;
 class QProgressBar;
@@ -72,8 +72,8 @@ private:
     QLabel* m_name = nullptr;
     QProgressBar* m_progress = nullptr;
     bool m_passRunning = false;
-    // Declared last: joined before anything it uses goes away.
-    std::jthread m_worker;
+    // Declared last: the pass ends before anything it uses goes away.
+    platform::BackgroundTask m_pass;
 };
 
 // The pass dialog's control identifiers; tests and layout code name controls by them.
