@@ -10,6 +10,7 @@
 #include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
+#include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
@@ -55,30 +56,13 @@ void CCardsView::ShowCategory(const CCategory* category)
 
 void CCardsView::ShowRecentCards()
 {
-    WaitCursor wait;
-    m_list.SetCardSet(CCustomListCtrl::CardSetRecent);
-    m_list.ResetList();
-    m_list.SetCategoryShown(0);
-    CDataLayer* wallet = CurrentWallet();
-    if (wallet != nullptr) {
-        CCardList cards;
-        if (LoadRecentCards(*wallet, CAppSettings::current().MaxRecentCards, &cards) > 0)
-            m_list.ShowCards(cards);
-    }
+    ::ShowCardSet(m_list, CCustomListCtrl::CardSetRecent);
     SetCaption(LoadResString(kCaptionRecent));
 }
 
 void CCardsView::ShowFavoriteCards()
 {
-    WaitCursor wait;
-    m_list.SetCardSet(CCustomListCtrl::CardSetFavorites);
-    m_list.ResetList();
-    m_list.SetCategoryShown(0);
-    if (CDataLayer* wallet = CurrentWallet()) {
-        CCardList cards;
-        if (wallet->LoadFavoriteCards(&cards) != 0)
-            m_list.ShowCards(cards);
-    }
+    ::ShowCardSet(m_list, CCustomListCtrl::CardSetFavorites);
     SetCaption(LoadResString(kCaptionFavorites));
 }
 

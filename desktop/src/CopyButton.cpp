@@ -5,73 +5,19 @@
 #include "walletui/AppSettings.h"
 #include "walletui/ColorText.h"
 #include "walletui/CustomEdit.h"
+#include "walletui/SecretClipboard.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPainter>
-#include <QTimer>
 #include <qdrawutil.h>
 
 namespace {
-
-// Clipboard managers leave data with this mark out of their history.
-const QString kPasswordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
-
-std::chrono::milliseconds g_secretLifetime = kSecretClipboardLifetime;
 
 QSize SmallIconSize()
 {
     const CAppSettings& settings = CAppSettings::current();
     return {settings.SmallIconWidth, settings.SmallIconHeight};
-}
-
-// Remembers the secret this program put on the clipboard last and clears it from there when
-// its time is up, but only while the clipboard still holds it.
-class ClipboardSecretKeeper : public QObject
-{
-public:
-    explicit ClipboardSecretKeeper(QObject* parent) : QObject(parent)
-    {
-        m_expiry.setSingleShot(true);
-        connect(&m_expiry, &QTimer::timeout, this, &ClipboardSecretKeeper::Clear);
-    }
-
-    void Hold(const QString& secret, std::chrono::milliseconds lifetime)
-    {
-        m_secret = secret;
-        m_expiry.start(lifetime);
-    }
-
-    void Forget()
-    {
-        m_expiry.stop();
-        m_secret.clear();
-    }
-
-    void Clear()
-    {
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (!m_secret.isEmpty() && clipboard->text() == m_secret) {
-            clipboard->clear();
-        }
-        Forget();
-    }
-
-private:
-    QTimer m_expiry;
-    QString m_secret;
-};
-
-// The application's keeper; made with the first secret, gone with the application.
-ClipboardSecretKeeper* SecretKeeper(bool create)
-{
-    static QPointer<ClipboardSecretKeeper> keeper;
-    if (!keeper && create && qApp != nullptr) {
-        keeper = new ClipboardSecretKeeper(qApp);
-    }
-    return keeper;
 }
 
 } // namespace
@@ -123,42 +69,7 @@ void CCopyButton::OnClicked()
     const auto* fieldEdit = qobject_cast<const CCustomEdit*>(m_edit.data());
     const bool secret =
         fieldEdit != nullptr && fieldEdit->GetFieldType() == CField::FieldTypePassword;
-    CopyTextToClipboard(text, secret);
-}
-
-void CopyTextToClipboard(const QString& text, bool secret)
-{
-    if (text.isEmpty()) {
-        return;
-    }
-    auto* data = new QMimeData;
-    data->setText(text);
-    if (secret) {
-        data->setData(kPasswordManagerHint, QByteArrayLiteral("secret"));
-    }
-    QGuiApplication::clipboard()->setMimeData(data);
-    if (secret) {
-        SecretKeeper(true)->Hold(text, g_secretLifetime);
-    } else if (ClipboardSecretKeeper* keeper = SecretKeeper(false)) {
-        keeper->Forget();
-    }
-}
-
-void ClearSecretFromClipboard()
-{
-    if (ClipboardSecretKeeper* keeper = SecretKeeper(false)) {
-        keeper->Clear();
-    }
-}
-
-std::chrono::milliseconds SecretClipboardLifetime()
-{
-    return g_secretLifetime;
-}
-
-void SetSecretClipboardLifetime(std::chrono::milliseconds lifetime)
-{
-    g_secretLifetime = lifetime;
+    SecretClipboard::current().Copy(text, secret);
 }
 
 QWidget* CreateCopyButton(QWidget& edit)

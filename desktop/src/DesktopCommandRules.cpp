@@ -10,7 +10,7 @@ constexpr int kRemoveFromFavoritesText = 156;
 
 bool OnCategoriesPage(const CommandState& state)
 {
-    return state.page == 0;
+    return state.page == NavigatorPage::Categories;
 }
 
 bool HasSelection(const CommandState& state)
@@ -118,9 +118,9 @@ CommandLook CommandLookFor(int commandId, const CommandState& state)
     case CommandId::StatusBar:
         return Checked(state.statusBarShown);
     case CommandId::CategoriesPage:
-        return Checked(state.page == 0);
+        return Checked(state.page == NavigatorPage::Categories);
     case CommandId::TemplatesPage:
-        return Checked(state.page == 1);
+        return Checked(state.page == NavigatorPage::Templates);
     case CommandId::LargeIcons:
         return Checked(!SmallIconsOfPage(state));
     case CommandId::SmallIcons:

@@ -14,11 +14,18 @@ enum class CommandFocus
     CardList,
 };
 
+// The navigator's pages, as the main window adds them.
+enum class NavigatorPage
+{
+    Categories = 0,
+    Templates = 1,
+};
+
 // What the command-update rules look at. The selection is the focused view's: the kind in
 // the item record of its selected item (none when nothing, or the tree's root, is selected).
 struct CommandState
 {
-    int page = 0; // the navigator page: 0 Categories, 1 Templates
+    NavigatorPage page = NavigatorPage::Categories;
     CommandFocus focus = CommandFocus::None;
     CItemData::Type selectedType = CItemData::TypeNone;
     bool selectedFavorite = false;

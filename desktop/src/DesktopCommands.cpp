@@ -331,7 +331,7 @@ CommandState DesktopCommands::CurrentState() const
 CommandState DesktopCommands::StateFor(CommandFocus view) const
 {
     CommandState state;
-    state.page = m_frame.Navigator().SelectedPage();
+    state.page = m_frame.SelectedNavigatorPage();
     state.focus = view;
     if (const CItemData* item = SelectionOf(m_frame, view)) {
         state.selectedType = item->GetType();

@@ -1,10 +1,8 @@
 #include "DlgTemplateLinks.h"
 
-#include "platform/ShellOpen.h"
 #include "walletui/ColorText.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DialogUnits.h"
-#include "walletui/EditionHooks.h"
 
 namespace {
 
@@ -72,17 +70,7 @@ void CDlgTemplateLinks::AddLink(LinkId id, const char* text, int top)
     SetControlId(link, id);
     const QRect place = DialogUnitsToPixels(QRect(kLinkLeft, top, 0, kLinkHeight));
     link->setGeometry(place.x(), place.y(), link->sizeHint().width(), place.height());
-    connect(link, &QPushButton::clicked, this, [this, id] {
-        if (id == LinkMoreTemplatesOnline)
-            OpenMoreTemplatesOnline();
-        else
-            emit taskRequested(id);
-    });
-}
-
-void CDlgTemplateLinks::OpenMoreTemplatesOnline()
-{
-    platform::ShellOpen::open(CurrentEditionHooks().GetWebLink(kMoreTemplatesWebLink));
+    connect(link, &QPushButton::clicked, this, [this, id] { emit taskRequested(id); });
 }
 
 void CDlgTemplateLinks::resizeEvent(QResizeEvent* event)

@@ -53,7 +53,7 @@ public:
     explicit CDlgTemplateLinks(QWidget* parent = nullptr);
 
 signals:
-    // The user clicked the link of a templates view task.
+    // The user clicked a task link: a templates view task, or the page of more templates.
     void taskRequested(CDlgTemplateLinks::LinkId task);
 
 protected:
@@ -61,7 +61,6 @@ protected:
 
 private:
     void AddLink(LinkId id, const char* text, int top);
-    static void OpenMoreTemplatesOnline();
 
     CPNSeparatorWnd* m_separator;
 };

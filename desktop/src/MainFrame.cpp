@@ -8,6 +8,7 @@
 #include "DlgTemplateLinks.h"
 #include "DlgTemplatesCurrView.h"
 #include "HarbelLibrary.h"
+#include "MainFramePanes.h"
 #include "NavigatorPanes.h"
 #include "NotesView.h"
 #include "PageNavigator.h"
@@ -21,11 +22,14 @@
 #include "brennic/DataLayer.h"
 #include "brennic/Objects.h"
 #include "platform/QtDebugTrace.h"
+#include "platform/ShellOpen.h"
 #include "walletui/AppSettings.h"
+#include "walletui/ControlIds.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
+#include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
@@ -60,7 +64,7 @@ QString FirstLine(const QString& text)
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent), m_commands(std::make_unique<DesktopCommands>(*this)), m_hooks(*this)
+    : WalletFrame(parent), m_commands(std::make_unique<DesktopCommands>(*this))
 {
     setWindowTitle(FirstLine(LoadResString(kTitleString)));
     setWindowIcon(ProgramIcon(ProgramIconId::Program));
@@ -94,17 +98,17 @@ void CMainFrame::CreateClient()
 {
     CAppSettings& settings = CAppSettings::current();
     m_wndSplitterOuter = new CSplitterWndEx(Qt::Horizontal, this);
-    m_wndSplitterOuter->setObjectName(QStringLiteral("id59648"));
+    SetControlId(m_wndSplitterOuter, MainFramePane::First);
     m_wndNavigator = new CPageNavigator(m_wndSplitterOuter);
     m_wndSplitterOuter->addWidget(m_wndNavigator);
 
     m_wndSplitterCards = new CSplitterWndEx(Qt::Horizontal, m_wndSplitterOuter);
-    m_wndSplitterCards->setObjectName(QStringLiteral("id59649"));
+    SetControlId(m_wndSplitterCards, MainFramePane::Second);
     m_wndSplitterOuter->addWidget(m_wndSplitterCards);
     CreateCardsView();
 
     m_wndSplitterDetails = new CSplitterWndEx(Qt::Vertical, m_wndSplitterCards);
-    m_wndSplitterDetails->setObjectName(QStringLiteral("id59649"));
+    SetControlId(m_wndSplitterDetails, MainFramePane::Second);
     m_wndSplitterCards->addWidget(m_wndSplitterDetails);
     m_pDetailsView = new CDetailsView(m_wndSplitterDetails);
     m_wndSplitterDetails->addWidget(m_pDetailsView);
@@ -154,31 +158,33 @@ void CMainFrame::CreateClient()
 
 void CMainFrame::RefreshAfterOpen()
 {
-    m_wndNavigator->SelectPage(0);
+    SelectNavigatorPage(NavigatorPage::Categories);
     SetTitleFromWallet();
     m_pDetailsView->Inspector().SetWallet(CurrentWallet());
     m_dlgCategories->Tree().Reload();
     ShowNotes(QString());
 
-    CDataLayer* wallet = CurrentWallet();
-    const CAppSettings& settings = CAppSettings::current();
-    if (settings.StartsWith(StartupView::RecentCards) && wallet != nullptr &&
-        LoadRecentCards(*wallet, settings.MaxRecentCards, nullptr) > 0) {
-        m_dlgEasyFind->Tree().SelectList(EasyFindList::RecentCards);
-        m_dlgEasyFind->OnSelChangedTree();
-        m_pCardsView->List().setFocus();
-        return;
-    }
-    if (settings.StartsWith(StartupView::FavoriteCards)) {
-        m_dlgEasyFind->Tree().SelectList(EasyFindList::FavoriteCards);
-        m_dlgEasyFind->OnSelChangedTree();
-        if (m_pCardsView->List().count() > 0) {
-            m_pCardsView->List().setFocus();
-            return;
-        }
-    }
-    m_dlgCategories->OnSelChangedTree();
-    m_dlgCategories->Tree().setFocus();
+    ShowStartupView(CAppSettings::current(), CurrentWallet(),
+                    {.showRecentCards =
+                         [this] {
+                             m_dlgEasyFind->Tree().SelectList(EasyFindList::RecentCards);
+                             m_dlgEasyFind->OnSelChangedTree();
+                             m_pCardsView->List().setFocus();
+                         },
+                     .showFavoriteCards =
+                         [this] {
+                             m_dlgEasyFind->Tree().SelectList(EasyFindList::FavoriteCards);
+                             m_dlgEasyFind->OnSelChangedTree();
+                             if (m_pCardsView->List().count() == 0)
+                                 return false;
+                             m_pCardsView->List().setFocus();
+                             return true;
+                         },
+                     .showCategories =
+                         [this] {
+                             m_dlgCategories->OnSelChangedTree();
+                             m_dlgCategories->Tree().setFocus();
+                         }});
 }
 
 void CMainFrame::SetTitleFromWallet()
@@ -300,13 +306,24 @@ void CMainFrame::CreateCardsView()
     m_pCardsView->List().SetCommandRules(m_commands->ContextMenuRules(CommandFocus::CardList));
 }
 
-void CMainFrame::OnNavigatorSelection(int page)
+NavigatorPage CMainFrame::SelectedNavigatorPage() const
 {
+    return static_cast<NavigatorPage>(m_wndNavigator->SelectedPage());
+}
+
+void CMainFrame::SelectNavigatorPage(NavigatorPage page)
+{
+    m_wndNavigator->SelectPage(static_cast<int>(page));
+}
+
+void CMainFrame::OnNavigatorSelection(int pageIndex)
+{
+    const auto page = static_cast<NavigatorPage>(pageIndex);
     RestartIdleCountdown();
     const bool detailsHidden = m_wndSplitterCards->IsColumnHidden(1);
-    if (page == 1 && !detailsHidden)
+    if (page == NavigatorPage::Templates && !detailsHidden)
         ShowTemplatesView();
-    else if (page == 0 && detailsHidden)
+    else if (page == NavigatorPage::Categories && detailsHidden)
         ShowCardsView();
 }
 
@@ -358,6 +375,10 @@ void CMainFrame::ApplyTemplatesIconSize(bool smallIcons)
 
 void CMainFrame::OnTemplateTask(CDlgTemplateLinks::LinkId task)
 {
+    if (task == CDlgTemplateLinks::LinkMoreTemplatesOnline) {
+        platform::ShellOpen::open(GetWebLink(CDlgTemplateLinks::kMoreTemplatesWebLink));
+        return;
+    }
     if (m_pTemplatesView == nullptr)
         return;
     switch (task) {

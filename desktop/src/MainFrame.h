@@ -4,9 +4,9 @@
 #include "DlgTemplateLinks.h"
 #include "walletui/EditionHooks.h"
 #include "walletui/ItemData.h"
+#include "walletui/WalletFrame.h"
 
 #include <QIcon>
-#include <QMainWindow>
 #include <QTimer>
 #include <memory>
 
@@ -29,9 +29,9 @@ enum class EasyFindList : int;
 // page navigator, the card list (or, on the Templates page, the templates view) and the
 // details pane over the notes pane, in three nested splitters. It wires the panes: the
 // navigator and the card list announce a category, a recent or favourite list or a card, and
-// its slots update the list, the details and the notes together. While it lives it is the
-// edition's shell for the shared interface.
-class CMainFrame : public QMainWindow, public EditionHooks
+// its slots update the list, the details and the notes together. It is the edition's shell
+// for the shared interface, which the application object installs.
+class CMainFrame : public WalletFrame, public DesktopEditionHooks
 {
     Q_OBJECT
 
@@ -55,6 +55,8 @@ public:
     CDlgTemplatesCurrView& TemplatesCurrView() const { return *m_dlgTemplatesCurrView; }
     CDlgTemplateLinks& TemplateLinks() const { return *m_dlgTemplateLinks; }
     CPageNavigator& Navigator() const { return *m_wndNavigator; }
+    NavigatorPage SelectedNavigatorPage() const;
+    void SelectNavigatorPage(NavigatorPage page);
     CSplitterWndEx& OuterSplitter() const { return *m_wndSplitterOuter; }
     CSplitterWndEx& CardsSplitter() const { return *m_wndSplitterCards; }
     CSplitterWndEx& DetailsSplitter() const { return *m_wndSplitterDetails; }
@@ -67,7 +69,7 @@ public:
     // shown again.
     QMenu* createPopupMenu() override;
 
-    // EditionHooks
+    // DesktopEditionHooks
     void RefreshAfterOpen() override;
     void MoveFocusFromCardList(bool shift) override;
     void MoveFocusFromCategoryTree(bool shift) override;
@@ -102,7 +104,7 @@ public slots:
     void ShowTemplatesView();
     void ShowCardsView();
     // Brings the window to the front in its normal size (a second copy was started).
-    void ActivateFromOtherInstance();
+    void ActivateFromOtherInstance() override;
     // The recently opened wallets the File menu lists, newest first.
     void ShowRecentFiles(const QStringList& paths);
     // Loads the card in full and runs the card dialog on it; nothing when it does not load.
@@ -140,10 +142,8 @@ public slots:
     void OnHelpLink(int commandId);
 
 signals:
-    // The application's commands, which the application object carries out.
-    void openWalletRequested();
+    // Beside the shared application commands: open a wallet of the recent list.
     void openRecentWalletRequested(const QString& path);
-    void aboutRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -160,7 +160,7 @@ private:
     void ClearDetails();
     // Only the navigator tree whose choice the card list shows draws its selection.
     void ShowFollowedNavigatorSelection();
-    void OnNavigatorSelection(int page);
+    void OnNavigatorSelection(int pageIndex);
     void RestoreWindowPlacement();
     void SaveWindowPlacement() const;
 
@@ -179,5 +179,4 @@ private:
     std::unique_ptr<DesktopCommands> m_commands;
     QTimer m_idleTimer;
     bool m_layoutSaved = false;
-    ScopedEditionHooks m_hooks;
 };

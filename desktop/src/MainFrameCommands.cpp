@@ -35,6 +35,7 @@
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
 #include "walletui/WaitCursor.h"
+#include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
@@ -42,18 +43,7 @@
 
 namespace {
 
-constexpr int kConfirmDeleteCard = 142;
-constexpr int kConfirmDeleteCategory = 143;
 constexpr int kCardNotSaved = 901;
-
-bool AskYesNo(int stringId, QWidget* owner)
-{
-    return platform::UiPrompts::current().message(
-               platform::MessagePrompt{.text = LoadResString(stringId),
-                                       .icon = platform::PromptIcon::Warning,
-                                       .buttons = platform::PromptButtons::YesNo,
-                                       .owner = owner}) == platform::PromptAnswer::Yes;
-}
 
 // The category a paste or a new item goes to from the tree: the selected category, or the
 // category of a selected card.
@@ -177,15 +167,11 @@ void CMainFrame::OnEditPaste()
     const int target = FocusedItemView(*this) == CommandFocus::CategoryTree
                            ? TreeTargetCategory(tree)
                            : m_pCardsView->List().GetCategoryId();
-    if (!clipboard.Paste(wallet, target)) {
-        ReportFailedWrite(wallet, this);
+    const std::optional<PastedItem> pasted = PasteHeldItem(clipboard, wallet, target, this);
+    if (!pasted)
         return;
-    }
-
-    const CItemData held = clipboard.GetItem();
-    const bool moved = clipboard.GetMode() == CItemClipboard::ModeCut;
-    // A held item is pasted at most once, a copy included.
-    clipboard.Clear();
+    const CItemData& held = pasted->item;
+    const bool moved = pasted->moved;
     CCustomListCtrl* list = m_pCardsView != nullptr ? &m_pCardsView->List() : nullptr;
     if (held.GetType() == CItemData::TypeCategory) {
         CCategory category;
@@ -211,7 +197,7 @@ void CMainFrame::OnEditPaste()
 
 void CMainFrame::OnDelete()
 {
-    if (m_wndNavigator->SelectedPage() == 1) {
+    if (SelectedNavigatorPage() == NavigatorPage::Templates) {
         if (m_pTemplatesView != nullptr)
             m_pTemplatesView->DeleteSelected();
         return;
@@ -234,18 +220,14 @@ void CMainFrame::DeleteCategoryOrCard(CItemData::Type type, int id)
         return;
     CCustomTreeCtrl& tree = m_dlgCategories->Tree();
     if (type == CItemData::TypeCategory) {
-        if (!AskYesNo(kConfirmDeleteCategory, this))
+        if (!ConfirmDelete(type, this))
             return;
         QTreeWidgetItem* treeItem = tree.FindItem(CItemData::TypeCategory, id);
         if (treeItem == nullptr || !tree.DeleteFromWallet(treeItem))
             return;
     } else if (type == CItemData::TypeCard) {
-        if (!AskYesNo(kConfirmDeleteCard, this))
+        if (!ConfirmDelete(type, this) || !DeleteCardFromWallet(*wallet, id, this))
             return;
-        if (wallet->DeleteCard(id) != 1) {
-            ReportFailedWrite(*wallet, this);
-            return;
-        }
         tree.RemoveItem(type, id);
     } else {
         return;
@@ -262,20 +244,13 @@ void CMainFrame::OnItemDeleted(CItemData::Type type, int id)
             m_pCardsView->DisplayMode() != CCustomListCtrl::CardSetCategory)
             m_pCardsView->Refresh();
     }
-    // The held item went with the deleted one when the wallet no longer has it: the deleted
-    // item itself, or anything of the deleted subtree. Another item that shares the id stays.
-    CItemClipboard& clipboard = CItemClipboard::current();
-    CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr || clipboard.GetMode() == CItemClipboard::ModeEmpty)
-        return;
-    const CItemData& held = clipboard.GetItem();
-    if (!WalletPasteFacts(*wallet).ItemExists(held.GetType(), held.GetId()))
-        clipboard.Clear();
+    if (CDataLayer* wallet = CurrentWallet())
+        ForgetDeletedHeldItem(CItemClipboard::current(), *wallet);
 }
 
 void CMainFrame::OnEditSelected()
 {
-    if (m_wndNavigator->SelectedPage() == 1) {
+    if (SelectedNavigatorPage() == NavigatorPage::Templates) {
         if (m_pTemplatesView != nullptr)
             m_pTemplatesView->EditSelected();
         return;
@@ -358,28 +333,8 @@ void CMainFrame::OnNewCard()
     case CommandFocus::None:
         break;
     }
-    if (categoryId <= 0)
-        return;
-    CCategory category;
-    category.SetId(categoryId);
-    if (wallet->Load(&category) != 1)
-        return;
-    QString templateId = FromText(category.GetTemplateId());
-    if (!ChooseTemplate(&templateId, this))
-        return;
-    CTemplate templ;
-    templ.SetTemplateId(ToText(templateId));
-    if (wallet->Load(&templ, 1) != 1)
-        return;
-
-    CCard card;
-    card.SetTemplateId(ToText(templateId));
-    card.SetIconId(templ.GetIconId());
-    card.SetIconPath(templ.GetIconPath());
-    card.SetCategoryId(categoryId);
-    card.SetTextColor(ToText(ColorToHtml(SystemWindowTextColor())));
-    card.SetBackColor(ToText(ColorToHtml(SystemWindowColor())));
-    EditCard(card);
+    if (const std::unique_ptr<CCard> card = PrepareNewCard(*wallet, categoryId, this))
+        EditCard(*card);
 }
 
 void CMainFrame::OnToggleFavorite()
@@ -415,14 +370,15 @@ void CMainFrame::OnTogglePasswords()
 
 void CMainFrame::OnViewPage(int commandId)
 {
-    m_wndNavigator->SelectPage(commandId == CommandId::TemplatesPage ? 1 : 0);
+    SelectNavigatorPage(commandId == CommandId::TemplatesPage ? NavigatorPage::Templates
+                                                              : NavigatorPage::Categories);
 }
 
 void CMainFrame::OnViewIconSize(int commandId)
 {
     CAppSettings& settings = CAppSettings::current();
     const bool small = commandId == CommandId::SmallIcons;
-    if (m_wndNavigator->SelectedPage() == 1) {
+    if (SelectedNavigatorPage() == NavigatorPage::Templates) {
         if (settings.TemplatesViewSmallIcons == small)
             return;
         settings.TemplatesViewSmallIcons = small;

@@ -36,7 +36,7 @@ bool FillPathBuffer(const char16_t* path, PathBuffer& buffer)
 void CloseCurrentWallet()
 {
     WalletHolder::current().Install(nullptr);
-    CurrentEditionHooks().RefreshAfterOpen();
+    DesktopEditionHooks::current().RefreshAfterOpen();
 }
 
 // After the wizard left no usable wallet: the user is told and may open or create another.
@@ -113,7 +113,7 @@ bool LaunchSyncFlow()
         // Given up on the chosen wallet: the untouched one from before the wizard goes on.
         if (CurrentWallet() == wallet &&
             wallet->Connect(ToText(original)) == CDataLayer::ConnectOk) {
-            CurrentEditionHooks().RefreshAfterOpen();
+            DesktopEditionHooks::current().RefreshAfterOpen();
             return true;
         }
         CloseCurrentWallet();

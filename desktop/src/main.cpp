@@ -1,5 +1,4 @@
 #include "VessikApp.h"
-#include "walletui/Edition.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,7 +11,6 @@ int main(int argc, char* argv[])
     // The program's pictures are named theme icons: the desktop's theme first, else Tango
     // (installed with the program), so that a bare X session shows them too.
     QIcon::setFallbackThemeName(QStringLiteral("Tango"));
-    SetEdition(Edition::Desktop);
 
     CVessikApp app;
     if (!app.InitInstance(QApplication::arguments()))

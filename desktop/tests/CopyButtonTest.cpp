@@ -6,6 +6,7 @@
 #include "walletui/CustomEdit.h"
 #include "walletui/Edition.h"
 #include "walletui/EditionHooks.h"
+#include "walletui/SecretClipboard.h"
 #include "walletui/WalletText.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ using namespace std::chrono_literals;
 const QString kSecretHint = QStringLiteral("x-kde-passwordManagerHint");
 
 // The desktop shell's copy-button hooks, as the main frame provides them.
-class CopyButtonHooks : public EditionHooks
+class CopyButtonHooks : public DesktopEditionHooks
 {
 public:
     QWidget* CreateCopyButton(QWidget& edit) override { return ::CreateCopyButton(edit); }
@@ -50,7 +51,7 @@ class CopyButtonTest : public DesktopEditionTest
 {
 protected:
     CopyButtonTest() { Clipboard().setText(QStringLiteral("before")); }
-    ~CopyButtonTest() override { ClearSecretFromClipboard(); }
+    ~CopyButtonTest() override { m_secrets.ClearSecret(); }
 
     CCopyButton& ButtonBeside(CField::FieldType type, const QString& value)
     {
@@ -70,6 +71,8 @@ protected:
     ScopedAppSettings m_installedSettings{m_settings};
     CopyButtonHooks m_hooks;
     ScopedEditionHooks m_installedHooks{m_hooks};
+    SecretClipboard m_secrets;
+    platform::ScopedService<SecretClipboard> m_installedSecrets{m_secrets};
     std::unique_ptr<CField> m_field;
     QWidget m_window;
     CCustomEdit* m_edit = nullptr;
@@ -109,13 +112,16 @@ TEST_F(CopyButtonTest, AMaskedPasswordIsCopiedInClear)
     ASSERT_TRUE(m_edit->IsMasked());
     button.click();
     EXPECT_EQ(Clipboard().text(), QStringLiteral("1234"));
+    // Copied through the program's clipboard of secrets, which clears it at shut-down.
+    m_secrets.ClearSecret();
+    EXPECT_TRUE(Clipboard().text().isEmpty());
 }
 
 TEST_F(CopyButtonTest, AClickBesideAnEmptyValueLeavesTheClipboardAlone)
 {
     ButtonBeside(CField::FieldTypeDefault, QString()).click();
     EXPECT_EQ(Clipboard().text(), QStringLiteral("before"));
-    CopyTextToClipboard(QString(), true);
+    m_secrets.Copy(QString(), true);
     EXPECT_EQ(Clipboard().text(), QStringLiteral("before"));
 }
 
@@ -140,40 +146,40 @@ TEST_F(CopyButtonTest, TheButtonIsFilledWithTheEditsBackgroundAndEtchedWhilePres
 
 TEST_F(CopyButtonTest, ASecretIsClearedAtShutDownWhileTheClipboardStillHoldsIt)
 {
-    CopyTextToClipboard(QStringLiteral("pa55"), true);
-    ClearSecretFromClipboard();
+    m_secrets.Copy(QStringLiteral("pa55"), true);
+    m_secrets.ClearSecret();
     EXPECT_TRUE(Clipboard().text().isEmpty());
 }
 
 TEST_F(CopyButtonTest, WhatWasCopiedAfterTheSecretIsNeverCleared)
 {
     // Something else took the clipboard meanwhile.
-    CopyTextToClipboard(QStringLiteral("pa55"), true);
+    m_secrets.Copy(QStringLiteral("pa55"), true);
     Clipboard().setText(QStringLiteral("other program"));
-    ClearSecretFromClipboard();
+    m_secrets.ClearSecret();
     EXPECT_EQ(Clipboard().text(), QStringLiteral("other program"));
 
     // This program copied a plain value after the secret.
-    CopyTextToClipboard(QStringLiteral("pa55"), true);
-    CopyTextToClipboard(QStringLiteral("jane"), false);
-    ClearSecretFromClipboard();
+    m_secrets.Copy(QStringLiteral("pa55"), true);
+    m_secrets.Copy(QStringLiteral("jane"), false);
+    m_secrets.ClearSecret();
     EXPECT_EQ(Clipboard().text(), QStringLiteral("jane"));
 
     // A plain value is never cleared, even when it reads like a secret copied before.
-    CopyTextToClipboard(QStringLiteral("pa55"), false);
-    ClearSecretFromClipboard();
+    m_secrets.Copy(QStringLiteral("pa55"), false);
+    m_secrets.ClearSecret();
     EXPECT_EQ(Clipboard().text(), QStringLiteral("pa55"));
 }
 
 TEST_F(CopyButtonTest, ASecretIsClearedWhenItsTimeIsUp)
 {
-    EXPECT_EQ(SecretClipboardLifetime(), 30s);
-    CopyTextToClipboard(QStringLiteral("kept"), true);
+    EXPECT_EQ(m_secrets.Lifetime(), 30s);
+    m_secrets.Copy(QStringLiteral("kept"), true);
     QCoreApplication::processEvents();
     EXPECT_EQ(Clipboard().text(), QStringLiteral("kept"));
 
-    ScopedSecretClipboardLifetime immediately{0ms};
-    CopyTextToClipboard(QStringLiteral("pa55"), true);
+    m_secrets.SetLifetime(0ms);
+    m_secrets.Copy(QStringLiteral("pa55"), true);
     EXPECT_EQ(Clipboard().text(), QStringLiteral("pa55"));
     EXPECT_TRUE(QTest::qWaitFor([] { return Clipboard().text().isEmpty(); }));
 }

@@ -11,13 +11,16 @@ namespace {
 constexpr CItemData::Type kNone = CItemData::TypeNone;
 constexpr CItemData::Type kCategory = CItemData::TypeCategory;
 constexpr CItemData::Type kCard = CItemData::TypeCard;
+constexpr NavigatorPage kCategories = NavigatorPage::Categories;
+constexpr NavigatorPage kTemplates = NavigatorPage::Templates;
 
-CommandState TreeSelection(CItemData::Type type, int page = 0)
+CommandState TreeSelection(CItemData::Type type, NavigatorPage page = kCategories)
 {
     return CommandState{.page = page, .focus = CommandFocus::CategoryTree, .selectedType = type};
 }
 
-CommandState ListSelection(CItemData::Type type, int listCategory = 7, int page = 0)
+CommandState ListSelection(CItemData::Type type, int listCategory = 7,
+                           NavigatorPage page = kCategories)
 {
     return CommandState{.page = page,
                         .focus = CommandFocus::CardList,
@@ -56,7 +59,7 @@ CommandState WithoutItemViews(CommandState state)
 
 CommandState WithTemplateSelected(bool selected)
 {
-    CommandState state{.page = 1};
+    CommandState state{.page = kTemplates};
     state.templateSelected = selected;
     return state;
 }
@@ -66,11 +69,11 @@ const EnableCase kEnableCases[] = {
     {"CutCardInList", CommandId::Cut, ListSelection(kCard), true},
     {"CutTreeRoot", CommandId::Cut, TreeSelection(kNone), false},
     {"CutNoFocus", CommandId::Cut, NoFocus(), false},
-    {"CutOnTemplatesPage", CommandId::Cut, TreeSelection(kCategory, 1), false},
+    {"CutOnTemplatesPage", CommandId::Cut, TreeSelection(kCategory, kTemplates), false},
     {"CutWithoutViews", CommandId::Cut, WithoutItemViews(TreeSelection(kCategory)), false},
     {"CopyCard", CommandId::Copy, ListSelection(kCard), true},
     {"CopyCategory", CommandId::Copy, TreeSelection(kCategory), false},
-    {"CopyCardOnTemplatesPage", CommandId::Copy, ListSelection(kCard, 7, 1), false},
+    {"CopyCardOnTemplatesPage", CommandId::Copy, ListSelection(kCard, 7, kTemplates), false},
     {"DeleteCategory", CommandId::Delete, TreeSelection(kCategory), true},
     {"DeleteCard", CommandId::Delete, ListSelection(kCard), true},
     {"DeleteNothingSelected", CommandId::Delete, ListSelection(kNone), false},
@@ -81,8 +84,8 @@ const EnableCase kEnableCases[] = {
      false},
     {"EditCategory", CommandId::EditSelected, TreeSelection(kCategory), true},
     {"EditTemplateSelected", CommandId::EditSelected, WithTemplateSelected(true), true},
-    {"EditCardSelectionOnTemplatesPage", CommandId::EditSelected, ListSelection(kCard, 7, 1),
-     false},
+    {"EditCardSelectionOnTemplatesPage", CommandId::EditSelected,
+     ListSelection(kCard, 7, kTemplates), false},
     {"NewCardTreeCategory", CommandId::NewCard, TreeSelection(kCategory), true},
     {"NewCardTreeCard", CommandId::NewCard, TreeSelection(kCard), true},
     {"NewCardTreeRoot", CommandId::NewCard, TreeSelection(kNone), false},
@@ -96,7 +99,8 @@ const EnableCase kEnableCases[] = {
     {"NewCategoryNoFocus", CommandId::NewCategory, NoFocus(), false},
     {"FavoriteCard", CommandId::ToggleFavorite, ListSelection(kCard), true},
     {"FavoriteCategory", CommandId::ToggleFavorite, TreeSelection(kCategory), false},
-    {"FavoriteOnTemplatesPage", CommandId::ToggleFavorite, ListSelection(kCard, 7, 1), false},
+    {"FavoriteOnTemplatesPage", CommandId::ToggleFavorite, ListSelection(kCard, 7, kTemplates),
+     false},
     {"PasteWhenClipboardCan", CommandId::Paste, CommandState{.canPaste = true}, true},
     {"PasteWhenClipboardCannot", CommandId::Paste, TreeSelection(kCategory), false},
     {"TogglePasswordsWithCard", CommandId::TogglePasswords,
@@ -126,23 +130,24 @@ TEST(CommandLookTest, RadioMarksFollowThePageAndItsIconSetting)
 {
     struct Case
     {
-        int page;
+        NavigatorPage page;
         bool cardsSmall;
         bool templatesSmall;
         bool categoriesChecked;
         bool largeChecked;
     };
     const std::vector<Case> cases = {
-        {0, false, true, true, true},
-        {0, true, false, true, false},
-        {1, true, false, false, true},
-        {1, false, true, false, false},
+        {kCategories, false, true, true, true},
+        {kCategories, true, false, true, false},
+        {kTemplates, true, false, false, true},
+        {kTemplates, false, true, false, false},
     };
     for (const Case& c : cases) {
         const CommandState state{.page = c.page,
                                  .cardsSmallIcons = c.cardsSmall,
                                  .templatesSmallIcons = c.templatesSmall};
-        SCOPED_TRACE(testing::Message() << "page " << c.page << " cards small " << c.cardsSmall);
+        SCOPED_TRACE(testing::Message()
+                     << "page " << static_cast<int>(c.page) << " cards small " << c.cardsSmall);
         EXPECT_EQ(CommandLookFor(CommandId::CategoriesPage, state).checked, c.categoriesChecked);
         EXPECT_EQ(CommandLookFor(CommandId::TemplatesPage, state).checked, !c.categoriesChecked);
         EXPECT_EQ(CommandLookFor(CommandId::LargeIcons, state).checked, c.largeChecked);

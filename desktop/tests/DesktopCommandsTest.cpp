@@ -94,6 +94,7 @@ protected:
     {
         if (!m_frame) {
             m_frame = std::make_unique<CMainFrame>();
+            m_installedShell.emplace(*m_frame);
             m_frame->resize(1400, 900);
             m_frame->show();
             m_frame->activateWindow();
@@ -156,6 +157,7 @@ protected:
     int m_shopId = 0;
     int m_plansId = 0;
     std::unique_ptr<CMainFrame> m_frame;
+    std::optional<ScopedEditionHooks> m_installedShell;
 };
 
 TEST_F(DesktopCommandsTest, ActionsFollowTheFocusedSelection)
@@ -547,6 +549,24 @@ TEST_F(DesktopCommandsTest, DeleteAsksFirstAndNoKeepsTheCard)
     EXPECT_EQ(asked[0].buttons, platform::PromptButtons::YesNo);
 }
 
+TEST_F(DesktopCommandsTest, ARefusedCardDeleteSaysSoAndKeepsTheCard)
+{
+    FocusListOnCard(m_personalId, m_shopId);
+    m_wallet.ExecuteSql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Card BEGIN "
+                                       "SELECT RAISE(ABORT, 'refused'); END"));
+    m_prompts.answerMessage(PromptAnswer::Yes);
+    m_prompts.answerMessage(PromptAnswer::Ok);
+    Trigger(CommandId::Delete);
+
+    const std::vector<platform::PromptRecord> told = m_prompts.records();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].text, QStringLiteral("The selected item could not be deleted. The wallet "
+                                           "has not been changed."));
+    EXPECT_EQ(told[1].icon, platform::PromptIcon::Warning);
+    EXPECT_TRUE(m_wallet.HasCard(m_shopId));
+    EXPECT_GE(List().FindItem(CItemData::TypeCard, m_shopId), 0);
+}
+
 TEST_F(DesktopCommandsTest, DeletingACategoryFromTheContextMenuTakesItsSubtree)
 {
     FocusTreeOn(CItemData::TypeCategory, m_workId);
@@ -780,14 +800,14 @@ TEST_F(DesktopCommandsTest, ViewPageSwitchesTheNavigatorAndTheMiddlePane)
 {
     Frame();
     Trigger(CommandId::TemplatesPage);
-    EXPECT_EQ(Frame().Navigator().SelectedPage(), 1);
+    EXPECT_EQ(Frame().SelectedNavigatorPage(), NavigatorPage::Templates);
     EXPECT_NE(Frame().TemplatesView(), nullptr);
     EXPECT_EQ(Frame().CardsView(), nullptr);
     EXPECT_TRUE(Action(CommandId::TemplatesPage).isChecked());
     EXPECT_FALSE(Action(CommandId::Cut).isEnabled());
 
     Trigger(CommandId::CategoriesPage);
-    EXPECT_EQ(Frame().Navigator().SelectedPage(), 0);
+    EXPECT_EQ(Frame().SelectedNavigatorPage(), NavigatorPage::Categories);
     EXPECT_NE(Frame().CardsView(), nullptr);
     EXPECT_TRUE(Action(CommandId::CategoriesPage).isChecked());
     // The new card list is followed too.

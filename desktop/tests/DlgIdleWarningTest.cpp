@@ -149,7 +149,7 @@ private:
 };
 
 // The desktop shell as the main frame hooks the warning in.
-class DesktopShell : public EditionHooks
+class DesktopShell : public DesktopEditionHooks
 {
 public:
     IdleWarningAnswer ShowIdleWarning(int remainingSeconds) override
@@ -201,7 +201,7 @@ protected:
     platform::FakeClock m_clock{platform::Clock::WallTime(std::chrono::hours(24 * 20000))};
     platform::ScopedService<platform::Clock> m_useClock{m_clock};
     DesktopShell m_shell;
-    ScopedEditionHooks m_useShell{&m_shell};
+    ScopedEditionHooks m_useShell{m_shell};
     CAppSettings m_settings{Edition::Desktop};
     QStringList m_events;
     RecordingTarget m_target{m_events};

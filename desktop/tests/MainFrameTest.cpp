@@ -70,6 +70,7 @@ protected:
     {
         if (!m_frame) {
             m_frame = std::make_unique<CMainFrame>();
+            m_installedShell.emplace(*m_frame);
             m_frame->resize(1400, 900);
             m_frame->show();
         }
@@ -102,6 +103,7 @@ protected:
     int m_bankId = 0;
     int m_shopId = 0;
     std::unique_ptr<CMainFrame> m_frame;
+    std::optional<ScopedEditionHooks> m_installedShell;
 };
 
 TEST_F(MainFrameTest, FirstStartGivesTheDefaultPaneSizes)
@@ -343,7 +345,7 @@ TEST_F(MainFrameTest, TemplatesPageReplacesTheCardListAndComesBack)
     frame.RefreshAfterOpen();
     SelectTreeCategory(m_personalId);
 
-    frame.Navigator().SelectPage(1);
+    frame.SelectNavigatorPage(NavigatorPage::Templates);
     EXPECT_EQ(frame.CardsView(), nullptr);
     ASSERT_NE(frame.TemplatesView(), nullptr);
     EXPECT_GT(frame.TemplatesView()->List().count(), 0);
@@ -351,7 +353,7 @@ TEST_F(MainFrameTest, TemplatesPageReplacesTheCardListAndComesBack)
     frame.ShowEasyFindList(EasyFindList::FavoriteCards);
     EXPECT_EQ(frame.CardsView(), nullptr);
 
-    frame.Navigator().SelectPage(0);
+    frame.SelectNavigatorPage(NavigatorPage::Categories);
     EXPECT_EQ(frame.TemplatesView(), nullptr);
     ASSERT_NE(frame.CardsView(), nullptr);
     EXPECT_FALSE(frame.CardsSplitter().IsColumnHidden(1));
@@ -365,7 +367,7 @@ TEST_F(MainFrameTest, ClosingStoresPaneSizesButKeepsTheDetailsHeightWithoutNotes
     frame.RefreshAfterOpen();
     QApplication::processEvents();
     frame.OuterSplitter().SetFirstPaneSize(250);
-    frame.Navigator().SelectPage(1);
+    frame.SelectNavigatorPage(NavigatorPage::Templates);
     frame.close();
     EXPECT_EQ(m_settings.NavigatorWidth, 250u);
     EXPECT_EQ(m_settings.CardsViewWidth, 350u);
@@ -639,7 +641,7 @@ TEST_F(MainFrameTest, TabInEasyFindMovesOnToTheCardListOrTheCategoryTree)
     EXPECT_TRUE(frame.Categories().Tree().hasFocus());
     EXPECT_EQ(frame.CardsView()->Caption(), QStringLiteral("Personal"));
 
-    frame.Navigator().SelectPage(1);
+    frame.SelectNavigatorPage(NavigatorPage::Templates);
     easyFind.setFocus();
     QTest::keyClick(&easyFind, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(frame.Categories().Tree().hasFocus());

@@ -325,6 +325,7 @@ protected:
         {.secretService = false, .keyFilePath = m_keys.filePath(QStringLiteral("user.key"))}};
     platform::ScopedService<UserSecretProtector> m_installedProtector{m_protector};
     CMainFrame m_frame;
+    ScopedEditionHooks m_installedShell{m_frame};
 };
 
 TEST_F(RememberedPasswordFrameTest, ALoginThatCannotForgetThePasswordSaysSo)

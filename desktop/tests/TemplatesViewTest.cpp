@@ -50,7 +50,7 @@ protected:
     {
         m_frame.resize(1200, 800);
         m_frame.show();
-        m_frame.Navigator().SelectPage(1);
+        m_frame.SelectNavigatorPage(NavigatorPage::Templates);
     }
 
     CTemplatesView& View()
@@ -138,6 +138,7 @@ protected:
 
     ModalDialogScript m_dialogs;
     CMainFrame m_frame;
+    ScopedEditionHooks m_installedShell{m_frame};
 };
 
 TEST_F(TemplatesViewTest, TheTemplatesPageShowsTheWalletsTemplatesWithoutTheDetailsColumn)
@@ -157,7 +158,7 @@ TEST_F(TemplatesViewTest, TheTemplatesPageShowsTheWalletsTemplatesWithoutTheDeta
         EXPECT_TRUE(FindControl(&links, id)->isVisible()) << id;
     EXPECT_FALSE(FindControl(&links, CDlgTemplateLinks::LinkMoreTemplatesOnline)->isVisible());
 
-    m_frame.Navigator().SelectPage(0);
+    m_frame.SelectNavigatorPage(NavigatorPage::Categories);
     EXPECT_EQ(m_frame.TemplatesView(), nullptr);
     EXPECT_FALSE(m_frame.CardsSplitter().IsColumnHidden(1));
 }
@@ -177,8 +178,8 @@ TEST_F(TemplatesViewTest, TheCurrentViewPaneSwitchesTheIconSizeAndKeepsTheChoice
     EXPECT_TRUE(m_settings.TemplatesViewSmallIcons);
 
     // A new templates view starts with the chosen size.
-    m_frame.Navigator().SelectPage(0);
-    m_frame.Navigator().SelectPage(1);
+    m_frame.SelectNavigatorPage(NavigatorPage::Categories);
+    m_frame.SelectNavigatorPage(NavigatorPage::Templates);
     EXPECT_EQ(GetListViewStyle(List()), ListViewStyle::SmallIcon);
     EXPECT_TRUE(small->isChecked());
 

@@ -338,6 +338,10 @@ TEST_F(VessikStartTest, AFirstStartCreatesAWalletAndShowsItsCategories)
     EXPECT_EQ(TopLevelCategories(frame),
               (QStringList{QStringLiteral("Business"), QStringLiteral("Personal")}));
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("First.vk2 - Vessik 2006"));
+    // The application object installed its frame as the desktop's shell, and its edition.
+    EXPECT_EQ(&DesktopEditionHooks::current(), static_cast<DesktopEditionHooks*>(&frame));
+    EXPECT_EQ(&DeviceEditionHooks::current(), &DeviceEditionHooks::defaultInstance());
+    EXPECT_EQ(&EditionState::current(), &app.Services().EditionAndFonts());
     EXPECT_EQ(WalletPath(), path);
     EXPECT_EQ(app.RecentFiles().Entries(), QStringList{CanonicalWalletPath(path)});
     EXPECT_TRUE(QFile::exists(UserDataHome() + QStringLiteral("/mime/packages/vessik-wallet.xml")));
@@ -537,8 +541,8 @@ TEST_F(RestartTest, OptionsPaneSizesAndTheWalletSurviveExitAndRestart)
 
     const AgentReport changed = Run(QStringLiteral("change"), {wallet.Path()});
     EXPECT_EQ(changed.dialogs, loginThenOptions);
-    const QString navigatorWidth = changed.values.value(QStringLiteral("id59648"));
-    const QString cardsWidth = changed.values.value(QStringLiteral("id59649"));
+    const QString navigatorWidth = changed.values.value(QStringLiteral("navigatorWidth"));
+    const QString cardsWidth = changed.values.value(QStringLiteral("cardsWidth"));
     // The dividers moved away from the default sizes.
     EXPECT_NE(navigatorWidth, QStringLiteral("230"));
     EXPECT_NE(cardsWidth, QStringLiteral("350"));
@@ -554,8 +558,8 @@ TEST_F(RestartTest, OptionsPaneSizesAndTheWalletSurviveExitAndRestart)
     EXPECT_EQ(seen.values.value(QStringLiteral("startup")), QStringLiteral("2"));
     EXPECT_EQ(seen.values.value(QStringLiteral("unmask")), QStringLiteral("1"));
     EXPECT_EQ(seen.values.value(QStringLiteral("shutdown")), QStringLiteral("1"));
-    EXPECT_EQ(seen.values.value(QStringLiteral("id59648")), navigatorWidth);
-    EXPECT_EQ(seen.values.value(QStringLiteral("id59649")), cardsWidth);
+    EXPECT_EQ(seen.values.value(QStringLiteral("navigatorWidth")), navigatorWidth);
+    EXPECT_EQ(seen.values.value(QStringLiteral("cardsWidth")), cardsWidth);
 
     // The second exit kept them too.
     const ScopedEnvironment registry("VESSIK_REGISTRY", m_programs.DesktopRegistry().toUtf8());

@@ -240,6 +240,7 @@ TEST_F(WizardBindingTest, TheWizardCommandRunsTheWizardOnTheOpenWallet)
     UseProgramFolder(QStringLiteral(VESSIK_PROGRAM_FOLDER));
     const platform::OutsideLibrary icons(u"libTolvane.so");
     CMainFrame frame;
+    const ScopedEditionHooks installedShell(frame);
     frame.show();
     frame.RefreshAfterOpen();
     UseProgramFolder(kDoubleFolder);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+class CCard;
+
 // The control identifiers both forms share.
 namespace DeviceFormViewControl {
 inline constexpr int Content = 1001;
@@ -20,6 +22,10 @@ public:
 
     // The form's control, which takes the keyboard focus when the form is shown.
     virtual QWidget& Control() const = 0;
+
+signals:
+    // The user opened a card, loaded in full: the main window shows its property sheet.
+    void cardOpenRequested(CCard& card);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

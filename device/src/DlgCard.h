@@ -83,7 +83,6 @@ public:
 
     // The colour a button shows now (the card's until the user picks another).
     QColor PendingTextColor() const { return m_textColor; }
-    QColor PendingBackColor() const { return m_backColor; }
 
 protected:
     void OnInitDialog() override;

@@ -11,11 +11,11 @@
 #include "walletui/CustomListCtrl.h"
 #include "walletui/DialogHeader.h"
 #include "walletui/DpiScaling.h"
-#include "walletui/EditionHooks.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
+#include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 
 namespace {
@@ -25,11 +25,6 @@ constexpr int kRecentCardsString = 184;
 constexpr int kFavoriteCardsString = 185;
 constexpr int kShowString = 186;
 constexpr int kTitleMargin = 8;
-
-int MaxRecentCards()
-{
-    return CAppSettings::current().MaxRecentCards;
-}
 
 } // namespace
 
@@ -105,42 +100,20 @@ void CDlgListView::OnClickList()
     CCard card;
     card.SetId(record->GetId());
     if (wallet->Load(&card, 0) != 0) {
-        CurrentEditionHooks().OpenCardProperties(card, false);
+        emit cardOpenRequested(card);
     }
 }
 
 void CDlgListView::ShowRecentCards()
 {
-    ShowCardSet(CCustomListCtrl::CardSetRecent, kRecentCardsString,
-                [](CDataLayer& wallet, CCardList& cards) {
-                    LoadRecentCards(wallet, MaxRecentCards(), &cards);
-                });
+    RestartIdleCountdown();
+    ::ShowCardSet(*m_list, CCustomListCtrl::CardSetRecent);
+    SetTitleById(kRecentCardsString);
 }
 
 void CDlgListView::ShowFavoriteCards()
 {
-    ShowCardSet(CCustomListCtrl::CardSetFavorites, kFavoriteCardsString,
-                [](CDataLayer& wallet, CCardList& cards) {
-                    // Favourites that cannot be read are not shown: a failed load leaves the
-                    // list empty.
-                    (void)wallet.LoadFavoriteCards(&cards);
-                });
-}
-
-void CDlgListView::ShowCardSet(CCustomListCtrl::CardSet cardSet, int titleString,
-                               const std::function<void(CDataLayer&, CCardList&)>& load)
-{
     RestartIdleCountdown();
-    const WaitCursor wait;
-    m_list->SetCardSet(cardSet);
-    m_list->ResetList();
-    m_list->SetCategoryShown(0);
-    if (CDataLayer* wallet = CurrentWallet()) {
-        CCardList cards;
-        load(*wallet, cards);
-        if (cards.GetCount() > 0) {
-            m_list->ShowCards(cards);
-        }
-    }
-    SetTitleById(titleString);
+    ::ShowCardSet(*m_list, CCustomListCtrl::CardSetFavorites);
+    SetTitleById(kFavoriteCardsString);
 }

@@ -3,10 +3,6 @@
 #include "DeviceFormView.h"
 #include "walletui/CustomListCtrl.h"
 
-#include <functional>
-
-class CCardList;
-class CDataLayer;
 class CDocListComboBox;
 class QMenu;
 
@@ -48,9 +44,6 @@ protected:
 
 private:
     void PlaceTitleControl();
-    // Empties the list into the card set and fills it with the cards load gives.
-    void ShowCardSet(CCustomListCtrl::CardSet cardSet, int titleString,
-                     const std::function<void(CDataLayer&, CCardList&)>& load);
 
     CCustomListCtrl* m_list;
     CDocListComboBox* m_title;

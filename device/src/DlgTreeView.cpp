@@ -5,7 +5,6 @@
 #include "walletui/AppFonts.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomTreeCtrl.h"
-#include "walletui/EditionHooks.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
@@ -88,6 +87,6 @@ void CDlgTreeView::OpenSelectedItem()
     CCard card;
     card.SetId(record->GetId());
     if (wallet->Load(&card, 0) != 0) {
-        CurrentEditionHooks().OpenCardProperties(card, false);
+        emit cardOpenRequested(card);
     }
 }

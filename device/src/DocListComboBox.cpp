@@ -91,11 +91,9 @@ void CDocListComboBox::ShowDropDown()
         QMenu popup(this);
         FillMenu(popup, m_menu->items.front().items);
         emit menuAboutToShow(popup);
-        m_openMenu = &popup;
         const QAction* chosen = nullptr;
         connect(&popup, &QMenu::triggered, this, [&chosen](QAction* action) { chosen = action; });
         popup.exec(mapToGlobal(QPoint(0, height())));
-        m_openMenu = nullptr;
         m_dropDownOpen = false;
         m_displayedText = m_title;
         RedrawNow();

@@ -31,11 +31,8 @@ public:
 
     const QString& GetTitle() const { return m_title; }
     const QString& GetDisplayedText() const { return m_displayedText; }
-    bool IsDropDownOpen() const { return m_dropDownOpen; }
     bool IsPressed() const { return m_pressed; }
     int GetTextWidth() const { return m_textWidth; }
-    // The view menu's popup while it is open; null otherwise.
-    QMenu* OpenMenu() const { return m_openMenu; }
 
 signals:
     // The view menu is about to show (for the check marks), and the command chosen in it.
@@ -60,5 +57,4 @@ private:
     bool m_pressed = false;
     QString m_displayedText;
     QString m_dropDownTitle;
-    QMenu* m_openMenu = nullptr;
 };

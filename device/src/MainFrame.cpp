@@ -20,6 +20,7 @@
 #include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
+#include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 
 #include <QAbstractButton>
@@ -81,7 +82,7 @@ constexpr ToolbarButton kToolbarButtons[] = {
 
 } // namespace
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_hooks(*this)
+CMainFrame::CMainFrame(QWidget* parent) : WalletFrame(parent)
 {
     setWindowTitle(LoadResString(kTitleString).section(QLatin1Char('\n'), 0, 0));
     m_idleTimer.setObjectName(QStringLiteral("timer%1").arg(kIdleTimerId));
@@ -168,6 +169,10 @@ void CMainFrame::CreateToolbarButtons()
 
 void CMainFrame::ConnectForm(DeviceFormView& form)
 {
+    connect(&form, &DeviceFormView::cardOpenRequested, this, [this](CCard& card) {
+        // The sheet saves what the user changed; the form has nothing to redo either way.
+        (void)OpenCardProperties(card, false);
+    });
     // Selection changes update the commands, as a menu about to show does.
     if (auto* list = qobject_cast<CDlgListView*>(&form)) {
         connect(&list->List(), &QListWidget::itemSelectionChanged, this,
@@ -241,24 +246,26 @@ void CMainFrame::StartIdleTimerBySettings()
 void CMainFrame::ShowInitialView()
 {
     m_pTreeView->Tree().Reload();
-    CDataLayer* wallet = CurrentWallet();
     const CAppSettings& settings = CAppSettings::current();
-    if (settings.StartsWith(StartupView::RecentCards) && wallet != nullptr &&
-        LoadRecentCards(*wallet, settings.MaxRecentCards, nullptr) > 0) {
-        SwitchView(m_pListView);
-        m_pListView->ShowRecentCards();
-        return;
-    }
-    if (settings.StartsWith(StartupView::FavoriteCards)) {
-        SwitchView(m_pListView);
-        m_pListView->ShowFavoriteCards();
-        if (m_pListView->List().count() > 0) {
-            return;
-        }
-    }
-    m_pListView->List().ShowCategory(0);
-    SwitchView(settings.LastShown(ShownForm::List) ? static_cast<DeviceFormView*>(m_pListView)
-                                                   : static_cast<DeviceFormView*>(m_pTreeView));
+    ShowStartupView(settings, CurrentWallet(),
+                    {.showRecentCards =
+                         [this] {
+                             SwitchView(m_pListView);
+                             m_pListView->ShowRecentCards();
+                         },
+                     .showFavoriteCards =
+                         [this] {
+                             SwitchView(m_pListView);
+                             m_pListView->ShowFavoriteCards();
+                             return m_pListView->List().count() > 0;
+                         },
+                     .showCategories =
+                         [this, &settings] {
+                             m_pListView->List().ShowCategory(0);
+                             SwitchView(settings.LastShown(ShownForm::List)
+                                            ? static_cast<DeviceFormView*>(m_pListView)
+                                            : static_cast<DeviceFormView*>(m_pTreeView));
+                         }});
 }
 
 bool CMainFrame::OpenCardProperties(CCard& card, bool editMode)

@@ -3,8 +3,8 @@
 #include "DeviceCommandRules.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/EditionHooks.h"
+#include "walletui/WalletFrame.h"
 
-#include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
 #include <array>
@@ -23,9 +23,9 @@ class QStackedWidget;
 // shown one of two full-screen forms, the tree form and the list form. Until a wallet is
 // shown the framework's empty view fills the window. It runs the idle timer (2023), decides
 // what is shown after a wallet was opened, opens cards in the card property sheet and
-// handles the program's commands. While it lives it is the edition's shell for the shared
-// interface.
-class CMainFrame : public QMainWindow, public EditionHooks
+// handles the program's commands. It is the edition's shell for the shared interface, which
+// the application object installs.
+class CMainFrame : public WalletFrame, public DeviceEditionHooks
 {
     Q_OBJECT
 
@@ -62,11 +62,11 @@ public:
     void OnInitMenuPopup(QMenu& menu);
 
     // Brings the window and its open dialogs to the front (a second copy was started).
-    void ActivateFromOtherInstance();
+    void ActivateFromOtherInstance() override;
     // Starts timer 2023 when AutoShutdown is on, else stops it.
     void StartIdleTimerBySettings();
 
-    // EditionHooks
+    // DeviceEditionHooks
     void ListFormSetTitleById(int stringId) override;
     void ListFormSetTitle(const QString& title) override;
     void ListFormOnClickList() override;
@@ -79,11 +79,6 @@ public:
     bool EditCategory(CCategory& category);
     // Whether the item clipboard can paste into the shown form's target.
     bool CanPaste() const;
-
-signals:
-    // The application's commands, which the application object carries out.
-    void openWalletRequested();
-    void aboutRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -131,5 +126,4 @@ private:
     QStackedWidget* m_stack = nullptr;
     QWidget* m_emptyView = nullptr;
     QTimer m_idleTimer;
-    ScopedEditionHooks m_hooks;
 };

@@ -25,28 +25,11 @@
 #include "walletui/SetPasswordFlow.h"
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
+#include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 
 #include <QApplication>
-#include <QPalette>
-
-namespace {
-
-constexpr int kConfirmDeleteCard = 171;
-constexpr int kConfirmDeleteCategory = 178;
-
-bool AskYesNo(int stringId, QWidget* owner)
-{
-    return platform::UiPrompts::current().message(
-               platform::MessagePrompt{.text = LoadResString(stringId),
-                                       .caption = LoadResString(kProgramTitleString),
-                                       .icon = platform::PromptIcon::Warning,
-                                       .buttons = platform::PromptButtons::YesNo,
-                                       .owner = owner}) == platform::PromptAnswer::Yes;
-}
-
-} // namespace
 
 void CMainFrame::OnCommand(int commandId)
 {
@@ -271,11 +254,11 @@ void CMainFrame::OnEditPaste()
         return;
     }
     const int target = IsTreeShown() ? TreeTargetCategory() : m_pListView->List().GetCategoryId();
-    const int mode = clipboard.GetMode();
-    if (!clipboard.Paste(*wallet, target)) {
+    const std::optional<PastedItem> pasted = PasteHeldItem(clipboard, *wallet, target, this);
+    if (!pasted) {
         return;
     }
-    const CItemData held = clipboard.GetItem();
+    const CItemData& held = pasted->item;
     CCustomTreeCtrl& tree = m_pTreeView->Tree();
     CCustomListCtrl& list = m_pListView->List();
     if (held.GetType() == CItemData::TypeCategory) {
@@ -291,7 +274,7 @@ void CMainFrame::OnEditPaste()
         CCard card;
         card.SetId(held.GetId());
         if (wallet->Load(&card, 1) == 1) {
-            if (mode == CItemClipboard::ModeCut) {
+            if (pasted->moved) {
                 tree.PasteItem(CItemData::TypeCard, held.GetId(), card.GetCategoryId());
             } else {
                 tree.AddCardItem(card);
@@ -302,7 +285,6 @@ void CMainFrame::OnEditPaste()
             }
         }
     }
-    clipboard.Clear();
 }
 
 void CMainFrame::OnDelete()
@@ -324,7 +306,7 @@ void CMainFrame::AskToDelete(CItemData::Type type, int id)
     }
     CCustomTreeCtrl& tree = m_pTreeView->Tree();
     if (type == CItemData::TypeCategory) {
-        if (!AskYesNo(kConfirmDeleteCategory, this)) {
+        if (!ConfirmDelete(type, this)) {
             return;
         }
         QTreeWidgetItem* item = tree.FindItem(CItemData::TypeCategory, id);
@@ -334,30 +316,13 @@ void CMainFrame::AskToDelete(CItemData::Type type, int id)
             return;
         }
     } else {
-        if (!AskYesNo(kConfirmDeleteCard, this)) {
-            return;
-        }
-        if (wallet->DeleteCard(id) != 1) {
-            platform::UiPrompts::current().message(
-                platform::MessagePrompt{.text = QStringLiteral("The card could not be deleted."),
-                                        .caption = LoadResString(kProgramTitleString),
-                                        .icon = platform::PromptIcon::Warning,
-                                        .buttons = platform::PromptButtons::Ok,
-                                        .owner = this});
+        if (!ConfirmDelete(type, this) || !DeleteCardFromWallet(*wallet, id, this)) {
             return;
         }
         tree.RemoveItem(type, id);
     }
     m_pListView->List().RemoveItem(type, id);
-    // The held item went with the deleted one when the wallet no longer has it: the deleted
-    // item itself, or anything of the deleted subtree.
-    CItemClipboard& clipboard = CItemClipboard::current();
-    if (clipboard.GetMode() != CItemClipboard::ModeEmpty) {
-        const CItemData& held = clipboard.GetItem();
-        if (!WalletPasteFacts(*wallet).ItemExists(held.GetType(), held.GetId())) {
-            clipboard.Clear();
-        }
-    }
+    ForgetDeletedHeldItem(CItemClipboard::current(), *wallet);
 }
 
 void CMainFrame::OnNewCard()
@@ -376,32 +341,9 @@ void CMainFrame::OnNewCard()
     } else {
         target = m_pListView->List().GetCategoryId();
     }
-    if (target < 1) {
-        return;
+    if (const std::unique_ptr<CCard> card = PrepareNewCard(*wallet, target, this)) {
+        OpenCardProperties(*card, true);
     }
-    CCategory category;
-    category.SetId(target);
-    if (wallet->Load(&category) != 1) {
-        return;
-    }
-    QString templateId = FromText(category.GetTemplateId());
-    if (!ChooseTemplate(&templateId, this) || templateId.isEmpty()) {
-        return;
-    }
-    CTemplate cardTemplate;
-    cardTemplate.SetTemplateId(ToText(templateId));
-    if (wallet->Load(&cardTemplate, 1) != 1) {
-        return;
-    }
-    CCard card;
-    card.SetTemplateId(ToText(templateId));
-    card.SetIconId(cardTemplate.GetIconId());
-    card.SetIconPath(cardTemplate.GetIconPath());
-    card.SetCategoryId(target);
-    const QPalette palette = QApplication::palette();
-    card.SetTextColor(ToText(ColorToHtml(palette.color(QPalette::WindowText))));
-    card.SetBackColor(ToText(ColorToHtml(palette.color(QPalette::Base))));
-    OpenCardProperties(card, true);
 }
 
 void CMainFrame::OnNewCategory()

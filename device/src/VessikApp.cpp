@@ -2,27 +2,16 @@
 
 #include "DeviceFonts.h"
 #include "MainFrame.h"
-#include "brennic/DataLayer.h"
-#include "platform/UiPrompts.h"
-#include "walletui/DlgAboutBox.h"
-#include "walletui/OpenWallet.h"
 #include "walletui/WalletPath.h"
 
 #include <QApplication>
 #include <QThread>
 
-namespace {
-
-// The filter of the document template: "Vessik Files (*.vk2)".
-const QString kOpenFilter = QStringLiteral("Vessik Files (*.vk2);;All Files (*)");
-
-} // namespace
-
 CVessikApp::CVessikApp(const DeviceProfile& profile)
-    : m_profile(profile), m_screenMetrics(profile.dpi, profile.dpi, profile.smallIconWidth),
-      m_installedScreen(m_screenMetrics), m_edition(Edition::Device),
-      m_services(Edition::Device, *this), m_installedFonts(CurrentAppFonts()),
-      m_searchWait([](std::chrono::milliseconds interval) {
+    : DeviceScreenInstall(profile),
+      // The filter of the document template: "Vessik Files (*.vk2)".
+      WalletApp(Edition::Device, QStringLiteral("Vessik Files (*.vk2);;All Files (*)")),
+      m_profile(profile), m_searchWait([](std::chrono::milliseconds interval) {
           QThread::msleep(static_cast<unsigned long>(interval.count()));
       })
 {
@@ -41,23 +30,30 @@ CVessikApp::~CVessikApp()
 {
     m_installedPlacement.reset();
     m_screenPlacement.reset();
-    m_mainFrame.reset();
-    m_services.Holder().Install(nullptr);
+    CloseMainFrame();
+    DisconnectWallet();
     DeleteFonts();
-    m_iconLibrary = platform::OutsideLibrary();
     QApplication::setFont(m_hostFont);
 }
 
 void CVessikApp::CreateFonts()
 {
-    DeleteFonts();
-    m_fonts = MakeDeviceFonts(Settings().TextSize);
-    SetAppFonts(*m_fonts);
+    Services().EditionAndFonts().SetFonts(MakeDeviceFonts(Settings().TextSize));
 }
 
 void CVessikApp::DeleteFonts()
 {
-    m_fonts.reset();
+    Services().EditionAndFonts().ClearFonts();
+}
+
+bool CVessikApp::HasFonts()
+{
+    return Services().EditionAndFonts().HasFonts();
+}
+
+CMainFrame* CVessikApp::MainFrame() const
+{
+    return static_cast<CMainFrame*>(Frame());
 }
 
 QString CVessikApp::BuildInstanceName(const QString& programPath)
@@ -71,10 +67,20 @@ std::optional<QString> CVessikApp::WalletPathFromCommandLine(const QStringList& 
     return ::WalletPathFromCommandLine(arguments, {QStringLiteral("device")});
 }
 
-bool CVessikApp::ActivateRunningCopy()
+QString CVessikApp::InstanceName() const
+{
+    return BuildInstanceName(QApplication::applicationFilePath());
+}
+
+QString CVessikApp::ActivationMessage() const
+{
+    return QLatin1String(kActivationMessage);
+}
+
+bool CVessikApp::ActivateRunningCopy(platform::SingleInstance& running)
 {
     for (int search = 0; search < kInstanceSearches; ++search) {
-        if (m_singleInstance->activateRunningInstance()) {
+        if (running.activateRunningInstance()) {
             return true;
         }
         m_searchWait(kInstanceSearchInterval);
@@ -82,70 +88,17 @@ bool CVessikApp::ActivateRunningCopy()
     return false;
 }
 
-bool CVessikApp::InitInstance(const QStringList& arguments)
+std::optional<QString> CVessikApp::CommandLineWallet(const QStringList& arguments) const
 {
-    m_singleInstance = std::make_unique<platform::SingleInstance>(
-        BuildInstanceName(QApplication::applicationFilePath()), QLatin1String(kActivationMessage));
-    if (m_singleInstance->isAnotherInstanceRunning() && ActivateRunningCopy()) {
-        return false;
-    }
+    return WalletPathFromCommandLine(arguments);
+}
 
-    m_iconLibrary = platform::OutsideLibrary(QString::fromLatin1(kIconLibrary));
-    if (!m_iconLibrary.isLoaded()) {
-        return false;
-    }
-
-    const std::optional<QString> commandLinePath = WalletPathFromCommandLine(arguments);
-    m_mainFrame = std::make_unique<CMainFrame>();
-    m_mainFrame->setFixedSize(m_profile.screen);
-    m_screenPlacement.emplace(*m_mainFrame);
+std::unique_ptr<WalletFrame> CVessikApp::CreateMainFrame()
+{
+    auto frame = std::make_unique<CMainFrame>();
+    frame->setFixedSize(m_profile.screen);
+    m_screenPlacement.emplace(*frame);
     m_installedPlacement.emplace(*m_screenPlacement);
-    ConnectMainFrame();
-    m_mainFrame->show();
-
-    if (OpenWallet(commandLinePath.value_or(Settings().DbPath), true)) {
-        return true;
-    }
-    m_mainFrame->close();
-    return false;
-}
-
-void CVessikApp::ConnectMainFrame()
-{
-    CMainFrame* frame = m_mainFrame.get();
-    QObject::connect(m_singleInstance.get(), &platform::SingleInstance::activationRequested, frame,
-                     &CMainFrame::ActivateFromOtherInstance);
-    QObject::connect(frame, &CMainFrame::openWalletRequested, frame, [this] { OnFileOpen(); });
-    QObject::connect(frame, &CMainFrame::aboutRequested, frame, [this] { OnAppAbout(); });
-}
-
-void CVessikApp::OpenDocumentFile(const QString& path)
-{
-    OpenAnotherWallet(path);
-}
-
-void CVessikApp::OnFileOpen()
-{
-    platform::FilePrompt prompt;
-    prompt.owner = m_mainFrame.get();
-    prompt.filter = kOpenFilter;
-    if (const std::optional<QString> path = platform::UiPrompts::current().openFile(prompt)) {
-        OpenDocumentFile(*path);
-    }
-}
-
-void CVessikApp::OnAppAbout()
-{
-    CDlgAboutBox about(m_mainFrame.get());
-    about.exec();
-}
-
-QWidget* CVessikApp::MainWindow()
-{
-    return m_mainFrame.get();
-}
-
-void CVessikApp::DisconnectWallet()
-{
-    m_services.Holder().Install(nullptr);
+    InstallShell(*frame);
+    return frame;
 }

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "DeviceProfile.h"
-#include "platform/OutsideLibrary.h"
 #include "platform/ScreenMetrics.h"
-#include "platform/SingleInstance.h"
 #include "platform/WindowPlacement.h"
-#include "walletui/AppFonts.h"
-#include "walletui/Edition.h"
-#include "walletui/ProgramServices.h"
+#include "walletui/WalletApp.h"
 
 #include <QFont>
+#include <QString>
 #include <QStringList>
 #include <chrono>
 #include <functional>
@@ -18,14 +15,27 @@
 
 class CMainFrame;
 
+// The screen of the device profile, installed before anything reads the screen's metrics.
+class DeviceScreenInstall
+{
+protected:
+    explicit DeviceScreenInstall(const DeviceProfile& profile)
+        : m_screenMetrics(profile.dpi, profile.dpi, profile.smallIconWidth)
+    {
+    }
+
+private:
+    platform::FixedScreenMetrics m_screenMetrics;
+    platform::ScopedService<platform::ScreenMetrics> m_installedScreen{m_screenMetrics};
+};
+
 // The Pocket PC program's application object: on the simulated device of its profile it
-// owns what every window shares (settings, current wallet, item clipboard, idle timer, the
-// four fonts, the icon library), lets one copy run per program and user, opens the wallet
-// the command line names (or the last one) and closes it all down in order.
-class CVessikApp : public IdleShutdownTarget
+// gives the shared interface the device's four fonts (made again when the text size
+// changes), lets one copy run per program and user, and keeps every window inside the main
+// window, which is the device's screen.
+class CVessikApp : private DeviceScreenInstall, public WalletApp
 {
 public:
-    static constexpr char kIconLibrary[] = "libTolvane.so";
     static constexpr char kActivationMessage[] = "VK2006POCKET";
     // How often, and how far apart, a second copy looks for the first copy's window.
     static constexpr int kInstanceSearches = 40;
@@ -35,27 +45,13 @@ public:
 
     explicit CVessikApp(const DeviceProfile& profile = DeviceProfile());
     ~CVessikApp() override;
-    CVessikApp(const CVessikApp&) = delete;
-    CVessikApp& operator=(const CVessikApp&) = delete;
-
-    // Start-up; false ends the program (another copy came forward, the icon library is
-    // missing, or the user gave up opening a wallet).
-    bool InitInstance(const QStringList& arguments);
-    // Opens another wallet unless the path names the current wallet's file.
-    void OpenDocumentFile(const QString& path);
-    // The Open command: the open-file dialog, then OpenDocumentFile.
-    void OnFileOpen();
-    void OnAppAbout();
 
     // Rebuilds the four fonts from the TextSize setting, and frees them.
     void CreateFonts();
     void DeleteFonts();
-    bool HasFonts() const { return m_fonts.has_value(); }
+    bool HasFonts();
 
-    CMainFrame* MainFrame() const { return m_mainFrame.get(); }
-    CAppSettings& Settings() { return m_services.Settings(); }
-    CItemClipboard& Clipboard() { return m_services.Clipboard(); }
-    CIdleTimer& IdleTimer() { return m_services.IdleTimer(); }
+    CMainFrame* MainFrame() const;
     const DeviceProfile& Profile() const { return m_profile; }
 
     // How the search for the first copy's window waits between two tries.
@@ -67,29 +63,18 @@ public:
     // when it names no file.
     static std::optional<QString> WalletPathFromCommandLine(const QStringList& arguments);
 
-    // IdleShutdownTarget
-    QWidget* MainWindow() override;
-    void DisconnectWallet() override;
-
 private:
-    // The frame announces the application's commands and a change of the text size.
-    void ConnectMainFrame();
-    // A copy already runs: asks it to come forward; false when no window of it turned up.
-    bool ActivateRunningCopy();
+    QString InstanceName() const override;
+    QString ActivationMessage() const override;
+    // Looks for the first copy's window a while; true when it came forward.
+    bool ActivateRunningCopy(platform::SingleInstance& running) override;
+    std::optional<QString> CommandLineWallet(const QStringList& arguments) const override;
+    std::unique_ptr<WalletFrame> CreateMainFrame() override;
 
     DeviceProfile m_profile;
     // The host's user-interface font, put back when the program ends.
     QFont m_hostFont;
-    platform::FixedScreenMetrics m_screenMetrics;
-    platform::ScopedService<platform::ScreenMetrics> m_installedScreen;
-    ScopedEdition m_edition;
-    ProgramServices m_services;
-    std::optional<AppFonts> m_fonts;
-    platform::OutsideLibrary m_iconLibrary;
-    ScopedAppFonts m_installedFonts;
     SearchWait m_searchWait;
-    std::unique_ptr<platform::SingleInstance> m_singleInstance;
-    std::unique_ptr<CMainFrame> m_mainFrame;
     // The main window is the device's screen: every other window lies inside it.
     std::optional<platform::DeviceScreenPlacement> m_screenPlacement;
     std::optional<platform::ScopedService<platform::WindowPlacement>> m_installedPlacement;

@@ -286,6 +286,8 @@ TEST_F(DeviceCommandsTest, AFailedCardDeleteSaysSoAndKeepsTheRows)
     ASSERT_EQ(m_prompts.records().size(), 2u);
     EXPECT_EQ(m_prompts.records()[0].text,
               QStringLiteral("Are you sure you want to permanently delete this card?"));
+    EXPECT_EQ(m_prompts.records()[1].text, QStringLiteral("The selected item could not be deleted. "
+                                                          "The wallet has not been changed."));
     EXPECT_EQ(m_prompts.records()[1].icon, platform::PromptIcon::Warning);
     EXPECT_GE(List().FindItem(CItemData::TypeCard, m_train), 0);
     EXPECT_NE(Tree().FindItem(CItemData::TypeCard, m_train), nullptr);
@@ -315,6 +317,29 @@ TEST_F(DeviceCommandsTest, PastingACopiedCardAddsACopyAndEmptiesTheClipboard)
     EXPECT_TRUE(CategoryNames(m_work).contains(QStringLiteral("Europe")));
     EXPECT_EQ(Tree().FindItem(CItemData::TypeCategory, m_europe)->parent(),
               Tree().FindItem(CItemData::TypeCategory, m_work));
+}
+
+TEST_F(DeviceCommandsTest, APasteTheWalletRefusesIsReportedAndKeepsTheItemHeld)
+{
+    ShowList(m_travel);
+    SelectInList(CItemData::TypeCard, m_train);
+    m_frame->OnCommand(Copy);
+    List().ShowCategory(m_work);
+    // Another program gives the wallet a new password: every write of this one is refused.
+    CDataLayer other;
+    ASSERT_EQ(other.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
+    ASSERT_EQ(other.Authenticate(u"secret"), 1);
+    ASSERT_EQ(other.SetPassword(CDataLayer::PasswordAlphanumeric, u"other secret"), 1);
+    m_prompts.answerMessage(platform::PromptAnswer::Ok);
+
+    m_frame->OnCommand(Paste);
+
+    ASSERT_EQ(m_prompts.records().size(), 1u);
+    EXPECT_EQ(m_prompts.records()[0].text,
+              QStringLiteral("The wallet was changed by another program. Open it again to see the "
+                             "changes; nothing was saved."));
+    EXPECT_EQ(List().findItems(QStringLiteral("Copy of Train"), Qt::MatchExactly).size(), 0);
+    EXPECT_EQ(m_app->Clipboard().GetMode(), CItemClipboard::ModeCopy);
 }
 
 TEST_F(DeviceCommandsTest, TheFavouriteFlagFollowsInBothForms)

@@ -382,8 +382,8 @@ TEST_F(DeviceFormsTest, SwitchingFormsNamesTheOtherFormOnTheSoftKey)
     QAction* softKey = m_frame->CommandBar().CommandAction(DeviceCommand::ViewToggle);
     ASSERT_NE(softKey, nullptr);
     EXPECT_EQ(softKey->text(), QStringLiteral("List View"));
-    EXPECT_EQ(m_frame->ActiveView()->objectName(), QStringLiteral("id59648"));
-    EXPECT_EQ(m_frame->EmptyView().objectName(), QStringLiteral("id59649"));
+    EXPECT_EQ(m_frame->ActiveView()->objectName(), ControlName(CMainFrame::kFirstPaneId));
+    EXPECT_EQ(m_frame->EmptyView().objectName(), ControlName(CDlgTreeView::kChildId));
 
     Tree().setCurrentItem(Tree().FindItem(CItemData::TypeCategory, travel));
     QTest::mouseClick(m_frame->CommandBar().CommandButton(DeviceCommand::ViewToggle),
@@ -391,7 +391,7 @@ TEST_F(DeviceFormsTest, SwitchingFormsNamesTheOtherFormOnTheSoftKey)
     EXPECT_EQ(m_frame->ActiveView(), &m_frame->ListView());
     EXPECT_EQ(List().GetCategoryId(), travel);
     EXPECT_EQ(softKey->text(), QStringLiteral("Tree View"));
-    EXPECT_EQ(m_frame->ListView().objectName(), QStringLiteral("id59648"));
+    EXPECT_EQ(m_frame->ListView().objectName(), ControlName(CMainFrame::kFirstPaneId));
     EXPECT_TRUE(m_frame->ListView().List().hasFocus() || !m_frame->isActiveWindow());
 
     m_frame->OnCommand(DeviceCommand::ViewToggle);

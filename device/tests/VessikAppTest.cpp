@@ -83,6 +83,24 @@ TEST_F(VessikAppTest, TheCommandLineWalletWinsOverTheLastOne)
     EXPECT_EQ(stored.DbPath, named.Path());
 }
 
+TEST_F(VessikAppTest, TheApplicationInstallsItsShellAndEditionForItsLifeOnly)
+{
+    TestWalletFile wallet;
+    {
+        CVessikApp app;
+        ASSERT_TRUE(StartOn(app, wallet.Path()));
+        CMainFrame& frame = *app.MainFrame();
+        EXPECT_EQ(&DeviceEditionHooks::current(), static_cast<DeviceEditionHooks*>(&frame));
+        EXPECT_EQ(&EditionHooks::current(), static_cast<EditionHooks*>(&frame));
+        EXPECT_EQ(&DesktopEditionHooks::current(), &DesktopEditionHooks::defaultInstance());
+        EXPECT_EQ(&EditionState::current(), &app.Services().EditionAndFonts());
+        EXPECT_EQ(CurrentEdition(), Edition::Device);
+    }
+    EXPECT_EQ(&DeviceEditionHooks::current(), &DeviceEditionHooks::defaultInstance());
+    EXPECT_EQ(&EditionHooks::current(), &EditionHooks::defaultInstance());
+    EXPECT_EQ(&EditionState::current(), &EditionState::defaultInstance());
+}
+
 TEST_F(VessikAppTest, WithoutTheIconLibraryTheProgramEndsSilently)
 {
     QTemporaryDir emptyFolder;

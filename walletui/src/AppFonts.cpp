@@ -1,13 +1,6 @@
 #include "walletui/AppFonts.h"
 
-#include <QApplication>
-#include <optional>
-
-namespace {
-
-std::optional<AppFonts> g_fonts;
-
-} // namespace
+#include "walletui/Edition.h"
 
 AppFonts MakeAppFonts(const QFont& base)
 {
@@ -24,10 +17,5 @@ AppFonts MakeAppFonts(const QFont& base)
 
 AppFonts CurrentAppFonts()
 {
-    return g_fonts ? *g_fonts : MakeAppFonts(QApplication::font());
-}
-
-void SetAppFonts(AppFonts fonts)
-{
-    g_fonts = std::move(fonts);
+    return EditionState::current().Fonts();
 }

@@ -66,15 +66,15 @@ public:
     }
 };
 
-// One style for every masked edit, living as long as the application.
-QStyle* AsteriskMask()
+// Gives the edit a masking style of its own, which lives as long as the edit.
+void UseAsteriskMask(QLineEdit& edit)
 {
-    static QPointer<QStyle> style;
-    if (style.isNull()) {
-        style = new AsteriskMaskStyle;
-        style->setParent(QCoreApplication::instance());
+    if (dynamic_cast<const AsteriskMaskStyle*>(edit.style()) != nullptr) {
+        return;
     }
-    return style;
+    auto* style = new AsteriskMaskStyle;
+    style->setParent(&edit);
+    edit.setStyle(style);
 }
 
 bool AutoUnmaskPasswords()
@@ -156,7 +156,7 @@ void CCustomEdit::SetBackColor(const QColor& color)
 {
     m_backColor = color;
     if (m_copyButton) {
-        CurrentEditionHooks().SetCopyButtonBackColor(*m_copyButton, color);
+        DesktopEditionHooks::current().SetCopyButtonBackColor(*m_copyButton, color);
     }
 }
 
@@ -165,7 +165,6 @@ void CCustomEdit::SetFieldType(const CField* field)
     if (field == nullptr) {
         return;
     }
-    m_field = field;
     m_fieldType = field->GetFieldType();
     switch (m_fieldType) {
     case CField::FieldTypeUpperCase:
@@ -173,7 +172,7 @@ void CCustomEdit::SetFieldType(const CField* field)
         m_upperCase = true;
         break;
     case CField::FieldTypePassword:
-        setStyle(AsteriskMask());
+        UseAsteriskMask(*this);
         ApplyMask();
         break;
     case CField::FieldTypeWebAddress:
@@ -550,7 +549,7 @@ void CCustomEdit::CreateCopyButton()
     if (m_copyButton) {
         return;
     }
-    m_copyButton = CurrentEditionHooks().CreateCopyButton(*this);
+    m_copyButton = DesktopEditionHooks::current().CreateCopyButton(*this);
 }
 
 void CCustomEdit::PositionCopyButton()

@@ -161,15 +161,15 @@ void CCustomListCtrl::ShowCategory(int categoryId)
         return;
     }
     if (topLevel) {
-        CurrentEditionHooks().ListFormSetTitleById(kCategoriesAndCardsString);
+        DeviceEditionHooks::current().ListFormSetTitleById(kCategoriesAndCardsString);
     } else {
         CCategory category;
         category.SetId(categoryId);
         // A category that cannot be read leaves no stale title behind.
         if (wallet != nullptr && wallet->Load(&category)) {
-            CurrentEditionHooks().ListFormSetTitle(FromText(category.GetName()));
+            DeviceEditionHooks::current().ListFormSetTitle(FromText(category.GetName()));
         } else {
-            CurrentEditionHooks().ListFormSetTitleById(kCategoriesAndCardsString);
+            DeviceEditionHooks::current().ListFormSetTitleById(kCategoriesAndCardsString);
         }
     }
     m_cardSet = CardSetCategory;
@@ -391,7 +391,7 @@ bool CCustomListCtrl::event(QEvent* event)
     }
     if (!IsDeviceEdition()) {
         if (const std::optional<bool> shift = TabKeyShift(*event)) {
-            CurrentEditionHooks().MoveFocusFromCardList(*shift);
+            DesktopEditionHooks::current().MoveFocusFromCardList(*shift);
             return true;
         }
     }
@@ -401,7 +401,7 @@ bool CCustomListCtrl::event(QEvent* event)
 void CCustomListCtrl::keyPressEvent(QKeyEvent* event)
 {
     if (IsDeviceEdition() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        CurrentEditionHooks().ListFormOnClickList();
+        DeviceEditionHooks::current().ListFormOnClickList();
         event->accept();
         return;
     }

@@ -591,7 +591,7 @@ bool CCustomTreeCtrl::event(QEvent* event)
     }
     if (!IsDeviceEdition()) {
         if (const std::optional<bool> shift = TabKeyShift(*event)) {
-            CurrentEditionHooks().MoveFocusFromCategoryTree(*shift);
+            DesktopEditionHooks::current().MoveFocusFromCategoryTree(*shift);
             return true;
         }
     }
@@ -602,7 +602,7 @@ void CCustomTreeCtrl::keyPressEvent(QKeyEvent* event)
 {
     if (IsDeviceEdition() && IsCardSelected() &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        CurrentEditionHooks().TreeFormOpenSelectedItem();
+        DeviceEditionHooks::current().TreeFormOpenSelectedItem();
         event->accept();
         return;
     }

@@ -262,9 +262,9 @@ void CDlgFind::OpenSelectedResult()
     if (card == nullptr) {
         return;
     }
-    EditionHooks& hooks = CurrentEditionHooks();
-    const bool saved =
-        IsDeviceEdition() ? hooks.OpenCardProperties(*card, true) : hooks.EditCard(*card);
+    const bool saved = IsDeviceEdition()
+                           ? DeviceEditionHooks::current().OpenCardProperties(*card, true)
+                           : DesktopEditionHooks::current().EditCard(*card);
     if (saved) {
         item->setText(0, FromText(card->GetName()));
         item->setIcon(0, m_icons->ObjectIcon(*card, kDefaultCardIcon));

@@ -22,7 +22,6 @@ void CDlgZoomEdit::SetText(const QString& text)
 
 void CDlgZoomEdit::SetReadOnly(bool readOnly)
 {
-    m_readOnly = readOnly;
     m_edit.setReadOnly(readOnly);
 }
 

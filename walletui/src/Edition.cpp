@@ -1,19 +1,14 @@
 #include "walletui/Edition.h"
 
-#include <atomic>
+#include <QApplication>
 
-namespace {
-
-std::atomic<Edition> g_edition{Edition::Desktop};
-
-} // namespace
-
-Edition CurrentEdition()
+AppFonts EditionState::Fonts() const
 {
-    return g_edition.load(std::memory_order_relaxed);
+    return m_fonts ? *m_fonts : MakeAppFonts(QApplication::font());
 }
 
-void SetEdition(Edition edition)
+EditionState& EditionState::defaultInstance()
 {
-    g_edition.store(edition, std::memory_order_relaxed);
+    static EditionState defaults(Edition::Desktop);
+    return defaults;
 }

@@ -1,66 +1,66 @@
 #include "walletui/EditionHooks.h"
 
-void EditionHooks::ListFormSetTitleById(int) {}
+void DeviceEditionHooks::ListFormSetTitleById(int) {}
 
-void EditionHooks::ListFormSetTitle(const QString&) {}
+void DeviceEditionHooks::ListFormSetTitle(const QString&) {}
 
-void EditionHooks::ListFormOnClickList() {}
+void DeviceEditionHooks::ListFormOnClickList() {}
 
-void EditionHooks::TreeFormOpenSelectedItem() {}
+void DeviceEditionHooks::TreeFormOpenSelectedItem() {}
 
-bool EditionHooks::OpenCardProperties(CCard&, bool)
+bool DeviceEditionHooks::OpenCardProperties(CCard&, bool)
 {
     return false;
 }
 
-void EditionHooks::ShowInitialView() {}
+void DeviceEditionHooks::ShowInitialView() {}
 
-void EditionHooks::RefreshAfterOpen() {}
+void DesktopEditionHooks::RefreshAfterOpen() {}
 
-bool EditionHooks::IsSyncRecommended(const QString&)
+bool DesktopEditionHooks::IsSyncRecommended(const QString&)
 {
     return false;
 }
 
-bool EditionHooks::LaunchSyncFlow()
+bool DesktopEditionHooks::LaunchSyncFlow()
 {
     return true;
 }
 
-QString EditionHooks::LoadRememberedPassword(CDataLayer&)
+QString DesktopEditionHooks::LoadRememberedPassword(CDataLayer&)
 {
     return {};
 }
 
-void EditionHooks::SaveRememberedPassword(CDataLayer&, const QString&, bool) {}
+void DesktopEditionHooks::SaveRememberedPassword(CDataLayer&, const QString&, bool) {}
 
-bool EditionHooks::Sqlite3Upgrade(const QString&)
+bool DesktopEditionHooks::Sqlite3Upgrade(const QString&)
 {
     return false;
 }
 
-bool EditionHooks::EditCard(CCard&)
+bool DesktopEditionHooks::EditCard(CCard&)
 {
     return false;
 }
 
-IdleWarningAnswer EditionHooks::ShowIdleWarning(int)
+IdleWarningAnswer DesktopEditionHooks::ShowIdleWarning(int)
 {
     return IdleWarningAnswer::NotShown;
 }
 
-QWidget* EditionHooks::CreateCopyButton(QWidget&)
+QWidget* DesktopEditionHooks::CreateCopyButton(QWidget&)
 {
     return nullptr;
 }
 
-void EditionHooks::SetCopyButtonBackColor(QWidget&, const QColor&) {}
+void DesktopEditionHooks::SetCopyButtonBackColor(QWidget&, const QColor&) {}
 
-void EditionHooks::MoveFocusFromCardList(bool) {}
+void DesktopEditionHooks::MoveFocusFromCardList(bool) {}
 
-void EditionHooks::MoveFocusFromCategoryTree(bool) {}
+void DesktopEditionHooks::MoveFocusFromCategoryTree(bool) {}
 
-QString EditionHooks::GetWebLink(int)
+QString DesktopEditionHooks::GetWebLink(int)
 {
     return {};
 }
@@ -70,5 +70,17 @@ void EditionHooks::ShowWaitText(const QString&) {}
 EditionHooks& EditionHooks::defaultInstance()
 {
     static EditionHooks defaults;
+    return defaults;
+}
+
+DeviceEditionHooks& DeviceEditionHooks::defaultInstance()
+{
+    static DeviceEditionHooks defaults;
+    return defaults;
+}
+
+DesktopEditionHooks& DesktopEditionHooks::defaultInstance()
+{
+    static DesktopEditionHooks defaults;
     return defaults;
 }

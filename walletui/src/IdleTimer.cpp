@@ -117,7 +117,7 @@ bool CIdleTimer::RunWarning(int remainingSeconds)
     IdleWarningAnswer answer;
     {
         const ScopedTopmost topmost(m_target.MainWindow());
-        answer = CurrentEditionHooks().ShowIdleWarning(remainingSeconds);
+        answer = DesktopEditionHooks::current().ShowIdleWarning(remainingSeconds);
     }
     m_warningShown = false;
     if (answer == IdleWarningAnswer::RestartCountdown) {

@@ -30,7 +30,7 @@ bool LoginFlow(CDataLayer& layer)
     dialog->SetDataLayer(&layer);
 
     const bool desktop = !IsDeviceEdition();
-    EditionHooks& hooks = CurrentEditionHooks();
+    DesktopEditionHooks& hooks = DesktopEditionHooks::current();
     const QString remembered = desktop ? hooks.LoadRememberedPassword(layer) : QString();
     dialog->SetRemember(!remembered.isEmpty());
 

@@ -179,7 +179,7 @@ bool OpenWalletFlow::Run(WalletHolder& holder)
             }
             return GiveUp();
         case ConnectReaction::Upgrade:
-            if (CurrentEditionHooks().Sqlite3Upgrade(m_path)) {
+            if (DesktopEditionHooks::current().Sqlite3Upgrade(m_path)) {
                 m_layer.reset();
                 return OpenWalletFlow(m_path, m_allowStartup, m_path).Run(holder);
             }
@@ -271,11 +271,11 @@ bool OpenWalletFlow::Install(WalletHolder& holder)
 {
     holder.Install(std::move(m_layer));
     CAppSettings::current().SetDbPath(m_path);
-    EditionHooks& hooks = CurrentEditionHooks();
     if (IsDeviceEdition()) {
-        hooks.ShowInitialView();
+        DeviceEditionHooks::current().ShowInitialView();
         return true;
     }
+    DesktopEditionHooks& hooks = DesktopEditionHooks::current();
     hooks.RefreshAfterOpen();
     RecentFileList::current().Add(m_path);
     if (m_createdHere && hooks.IsSyncRecommended(m_path)) {

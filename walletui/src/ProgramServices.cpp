@@ -1,6 +1,6 @@
 #include "walletui/ProgramServices.h"
 
 ProgramServices::ProgramServices(Edition edition, IdleShutdownTarget& target)
-    : m_settings(edition), m_idleTimer(m_settings, target)
+    : m_edition(edition), m_settings(edition), m_idleTimer(m_settings, target)
 {
 }

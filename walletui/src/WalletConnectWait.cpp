@@ -16,8 +16,8 @@ constexpr int kOpeningWalletText = 921;
 class WaitText
 {
 public:
-    explicit WaitText(const QString& text) { CurrentEditionHooks().ShowWaitText(text); }
-    ~WaitText() { CurrentEditionHooks().ShowWaitText(QString()); }
+    explicit WaitText(const QString& text) { EditionHooks::current().ShowWaitText(text); }
+    ~WaitText() { EditionHooks::current().ShowWaitText(QString()); }
     WaitText(const WaitText&) = delete;
     WaitText& operator=(const WaitText&) = delete;
 };

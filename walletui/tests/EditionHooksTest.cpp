@@ -11,10 +11,12 @@ namespace {
 
 TEST(EditionHooks, WithoutAShellEveryStepIsLeftOut)
 {
-    ASSERT_EQ(&CurrentEditionHooks(), &EditionHooks::defaultInstance());
-    EditionHooks& hooks = CurrentEditionHooks();
+    ASSERT_EQ(&EditionHooks::current(), &EditionHooks::defaultInstance());
+    ASSERT_EQ(&DeviceEditionHooks::current(), &DeviceEditionHooks::defaultInstance());
+    DesktopEditionHooks& hooks = DesktopEditionHooks::current();
+    ASSERT_EQ(&hooks, &DesktopEditionHooks::defaultInstance());
     CCard card;
-    EXPECT_FALSE(hooks.OpenCardProperties(card, true));
+    EXPECT_FALSE(DeviceEditionHooks::current().OpenCardProperties(card, true));
     EXPECT_FALSE(hooks.EditCard(card));
     EXPECT_FALSE(hooks.IsSyncRecommended(QStringLiteral("/w.vk2")));
     // Without a wizard the open wallet stays as it is, which the open flow reports as success.
@@ -32,17 +34,44 @@ TEST(EditionHooks, AnInstalledShellAnswersUntilItsScopeEnds)
     outer.webLinks.insert(4, QStringLiteral("https://outer.example/"));
     {
         ScopedEditionHooks installOuter(outer);
-        EXPECT_EQ(&CurrentEditionHooks(), &outer);
+        EXPECT_EQ(&EditionHooks::current(), &outer);
         {
             RecordingEditionHooks inner;
             ScopedEditionHooks installInner(inner);
-            CurrentEditionHooks().ShowInitialView();
+            DeviceEditionHooks::current().ShowInitialView();
             EXPECT_EQ(inner.calls, QStringList{QStringLiteral("ShowInitialView()")});
         }
-        EXPECT_EQ(CurrentEditionHooks().GetWebLink(4), QStringLiteral("https://outer.example/"));
+        EXPECT_EQ(DesktopEditionHooks::current().GetWebLink(4),
+                  QStringLiteral("https://outer.example/"));
         EXPECT_TRUE(outer.calls.contains(QStringLiteral("GetWebLink(4)")));
     }
-    EXPECT_EQ(&CurrentEditionHooks(), &EditionHooks::defaultInstance());
+    EXPECT_EQ(&EditionHooks::current(), &EditionHooks::defaultInstance());
+    EXPECT_EQ(&DesktopEditionHooks::current(), &DesktopEditionHooks::defaultInstance());
+}
+
+// A shell of one edition: it answers the shared and its own edition's calls.
+class DesktopOnlyShell : public DesktopEditionHooks
+{
+public:
+    QString GetWebLink(int) override { return QStringLiteral("https://desktop.example/"); }
+    void ShowWaitText(const QString& text) override { waitTexts << text; }
+
+    QStringList waitTexts;
+};
+
+TEST(EditionHooks, AShellOfOneEditionLeavesTheOtherEditionsStepsOut)
+{
+    DesktopOnlyShell shell;
+    {
+        ScopedEditionHooks installed(shell);
+        EXPECT_EQ(&DesktopEditionHooks::current(), &shell);
+        EXPECT_EQ(&DeviceEditionHooks::current(), &DeviceEditionHooks::defaultInstance());
+        EditionHooks::current().ShowWaitText(QStringLiteral("Waiting"));
+        EXPECT_EQ(shell.waitTexts, QStringList{QStringLiteral("Waiting")});
+        CCard card;
+        EXPECT_FALSE(DeviceEditionHooks::current().OpenCardProperties(card, false));
+    }
+    EXPECT_EQ(&EditionHooks::current(), &EditionHooks::defaultInstance());
 }
 
 TEST(RecordingEditionHooks, RecordsArgumentsAndRunsTheCardEditor)

@@ -118,7 +118,7 @@ protected:
     platform::ScopedService<platform::Clock> m_useClock{m_clock};
     QStringList m_events;
     WarningShell m_shell{m_events};
-    ScopedEditionHooks m_useShell{&m_shell};
+    ScopedEditionHooks m_useShell{m_shell};
     ScopedEdition m_edition{Edition::Desktop};
     CAppSettings m_settings{Edition::Desktop};
     RecordingMainWindow m_mainWindow{m_events};

@@ -6,6 +6,7 @@
 
 #include "CommandIds.h"
 #include "DlgOptions.h"
+#include "MainFramePanes.h"
 #include "ProgramAgent.h"
 #include "walletui/ControlIds.h"
 #include "walletui/PasswordDialog.h"
@@ -28,9 +29,6 @@
 #include <QTimer>
 
 namespace {
-
-const char* const kNavigatorSplitter = "id59648";
-const char* const kCardsSplitter = "id59649";
 
 // What the change run sets; the test expects the same values back.
 const QString kMinutes = QStringLiteral("5");
@@ -102,8 +100,8 @@ private:
         switch (m_mode) {
         case AgentMode::Change:
             Trigger(*frame, CommandId::Options);
-            Drag(*frame->findChild<QSplitter*>(QLatin1String(kNavigatorSplitter)), kNavigatorDrag);
-            Drag(*frame->findChild<QSplitter*>(QLatin1String(kCardsSplitter)), kCardsDrag);
+            Drag(NavigatorSplitter(*frame), kNavigatorDrag);
+            Drag(CardsSplitter(*frame), kCardsDrag);
             ReportPaneSizes(*frame);
             break;
         case AgentMode::Observe:
@@ -118,12 +116,24 @@ private:
         Trigger(*frame, CommandId::Exit);
     }
 
+    // The outer splitter is the frame's first pane; the cards splitter is its second pane
+    // (the details splitter inside it carries the same id).
+    static QSplitter& NavigatorSplitter(const QMainWindow& frame)
+    {
+        return *FindControl<QSplitter>(frame, MainFramePane::First);
+    }
+    // Of the two with the id, the one nearest its parent.
+    static QSplitter& CardsSplitter(const QMainWindow& frame)
+    {
+        return *FindControl<QSplitter>(NavigatorSplitter(frame), MainFramePane::Second);
+    }
+
     void ReportPaneSizes(const QMainWindow& frame)
     {
-        for (const char* name : {kNavigatorSplitter, kCardsSplitter}) {
-            const auto* splitter = frame.findChild<QSplitter*>(QLatin1String(name));
-            Report(QString::fromLatin1(name), QString::number(splitter->sizes().value(0)));
-        }
+        Report(QStringLiteral("navigatorWidth"),
+               QString::number(NavigatorSplitter(frame).sizes().value(0)));
+        Report(QStringLiteral("cardsWidth"),
+               QString::number(CardsSplitter(frame).sizes().value(0)));
     }
 
     // Drags the divider after the first pane by distance pixels, as the mouse does.

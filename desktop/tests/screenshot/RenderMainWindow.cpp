@@ -84,6 +84,7 @@ int main(int argc, char** argv)
     }
 
     CMainFrame frame;
+    const ScopedEditionHooks installedShell(frame);
     frame.resize(1280, 820);
     frame.show();
     frame.activateWindow();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "walletui/ScopedOverride.h"
-
 #include <QFont>
 
 // The fonts the application object holds for the shared interface: labels, category items,
@@ -17,9 +15,6 @@ struct AppFonts
 // Derives the four fonts from a base font: bold is weight 700, header is bold at 8.5 points.
 AppFonts MakeAppFonts(const QFont& base);
 
-// The fonts the application object installed; until it does, those made from the
-// application's default font.
+// The fonts of the running edition (EditionState); until its application object made them,
+// those made from the application's default font.
 AppFonts CurrentAppFonts();
-void SetAppFonts(AppFonts fonts);
-
-using ScopedAppFonts = ScopedOverride<AppFonts, &CurrentAppFonts, &SetAppFonts>;

@@ -56,11 +56,9 @@ public:
     bool IsEditMode() const { return m_editMode; }
     void SetEditMode(bool editMode) { m_editMode = editMode; }
     // Desktop: whether Create makes a copy button beside the edit.
-    bool IsCopyButtonWanted() const { return m_copyButtonWanted; }
     void SetCopyButtonWanted(bool wanted) { m_copyButtonWanted = wanted; }
     // The longest text typing may make; 0 or less: no limit.
     void SetTypingLimit(int limit) { m_typingLimit = limit; }
-    int GetTypingLimit() const { return m_typingLimit; }
 
     // The colours the inspector paints the edit with. The desktop copy button takes the
     // background colour too.
@@ -72,7 +70,6 @@ public:
     // Applies the field's type; a null field changes nothing. The field is not owned and must
     // outlive the edit.
     void SetFieldType(const CField* field);
-    const CField* GetField() const { return m_field; }
     int GetFieldType() const { return m_fieldType; }
     const QString& GetDefaultText() const { return m_defaultText; }
 
@@ -140,7 +137,6 @@ private:
     QColor m_textColor{Qt::black};
     QColor m_backColor{Qt::white};
     bool m_masked = true;
-    const CField* m_field = nullptr;
     int m_fieldType = 0;
     QString m_defaultText;
     bool m_upperCase = false;

@@ -112,7 +112,6 @@ public:
     void SetCommandRules(CommandRules rules) { m_commandRules = std::move(rules); }
 
     // Card items are shown (the Pocket PC edition).
-    bool ShowsCards() const { return m_showsCards; }
 
     // The record of an item of this tree; null for the root and none.
     static CItemData* ItemData(QTreeWidgetItem* item);

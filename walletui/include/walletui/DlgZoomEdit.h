@@ -20,7 +20,6 @@ public:
     void SetText(const QString& text);
     const QString& GetText() const { return m_text; }
     void SetReadOnly(bool readOnly);
-    bool IsReadOnly() const { return m_readOnly; }
 
     void done(int result) override;
 
@@ -29,7 +28,6 @@ protected:
 
 private:
     QString m_text;
-    bool m_readOnly = false;
     CCustomCommandBar m_commandBar;
     CNotesEdit m_edit;
 };

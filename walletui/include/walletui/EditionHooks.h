@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <type_traits>
 
 class CCard;
 class CDataLayer;
@@ -17,20 +18,33 @@ enum class IdleWarningAnswer
     RestartCountdown, // the user cancelled; the idle countdown starts again
 };
 
-// The only calls the shared interface makes into an edition's shell. Each edition's main
-// frame implements the operations it has and installs itself; an operation an edition
-// lacks keeps its default, which leaves that step out.
+// The calls the shared interface makes into the shell of whichever edition runs. An edition's
+// shell implements its own edition's interface below, which includes this one; the
+// application object installs it (ScopedEditionHooks). An operation a shell lacks keeps its
+// default, which leaves that step out.
 class EditionHooks
 {
 public:
     virtual ~EditionHooks() = default;
 
-    // The shell's hooks (installed with ScopedEditionHooks for as long as the shell lives),
-    // else the defaults.
+    // The installed shell, else the defaults.
     static EditionHooks& current() { return platform::ServiceInstance<EditionHooks>::current(); }
     static EditionHooks& defaultInstance();
 
-    // Pocket PC edition.
+    // While the program waits for something the user cannot see (a wallet another program
+    // holds): a text that says what it waits for; an empty text when the wait is over.
+    virtual void ShowWaitText(const QString& text);
+};
+
+// The calls the shared interface makes into the Pocket PC edition's shell only.
+class DeviceEditionHooks : public virtual EditionHooks
+{
+public:
+    static DeviceEditionHooks& current()
+    {
+        return platform::ServiceInstance<DeviceEditionHooks>::current();
+    }
+    static DeviceEditionHooks& defaultInstance();
 
     // The list form's title: a string of the string table, or a category's name.
     virtual void ListFormSetTitleById(int stringId);
@@ -43,8 +57,17 @@ public:
     virtual bool OpenCardProperties(CCard& card, bool editMode);
     // After a wallet was installed: show the first view the settings ask for.
     virtual void ShowInitialView();
+};
 
-    // Desktop edition.
+// The calls the shared interface makes into the desktop edition's shell only.
+class DesktopEditionHooks : public virtual EditionHooks
+{
+public:
+    static DesktopEditionHooks& current()
+    {
+        return platform::ServiceInstance<DesktopEditionHooks>::current();
+    }
+    static DesktopEditionHooks& defaultInstance();
 
     // After a wallet was installed: every pane shows the new wallet.
     virtual void RefreshAfterOpen();
@@ -74,26 +97,33 @@ public:
     virtual void MoveFocusFromCategoryTree(bool shift);
     // The web address of a link number; empty when the edition has none.
     virtual QString GetWebLink(int linkNumber);
-
-    // Both editions.
-
-    // While the program waits for something the user cannot see (a wallet another program
-    // holds): a text that says what it waits for; an empty text when the wait is over.
-    virtual void ShowWaitText(const QString& text);
 };
 
-inline EditionHooks& CurrentEditionHooks()
-{
-    return EditionHooks::current();
-}
-
-// Installs a shell's hooks for as long as it lives (a null shell installs the defaults).
-class ScopedEditionHooks : public platform::ScopedService<EditionHooks>
+// Installs a shell for as long as this lives: as the shared hooks and as the hooks of each
+// edition it implements (a test's recording shell implements both).
+class ScopedEditionHooks
 {
 public:
-    explicit ScopedEditionHooks(EditionHooks& hooks) : ScopedService(hooks) {}
-    explicit ScopedEditionHooks(EditionHooks* hooks)
-        : ScopedService(hooks != nullptr ? *hooks : EditionHooks::defaultInstance())
+    template <typename Shell>
+    requires std::is_base_of_v<EditionHooks, Shell>
+    explicit ScopedEditionHooks(Shell& shell)
+        : m_shared(shell), m_device(EditionPart<DeviceEditionHooks>(shell)),
+          m_desktop(EditionPart<DesktopEditionHooks>(shell))
     {
     }
+
+private:
+    template <typename Part, typename Shell>
+    static Part& EditionPart(Shell& shell)
+    {
+        if constexpr (std::is_base_of_v<Part, Shell>) {
+            return shell;
+        } else {
+            return Part::defaultInstance();
+        }
+    }
+
+    platform::ScopedService<EditionHooks> m_shared;
+    platform::ScopedService<DeviceEditionHooks> m_device;
+    platform::ScopedService<DesktopEditionHooks> m_desktop;
 };

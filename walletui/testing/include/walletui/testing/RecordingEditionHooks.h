@@ -6,10 +6,10 @@
 #include <QStringList>
 #include <functional>
 
-// A shell for tests: it records every hook call, in order, as a line such as
-// "OpenCardProperties(edit)" or "GetWebLink(4)", and answers with the values set below.
+// A shell for tests, of both editions at once: it records every hook call, in order, as a line
+// such as "OpenCardProperties(edit)" or "GetWebLink(4)", and answers with the values set below.
 // Install it with ScopedEditionHooks for the length of a test.
-class RecordingEditionHooks : public EditionHooks
+class RecordingEditionHooks : public DeviceEditionHooks, public DesktopEditionHooks
 {
 public:
     QStringList calls;
