@@ -4,10 +4,10 @@
 #include "CallerBuffer.h"
 #include "PalvaneExports.h"
 #include "PalvaneTestSupport.h"
-#include "WizardBinding.h"
 #include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
-#include "walletui/testing/ModalDialogScript.h"
+#include "syncsetup/PalvaneContract.h"
+#include "testsupport/ModalDialogScript.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 #include "DlgCEFindFile.h"
 
 #include "ControlNames.h"
-#include "DeviceLinkTestDevice.h"
 #include "platform/DeviceLink.h"
+#include "testsupport/DeviceLinkTestDevice.h"
 
 #include <QLabel>
 #include <QListWidget>
