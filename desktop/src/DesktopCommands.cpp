@@ -10,6 +10,7 @@
 #include "PageNavigator.h"
 #include "ProgramIcons.h"
 #include "TemplatesView.h"
+#include "platform/ControlName.h"
 #include "walletui/AppSettings.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/StringTable.h"
@@ -143,7 +144,7 @@ QAction* DesktopCommands::AddCommand(QMenu& menu, int commandId, const QString& 
         action->setToolTip(action->iconText());
     }
     action->setData(commandId);
-    action->setObjectName(QStringLiteral("id%1").arg(commandId));
+    action->setObjectName(platform::ControlName(commandId));
     // The status bar shows the command's prompt while its item or button is hovered.
     action->setStatusTip(LoadResString(commandId));
     // A command whose handler the frame does not have yet stays greyed.
@@ -165,7 +166,7 @@ void DesktopCommands::GroupAsRadioItems(std::initializer_list<int> commandIds)
 void DesktopCommands::CreateMenuBar()
 {
     QMenuBar* bar = m_frame.menuBar();
-    bar->setObjectName(QStringLiteral("id%1").arg(CommandId::MenuBar));
+    bar->setObjectName(platform::ControlName(CommandId::MenuBar));
     for (const MenuEntry& entry : MainMenu()) {
         QMenu* menu = bar->addMenu(QString::fromUtf8(entry.caption));
         QObject::connect(menu, &QMenu::aboutToShow, [] { RestartIdleCountdown(); });
@@ -407,7 +408,7 @@ void DesktopCommands::WatchMiddlePane()
 void DesktopCommands::CreateToolBar()
 {
     m_toolBar = m_frame.addToolBar(QString());
-    m_toolBar->setObjectName(QStringLiteral("id%1").arg(CommandId::ToolBar));
+    m_toolBar->setObjectName(platform::ControlName(CommandId::ToolBar));
     m_toolBar->setIconSize(QSize(16, 16));
     for (const int id : ToolBarLayout()) {
         if (id == 0)
@@ -431,7 +432,7 @@ void DesktopCommands::ConnectBarToggle(int commandId, QWidget& bar)
 void DesktopCommands::CreateStatusBar()
 {
     QStatusBar* bar = m_frame.statusBar();
-    bar->setObjectName(QStringLiteral("id%1").arg(CommandId::StatusBar));
+    bar->setObjectName(platform::ControlName(CommandId::StatusBar));
     // The frame offers its bars' menu over the menu bar and the toolbar; the status bar too.
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(bar, &QWidget::customContextMenuRequested, bar, [this, bar](QPoint at) {
@@ -444,7 +445,7 @@ void DesktopCommands::CreateStatusBar()
     auto* indicators = new CKeyIndicators(*bar);
     for (const int indicator : {kCapsLockId, kNumLockId, kScrollLockId}) {
         auto* label = new QLabel(LoadResString(indicator), bar);
-        label->setObjectName(QStringLiteral("id%1").arg(indicator));
+        label->setObjectName(platform::ControlName(indicator));
         bar->addPermanentWidget(label);
     }
     indicators->Update();

@@ -1,5 +1,6 @@
 #include "KeyIndicators.h"
 
+#include "platform/ControlName.h"
 #include "platform/KeyboardLocks.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ void CKeyIndicators::Update()
         {kScrollLockId, keys.has_value() && keys->scrollLock},
     };
     for (const auto& [id, on] : lit) {
-        if (auto* label = m_bar.findChild<QLabel*>(QStringLiteral("id%1").arg(id)))
+        if (auto* label = m_bar.findChild<QLabel*>(platform::ControlName(id)))
             label->setEnabled(on);
     }
 }

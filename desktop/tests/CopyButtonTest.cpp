@@ -2,6 +2,7 @@
 
 #include "brennic/Field.h"
 #include "support/DesktopTestFixtures.h"
+#include "testsupport/WaitUntil.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/Edition.h"
@@ -181,7 +182,7 @@ TEST_F(CopyButtonTest, ASecretIsClearedWhenItsTimeIsUp)
     m_secrets.SetLifetime(0ms);
     m_secrets.Copy(QStringLiteral("pa55"), true);
     EXPECT_EQ(Clipboard().text(), QStringLiteral("pa55"));
-    EXPECT_TRUE(QTest::qWaitFor([] { return Clipboard().text().isEmpty(); }));
+    EXPECT_TRUE(testsupport::WaitUntil([] { return Clipboard().text().isEmpty(); }));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/UrlOpener.h"
 #include "support/DesktopTestFixtures.h"
+#include "testsupport/ModalDialogScript.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CardInspector.h"
 #include "walletui/ControlIds.h"
@@ -32,7 +33,6 @@
 #include "walletui/WindowHelpers.h"
 #include "walletui/testing/DrawnPixels.h"
 #include "walletui/testing/ItemViewTestWallet.h"
-#include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/WalletContents.h"
 
 #include <QAction>

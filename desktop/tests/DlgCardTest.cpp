@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "support/DesktopTestFixtures.h"
+#include "testsupport/ModalDialogScript.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CardInspector.h"
 #include "walletui/ControlIds.h"
@@ -16,7 +17,6 @@
 #include "walletui/NotesEdit.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/ItemViewTestWallet.h"
-#include "walletui/testing/ModalDialogScript.h"
 
 #include <QCheckBox>
 #include <QImage>

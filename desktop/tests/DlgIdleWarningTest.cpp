@@ -2,11 +2,11 @@
 
 #include "platform/Clock.h"
 #include "support/DesktopTestFixtures.h"
+#include "testsupport/ModalDialogScript.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
-#include "walletui/testing/ModalDialogScript.h"
 
 #include <QLabel>
 #include <QProgressBar>

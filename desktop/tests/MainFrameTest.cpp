@@ -13,13 +13,15 @@
 #include "platform/KeyboardLocks.h"
 #include "platform/ProgramFolder.h"
 #include "support/DesktopTestFixtures.h"
+#include "testsupport/Controls.h"
+#include "testsupport/ModalDialogScript.h"
+#include "testsupport/WaitUntil.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/RecentCards.h"
 #include "walletui/testing/ItemViewTestWallet.h"
-#include "walletui/testing/ModalDialogScript.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -478,8 +480,8 @@ TEST_F(MainFrameTest, TheStatusBarShowsThePromptOfTheHoveredCommand)
                       frame.menuBar()->actionGeometry(edit).center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editMenu));
     QTest::mouseMove(editMenu, editMenu->actionGeometry(find).center());
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return bar->currentMessage() == QStringLiteral("Find cards"); }));
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] { return bar->currentMessage() == QStringLiteral("Find cards"); }));
     editMenu->close();
 
     // Every command of the menus has a prompt.
@@ -503,7 +505,7 @@ TEST_F(MainFrameTest, LockIndicatorsFollowTheKeyboard)
     const auto lit = [&frame] {
         QString shown;
         for (const int id : {59137, 59138, 59139}) {
-            auto* label = frame.statusBar()->findChild<QLabel*>(QStringLiteral("id%1").arg(id));
+            auto* label = testsupport::FindControl<QLabel>(*frame.statusBar(), id);
             EXPECT_NE(label, nullptr);
             shown += label != nullptr && label->isEnabled() ? label->text() + u' ' : QString();
         }

@@ -5,6 +5,8 @@
 #include "platform/Registry.h"
 #include "platform/UserSecretProtector.h"
 #include "support/DesktopTestFixtures.h"
+#include "testsupport/ModalDialogScript.h"
+#include "testsupport/TemporaryRegistry.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DlgPassword1.h"
 #include "walletui/DlgPasswordType.h"
@@ -13,8 +15,6 @@
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/DialogSteps.h"
-#include "walletui/testing/ModalDialogScript.h"
-#include "walletui/testing/TemporaryRegistry.h"
 #include "walletui/testing/TestWalletFile.h"
 
 #include <QCheckBox>

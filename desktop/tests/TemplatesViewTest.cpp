@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "support/DesktopTestFixtures.h"
+#include "testsupport/ModalDialogScript.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DlgTemplate.h"
@@ -17,7 +18,6 @@
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
 #include "walletui/testing/ItemViewTestWallet.h"
-#include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/ObservedUiPrompts.h"
 
 #include <QLineEdit>

@@ -1,6 +1,5 @@
 #include "VessikApp.h"
 
-#include "../../platform/tests/ScopedEnvironment.h"
 #include "CardsView.h"
 #include "DesktopCommands.h"
 #include "DesktopRecentFileList.h"
@@ -13,6 +12,9 @@
 #include "platform/SingleInstance.h"
 #include "support/DesktopTestFixtures.h"
 #include "support/ProgramWithAgentTest.h"
+#include "testsupport/ModalDialogScript.h"
+#include "testsupport/ScopedEnvironment.h"
+#include "testsupport/WaitUntil.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/DlgAboutBox.h"
@@ -26,7 +28,6 @@
 #include "walletui/testing/AgentReport.h"
 #include "walletui/testing/DialogSteps.h"
 #include "walletui/testing/ItemViewTestWallet.h"
-#include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/PrivateProgramEnvironment.h"
 #include "walletui/testing/TestWalletFile.h"
 
@@ -120,14 +121,14 @@ TEST(FileTypeRegistrationTest, TheDesktopOpensAWalletFileWithTheProgram)
 
     const QString typeQuery = QString::fromLatin1(kWalletMimeType);
     QString answer;
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::WaitUntil(
         [&] {
             answer = desktop.Gio({QStringLiteral("mime"), typeQuery});
             return answer.contains(QStringLiteral(": vessik.desktop"));
         },
         60000))
         << answer.toStdString();
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::WaitUntil(
         [&] {
             answer = desktop.Gio({QStringLiteral("info"), QStringLiteral("-a"),
                                   QStringLiteral("standard::content-type"), wallet});

@@ -1,9 +1,9 @@
 // The real program meeting a wallet another program holds, and a remembered password after a
 // password change: real processes, with an agent inside each playing the user.
 
-#include "../../platform/tests/ScopedEnvironment.h"
 #include "DesktopRecentFileList.h"
 #include "support/ProgramWithAgentTest.h"
+#include "testsupport/ScopedEnvironment.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletPath.h"
 #include "walletui/testing/TestWalletFile.h"

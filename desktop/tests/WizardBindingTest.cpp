@@ -1,6 +1,5 @@
 #include "WizardBinding.h"
 
-#include "../../platform/tests/ScopedEnvironment.h"
 #include "DesktopCommandRules.h"
 #include "MainFrame.h"
 #include "brennic/DataLayer.h"
@@ -8,6 +7,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "support/DesktopTestFixtures.h"
+#include "testsupport/ModalDialogScript.h"
+#include "testsupport/ScopedEnvironment.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DlgPassword1.h"
@@ -18,7 +19,6 @@
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/DialogSteps.h"
-#include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 #include "walletui/testing/TestProgramServices.h"
 

@@ -5,6 +5,7 @@
 #include "DlgTreeView.h"
 #include "brennic/ObjectLists.h"
 #include "platform/Clock.h"
+#include "testsupport/WaitUntil.h"
 #include "walletui/CardInspector.h"
 #include "walletui/ColorText.h"
 #include "walletui/CustomEdit.h"
@@ -277,7 +278,7 @@ TEST_F(CardSheetTest, AnIdleShutdownClosesTheSheetBeforeTheWalletGoes)
     });
     EXPECT_FALSE(m_frame->OpenCardProperties(*card, true));
     EXPECT_EQ(CurrentWallet(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_frame->isVisible(); }, 10000));
+    EXPECT_TRUE(testsupport::WaitUntil([this] { return !m_frame->isVisible(); }, 10000));
     CCard stored;
     stored.SetId(m_cardId);
     ASSERT_EQ(m_wallet.layer.Load(&stored, 0), 1);

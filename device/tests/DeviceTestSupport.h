@@ -10,14 +10,14 @@
 #include "brennic/DataLayer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/ModalDialogScript.h"
+#include "testsupport/TemporaryRegistry.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/PasswordDialog.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/DialogSteps.h"
-#include "walletui/testing/ModalDialogScript.h"
-#include "walletui/testing/TemporaryRegistry.h"
 #include "walletui/testing/TestWalletFile.h"
 
 #include <QApplication>

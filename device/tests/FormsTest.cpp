@@ -4,6 +4,7 @@
 #include "DlgListView.h"
 #include "DlgTreeView.h"
 #include "DocListComboBox.h"
+#include "testsupport/WaitUntil.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
@@ -268,7 +269,7 @@ TEST_F(DeviceFormsTest, TapAndHoldShowsTheMenuAndNeverOpensTheItem)
     const qsizetype shown = m_dialogs.Shown().size();
     PopupCloser closer;
     QTest::mousePress(List().viewport(), Qt::LeftButton, {}, point);
-    ASSERT_TRUE(QTest::qWaitFor([&closer] { return closer.MenusSeen() > 0; }, 10000));
+    ASSERT_TRUE(testsupport::WaitUntil([&closer] { return closer.MenusSeen() > 0; }, 10000));
     QTest::mouseRelease(List().viewport(), Qt::LeftButton, {}, point);
     QApplication::processEvents();
     EXPECT_TRUE(closer.LastTexts().contains(QStringLiteral("Add to Favorites")));

@@ -1,6 +1,6 @@
-#include "../../platform/tests/ScopedEnvironment.h"
 #include "DeviceCommandIds.h"
 #include "DeviceTestSupport.h"
+#include "testsupport/ScopedEnvironment.h"
 #include "walletui/AppSettings.h"
 #include "walletui/testing/PrivateProgramEnvironment.h"
 #include "walletui/testing/TestWalletFile.h"

@@ -10,7 +10,7 @@ struct ShapeRects
     QRect decline;
 };
 
-ShapeRects rectsOf(AgreementShape shape)
+ShapeRects RectsOf(AgreementShape shape)
 {
     switch (shape) {
     case AgreementShape::Square:
@@ -23,17 +23,17 @@ ShapeRects rectsOf(AgreementShape shape)
     return {{8, 105, 290, 60}, {8, 167, 140, 19}, {158, 167, 140, 19}};
 }
 
-QRect scaled(const QRect& rect, int scale)
+QRect Scaled(const QRect& rect, int scale)
 {
     return {rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale};
 }
 
-bool isVgaWorkArea(int right, int bottom)
+bool IsVgaWorkArea(int right, int bottom)
 {
     return right == 640 || (right == 480 && (bottom == 640 || bottom == 480));
 }
 
-AgreementShape shapeOf(int right, int bottom)
+AgreementShape ShapeOf(int right, int bottom)
 {
     if (bottom == right) {
         return AgreementShape::Square;
@@ -43,15 +43,15 @@ AgreementShape shapeOf(int right, int bottom)
 
 } // namespace
 
-AgreementLayout agreementLayoutFor(int right, int bottom)
+AgreementLayout AgreementLayoutFor(int right, int bottom)
 {
     AgreementLayout layout;
-    layout.shape = shapeOf(right, bottom);
-    layout.scale = isVgaWorkArea(right, bottom) ? 2 : 1;
-    const ShapeRects rects = rectsOf(layout.shape);
-    layout.text = scaled(rects.text, layout.scale);
-    layout.accept = scaled(rects.accept, layout.scale);
-    layout.decline = scaled(rects.decline, layout.scale);
+    layout.shape = ShapeOf(right, bottom);
+    layout.scale = IsVgaWorkArea(right, bottom) ? 2 : 1;
+    const ShapeRects rects = RectsOf(layout.shape);
+    layout.text = Scaled(rects.text, layout.scale);
+    layout.accept = Scaled(rects.accept, layout.scale);
+    layout.decline = Scaled(rects.decline, layout.scale);
     return layout;
 }
 

@@ -8,7 +8,7 @@
 
 namespace devicesetup {
 
-bool formerEditionInstalled(const platform::Registry& device)
+bool FormerEditionInstalled(const platform::Registry& device)
 {
     platform::RegKey key;
     if (key.open(device.root(platform::RegRoot::LocalMachine), FormerEditionKey) !=
@@ -28,7 +28,7 @@ bool formerEditionInstalled(const platform::Registry& device)
     return qFromLittleEndian<quint32>(number.data()) == 1;
 }
 
-void removeFormerEditionKey(const platform::Registry& device)
+void RemoveFormerEditionKey(const platform::Registry& device)
 {
     // The key only marked the former edition; a copy that stays behind harms nothing.
     (void)device.root(platform::RegRoot::LocalMachine).deleteTree(FormerEditionKey);

@@ -6,7 +6,7 @@
 
 namespace devicesetup {
 
-QPixmap logoPicture(int side)
+QPixmap LogoPicture(int side)
 {
     QPixmap picture(side, side);
     picture.fill(Qt::transparent);
@@ -43,7 +43,7 @@ QPixmap logoPicture(int side)
     return picture;
 }
 
-QPixmap rulePicture(const QSize& size, const QColor& color)
+QPixmap RulePicture(const QSize& size, const QColor& color)
 {
     QPixmap picture(size.expandedTo(QSize(1, 1)));
     picture.fill(Qt::transparent);

@@ -3,6 +3,7 @@
 #include "devicesetup/AgreementLayout.h"
 #include "devicesetup/SetupArt.h"
 #include "devicesetup/SetupTexts.h"
+#include "platform/ControlName.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/WindowPlacement.h"
 
@@ -32,27 +33,22 @@ constexpr int kDoneBarHeight = 26;
 const QRect kHeaderUnits(5, 3, 135, 8);
 const QRect kRuleUnits(0, 15, 163, 1);
 
-int scaleByDpi(int n, int dpi)
+int ScaleByDpi(int n, int dpi)
 {
     const int magnitude = (std::abs(n) * dpi + kStandardDpi / 2) / kStandardDpi;
     return n < 0 ? -magnitude : magnitude;
 }
 
 // units x base / divisor, rounded half away from zero.
-int toPixels(int units, int base, int divisor)
+int ToPixels(int units, int base, int divisor)
 {
     const int product = units * base;
     return product >= 0 ? (product + divisor / 2) / divisor : -((-product + divisor / 2) / divisor);
 }
 
-QString controlName(int id)
-{
-    return QStringLiteral("id%1").arg(id);
-}
-
 } // namespace
 
-QRect deviceWorkArea(const QWidget* parent)
+QRect DeviceWorkArea(const QWidget* parent)
 {
     if (parent != nullptr) {
         return QRect(QPoint(0, 0), parent->window()->size());
@@ -74,7 +70,7 @@ SetupDialog::SetupDialog(QWidget* parent)
     m_headerFont.setFamily(QStringLiteral("Tahoma"));
     m_headerFont.setPixelSize(kHeaderFontPixels);
     m_headerFont.setWeight(QFont::Bold);
-    setWindowIcon(QIcon(logoPicture(scaleByDpi(kLogoSide, m_dpiX))));
+    setWindowIcon(QIcon(LogoPicture(ScaleByDpi(kLogoSide, m_dpiX))));
     m_done = new QPushButton(QString::fromUtf16(texts::Done), this);
     m_done->setObjectName(QStringLiteral("shellDone"));
     m_done->setFlat(true);
@@ -84,37 +80,37 @@ SetupDialog::SetupDialog(QWidget* parent)
     if (m_deviceWindow != nullptr) {
         m_deviceWindow->installEventFilter(this);
     }
-    coverWorkArea();
+    CoverWorkArea();
 }
 
-QRect SetupDialog::templateRect(const QRect& dialogUnits) const
+QRect SetupDialog::TemplateRect(const QRect& dialogUnits) const
 {
-    const int baseX = scaleByDpi(kFontWidth, m_dpiX);
-    const int baseY = scaleByDpi(kFontHeight, m_dpiY);
-    const int left = toPixels(dialogUnits.x(), baseX, 4);
-    const int top = toPixels(dialogUnits.y(), baseY, 8);
-    const int right = toPixels(dialogUnits.x() + dialogUnits.width(), baseX, 4);
-    const int bottom = toPixels(dialogUnits.y() + dialogUnits.height(), baseY, 8);
+    const int baseX = ScaleByDpi(kFontWidth, m_dpiX);
+    const int baseY = ScaleByDpi(kFontHeight, m_dpiY);
+    const int left = ToPixels(dialogUnits.x(), baseX, 4);
+    const int top = ToPixels(dialogUnits.y(), baseY, 8);
+    const int right = ToPixels(dialogUnits.x() + dialogUnits.width(), baseX, 4);
+    const int bottom = ToPixels(dialogUnits.y() + dialogUnits.height(), baseY, 8);
     return QRect(left, top, right - left, bottom - top);
 }
 
-QLabel* SetupDialog::addLabel(int id, const QString& text, const QRect& dialogUnits,
+QLabel* SetupDialog::AddLabel(int id, const QString& text, const QRect& dialogUnits,
                               Qt::Alignment alignment)
 {
-    auto* label = new QLabel(labelText(text), this);
-    label->setObjectName(controlName(id));
+    auto* label = new QLabel(LabelText(text), this);
+    label->setObjectName(platform::ControlName(id));
     label->setAlignment(alignment);
     label->setWordWrap(true);
-    label->setGeometry(templateRect(dialogUnits));
+    label->setGeometry(TemplateRect(dialogUnits));
     if (id == IdVersion) {
         label->setFont(m_headerFont);
     }
     return label;
 }
 
-QLabel* SetupDialog::addHeader(const QString& text)
+QLabel* SetupDialog::AddHeader(const QString& text)
 {
-    QLabel* header = addLabel(IdHeader, text, kHeaderUnits);
+    QLabel* header = AddLabel(IdHeader, text, kHeaderUnits);
     header->setFont(m_headerFont);
     QPalette colours = header->palette();
     colours.setColor(QPalette::WindowText, colours.color(QPalette::Highlight));
@@ -124,38 +120,38 @@ QLabel* SetupDialog::addHeader(const QString& text)
     return header;
 }
 
-QLabel* SetupDialog::addLogo(const QRect& dialogUnits, Qt::Alignment alignment)
+QLabel* SetupDialog::AddLogo(const QRect& dialogUnits, Qt::Alignment alignment)
 {
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("bitmap111"));
-    logo->setPixmap(logoPicture(scaleByDpi(kLogoSide, m_dpiX)));
+    logo->setPixmap(LogoPicture(ScaleByDpi(kLogoSide, m_dpiX)));
     logo->setAlignment(alignment);
-    logo->setGeometry(templateRect(dialogUnits));
+    logo->setGeometry(TemplateRect(dialogUnits));
     return logo;
 }
 
-QPushButton* SetupDialog::addButton(int id, const QString& text, const QRect& dialogUnits)
+QPushButton* SetupDialog::AddButton(int id, const QString& text, const QRect& dialogUnits)
 {
     auto* button = new QPushButton(text, this);
-    button->setObjectName(controlName(id));
-    button->setGeometry(templateRect(dialogUnits));
+    button->setObjectName(platform::ControlName(id));
+    button->setGeometry(TemplateRect(dialogUnits));
     return button;
 }
 
-void SetupDialog::addRule()
+void SetupDialog::AddRule()
 {
     auto* rule = new QLabel(this);
     rule->setObjectName(QStringLiteral("bitmap114"));
-    const QRect pixels = templateRect(kRuleUnits);
+    const QRect pixels = TemplateRect(kRuleUnits);
     rule->setGeometry(pixels);
-    rule->setPixmap(rulePicture(pixels.size(), palette().color(QPalette::Highlight)));
+    rule->setPixmap(RulePicture(pixels.size(), palette().color(QPalette::Highlight)));
 }
 
 bool SetupDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_deviceWindow &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        coverWorkArea();
+        CoverWorkArea();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -163,32 +159,32 @@ bool SetupDialog::eventFilter(QObject* watched, QEvent* event)
 void SetupDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    layOut();
-    placeDoneBar();
+    LayOut();
+    PlaceDoneBar();
 }
 
 void SetupDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    coverWorkArea();
+    CoverWorkArea();
     if (QWindow* window = windowHandle()) {
-        watchScreen(window->screen());
-        connect(window, &QWindow::screenChanged, this, &SetupDialog::followScreen,
+        WatchScreen(window->screen());
+        connect(window, &QWindow::screenChanged, this, &SetupDialog::FollowScreen,
                 Qt::UniqueConnection);
     }
-    layOut();
-    placeDoneBar();
+    LayOut();
+    PlaceDoneBar();
 }
 
-void SetupDialog::placeDoneBar()
+void SetupDialog::PlaceDoneBar()
 {
-    const int height = scaleByDpi(kDoneBarHeight, m_dpiY);
+    const int height = ScaleByDpi(kDoneBarHeight, m_dpiY);
     m_done->setGeometry(0, this->height() - height, width(), height);
     // Over any control of the template that reaches below the screen's bottom.
     m_done->raise();
 }
 
-void SetupDialog::coverWorkArea()
+void SetupDialog::CoverWorkArea()
 {
     if (platform::WindowPlacement::current().place(*this)) {
         return;
@@ -197,20 +193,20 @@ void SetupDialog::coverWorkArea()
         setGeometry(QRect(m_deviceWindow->mapToGlobal(QPoint(0, 0)), m_deviceWindow->size()));
         return;
     }
-    const QRect area = deviceWorkArea(nullptr);
+    const QRect area = DeviceWorkArea(nullptr);
     if (area.isValid()) {
         setGeometry(area);
     }
 }
 
-void SetupDialog::followScreen(QScreen* screen)
+void SetupDialog::FollowScreen(QScreen* screen)
 {
-    watchScreen(screen);
-    coverWorkArea();
-    layOut();
+    WatchScreen(screen);
+    CoverWorkArea();
+    LayOut();
 }
 
-void SetupDialog::watchScreen(QScreen* screen)
+void SetupDialog::WatchScreen(QScreen* screen)
 {
     if (screen == m_watchedScreen) {
         return;
@@ -221,41 +217,41 @@ void SetupDialog::watchScreen(QScreen* screen)
     m_watchedScreen = screen;
     if (screen != nullptr) {
         connect(screen, &QScreen::availableGeometryChanged, this, [this] {
-            coverWorkArea();
-            layOut();
+            CoverWorkArea();
+            LayOut();
         });
     }
 }
 
 AgreementDialog::AgreementDialog(QWidget* parent) : SetupDialog(parent)
 {
-    addHeader(QString::fromUtf16(texts::AgreementHeader));
-    addRule();
-    addLogo({5, 20, 46, 41}, Qt::AlignCenter);
-    addLabel(IdVersion, versionText(), {60, 18, 95, 23});
-    addLabel(0, QString::fromUtf16(texts::MakerLine), {50, 47, 106, 18})
+    AddHeader(QString::fromUtf16(texts::AgreementHeader));
+    AddRule();
+    AddLogo({5, 20, 46, 41}, Qt::AlignCenter);
+    AddLabel(IdVersion, VersionText(), {60, 18, 95, 23});
+    AddLabel(0, QString::fromUtf16(texts::MakerLine), {50, 47, 106, 18})
         ->setObjectName(QStringLiteral("makerLine"));
-    m_accept = addButton(IdOk, QString::fromUtf16(texts::AcceptLicense), {5, 69, 68, 14});
-    m_decline = addButton(IdCancel, QString::fromUtf16(texts::DeclineLicense), {88, 69, 68, 14});
+    m_accept = AddButton(IdOk, QString::fromUtf16(texts::AcceptLicense), {5, 69, 68, 14});
+    m_decline = AddButton(IdCancel, QString::fromUtf16(texts::DeclineLicense), {88, 69, 68, 14});
     m_accept->setDefault(true);
     connect(m_accept, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_decline, &QPushButton::clicked, this, &QDialog::reject);
 
     m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(controlName(IdAgreementText));
+    m_text->setObjectName(platform::ControlName(IdAgreementText));
     m_text->setReadOnly(true);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setFrameShape(QFrame::Box);
-    m_text->setGeometry(templateRect({5, 86, 151, 74}));
-    m_text->setPlainText(agreementTextFromBytes(agreementResource()));
-    layOut();
+    m_text->setGeometry(TemplateRect({5, 86, 151, 74}));
+    m_text->setPlainText(AgreementTextFromBytes(AgreementResource()));
+    LayOut();
 }
 
-void AgreementDialog::layOut()
+void AgreementDialog::LayOut()
 {
-    const QRect area = deviceWorkArea(parentWidget());
+    const QRect area = DeviceWorkArea(parentWidget());
     const AgreementLayout layout =
-        agreementLayoutFor(area.x() + area.width(), area.y() + area.height());
+        AgreementLayoutFor(area.x() + area.width(), area.y() + area.height());
     m_text->setGeometry(layout.text);
     m_accept->setGeometry(layout.accept);
     m_decline->setGeometry(layout.decline);
@@ -263,12 +259,12 @@ void AgreementDialog::layOut()
 
 CompletionDialog::CompletionDialog(QWidget* parent) : SetupDialog(parent)
 {
-    addHeader(QString::fromUtf16(texts::CompletionHeader));
-    addRule();
-    addLogo({2, 18, 46, 42}, Qt::AlignLeft | Qt::AlignTop);
-    addLabel(IdVersion, QString::fromUtf16(texts::ThankYou), {52, 17, 102, 23}, Qt::AlignCenter);
-    addLabel(IdInstalledText, QString::fromUtf16(texts::Installed), {6, 69, 149, 73});
-    QPushButton* close = addButton(IdOk, QString::fromUtf16(texts::CloseWindow), {89, 146, 68, 14});
+    AddHeader(QString::fromUtf16(texts::CompletionHeader));
+    AddRule();
+    AddLogo({2, 18, 46, 42}, Qt::AlignLeft | Qt::AlignTop);
+    AddLabel(IdVersion, QString::fromUtf16(texts::ThankYou), {52, 17, 102, 23}, Qt::AlignCenter);
+    AddLabel(IdInstalledText, QString::fromUtf16(texts::Installed), {6, 69, 149, 73});
+    QPushButton* close = AddButton(IdOk, QString::fromUtf16(texts::CloseWindow), {89, 146, 68, 14});
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -16,7 +16,7 @@ using devicesetup::AgreementDialog;
 using devicesetup::CompletionDialog;
 
 // Widgets exist only in a widget application, on its own thread.
-bool canShowDialogs()
+bool CanShowDialogs()
 {
     const auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     return application != nullptr && QThread::currentThread() == application->thread();
@@ -24,16 +24,16 @@ bool canShowDialogs()
 
 // The dialog's result, or none when it cannot be shown.
 template <typename Dialog>
-std::optional<int> runDialog(QWidget* parent)
+[[nodiscard]] std::optional<int> RunDialog(QWidget* parent)
 {
-    if (!canShowDialogs()) {
+    if (!CanShowDialogs()) {
         return std::nullopt;
     }
     Dialog dialog(parent);
     return dialog.exec();
 }
 
-void showFormerEditionFound(QWidget* parent)
+void ShowFormerEditionFound(QWidget* parent)
 {
     // The prompts bring their message to the application's thread, but need a widget
     // application to show it.
@@ -58,12 +58,12 @@ codeINSTALL_INIT Install_Init(QWidget* parent, int /*firstCall*/, int /*previous
                               const char16_t* /*installFolder*/)
 {
     try {
-        if (devicesetup::formerEditionInstalled(
+        if (devicesetup::FormerEditionInstalled(
                 platform::Registry::forMachine(platform::Machine::Device))) {
-            showFormerEditionFound(parent);
+            ShowFormerEditionFound(parent);
             return codeINSTALL_INIT_CANCEL;
         }
-        return runDialog<AgreementDialog>(parent) == QDialog::Accepted ? codeINSTALL_INIT_CONTINUE
+        return RunDialog<AgreementDialog>(parent) == QDialog::Accepted ? codeINSTALL_INIT_CONTINUE
                                                                        : codeINSTALL_INIT_CANCEL;
     } catch (...) {
         // Nothing may cross into the installer; a setup that failed does not go on.
@@ -78,9 +78,10 @@ codeINSTALL_EXIT Install_Exit(QWidget* parent, const char16_t* /*installFolder*/
                               std::uint16_t /*failedShortcuts*/)
 {
     try {
-        devicesetup::removeFormerEditionKey(
+        devicesetup::RemoveFormerEditionKey(
             platform::Registry::forMachine(platform::Machine::Device));
-        runDialog<CompletionDialog>(parent);
+        // The completion only informs: however it ends, the installation is done.
+        (void)RunDialog<CompletionDialog>(parent);
     } catch (...) {
         // The files are installed; a dialog that failed changes nothing about that.
     }

@@ -3,6 +3,7 @@
 #include "platform/Registry.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/ScopedEnvironment.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -17,19 +18,19 @@ protected:
     DeviceSetupFixture();
     ~DeviceSetupFixture() override;
 
-    platform::Registry deviceRegistry() const;
+    platform::Registry DeviceRegistry() const;
     // Writes the former edition's Instl value.
-    void markFormerEdition(const platform::RegValue& value) const;
-    bool formerKeyExists() const;
+    void MarkFormerEdition(const platform::RegValue& value) const;
+    [[nodiscard]] bool FormerKeyExists() const;
 
     // The device's screen: a shown top-level window of that size, at that many dots per inch.
-    QWidget& useDevice(const QSize& screen, int dpi = 96);
+    QWidget& UseDevice(const QSize& screen, int dpi = 96);
 
     platform::ScriptedUiPrompts m_prompts;
 
 private:
     QTemporaryDir m_folder;
-    QByteArray m_previousRegistry;
+    ScopedEnvironment m_useRegistry;
     platform::ScopedService<platform::UiPrompts> m_usePrompts{m_prompts};
     std::unique_ptr<platform::ScopedService<platform::ScreenMetrics>> m_useMetrics;
     std::unique_ptr<platform::FixedScreenMetrics> m_metrics;

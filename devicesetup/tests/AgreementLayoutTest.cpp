@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using devicesetup::AgreementLayout;
-using devicesetup::agreementLayoutFor;
+using devicesetup::AgreementLayoutFor;
 using devicesetup::AgreementShape;
 
 namespace {
@@ -27,7 +27,7 @@ class AgreementLayoutTest : public testing::TestWithParam<LayoutCase>
 TEST_P(AgreementLayoutTest, PlacesTextAndButtonsForTheWorkArea)
 {
     const LayoutCase& c = GetParam();
-    const AgreementLayout layout = agreementLayoutFor(c.right, c.bottom);
+    const AgreementLayout layout = AgreementLayoutFor(c.right, c.bottom);
     EXPECT_EQ(layout.shape, c.expected.shape);
     EXPECT_EQ(layout.scale, c.expected.scale);
     EXPECT_EQ(layout.text, c.expected.text);

@@ -4,7 +4,7 @@
 
 #include <QtEndian>
 
-using devicesetup::formerEditionInstalled;
+using devicesetup::FormerEditionInstalled;
 using platform::RegType;
 using platform::RegValue;
 
@@ -44,8 +44,8 @@ class FormerEditionMarkerTest : public DeviceSetupFixture,
 
 TEST_P(FormerEditionMarkerTest, ReadsInstlAsAFourByteNumber)
 {
-    markFormerEdition(GetParam().value);
-    EXPECT_EQ(formerEditionInstalled(deviceRegistry()), GetParam().installed);
+    MarkFormerEdition(GetParam().value);
+    EXPECT_EQ(FormerEditionInstalled(DeviceRegistry()), GetParam().installed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,47 +68,47 @@ using FormerEditionTest = DeviceSetupFixture;
 
 TEST_F(FormerEditionTest, AbsentWithoutTheKeyOrTheValue)
 {
-    EXPECT_FALSE(formerEditionInstalled(deviceRegistry()));
+    EXPECT_FALSE(FormerEditionInstalled(DeviceRegistry()));
     platform::RegKey key;
-    ASSERT_EQ(key.create(deviceRegistry().root(platform::RegRoot::LocalMachine),
+    ASSERT_EQ(key.create(DeviceRegistry().root(platform::RegRoot::LocalMachine),
                          devicesetup::FormerEditionKey),
               platform::RegResult::Ok);
     ASSERT_EQ(key.setDword(u"Other", 1), platform::RegResult::Ok);
-    EXPECT_FALSE(formerEditionInstalled(deviceRegistry()));
+    EXPECT_FALSE(FormerEditionInstalled(DeviceRegistry()));
 }
 
 TEST_F(FormerEditionTest, OnlyTheDevicesLocalMachineCounts)
 {
     platform::RegKey user;
-    ASSERT_EQ(user.create(deviceRegistry().root(platform::RegRoot::CurrentUser),
+    ASSERT_EQ(user.create(DeviceRegistry().root(platform::RegRoot::CurrentUser),
                           devicesetup::FormerEditionKey),
               platform::RegResult::Ok);
     ASSERT_EQ(user.setDword(devicesetup::FormerEditionValue, 1), platform::RegResult::Ok);
-    EXPECT_FALSE(formerEditionInstalled(deviceRegistry()));
+    EXPECT_FALSE(FormerEditionInstalled(DeviceRegistry()));
 }
 
 TEST_F(FormerEditionTest, AnUnreadableRegistryCountsAsAbsent)
 {
     EXPECT_FALSE(
-        formerEditionInstalled(platform::Registry::atPath(QStringLiteral("/nonexistent/r.db"))));
+        FormerEditionInstalled(platform::Registry::atPath(QStringLiteral("/nonexistent/r.db"))));
 }
 
 TEST_F(FormerEditionTest, RemovalTakesTheKeyWithItsSubkeysAndNothingElse)
 {
-    markFormerEdition({RegType::Dword, bytes({1, 0, 0, 0})});
-    const platform::RegKey machine = deviceRegistry().root(platform::RegRoot::LocalMachine);
+    MarkFormerEdition({RegType::Dword, bytes({1, 0, 0, 0})});
+    const platform::RegKey machine = DeviceRegistry().root(platform::RegRoot::LocalMachine);
     platform::RegKey key;
     ASSERT_EQ(key.create(machine, u"Software\\Apps\\Stellmar Vessik 2006\\Options"),
               platform::RegResult::Ok);
     ASSERT_EQ(key.create(machine, u"Software\\Apps\\Delcora Vessik 2006"), platform::RegResult::Ok);
 
-    devicesetup::removeFormerEditionKey(deviceRegistry());
+    devicesetup::RemoveFormerEditionKey(DeviceRegistry());
 
-    EXPECT_FALSE(formerKeyExists());
+    EXPECT_FALSE(FormerKeyExists());
     platform::RegKey kept;
     EXPECT_EQ(kept.open(machine, u"Software\\Apps\\Delcora Vessik 2006"), platform::RegResult::Ok);
     // A second removal finds nothing and does no harm.
-    devicesetup::removeFormerEditionKey(deviceRegistry());
+    devicesetup::RemoveFormerEditionKey(DeviceRegistry());
     EXPECT_EQ(kept.open(machine, u"Software\\Apps\\Delcora Vessik 2006"), platform::RegResult::Ok);
 }
 

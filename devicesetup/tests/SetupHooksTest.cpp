@@ -1,20 +1,24 @@
 #include "devicesetup/SetupHooks.h"
 
 #include "DeviceSetupFixture.h"
-#include "DialogDriver.h"
 #include "devicesetup/AgreementLayout.h"
 #include "devicesetup/SetupDialogs.h"
 #include "devicesetup/SetupTexts.h"
+#include "testsupport/Controls.h"
+#include "testsupport/ModalDialogScript.h"
+#include "testsupport/WaitUntil.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <thread>
 
 using platform::RegType;
 using platform::RegValue;
+using testsupport::ClickButton;
 
 namespace {
 
@@ -22,30 +26,30 @@ const char16_t kFolder[] = u"\\Program Files\\Vessik";
 
 const RegValue kInstalledMarker{RegType::Dword, QByteArray("\x01\x00\x00\x00", 4)};
 
-QRect controlRect(const QDialog& dialog, const char* name)
+QRect ControlRect(const QDialog& dialog, const char* name)
 {
     const auto* control = dialog.findChild<QWidget*>(QString::fromLatin1(name));
     return control != nullptr ? control->geometry() : QRect();
 }
 
-QString labelOf(const QDialog& dialog, const char* name)
+QString LabelOf(const QDialog& dialog, const char* name)
 {
     const auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
     return label != nullptr ? label->text() : QStringLiteral("<missing>");
 }
 
-QString buttonOf(const QDialog& dialog, const char* name)
+QString ButtonOf(const QDialog& dialog, const char* name)
 {
     const auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
     return button != nullptr ? button->text() : QStringLiteral("<missing>");
 }
 
-int installInit(QWidget* parent)
+int InstallInit(QWidget* parent)
 {
     return Install_Init(parent, 1, 0, kFolder);
 }
 
-int installExit(QWidget* parent)
+int InstallExit(QWidget* parent)
 {
     return Install_Exit(parent, kFolder, 0, 0, 0, 0, 0);
 }
@@ -54,15 +58,14 @@ using InstallInitTest = DeviceSetupFixture;
 
 TEST_F(InstallInitTest, FormerEditionStopsWithTheMessageAndNoAgreement)
 {
-    QWidget& device = useDevice({240, 320});
-    markFormerEdition(kInstalledMarker);
+    QWidget& device = UseDevice({240, 320});
+    MarkFormerEdition(kInstalledMarker);
     m_prompts.answerMessage(platform::PromptAnswer::Ok);
-    DialogDriver driver;
-    driver.then([](QDialog& dialog) { clickButton(dialog, devicesetup::IdOk); });
+    ModalDialogScript script;
 
-    EXPECT_EQ(installInit(&device), codeINSTALL_INIT_CANCEL);
+    EXPECT_EQ(InstallInit(&device), codeINSTALL_INIT_CANCEL);
 
-    EXPECT_EQ(driver.shown(), 0);
+    EXPECT_TRUE(script.Shown().isEmpty());
     const auto records = m_prompts.records();
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records[0].text,
@@ -74,13 +77,13 @@ TEST_F(InstallInitTest, FormerEditionStopsWithTheMessageAndNoAgreement)
     EXPECT_EQ(records[0].buttons, platform::PromptButtons::Ok);
     EXPECT_TRUE(records[0].topmost);
     // The installation stopped: the former edition's key stays for its own removal.
-    EXPECT_TRUE(formerKeyExists());
+    EXPECT_TRUE(FormerKeyExists());
 }
 
 struct AnswerCase
 {
     const char* name;
-    DialogDriver::Action answer;
+    std::function<void(QDialog&)> answer;
     int expected;
 };
 
@@ -96,23 +99,23 @@ class AgreementAnswerTest : public DeviceSetupFixture,
 
 TEST_P(AgreementAnswerTest, AcceptContinuesEverythingElseStops)
 {
-    QWidget& device = useDevice({240, 320});
-    DialogDriver driver;
-    driver.then(GetParam().answer);
+    QWidget& device = UseDevice({240, 320});
+    ModalDialogScript script;
+    script.Then(GetParam().answer);
 
-    EXPECT_EQ(installInit(&device), GetParam().expected);
-    EXPECT_EQ(driver.shown(), 1);
+    EXPECT_EQ(InstallInit(&device), GetParam().expected);
+    EXPECT_EQ(script.Shown().size(), 1);
     EXPECT_TRUE(m_prompts.records().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, AgreementAnswerTest,
-    testing::Values(AnswerCase{"accept", [](QDialog& d) { clickButton(d, devicesetup::IdOk); }, 0},
-                    AnswerCase{"enter", [](QDialog& d) { pressKey(d, Qt::Key_Return); }, 0},
-                    AnswerCase{"decline", [](QDialog& d) { clickButton(d, devicesetup::IdCancel); },
-                               1},
-                    AnswerCase{"escape", [](QDialog& d) { pressKey(d, Qt::Key_Escape); }, 1},
-                    AnswerCase{"close", [](QDialog& d) { d.close(); }, 1}),
+    testing::Values(
+        AnswerCase{"accept", [](QDialog& d) { ClickButton(d, devicesetup::IdOk); }, 0},
+        AnswerCase{"enter", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }, 0},
+        AnswerCase{"decline", [](QDialog& d) { ClickButton(d, devicesetup::IdCancel); }, 1},
+        AnswerCase{"escape", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 1},
+        AnswerCase{"close", [](QDialog& d) { d.close(); }, 1}),
     [](const testing::TestParamInfo<AnswerCase>& test) { return std::string(test.param.name); });
 
 struct MarkerCase
@@ -132,15 +135,15 @@ class AgreementShownTest : public DeviceSetupFixture, public testing::WithParamI
 
 TEST_P(AgreementShownTest, WithoutTheFormerEditionTheAgreementIsShown)
 {
-    QWidget& device = useDevice({240, 320});
+    QWidget& device = UseDevice({240, 320});
     if (GetParam().value) {
-        markFormerEdition(*GetParam().value);
+        MarkFormerEdition(*GetParam().value);
     }
-    DialogDriver driver;
-    driver.then([](QDialog& dialog) { clickButton(dialog, devicesetup::IdOk); });
+    ModalDialogScript script;
+    script.Then([](QDialog& dialog) { ClickButton(dialog, devicesetup::IdOk); });
 
-    EXPECT_EQ(installInit(&device), codeINSTALL_INIT_CONTINUE);
-    EXPECT_EQ(driver.shown(), 1);
+    EXPECT_EQ(InstallInit(&device), codeINSTALL_INIT_CONTINUE);
+    EXPECT_EQ(script.Shown().size(), 1);
     EXPECT_TRUE(m_prompts.records().empty());
 }
 
@@ -154,42 +157,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InstallInitTest, KeyWithoutTheValueShowsTheAgreement)
 {
-    QWidget& device = useDevice({240, 320});
+    QWidget& device = UseDevice({240, 320});
     platform::RegKey key;
-    ASSERT_EQ(key.create(deviceRegistry().root(platform::RegRoot::LocalMachine),
+    ASSERT_EQ(key.create(DeviceRegistry().root(platform::RegRoot::LocalMachine),
                          u"Software\\Apps\\Stellmar Vessik 2006"),
               platform::RegResult::Ok);
-    DialogDriver driver;
-    driver.then([](QDialog& dialog) { clickButton(dialog, devicesetup::IdCancel); });
+    ModalDialogScript script;
+    script.Then([](QDialog& dialog) { ClickButton(dialog, devicesetup::IdCancel); });
 
-    EXPECT_EQ(installInit(&device), codeINSTALL_INIT_CANCEL);
-    EXPECT_EQ(driver.shown(), 1);
+    EXPECT_EQ(InstallInit(&device), codeINSTALL_INIT_CANCEL);
+    EXPECT_EQ(script.Shown().size(), 1);
 }
 
 TEST_F(InstallInitTest, AgreementThatCannotBeShownStopsTheInstallation)
 {
-    useDevice({240, 320});
-    DialogDriver driver;
-    driver.then([](QDialog& dialog) { clickButton(dialog, devicesetup::IdOk); });
+    UseDevice({240, 320});
+    ModalDialogScript script;
     int result = -1;
     // Widgets cannot be made off the application's thread.
-    std::thread installer([&result] { result = installInit(nullptr); });
+    std::thread installer([&result] { result = InstallInit(nullptr); });
     installer.join();
 
     EXPECT_EQ(result, codeINSTALL_INIT_CANCEL);
-    EXPECT_EQ(driver.shown(), 0);
+    EXPECT_TRUE(script.Shown().isEmpty());
 }
 
 TEST_F(InstallInitTest, AgreementShowsThePartsControlsFullScreen)
 {
-    QWidget& device = useDevice({240, 320});
-    DialogDriver driver;
-    driver.then([&device](QDialog& dialog) {
+    QWidget& device = UseDevice({240, 320});
+    ModalDialogScript script;
+    script.Then([&device](QDialog& dialog) {
         EXPECT_EQ(dialog.geometry(), QRect(device.mapToGlobal(QPoint(0, 0)), device.size()));
-        EXPECT_EQ(labelOf(dialog, "id1048"), QStringLiteral("End-User License Agreement"));
-        EXPECT_EQ(labelOf(dialog, "id1009"), QStringLiteral("Vessik 2006\nJan  9 2006"));
-        EXPECT_EQ(buttonOf(dialog, "id1"), QStringLiteral("Accept License"));
-        EXPECT_EQ(buttonOf(dialog, "id2"), QStringLiteral("Decline License"));
+        EXPECT_EQ(LabelOf(dialog, "id1048"), QStringLiteral("End-User License Agreement"));
+        EXPECT_EQ(LabelOf(dialog, "id1009"), QStringLiteral("Vessik 2006\nJan  9 2006"));
+        EXPECT_EQ(ButtonOf(dialog, "id1"), QStringLiteral("Accept License"));
+        EXPECT_EQ(ButtonOf(dialog, "id2"), QStringLiteral("Decline License"));
         EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("bitmap111"))->pixmap().isNull(), true);
         EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("bitmap114"))->pixmap().isNull(), true);
 
@@ -211,25 +213,25 @@ TEST_F(InstallInitTest, AgreementShowsThePartsControlsFullScreen)
         EXPECT_TRUE(text->isReadOnly());
         EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(text->toPlainText(),
-                  devicesetup::agreementTextFromBytes(devicesetup::agreementResource()));
+                  devicesetup::AgreementTextFromBytes(devicesetup::AgreementResource()));
         EXPECT_TRUE(text->toPlainText().contains(u"END-USER LICENSE AGREEMENT"));
 
-        EXPECT_EQ(controlRect(dialog, "id1001"), QRect(8, 105, 220, 127));
-        EXPECT_EQ(controlRect(dialog, "id1"), QRect(8, 239, 105, 24));
-        EXPECT_EQ(controlRect(dialog, "id2"), QRect(123, 239, 105, 24));
+        EXPECT_EQ(ControlRect(dialog, "id1001"), QRect(8, 105, 220, 127));
+        EXPECT_EQ(ControlRect(dialog, "id1"), QRect(8, 239, 105, 24));
+        EXPECT_EQ(ControlRect(dialog, "id2"), QRect(123, 239, 105, 24));
         // Controls without a layout keep their template places, in 96-dpi dialog units.
-        EXPECT_EQ(controlRect(dialog, "id1048"), QRect(8, 5, 202, 13));
+        EXPECT_EQ(ControlRect(dialog, "id1048"), QRect(8, 5, 202, 13));
         dialog.reject();
     });
-    installInit(&device);
-    EXPECT_EQ(driver.shown(), 1);
+    EXPECT_EQ(InstallInit(&device), codeINSTALL_INIT_CANCEL);
+    EXPECT_EQ(script.Shown().size(), 1);
 }
 
 TEST_F(InstallInitTest, AgreementFollowsTheDeviceScreenWhenItTurns)
 {
-    QWidget& device = useDevice({240, 320});
-    DialogDriver driver;
-    driver.then([&device](QDialog& dialog) {
+    QWidget& device = UseDevice({240, 320});
+    ModalDialogScript script;
+    script.Then([&device](QDialog& dialog) {
         struct Turn
         {
             QSize screen;
@@ -245,110 +247,109 @@ TEST_F(InstallInitTest, AgreementFollowsTheDeviceScreenWhenItTurns)
         };
         for (const Turn& turn : turns) {
             device.resize(turn.screen);
-            EXPECT_TRUE(waitUntil([&] {
-                return dialog.size() == turn.screen && controlRect(dialog, "id1001") == turn.text;
+            EXPECT_TRUE(testsupport::WaitUntil([&] {
+                return dialog.size() == turn.screen && ControlRect(dialog, "id1001") == turn.text;
             })) << turn.screen.width()
                 << "x" << turn.screen.height();
-            EXPECT_EQ(controlRect(dialog, "id1"), turn.accept);
-            EXPECT_EQ(controlRect(dialog, "id2"), turn.decline);
+            EXPECT_EQ(ControlRect(dialog, "id1"), turn.accept);
+            EXPECT_EQ(ControlRect(dialog, "id2"), turn.decline);
         }
-        clickButton(dialog, devicesetup::IdOk);
+        ClickButton(dialog, devicesetup::IdOk);
     });
-    EXPECT_EQ(installInit(&device), codeINSTALL_INIT_CONTINUE);
+    EXPECT_EQ(InstallInit(&device), codeINSTALL_INIT_CONTINUE);
 }
 
 TEST_F(InstallInitTest, VgaDeviceDoublesTheAgreement)
 {
-    QWidget& device = useDevice({480, 640}, 192);
-    DialogDriver driver;
-    driver.then([](QDialog& dialog) {
+    QWidget& device = UseDevice({480, 640}, 192);
+    ModalDialogScript script;
+    script.Then([](QDialog& dialog) {
         EXPECT_EQ(dialog.size(), QSize(480, 640));
-        EXPECT_EQ(controlRect(dialog, "id1001"), QRect(16, 210, 440, 254));
-        EXPECT_EQ(controlRect(dialog, "id1"), QRect(16, 478, 210, 48));
+        EXPECT_EQ(ControlRect(dialog, "id1001"), QRect(16, 210, 440, 254));
+        EXPECT_EQ(ControlRect(dialog, "id1"), QRect(16, 478, 210, 48));
         // The template places grow with the screen's pixels per inch.
-        EXPECT_EQ(controlRect(dialog, "id1048"), QRect(15, 10, 405, 26));
+        EXPECT_EQ(ControlRect(dialog, "id1048"), QRect(15, 10, 405, 26));
         dialog.reject();
     });
-    installInit(&device);
-    EXPECT_EQ(driver.shown(), 1);
+    EXPECT_EQ(InstallInit(&device), codeINSTALL_INIT_CANCEL);
+    EXPECT_EQ(script.Shown().size(), 1);
 }
 
 TEST_F(InstallInitTest, WithoutAParentTheAgreementCoversTheScreen)
 {
-    useDevice({240, 320});
-    DialogDriver driver;
-    driver.then([](QDialog& dialog) {
-        const QRect area = devicesetup::deviceWorkArea(nullptr);
+    UseDevice({240, 320});
+    ModalDialogScript script;
+    script.Then([](QDialog& dialog) {
+        const QRect area = devicesetup::DeviceWorkArea(nullptr);
         EXPECT_EQ(dialog.geometry(), area);
         const auto layout =
-            devicesetup::agreementLayoutFor(area.x() + area.width(), area.y() + area.height());
-        EXPECT_EQ(controlRect(dialog, "id1001"), layout.text);
+            devicesetup::AgreementLayoutFor(area.x() + area.width(), area.y() + area.height());
+        EXPECT_EQ(ControlRect(dialog, "id1001"), layout.text);
         dialog.reject();
     });
-    EXPECT_EQ(installInit(nullptr), codeINSTALL_INIT_CANCEL);
-    EXPECT_EQ(driver.shown(), 1);
+    EXPECT_EQ(InstallInit(nullptr), codeINSTALL_INIT_CANCEL);
+    EXPECT_EQ(script.Shown().size(), 1);
 }
 
 using InstallExitTest = DeviceSetupFixture;
 
 TEST_F(InstallExitTest, RemovesTheFormerKeyAndShowsTheCompletion)
 {
-    QWidget& device = useDevice({240, 320});
-    markFormerEdition(kInstalledMarker);
-    DialogDriver driver;
-    driver.then([&device](QDialog& dialog) {
+    QWidget& device = UseDevice({240, 320});
+    MarkFormerEdition(kInstalledMarker);
+    ModalDialogScript script;
+    script.Then([&device](QDialog& dialog) {
         EXPECT_EQ(dialog.geometry(), QRect(device.mapToGlobal(QPoint(0, 0)), device.size()));
-        EXPECT_EQ(labelOf(dialog, "id1048"), QStringLiteral("Completed Installation"));
-        EXPECT_EQ(labelOf(dialog, "id1009"),
+        EXPECT_EQ(LabelOf(dialog, "id1048"), QStringLiteral("Completed Installation"));
+        EXPECT_EQ(LabelOf(dialog, "id1009"),
                   QStringLiteral("Thank you for choosing\nVessik 2006!"));
-        EXPECT_EQ(labelOf(dialog, "id1005"),
+        EXPECT_EQ(LabelOf(dialog, "id1005"),
                   QStringLiteral("Vessik 2006 has been successfully installed.\n\nVessik 2006 can "
                                  "be found in the Programs section of the Start Menu."));
-        EXPECT_EQ(buttonOf(dialog, "id1"), QStringLiteral("Close Window"));
+        EXPECT_EQ(ButtonOf(dialog, "id1"), QStringLiteral("Close Window"));
         EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("id1009"))->font().bold());
         EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("id1009"))->alignment() &
                     Qt::AlignHCenter);
         // No layout: the text keeps its template place.
-        EXPECT_EQ(controlRect(dialog, "id1005"), QRect(9, 112, 224, 119));
-        clickButton(dialog, devicesetup::IdOk);
+        EXPECT_EQ(ControlRect(dialog, "id1005"), QRect(9, 112, 224, 119));
+        ClickButton(dialog, devicesetup::IdOk);
     });
 
-    EXPECT_EQ(installExit(&device), codeINSTALL_EXIT_DONE);
-    EXPECT_EQ(driver.shown(), 1);
-    EXPECT_FALSE(formerKeyExists());
+    EXPECT_EQ(InstallExit(&device), codeINSTALL_EXIT_DONE);
+    EXPECT_EQ(script.Shown().size(), 1);
+    EXPECT_FALSE(FormerKeyExists());
 }
 
 TEST_F(InstallExitTest, DoneWhateverTheKeyAndTheDialog)
 {
-    QWidget& device = useDevice({240, 320});
-    DialogDriver driver;
-    driver.then([](QDialog& dialog) { pressKey(dialog, Qt::Key_Escape); });
-    EXPECT_EQ(installExit(&device), codeINSTALL_EXIT_DONE);
-    EXPECT_EQ(driver.shown(), 1);
+    QWidget& device = UseDevice({240, 320});
+    ModalDialogScript script;
+    script.Then([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    EXPECT_EQ(InstallExit(&device), codeINSTALL_EXIT_DONE);
+    EXPECT_EQ(script.Shown().size(), 1);
 
     // A dialog that cannot be shown: the key goes all the same.
-    markFormerEdition(kInstalledMarker);
+    MarkFormerEdition(kInstalledMarker);
     int result = -1;
-    std::thread installer([&result] { result = installExit(nullptr); });
+    std::thread installer([&result] { result = InstallExit(nullptr); });
     installer.join();
     EXPECT_EQ(result, codeINSTALL_EXIT_DONE);
-    EXPECT_FALSE(formerKeyExists());
-    EXPECT_EQ(driver.shown(), 1);
+    EXPECT_FALSE(FormerKeyExists());
+    EXPECT_EQ(script.Shown().size(), 1);
 }
 
 using UninstallTest = DeviceSetupFixture;
 
 TEST_F(UninstallTest, HooksReturnAtOnce)
 {
-    QWidget& device = useDevice({240, 320});
-    markFormerEdition(kInstalledMarker);
-    DialogDriver driver;
-    driver.then([](QDialog& dialog) { dialog.reject(); });
+    QWidget& device = UseDevice({240, 320});
+    MarkFormerEdition(kInstalledMarker);
+    ModalDialogScript script;
     EXPECT_EQ(Uninstall_Init(&device, kFolder), codeUNINSTALL_INIT_CONTINUE);
     EXPECT_EQ(Uninstall_Exit(&device), codeUNINSTALL_EXIT_DONE);
-    EXPECT_EQ(driver.shown(), 0);
+    EXPECT_TRUE(script.Shown().isEmpty());
     EXPECT_TRUE(m_prompts.records().empty());
-    EXPECT_TRUE(formerKeyExists());
+    EXPECT_TRUE(FormerKeyExists());
 }
 
 } // namespace

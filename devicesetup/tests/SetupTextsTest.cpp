@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using devicesetup::agreementTextFromBytes;
-using devicesetup::labelText;
+using devicesetup::AgreementTextFromBytes;
+using devicesetup::LabelText;
 
 namespace {
 
@@ -24,7 +24,7 @@ class AgreementCodePageTest : public testing::TestWithParam<CodePageCase>
 
 TEST_P(AgreementCodePageTest, ConvertsEachByteFromWindows1252)
 {
-    const QString text = agreementTextFromBytes(QByteArray(GetParam().bytes));
+    const QString text = AgreementTextFromBytes(QByteArray(GetParam().bytes));
     ASSERT_EQ(text.size(), 1);
     EXPECT_EQ(text.at(0).unicode(), GetParam().expected);
 }
@@ -41,19 +41,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AgreementTextTest, KeepsWhatFitsTheConversionBuffer)
 {
-    EXPECT_EQ(agreementTextFromBytes(QByteArray(59999, 'a')).size(), 59999);
-    EXPECT_EQ(agreementTextFromBytes(QByteArray(60000, 'a')).size(), 59999);
-    EXPECT_EQ(agreementTextFromBytes(QByteArray(70000, 'a')).size(), 59999);
-    EXPECT_TRUE(agreementTextFromBytes(QByteArray()).isEmpty());
+    EXPECT_EQ(AgreementTextFromBytes(QByteArray(59999, 'a')).size(), 59999);
+    EXPECT_EQ(AgreementTextFromBytes(QByteArray(60000, 'a')).size(), 59999);
+    EXPECT_EQ(AgreementTextFromBytes(QByteArray(70000, 'a')).size(), 59999);
+    EXPECT_TRUE(AgreementTextFromBytes(QByteArray()).isEmpty());
 }
 
 TEST(AgreementTextTest, TheLibrarysTextIsEightBitAndDecodes)
 {
-    const QByteArray resource = devicesetup::agreementResource();
+    const QByteArray resource = devicesetup::AgreementResource();
     ASSERT_FALSE(resource.isEmpty());
     // 8-bit text in the device's code page, not UTF-8: the copyright sign is one byte.
     EXPECT_TRUE(resource.contains('\xA9'));
-    const QString text = agreementTextFromBytes(resource);
+    const QString text = AgreementTextFromBytes(resource);
     EXPECT_EQ(text.size(), resource.size());
     EXPECT_TRUE(text.contains(u"\u00A9 2006 Delcora"));
     EXPECT_TRUE(text.contains(u"\u201Cas is\u201D"));
@@ -61,10 +61,10 @@ TEST(AgreementTextTest, TheLibrarysTextIsEightBitAndDecodes)
 
 TEST(LabelTextTest, BreaksLinesWhereTheDeviceDoes)
 {
-    EXPECT_EQ(labelText(QStringLiteral("a\rb")), QStringLiteral("a\nb"));
-    EXPECT_EQ(labelText(QStringLiteral("a\r\rb")), QStringLiteral("a\n\nb"));
-    EXPECT_EQ(labelText(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
-    EXPECT_EQ(devicesetup::versionText(), QStringLiteral("Vessik 2006\rJan  9 2006"));
+    EXPECT_EQ(LabelText(QStringLiteral("a\rb")), QStringLiteral("a\nb"));
+    EXPECT_EQ(LabelText(QStringLiteral("a\r\rb")), QStringLiteral("a\n\nb"));
+    EXPECT_EQ(LabelText(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+    EXPECT_EQ(devicesetup::VersionText(), QStringLiteral("Vessik 2006\rJan  9 2006"));
 }
 
 } // namespace

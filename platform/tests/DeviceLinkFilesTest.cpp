@@ -1,7 +1,7 @@
 #include "platform/DeviceLinkFiles.h"
 
-#include "DeviceLinkTestDevice.h"
 #include "platform/DeviceLinkFaults.h"
+#include "testsupport/DeviceLinkTestDevice.h"
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "platform/DeviceLink.h"
 
-#include "DeviceLinkTestDevice.h"
+#include "testsupport/DeviceLinkTestDevice.h"
 
 #include <gmock/gmock.h>
 #include <unistd.h>

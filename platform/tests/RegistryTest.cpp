@@ -1,6 +1,6 @@
 #include "platform/Registry.h"
 
-#include "ScopedEnvironment.h"
+#include "testsupport/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/UserSecretProtector.h"
 
-#include "ScopedEnvironment.h"
+#include "testsupport/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/ControlName.h"
+
 #include <QObject>
 #include <QString>
 
 // A dialog control is named by its identifier, "id1024" for 1024, so that tests find it.
 inline QString ControlObjectName(int id)
 {
-    return QStringLiteral("id%1").arg(id);
+    return platform::ControlName(id);
 }
 
 inline void SetControlObjectName(QObject& control, int id)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "DeviceConnection.h"
-#include "DeviceLinkTestDevice.h"
-#include "ScopedEnvironment.h"
 #include "SyncEngine.h"
 #include "SyncPair.h"
 #include "SyncStrings.h"
-#include "walletui/testing/TemporaryRegistry.h"
+#include "testsupport/DeviceLinkTestDevice.h"
+#include "testsupport/ScopedEnvironment.h"
+#include "testsupport/TemporaryRegistry.h"
 
 #include <QDateTime>
 #include <QStringList>

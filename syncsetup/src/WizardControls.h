@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ControlName.h"
 #include "platform/UiPrompts.h"
 
 #include <QLabel>
@@ -62,6 +63,6 @@ ShowWizardMessage(QWidget* owner, const QString& text,
 template <typename Widget>
 Widget* Identified(Widget* widget, int id)
 {
-    widget->setObjectName(QStringLiteral("id%1").arg(id));
+    widget->setObjectName(platform::ControlName(id));
     return widget;
 }

@@ -6,6 +6,7 @@
 #include "RichDocuments.h"
 #include "SheetArt.h"
 #include "WizardControls.h"
+#include "platform/ControlName.h"
 #include "platform/QtDebugTrace.h"
 
 #include <QComboBox>
@@ -84,7 +85,7 @@ QStringList Subfolders(const QString& folder)
 WizardStatePage::WizardStatePage(WizardPageId id, WizardState& state, QWidget* parent)
     : QWizardPage(parent), m_state(state)
 {
-    setObjectName(QStringLiteral("id%1").arg(id));
+    setObjectName(platform::ControlName(id));
 }
 
 QLabel* WizardStatePage::TitleLabel(const QString& text)

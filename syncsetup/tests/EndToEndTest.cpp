@@ -7,6 +7,8 @@
 #include "WizardBinding.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/ModalDialogScript.h"
+#include "testsupport/WaitUntil.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DlgPassword1.h"
@@ -14,7 +16,6 @@
 #include "walletui/WalletHolder.h"
 #include "walletui/testing/AgentReport.h"
 #include "walletui/testing/DialogSteps.h"
-#include "walletui/testing/ModalDialogScript.h"
 #include "walletui/testing/PrivateProgramEnvironment.h"
 #include "walletui/testing/TestWalletFile.h"
 
@@ -62,7 +63,7 @@ protected:
         QAction* fileAction = bar->actions().constFirst();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileAction).center());
         QMenu* fileMenu = fileAction->menu();
-        ASSERT_TRUE(QTest::qWaitFor([fileMenu] { return fileMenu->isVisible(); }, 10000));
+        ASSERT_TRUE(testsupport::WaitUntil([fileMenu] { return fileMenu->isVisible(); }, 10000));
         QAction* wizard = nullptr;
         for (QAction* action : fileMenu->actions()) {
             if (action->data().toInt() == kSynchronizeWalletCommand) {
@@ -132,7 +133,7 @@ TEST_F(DesktopWizardTest, TheMovedWalletIsTheOneOpenAfterTheWizard)
     });
     m_dialogs.Then<CDlgPassword1>(TypePassword(QStringLiteral("secret")));
     ClickSynchronizationWizard(*app.MainFrame());
-    ASSERT_TRUE(QTest::qWaitFor([] { return OpenWalletPath() != u""; }, 10000));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return OpenWalletPath() != u""; }, 10000));
 
     EXPECT_EQ(m_dialogs.Shown(), (QStringList{"CDlgPassword1", "QWizard", "CDlgPassword1"}))
         << "the wizard, then the login of the moved wallet";

@@ -4,12 +4,12 @@
 #include "CallerBuffer.h"
 #include "PalvaneExports.h"
 #include "PalvaneTestSupport.h"
-#include "WizardBinding.h"
 #include "WizardPages.h"
 #include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
+#include "syncsetup/PalvaneContract.h"
+#include "testsupport/ModalDialogScript.h"
 #include "walletui/ControlIds.h"
-#include "walletui/testing/ModalDialogScript.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "CallerBuffer.h"
 #include "WizardTestSupport.h"
-#include "walletui/testing/ModalDialogScript.h"
+#include "testsupport/ModalDialogScript.h"
 
 #include <QTreeWidget>
 #include <QWizard>

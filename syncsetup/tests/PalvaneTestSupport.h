@@ -3,9 +3,9 @@
 // Partnerships seeded into a registry of the test's own, and folders to synchronize, for the
 // wizard's tests.
 
-#include "../../platform/tests/ScopedEnvironment.h"
 #include "platform/Registry.h"
-#include "walletui/testing/TemporaryRegistry.h"
+#include "testsupport/ScopedEnvironment.h"
+#include "testsupport/TemporaryRegistry.h"
 
 #include <QDir>
 #include <QFile>

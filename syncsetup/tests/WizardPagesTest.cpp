@@ -4,8 +4,8 @@
 #include "RichDocuments.h"
 #include "WizardControls.h"
 #include "WizardTestSupport.h"
+#include "testsupport/ModalDialogScript.h"
 #include "walletui/ControlIds.h"
-#include "walletui/testing/ModalDialogScript.h"
 
 #include <QComboBox>
 #include <QDateTime>

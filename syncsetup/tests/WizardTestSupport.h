@@ -9,6 +9,7 @@
 #include "WizardPages.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/UrlOpener.h"
+#include "testsupport/Controls.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -18,7 +19,7 @@
 template <typename Widget>
 Widget* Control(QWidget* parent, int id)
 {
-    return parent->findChild<Widget*>(QStringLiteral("id%1").arg(id));
+    return testsupport::FindControl<Widget>(*parent, id);
 }
 
 class WizardTest : public ::testing::Test

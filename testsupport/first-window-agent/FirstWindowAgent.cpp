@@ -13,11 +13,13 @@ namespace {
 void ReportAndEnd(const QWidgetList& shown)
 {
     QFile report(qEnvironmentVariable("VESSIK_AGENT_REPORT"));
-    if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         std::_Exit(3);
+    }
     QByteArrayList names;
-    for (const QWidget* window : shown)
+    for (const QWidget* window : shown) {
         names << window->metaObject()->className();
+    }
     report.write("windows=" + names.join(',') + '\n');
     report.close();
     // Ending here leaves the program's own shutdown out of a test of its start.
@@ -26,17 +28,20 @@ void ReportAndEnd(const QWidgetList& shown)
 
 void StartAgent()
 {
-    if (qgetenv("VESSIK_AGENT") != "first-window")
+    if (qgetenv("VESSIK_AGENT") != "first-window") {
         return;
+    }
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [] {
         QWidgetList shown;
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible())
+            if (window->isVisible()) {
                 shown << window;
+            }
         }
-        if (!shown.isEmpty())
+        if (!shown.isEmpty()) {
             ReportAndEnd(shown);
+        }
     });
     poll->start(50);
 }

@@ -8,7 +8,7 @@ constexpr char16_t kSetupLibrary[] = u"libMorvath.so";
 
 DeviceInstaller::DeviceInstaller() : m_library(kSetupLibrary) {}
 
-SetupOutcome DeviceInstaller::install(QWidget* device, const QString& folder) const
+SetupOutcome DeviceInstaller::Install(QWidget* device, const QString& folder) const
 {
     auto* init = m_library.function<InstallInitFunction>("Install_Init");
     auto* exit = m_library.function<InstallExitFunction>("Install_Exit");
@@ -24,7 +24,7 @@ SetupOutcome DeviceInstaller::install(QWidget* device, const QString& folder) co
     return SetupOutcome::Installed;
 }
 
-SetupOutcome DeviceInstaller::uninstall(QWidget* device, const QString& folder) const
+SetupOutcome DeviceInstaller::Uninstall(QWidget* device, const QString& folder) const
 {
     auto* init = m_library.function<UninstallInitFunction>("Uninstall_Init");
     auto* exit = m_library.function<UninstallExitFunction>("Uninstall_Exit");

@@ -21,8 +21,8 @@ class DeviceInstaller
 public:
     DeviceInstaller();
 
-    SetupOutcome install(QWidget* device, const QString& folder) const;
-    SetupOutcome uninstall(QWidget* device, const QString& folder) const;
+    [[nodiscard]] SetupOutcome Install(QWidget* device, const QString& folder) const;
+    [[nodiscard]] SetupOutcome Uninstall(QWidget* device, const QString& folder) const;
 
 private:
     platform::OutsideLibrary m_library;

@@ -11,7 +11,7 @@ constexpr int kStandardSmallIcon = 16;
 constexpr int kLargestSide = 4096;
 constexpr int kLargestDpi = 960;
 
-DeviceScreen screenOf(int width, int height, int dpi)
+DeviceScreen ScreenOf(int width, int height, int dpi)
 {
     return {QSize(width, height), dpi, kStandardSmallIcon * dpi / kStandardDpi};
 }
@@ -19,16 +19,16 @@ DeviceScreen screenOf(int width, int height, int dpi)
 std::optional<DeviceScreen> namedScreen(const QString& name)
 {
     if (name == u"qvga") {
-        return screenOf(240, 320, 96);
+        return ScreenOf(240, 320, 96);
     }
     if (name == u"vga") {
-        return screenOf(480, 640, 192);
+        return ScreenOf(480, 640, 192);
     }
     if (name == u"landscape") {
-        return screenOf(320, 240, 96);
+        return ScreenOf(320, 240, 96);
     }
     if (name == u"square") {
-        return screenOf(240, 240, 96);
+        return ScreenOf(240, 240, 96);
     }
     static const QRegularExpression measured(QStringLiteral("^(\\d{1,4})x(\\d{1,4})@(\\d{1,3})$"));
     const QRegularExpressionMatch match = measured.match(name);
@@ -42,12 +42,12 @@ std::optional<DeviceScreen> namedScreen(const QString& name)
         dpi > kLargestDpi) {
         return std::nullopt;
     }
-    return screenOf(width, height, dpi);
+    return ScreenOf(width, height, dpi);
 }
 
 } // namespace
 
-std::optional<DeviceScreen> deviceScreenFor(const QString& profile, QString* error)
+std::optional<DeviceScreen> DeviceScreenFor(const QString& profile, QString* error)
 {
     if (std::optional<DeviceScreen> screen = namedScreen(profile)) {
         return screen;

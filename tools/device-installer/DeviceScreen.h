@@ -16,4 +16,4 @@ struct DeviceScreen
 };
 
 // None, with the reason in error, when the name is unknown or the file unreadable.
-std::optional<DeviceScreen> deviceScreenFor(const QString& profile, QString* error);
+[[nodiscard]] std::optional<DeviceScreen> DeviceScreenFor(const QString& profile, QString* error);

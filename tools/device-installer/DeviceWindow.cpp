@@ -21,7 +21,7 @@ DeviceWindow::DeviceWindow(const DeviceScreen& screen, const QString& profileNam
     layout->addWidget(status);
 }
 
-void DeviceWindow::whenOnScreen(std::function<void()> action)
+void DeviceWindow::WhenOnScreen(std::function<void()> action)
 {
     m_onScreen = std::move(action);
     (void)winId(); // only the native window it creates matters

@@ -14,7 +14,7 @@ public:
 
     // Runs the action once, after the window has reached the host's screen (a window
     // manager has placed it), so the windows it shows are placed inside the device's screen.
-    void whenOnScreen(std::function<void()> action);
+    void WhenOnScreen(std::function<void()> action);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

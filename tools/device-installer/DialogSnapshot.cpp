@@ -9,11 +9,11 @@ constexpr int kPollMilliseconds = 20;
 
 DialogSnapshot::DialogSnapshot(QString pngPath) : m_pngPath(std::move(pngPath))
 {
-    connect(&m_timer, &QTimer::timeout, this, &DialogSnapshot::poll);
+    connect(&m_timer, &QTimer::timeout, this, &DialogSnapshot::Poll);
     m_timer.start(kPollMilliseconds);
 }
 
-void DialogSnapshot::poll()
+void DialogSnapshot::Poll()
 {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || !dialog->isVisible()) {

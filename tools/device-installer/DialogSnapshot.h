@@ -12,10 +12,10 @@ public:
     explicit DialogSnapshot(QString pngPath);
 
     // False until a picture was saved.
-    bool saved() const { return m_saved; }
+    [[nodiscard]] bool Saved() const { return m_saved; }
 
 private:
-    void poll();
+    void Poll();
 
     QString m_pngPath;
     QTimer m_timer;

@@ -25,7 +25,7 @@ enum ExitCode
     ExitNoSnapshot = 4,
 };
 
-int exitCodeOf(SetupOutcome outcome)
+int ExitCodeOf(SetupOutcome outcome)
 {
     switch (outcome) {
     case SetupOutcome::Installed:
@@ -39,7 +39,7 @@ int exitCodeOf(SetupOutcome outcome)
     return ExitNoLibrary;
 }
 
-const char* reportOf(SetupOutcome outcome)
+const char* ReportOf(SetupOutcome outcome)
 {
     switch (outcome) {
     case SetupOutcome::Installed:
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
 
     QString error;
     const QString profile = parser.value(device);
-    const std::optional<DeviceScreen> screen = deviceScreenFor(profile, &error);
+    const std::optional<DeviceScreen> screen = DeviceScreenFor(profile, &error);
     if (!screen) {
         std::fprintf(stderr, "vessik-device-setup: %s\n", qPrintable(error));
         return ExitUsage;
@@ -105,13 +105,13 @@ int main(int argc, char** argv)
 
     const DeviceInstaller installer;
     int exitCode = ExitDone;
-    window.whenOnScreen([&] {
+    window.WhenOnScreen([&] {
         const SetupOutcome outcome = parser.isSet(uninstall)
-                                         ? installer.uninstall(&window, parser.value(folder))
-                                         : installer.install(&window, parser.value(folder));
-        std::printf("vessik-device-setup: %s\n", reportOf(outcome));
-        exitCode = exitCodeOf(outcome);
-        if (snapshot && !snapshot->saved()) {
+                                         ? installer.Uninstall(&window, parser.value(folder))
+                                         : installer.Install(&window, parser.value(folder));
+        std::printf("vessik-device-setup: %s\n", ReportOf(outcome));
+        exitCode = ExitCodeOf(outcome);
+        if (snapshot && !snapshot->Saved()) {
             std::fprintf(stderr, "vessik-device-setup: no picture was saved\n");
             exitCode = ExitNoSnapshot;
         }

@@ -1,10 +1,5 @@
 #include "walletui/ControlIds.h"
 
-QString ControlName(int id)
-{
-    return QStringLiteral("id%1").arg(id);
-}
-
 void SetControlId(QWidget* control, int id)
 {
     control->setObjectName(ControlName(id));

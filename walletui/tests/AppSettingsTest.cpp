@@ -2,8 +2,8 @@
 
 #include "platform/Registry.h"
 #include "platform/ScreenMetrics.h"
+#include "testsupport/TemporaryRegistry.h"
 #include "walletui/ProgramFolder.h"
-#include "walletui/testing/TemporaryRegistry.h"
 
 #include <functional>
 #include <gtest/gtest.h>

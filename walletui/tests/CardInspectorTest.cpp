@@ -1,6 +1,7 @@
 #include "walletui/CardInspector.h"
 
 #include "DeviceTestScreen.h"
+#include "platform/ControlName.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/WalletText.h"
@@ -201,8 +202,7 @@ TEST_P(RowLayoutTest, ViewModeShowsTheNameAndTheFilledFieldsInTemplateOrder)
     const int m = inspector.GetMargin();
     for (int row = 0; row < inspector.GetRowCount(); ++row) {
         CCustomEdit* edit = test.Edit(row);
-        EXPECT_EQ(edit->objectName(),
-                  QStringLiteral("id%1").arg(CardInspectorControl::ValueEdit(row)));
+        EXPECT_EQ(edit->objectName(), platform::ControlName(CardInspectorControl::ValueEdit(row)));
         EXPECT_TRUE(edit->isReadOnly());
         EXPECT_FALSE(edit->IsEditMode());
         EXPECT_EQ(inspector.GetLabel(row)->y(), LabelTop(GetParam(), row, h, m)) << row;

@@ -4,6 +4,7 @@
 #include "brennic/Field.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/UrlOpener.h"
+#include "testsupport/TemporaryRegistry.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DlgZoomEdit.h"
@@ -11,7 +12,6 @@
 #include "walletui/FieldFormatting.h"
 #include "walletui/NotesEdit.h"
 #include "walletui/testing/RecordingEditionHooks.h"
-#include "walletui/testing/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,13 +4,13 @@
 #include "IconTestSupport.h"
 #include "brennic/Objects.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/ModalDialogScript.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/CustomImageList.h"
 #include "walletui/IconPickers.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/ItemViewTestWallet.h"
-#include "walletui/testing/ModalDialogScript.h"
 
 #include <QAction>
 #include <QComboBox>

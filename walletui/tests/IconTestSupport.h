@@ -4,8 +4,8 @@
 // it, and the settings the image lists read.
 
 #include "platform/ScreenMetrics.h"
+#include "testsupport/TemporaryRegistry.h"
 #include "walletui/AppSettings.h"
-#include "walletui/testing/TemporaryRegistry.h"
 
 #include <QByteArray>
 #include <QColor>

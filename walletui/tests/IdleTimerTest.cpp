@@ -1,10 +1,10 @@
 #include "walletui/IdleTimer.h"
 
 #include "platform/Clock.h"
+#include "testsupport/TemporaryRegistry.h"
 #include "walletui/AppSettings.h"
 #include "walletui/Edition.h"
 #include "walletui/testing/RecordingEditionHooks.h"
-#include "walletui/testing/TemporaryRegistry.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,10 +2,10 @@
 
 #include "DeviceTestScreen.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/ModalDialogScript.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/Edition.h"
-#include "walletui/testing/ModalDialogScript.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,8 @@
 #include "walletui/testing/PrivateProgramEnvironment.h"
 
-#include "../../platform/tests/ScopedEnvironment.h"
 #include "platform/SingleInstance.h"
+#include "testsupport/ScopedEnvironment.h"
+#include "testsupport/WaitUntil.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST_P(SilentCopyTest, TheFailureSaysHowTheProgramEndedAndWhatItWrote)
     QProcess copy;
     programs.Start(copy, kShell, {QStringLiteral("-c"), GetParam().script});
     copy.setReadChannel(QProcess::StandardError);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return copy.bytesAvailable() > 0; }, 30000));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return copy.bytesAvailable() > 0; }, 30000));
     // The wait ends as soon as the copy has; the timeout is for the copy that goes on.
     const ::testing::AssertionResult listening = programs.AwaitListening(copy, 2000);
     EXPECT_FALSE(listening);

@@ -3,9 +3,9 @@
 #include "brennic/DataLayer.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
+#include "testsupport/TemporaryRegistry.h"
 #include "walletui/Edition.h"
 #include "walletui/WalletText.h"
-#include "walletui/testing/TemporaryRegistry.h"
 
 #include <QDateTime>
 #include <QDir>

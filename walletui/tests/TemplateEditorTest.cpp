@@ -1,5 +1,6 @@
 #include "brennic/Objects.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/ModalDialogScript.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/DlgField.h"
@@ -12,7 +13,6 @@
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
 #include "walletui/testing/ItemViewTestWallet.h"
-#include "walletui/testing/ModalDialogScript.h"
 
 #include <QAction>
 #include <QComboBox>

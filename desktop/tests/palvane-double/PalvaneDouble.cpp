@@ -9,7 +9,7 @@
 //                               "LaunchPalvane <path> open|closed", closed when the process had
 //                               no descriptor on the wallet file during the call
 
-#include "WizardBinding.h"
+#include "syncsetup/PalvaneContract.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "CommandIds.h"
 #include "DlgOptions.h"
 #include "MainFramePanes.h"
-#include "ProgramAgent.h"
+#include "testsupport/ProgramAgent.h"
 #include "walletui/ControlIds.h"
 #include "walletui/PasswordDialog.h"
 

@@ -11,7 +11,7 @@
 // What it did and saw goes to the file VESSIK_AGENT_REPORT.
 
 #include "CommandIds.h"
-#include "ProgramAgent.h"
+#include "testsupport/ProgramAgent.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DlgPasswordType.h"
 #include "walletui/PasswordDialog.h"

@@ -11,11 +11,11 @@
 #include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/TemporaryRegistry.h"
 #include "walletui/AppSettings.h"
 #include "walletui/Edition.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/ItemViewTestWallet.h"
-#include "walletui/testing/TemporaryRegistry.h"
 
 #include <QApplication>
 #include <QIcon>

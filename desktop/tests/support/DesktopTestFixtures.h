@@ -6,9 +6,9 @@
 #include "platform/OutsideLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/TemporaryRegistry.h"
 #include "walletui/Edition.h"
 #include "walletui/testing/ItemViewTestWallet.h"
-#include "walletui/testing/TemporaryRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,18 +5,19 @@
 #include "DeviceCommandIds.h"
 #include "DeviceProfile.h"
 #include "MainFrame.h"
-#include "ScreenPlacementCheck.h"
 #include "VessikApp.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UiPrompts.h"
+#include "testsupport/ModalDialogScript.h"
+#include "testsupport/ScreenPlacementCheck.h"
+#include "testsupport/TemporaryRegistry.h"
+#include "testsupport/WaitUntil.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/DlgPassword1.h"
 #include "walletui/DlgPasswordType.h"
 #include "walletui/DlgStartup.h"
 #include "walletui/IconPickers.h"
 #include "walletui/testing/DialogSteps.h"
-#include "walletui/testing/ModalDialogScript.h"
-#include "walletui/testing/TemporaryRegistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,7 +62,7 @@ protected:
     void ExpectPlaced(QWidget& window, ScreenFit fit, const char* kind)
     {
         const bool fits =
-            QTest::qWaitFor([&] { return FitsOnScreen(window, Screen(), fit); }, kSettleMs);
+            testsupport::WaitUntil([&] { return FitsOnScreen(window, Screen(), fit); }, kSettleMs);
         const QString report =
             QStringLiteral("%1 %2 (%3): frame %4 on screen %5")
                 .arg(Device(), QLatin1String(kind), QLatin1String(window.metaObject()->className()),
@@ -96,7 +97,7 @@ protected:
         m_dialogs.Then<CDlgStartup>([this](CDlgStartup& dialog) {
             if (HasWindowManager()) {
                 // The window manager has taken the device window before anything is checked.
-                EXPECT_TRUE(QTest::qWaitFor(
+                EXPECT_TRUE(testsupport::WaitUntil(
                     [this] {
                         const CMainFrame& frame = *m_app->MainFrame();
                         return frame.frameGeometry().top() < frame.geometry().top();
@@ -132,7 +133,7 @@ protected:
     {
         QTimer::singleShot(0, [this, kind] {
             QWidget* popup = nullptr;
-            EXPECT_TRUE(QTest::qWaitFor(
+            EXPECT_TRUE(testsupport::WaitUntil(
                 [&popup] { return (popup = QApplication::activePopupWidget()) != nullptr; },
                 kSettleMs));
             if (popup != nullptr) {

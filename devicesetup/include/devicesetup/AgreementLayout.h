@@ -26,6 +26,6 @@ struct AgreementLayout
 // The layout for a work area given by its right and bottom coordinates: x + width and
 // y + height (one more than QRect::right() and QRect::bottom()). VGA screens (right 640, or
 // right 480 with bottom 640 or 480) get every value doubled.
-AgreementLayout agreementLayoutFor(int right, int bottom);
+AgreementLayout AgreementLayoutFor(int right, int bottom);
 
 } // namespace devicesetup

@@ -13,9 +13,9 @@ inline constexpr char16_t FormerEditionValue[] = u"Instl";
 
 // Instl read as a 32-bit little-endian number, whatever its type, is 1. A value of more
 // than four bytes, or a key or value that cannot be read, counts as absent.
-bool formerEditionInstalled(const platform::Registry& device);
+[[nodiscard]] bool FormerEditionInstalled(const platform::Registry& device);
 
 // Deletes the key with everything beneath it; a missing key or a failure is ignored.
-void removeFormerEditionKey(const platform::Registry& device);
+void RemoveFormerEditionKey(const platform::Registry& device);
 
 } // namespace devicesetup

@@ -6,9 +6,9 @@
 namespace devicesetup {
 
 // The product logo (bitmap 111): a wallet with a padlock, side pixels long.
-QPixmap logoPicture(int side);
+QPixmap LogoPicture(int side);
 
 // The rule under the dialog header (bitmap 114), fading from colour to nothing.
-QPixmap rulePicture(const QSize& size, const QColor& color);
+QPixmap RulePicture(const QSize& size, const QColor& color);
 
 } // namespace devicesetup

@@ -24,7 +24,7 @@ enum ControlId : int
 
 // The work area of the device the dialogs cover: the parent's window in its own coordinates
 // (the installer's window is the device screen), else the available area of the host screen.
-QRect deviceWorkArea(const QWidget* parent);
+QRect DeviceWorkArea(const QWidget* parent);
 
 // A full-screen setup dialog: it covers the device's work area and follows it when the
 // device window is resized or the screen changes. The shell's Done command sits in a bar
@@ -41,33 +41,33 @@ public:
     explicit SetupDialog(QWidget* parent);
 
     // The template rectangle in pixels.
-    QRect templateRect(const QRect& dialogUnits) const;
+    QRect TemplateRect(const QRect& dialogUnits) const;
 
 protected:
-    QLabel* addLabel(int id, const QString& text, const QRect& dialogUnits,
+    QLabel* AddLabel(int id, const QString& text, const QRect& dialogUnits,
                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
-    QLabel* addHeader(const QString& text);
-    QLabel* addLogo(const QRect& dialogUnits, Qt::Alignment alignment);
-    QPushButton* addButton(int id, const QString& text, const QRect& dialogUnits);
-    void addRule();
+    QLabel* AddHeader(const QString& text);
+    QLabel* AddLogo(const QRect& dialogUnits, Qt::Alignment alignment);
+    QPushButton* AddButton(int id, const QString& text, const QRect& dialogUnits);
+    void AddRule();
 
     // The shell's Done command.
-    QPushButton* doneButton() const { return m_done; }
+    QPushButton* DoneButton() const { return m_done; }
 
     // Lays the controls out for the current work area; the completion dialog keeps its
     // template positions.
-    virtual void layOut() {}
+    virtual void LayOut() {}
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void coverWorkArea();
-    void placeDoneBar();
+    void CoverWorkArea();
+    void PlaceDoneBar();
     // The dialog moved to another screen (a settings change on the device).
-    void followScreen(QScreen* screen);
-    void watchScreen(QScreen* screen);
+    void FollowScreen(QScreen* screen);
+    void WatchScreen(QScreen* screen);
 
     QFont m_dialogFont;
     QFont m_headerFont;
@@ -88,7 +88,7 @@ public:
     explicit AgreementDialog(QWidget* parent);
 
 protected:
-    void layOut() override;
+    void LayOut() override;
 
 private:
     QPlainTextEdit* m_text = nullptr;

@@ -33,19 +33,20 @@ extern "C" {
 
 // Before the files are copied: stops while the former maker's edition is on the device,
 // otherwise shows the licence agreement; accepting it continues.
-codeINSTALL_INIT Install_Init(QWidget* parent, int firstCall, int previouslyInstalled,
-                              const char16_t* installFolder);
+[[nodiscard]] codeINSTALL_INIT Install_Init(QWidget* parent, int firstCall, int previouslyInstalled,
+                                            const char16_t* installFolder);
 
 // After the files are copied: removes the former edition's key and shows the completion
 // dialog.
-codeINSTALL_EXIT Install_Exit(QWidget* parent, const char16_t* installFolder,
-                              std::uint16_t failedFolders, std::uint16_t failedFiles,
-                              std::uint16_t failedRegistryKeys, std::uint16_t failedRegistryValues,
-                              std::uint16_t failedShortcuts);
+[[nodiscard]] codeINSTALL_EXIT Install_Exit(QWidget* parent, const char16_t* installFolder,
+                                            std::uint16_t failedFolders, std::uint16_t failedFiles,
+                                            std::uint16_t failedRegistryKeys,
+                                            std::uint16_t failedRegistryValues,
+                                            std::uint16_t failedShortcuts);
 
-codeUNINSTALL_INIT Uninstall_Init(QWidget* parent, const char16_t* installFolder);
+[[nodiscard]] codeUNINSTALL_INIT Uninstall_Init(QWidget* parent, const char16_t* installFolder);
 
-codeUNINSTALL_EXIT Uninstall_Exit(QWidget* parent);
+[[nodiscard]] codeUNINSTALL_EXIT Uninstall_Exit(QWidget* parent);
 }
 
 // The exports' types, for installers that look them up by name.

@@ -30,16 +30,16 @@ inline constexpr char16_t BuildDate[] = u"Jan  9 2006";
 } // namespace texts
 
 // "Vessik 2006\r" followed by the build date.
-QString versionText();
+QString VersionText();
 
 // The agreement text kept in the library: 8-bit text in the device's code page (Windows-1252).
-QByteArray agreementResource();
+QByteArray AgreementResource();
 
 // The agreement resource's bytes as text. The conversion buffer holds 60000 characters with
 // the terminating zero, so a longer text is cut to 59999 characters rather than lost.
-QString agreementTextFromBytes(const QByteArray& bytes);
+QString AgreementTextFromBytes(const QByteArray& bytes);
 
 // A static control's text as a Qt label shows it: "\r\n" and "\r" break the line.
-QString labelText(QString text);
+QString LabelText(QString text);
 
 } // namespace devicesetup

@@ -1,7 +1,7 @@
 #include "DeviceFileSearch.h"
 
-#include "DeviceLinkTestDevice.h"
 #include "platform/DeviceLink.h"
+#include "testsupport/DeviceLinkTestDevice.h"
 
 #include <gmock/gmock.h>
 #include <unistd.h>

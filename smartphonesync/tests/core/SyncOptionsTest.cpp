@@ -1,6 +1,6 @@
 #include "SyncOptions.h"
 
-#include "walletui/testing/TemporaryRegistry.h"
+#include "testsupport/TemporaryRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "CommandIds.h"
 #include "ControlNames.h"
-#include "DeviceLinkTestDevice.h"
 #include "platform/DeviceLink.h"
+#include "testsupport/DeviceLinkTestDevice.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -9,7 +9,7 @@
 #include "SyncListCtrl.h"
 #include "SyncTestFixture.h"
 #include "platform/ScriptedUiPrompts.h"
-#include "walletui/testing/ModalDialogScript.h"
+#include "testsupport/ModalDialogScript.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "SyncPairWizard.h"
 #include "SyncTestFixture.h"
 #include "platform/ScriptedUiPrompts.h"
-#include "walletui/testing/ModalDialogScript.h"
+#include "testsupport/ModalDialogScript.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 #include "CommandIds.h"
 #include "DuvessaApp.h"
 #include "platform/SingleInstance.h"
+#include "testsupport/WaitUntil.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -85,7 +86,7 @@ TEST_F(ProgramInstanceTest, ASecondStartWakesTheFirstAndEnds)
 
     Start(first);
     ASSERT_TRUE(first.waitForStarted(30'000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(lockFile); }, 30'000))
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return QFileInfo::exists(lockFile); }, 30'000))
         << lockFile.toStdString();
     QProcess second;
     Start(second);
@@ -95,7 +96,7 @@ TEST_F(ProgramInstanceTest, ASecondStartWakesTheFirstAndEnds)
     EXPECT_FALSE(second.readAllStandardError().contains("restore requested"));
 
     QByteArray firstOutput;
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::WaitUntil(
         [&] {
             first.waitForReadyRead(100);
             firstOutput += first.readAllStandardError();

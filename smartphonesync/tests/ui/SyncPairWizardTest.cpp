@@ -4,6 +4,7 @@
 #include "SyncTestFixture.h"
 #include "platform/DeviceLinkFaults.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -48,11 +49,11 @@ protected:
     }
     bool WaitForPage(int id) const
     {
-        return QTest::qWaitFor([&] { return wizard.currentId() == id; }, 30'000);
+        return testsupport::WaitUntil([&] { return wizard.currentId() == id; }, 30'000);
     }
     bool WaitForCopyEnd() const
     {
-        return QTest::qWaitFor(
+        return testsupport::WaitUntil(
             [&] {
                 auto* page = dynamic_cast<CopyPage*>(wizard.currentPage());
                 return page != nullptr && !page->IsCopying();
@@ -258,7 +259,7 @@ TEST_F(SyncPairWizardFaultTest, AnUnplugDuringACopyIsReported)
     faulty.setFault({platform::FileFault::Kind::Unplug, 3 * 8192 + 10, 0});
     scripted.answerMessage(PromptAnswer::Ok);
     Next();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scripted.records().empty(); }, 30'000));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !scripted.records().empty(); }, 30'000));
     ASSERT_TRUE(WaitForCopyEnd());
     EXPECT_EQ(scripted.records().front().text, Line(SyncStringId::CopyFailed));
     EXPECT_EQ(scripted.records().front().caption, "Sync Pair Wizard");

@@ -8,8 +8,8 @@
 
 #include "CommandIds.h"
 #include "DlgFolder.h"
-#include "ProgramAgent.h"
 #include "WizardPages.h"
+#include "testsupport/ProgramAgent.h"
 #include "walletui/ControlIds.h"
 #include "walletui/PasswordDialog.h"
 

@@ -1,9 +1,10 @@
 #include "DeviceInstaller.h"
 
 #include "DeviceSetupFixture.h"
-#include "DialogDriver.h"
 #include "devicesetup/SetupDialogs.h"
 #include "platform/ProgramFolder.h"
+#include "testsupport/Controls.h"
+#include "testsupport/ModalDialogScript.h"
 
 #include <QDialog>
 #include <QImage>
@@ -21,9 +22,11 @@ const QString kFolder = QStringLiteral("\\Program Files\\Vessik 2006");
 const platform::RegValue kInstalledMarker{platform::RegType::Dword,
                                           QByteArray("\x01\x00\x00\x00", 4)};
 
-bool hasControl(const QDialog& dialog, devicesetup::ControlId id)
+using testsupport::ClickButton;
+
+bool HasControl(const QDialog& dialog, devicesetup::ControlId id)
 {
-    return dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(id)) != nullptr;
+    return testsupport::FindControl(dialog, id) != nullptr;
 }
 
 class DeviceInstallerTest : public DeviceSetupFixture
@@ -35,73 +38,69 @@ protected:
 
 TEST_F(DeviceInstallerTest, AcceptedAgreementInstallsAndEndsWithTheCompletion)
 {
-    QWidget& device = useDevice({240, 320});
-    markFormerEdition({platform::RegType::Dword, QByteArray(4, '\0')});
+    QWidget& device = UseDevice({240, 320});
+    MarkFormerEdition({platform::RegType::Dword, QByteArray(4, '\0')});
     QStringList seen;
-    DialogDriver driver;
-    driver
-        .then([&seen](QDialog& dialog) {
-            seen << (hasControl(dialog, devicesetup::IdAgreementText) ? QStringLiteral("agreement")
-                                                                      : QString());
-            clickButton(dialog, kOk);
-        })
-        .then([&seen](QDialog& dialog) {
-            seen << (hasControl(dialog, devicesetup::IdInstalledText) ? QStringLiteral("completion")
-                                                                      : QString());
-            clickButton(dialog, kOk);
-        });
+    ModalDialogScript script;
+    script.Then([&seen](QDialog& dialog) {
+        seen << (HasControl(dialog, devicesetup::IdAgreementText) ? QStringLiteral("agreement")
+                                                                  : QString());
+        ClickButton(dialog, kOk);
+    });
+    script.Then([&seen](QDialog& dialog) {
+        seen << (HasControl(dialog, devicesetup::IdInstalledText) ? QStringLiteral("completion")
+                                                                  : QString());
+        ClickButton(dialog, kOk);
+    });
 
-    EXPECT_EQ(DeviceInstaller().install(&device, kFolder), SetupOutcome::Installed);
+    EXPECT_EQ(DeviceInstaller().Install(&device, kFolder), SetupOutcome::Installed);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("agreement"), QStringLiteral("completion")}));
-    EXPECT_FALSE(formerKeyExists());
+    EXPECT_FALSE(FormerKeyExists());
 }
 
 TEST_F(DeviceInstallerTest, DeclinedAgreementStopsBeforeTheFiles)
 {
-    QWidget& device = useDevice({480, 640}, 192);
-    markFormerEdition({platform::RegType::Dword, QByteArray(4, '\0')});
-    DialogDriver driver;
-    driver.then([](QDialog& dialog) { clickButton(dialog, kCancel); }).then([](QDialog& dialog) {
-        dialog.reject();
-    });
+    QWidget& device = UseDevice({480, 640}, 192);
+    MarkFormerEdition({platform::RegType::Dword, QByteArray(4, '\0')});
+    // Only the agreement: a completion after it would be an unexpected dialog.
+    ModalDialogScript script;
+    script.Then([](QDialog& dialog) { ClickButton(dialog, kCancel); });
 
-    EXPECT_EQ(DeviceInstaller().install(&device, kFolder), SetupOutcome::Cancelled);
-    EXPECT_EQ(driver.shown(), 1);
-    EXPECT_TRUE(formerKeyExists());
+    EXPECT_EQ(DeviceInstaller().Install(&device, kFolder), SetupOutcome::Cancelled);
+    EXPECT_EQ(script.Shown().size(), 1);
+    EXPECT_TRUE(FormerKeyExists());
 }
 
 TEST_F(DeviceInstallerTest, FormerEditionStopsTheInstallation)
 {
-    QWidget& device = useDevice({320, 240});
-    markFormerEdition(kInstalledMarker);
+    QWidget& device = UseDevice({320, 240});
+    MarkFormerEdition(kInstalledMarker);
     m_prompts.answerMessage(platform::PromptAnswer::Ok);
-    DialogDriver driver;
-    driver.then([](QDialog& dialog) { dialog.reject(); });
+    ModalDialogScript script;
 
-    EXPECT_EQ(DeviceInstaller().install(&device, kFolder), SetupOutcome::Cancelled);
-    EXPECT_EQ(driver.shown(), 0);
+    EXPECT_EQ(DeviceInstaller().Install(&device, kFolder), SetupOutcome::Cancelled);
+    EXPECT_TRUE(script.Shown().isEmpty());
     ASSERT_EQ(m_prompts.records().size(), 1U);
     EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Stop);
-    EXPECT_TRUE(formerKeyExists());
+    EXPECT_TRUE(FormerKeyExists());
 }
 
 TEST_F(DeviceInstallerTest, RemovalShowsNothing)
 {
-    QWidget& device = useDevice({240, 240});
-    DialogDriver driver;
-    driver.then([](QDialog& dialog) { dialog.reject(); });
-    EXPECT_EQ(DeviceInstaller().uninstall(&device, kFolder), SetupOutcome::Removed);
-    EXPECT_EQ(driver.shown(), 0);
+    QWidget& device = UseDevice({240, 240});
+    ModalDialogScript script;
+    EXPECT_EQ(DeviceInstaller().Uninstall(&device, kFolder), SetupOutcome::Removed);
+    EXPECT_TRUE(script.Shown().isEmpty());
 }
 
 TEST_F(DeviceInstallerTest, WithoutTheLibraryNothingRuns)
 {
-    QWidget& device = useDevice({240, 320});
+    QWidget& device = UseDevice({240, 320});
     QTemporaryDir emptyFolder;
     platform::ProgramFolder elsewhere(emptyFolder.path());
     const platform::ScopedService<platform::ProgramFolder> useElsewhere(elsewhere);
-    EXPECT_EQ(DeviceInstaller().install(&device, kFolder), SetupOutcome::LibraryMissing);
-    EXPECT_EQ(DeviceInstaller().uninstall(&device, kFolder), SetupOutcome::LibraryMissing);
+    EXPECT_EQ(DeviceInstaller().Install(&device, kFolder), SetupOutcome::LibraryMissing);
+    EXPECT_EQ(DeviceInstaller().Uninstall(&device, kFolder), SetupOutcome::LibraryMissing);
 }
 
 struct ProgramRun
@@ -110,7 +109,7 @@ struct ProgramRun
     QString output;
 };
 
-ProgramRun runInstaller(const QStringList& arguments)
+ProgramRun RunInstaller(const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -138,7 +137,7 @@ TEST_F(DeviceSetupProgramTest, PicturesTheAgreementOnTheProfilesScreen)
         const QString png =
             QDir(folder.path()).filePath(QString::fromLatin1(profile.name) + ".png");
         const ProgramRun run =
-            runInstaller({QStringLiteral("--device=%1").arg(QString::fromLatin1(profile.name)),
+            RunInstaller({QStringLiteral("--device=%1").arg(QString::fromLatin1(profile.name)),
                           QStringLiteral("--screenshot=%1").arg(png)});
         // The picture is taken of the agreement, which is then declined.
         EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
@@ -150,11 +149,11 @@ TEST_F(DeviceSetupProgramTest, PicturesTheAgreementOnTheProfilesScreen)
 
 TEST_F(DeviceSetupProgramTest, FormerEditionStopsTheProgramWithTheMessage)
 {
-    markFormerEdition(kInstalledMarker);
+    MarkFormerEdition(kInstalledMarker);
     QTemporaryDir folder;
     const QString png = QDir(folder.path()).filePath(QStringLiteral("message.png"));
     // The first dialog is then the stop message, not the agreement.
-    const ProgramRun run = runInstaller({QStringLiteral("--screenshot=%1").arg(png)});
+    const ProgramRun run = RunInstaller({QStringLiteral("--screenshot=%1").arg(png)});
     EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("cancelled"))) << run.output.toStdString();
     const QImage picture(png);
@@ -164,16 +163,16 @@ TEST_F(DeviceSetupProgramTest, FormerEditionStopsTheProgramWithTheMessage)
 
 TEST_F(DeviceSetupProgramTest, RemovalGoesAheadWhateverIsOnTheDevice)
 {
-    markFormerEdition(kInstalledMarker);
+    MarkFormerEdition(kInstalledMarker);
     // Removal needs nothing of the library: it goes ahead whatever is on the device.
-    const ProgramRun run = runInstaller({QStringLiteral("--uninstall")});
+    const ProgramRun run = RunInstaller({QStringLiteral("--uninstall")});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("removed")));
 }
 
 TEST_F(DeviceSetupProgramTest, RefusesAnUnknownProfile)
 {
-    const ProgramRun run = runInstaller({QStringLiteral("--device=xga")});
+    const ProgramRun run = RunInstaller({QStringLiteral("--device=xga")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.output.contains(QStringLiteral("xga"))) << run.output.toStdString();
 }

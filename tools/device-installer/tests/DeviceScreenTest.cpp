@@ -25,7 +25,7 @@ class DeviceScreenNameTest : public testing::TestWithParam<ScreenCase>
 TEST_P(DeviceScreenNameTest, NamesAndMeasuresGiveTheScreen)
 {
     QString error;
-    const auto screen = deviceScreenFor(QString::fromLatin1(GetParam().profile), &error);
+    const auto screen = DeviceScreenFor(QString::fromLatin1(GetParam().profile), &error);
     EXPECT_EQ(screen, GetParam().expected);
     EXPECT_EQ(error.isEmpty(), GetParam().expected.has_value());
 }
@@ -60,9 +60,9 @@ protected:
 TEST_F(DeviceProfileFileTest, TakesTheScreenKey)
 {
     QString error;
-    EXPECT_EQ(deviceScreenFor(writeProfile("osMajor=5\nscreen=vga\nroot=/tmp/device\n"), &error),
+    EXPECT_EQ(DeviceScreenFor(writeProfile("osMajor=5\nscreen=vga\nroot=/tmp/device\n"), &error),
               (DeviceScreen{{480, 640}, 192, 32}));
-    EXPECT_EQ(deviceScreenFor(writeProfile("screen=300x400@144\n"), &error),
+    EXPECT_EQ(DeviceScreenFor(writeProfile("screen=300x400@144\n"), &error),
               (DeviceScreen{{300, 400}, 144, 24}));
 }
 
@@ -70,12 +70,12 @@ TEST_F(DeviceProfileFileTest, RefusesAProfileWithoutAUsableScreen)
 {
     for (const QByteArray& content : {QByteArray("osMajor=5\n"), QByteArray("screen=xga\n")}) {
         QString error;
-        EXPECT_FALSE(deviceScreenFor(writeProfile(content), &error)) << content.constData();
+        EXPECT_FALSE(DeviceScreenFor(writeProfile(content), &error)) << content.constData();
         EXPECT_TRUE(error.contains(QStringLiteral("device.ini"))) << error.toStdString();
     }
     QString error;
     EXPECT_FALSE(
-        deviceScreenFor(QDir(m_folder.path()).filePath(QStringLiteral("none.ini")), &error));
+        DeviceScreenFor(QDir(m_folder.path()).filePath(QStringLiteral("none.ini")), &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -1,6 +1,6 @@
 #include "RegistryCommand.h"
 
-#include "walletui/testing/TemporaryRegistry.h"
+#include "testsupport/TemporaryRegistry.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

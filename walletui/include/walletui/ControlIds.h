@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ControlName.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -7,8 +9,7 @@
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
-// The object name of the control with a dialog identifier: "id1014" for 1014.
-QString ControlName(int id);
+using platform::ControlName;
 
 // Gives a control its dialog identifier (its object name).
 void SetControlId(QWidget* control, int id);

@@ -1,5 +1,7 @@
 #include "walletui/testing/PrivateProgramEnvironment.h"
 
+#include "testsupport/WaitUntil.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -88,7 +90,7 @@ bool PrivateProgramEnvironment::IsListening() const
 ::testing::AssertionResult PrivateProgramEnvironment::AwaitListening(QProcess& process,
                                                                      int timeoutMs) const
 {
-    const bool settled = QTest::qWaitFor(
+    const bool settled = testsupport::WaitUntil(
         [&] { return IsListening() || process.state() == QProcess::NotRunning; }, timeoutMs);
     if (settled && IsListening()) {
         return ::testing::AssertionSuccess();
@@ -127,7 +129,7 @@ bool PrivateProgramEnvironment::IsListening() const
                                                                          int timeoutMs)
 {
     QByteArray written;
-    const bool found = QTest::qWaitFor(
+    const bool found = testsupport::WaitUntil(
         [&] {
             written += process.readAllStandardError();
             return written.contains(text);

@@ -7,11 +7,12 @@
 #include "DeviceScreen.h"
 #include "DeviceSetupFixture.h"
 #include "DeviceWindow.h"
-#include "DialogDriver.h"
-#include "ScreenPlacementCheck.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/WindowPlacement.h"
+#include "testsupport/ModalDialogScript.h"
+#include "testsupport/ScreenPlacementCheck.h"
+#include "testsupport/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,7 +38,7 @@ protected:
     {
         QString error;
         const std::optional<DeviceScreen> screen =
-            deviceScreenFor(QString::fromLatin1(GetParam()), &error);
+            DeviceScreenFor(QString::fromLatin1(GetParam()), &error);
         EXPECT_TRUE(screen) << error.toStdString();
         m_screen = screen.value_or(DeviceScreen{QSize(240, 320)});
         m_metrics.emplace(m_screen.dpi, m_screen.dpi, m_screen.smallIconWidth);
@@ -54,18 +55,18 @@ protected:
     SetupOutcome InstallWhenOnScreen()
     {
         std::optional<SetupOutcome> outcome;
-        m_window->whenOnScreen([&] {
+        m_window->WhenOnScreen([&] {
             m_hooksSawTheWindowOnScreen = m_window->windowHandle()->isExposed();
-            outcome = DeviceInstaller().install(&*m_window, kFolder);
+            outcome = DeviceInstaller().Install(&*m_window, kFolder);
         });
-        EXPECT_TRUE(waitUntil([&outcome] { return outcome.has_value(); }));
+        EXPECT_TRUE(testsupport::WaitUntil([&outcome] { return outcome.has_value(); }));
         return outcome.value_or(SetupOutcome::LibraryMissing);
     }
 
     // Waits for the window to settle as it must lie and reports where it lies.
     void ExpectPlaced(QWidget& window, bool cover, const char* kind)
     {
-        const bool placed = waitUntil([&] {
+        const bool placed = testsupport::WaitUntil([&] {
             return FitsOnScreen(window, Screen(), cover ? ScreenFit::Cover : ScreenFit::Centred);
         });
         const QString report =
@@ -112,27 +113,26 @@ protected:
 
 TEST_P(SetupScreenTest, TheSetupDialogsCoverTheScreenAndEndWithItsDone)
 {
-    DialogDriver driver;
-    driver.then([this](QDialog& agreement) { ExpectDoneOnScreen(agreement, "agreement"); })
-        .then([this](QDialog& completion) { ExpectDoneOnScreen(completion, "completion"); });
+    ModalDialogScript script;
+    script.Then([this](QDialog& agreement) { ExpectDoneOnScreen(agreement, "agreement"); });
+    script.Then([this](QDialog& completion) { ExpectDoneOnScreen(completion, "completion"); });
 
     EXPECT_EQ(InstallWhenOnScreen(), SetupOutcome::Installed);
-    EXPECT_EQ(driver.shown(), 2);
+    EXPECT_EQ(script.Shown().size(), 2);
     EXPECT_TRUE(m_hooksSawTheWindowOnScreen);
 }
 
 TEST_P(SetupScreenTest, TheStopMessageIsCentredOnTheScreen)
 {
-    markFormerEdition(kInstalledMarker);
-    DialogDriver driver;
-    driver.then([this](QDialog& message) {
-        ASSERT_NE(qobject_cast<QMessageBox*>(&message), nullptr);
+    MarkFormerEdition(kInstalledMarker);
+    ModalDialogScript script;
+    script.Then<QMessageBox>([this](QMessageBox& message) {
         ExpectPlaced(message, false, "stop");
-        static_cast<QMessageBox&>(message).buttons().constFirst()->click();
+        message.buttons().constFirst()->click();
     });
 
     EXPECT_EQ(InstallWhenOnScreen(), SetupOutcome::Cancelled);
-    EXPECT_EQ(driver.shown(), 1);
+    EXPECT_EQ(script.Shown().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SetupScreenTest,

@@ -5,6 +5,7 @@
 // behind the data layer's back, and a script for the context menus the controls pop up.
 
 #include "brennic/DataLayer.h"
+#include "testsupport/WaitUntil.h"
 #include "walletui/ItemCommandRules.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/TestProgramServices.h"
@@ -149,7 +150,7 @@ public:
 
     bool Wait()
     {
-        return QTest::qWaitFor([this] { return m_shown; }, 5000);
+        return testsupport::WaitUntil([this] { return m_shown; }, 5000);
     }
 
 private:

@@ -5,6 +5,8 @@
 // what it did and saw to a report of "name=value" lines. It knows the program only by class
 // and control names, as a user knows it by what is on the screen.
 
+#include "testsupport/Controls.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -42,7 +44,7 @@ protected:
     template <typename Control>
     static Control* FindControl(const QWidget& parent, int id)
     {
-        return parent.findChild<Control*>(QStringLiteral("id%1").arg(id));
+        return testsupport::FindControl<Control>(parent, id);
     }
 
     // The visible main window once it shows an open wallet.
@@ -51,8 +53,9 @@ protected:
         for (QWidget* window : QApplication::topLevelWidgets()) {
             auto* frame = qobject_cast<QMainWindow*>(window);
             if (frame != nullptr && frame->isVisible() &&
-                frame->windowTitle().contains(QLatin1String(".vk2")))
+                frame->windowTitle().contains(QLatin1String(".vk2"))) {
                 return frame;
+            }
         }
         return nullptr;
     }

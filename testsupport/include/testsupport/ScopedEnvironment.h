@@ -13,15 +13,15 @@ public:
         if (qEnvironmentVariableIsSet(name)) {
             m_previous = qgetenv(name);
         }
-        apply(value);
+        Apply(value);
     }
-    ~ScopedEnvironment() { apply(m_previous); }
+    ~ScopedEnvironment() { Apply(m_previous); }
 
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
-    void apply(const std::optional<QByteArray>& value) const
+    void Apply(const std::optional<QByteArray>& value) const
     {
         if (value) {
             qputenv(m_name, *value);

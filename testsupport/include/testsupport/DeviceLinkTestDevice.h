@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/UniqueFd.h"
+#include "testsupport/ScopedEnvironment.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -19,11 +20,8 @@
 class TestDevice
 {
 public:
-    TestDevice()
+    TestDevice() : m_useProfile("DUVESSA_DEVICE", QFile::encodeName(profilePath()))
     {
-        if (qEnvironmentVariableIsSet("DUVESSA_DEVICE")) {
-            m_previous = qgetenv("DUVESSA_DEVICE");
-        }
         QDir(m_folder.path()).mkpath(QStringLiteral("root"));
         m_settings = {{"connected", "1"},
                       {"id", "2a0f33c1"},
@@ -32,15 +30,6 @@ public:
                       {"oemInfo", "Delcora SP-200"},
                       {"root", "root"}};
         writeProfile();
-        qputenv("DUVESSA_DEVICE", QFile::encodeName(profilePath()));
-    }
-    ~TestDevice()
-    {
-        if (m_previous) {
-            qputenv("DUVESSA_DEVICE", *m_previous);
-        } else {
-            qunsetenv("DUVESSA_DEVICE");
-        }
     }
     TestDevice(const TestDevice&) = delete;
     TestDevice& operator=(const TestDevice&) = delete;
@@ -123,7 +112,7 @@ private:
 
     QTemporaryDir m_folder;
     QMap<QString, QString> m_settings;
-    std::optional<QByteArray> m_previous;
+    ScopedEnvironment m_useProfile;
 };
 
 // Holds a shared advisory lock on a file, as a wallet program does while the wallet is open.

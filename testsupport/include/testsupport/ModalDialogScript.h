@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 class ModalDialogScript : public QObject
 {
@@ -25,9 +26,10 @@ public:
         EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " scripted dialogs were never shown";
     }
 
-    // The next dialog must be a Dialog; the step acts on it (and usually closes it).
-    template <typename Dialog>
-    void Then(std::function<void(Dialog&)> step)
+    // The next dialog must be a Dialog (any dialog unless named); the step acts on it (and
+    // usually closes it).
+    template <typename Dialog = QDialog>
+    void Then(std::type_identity_t<std::function<void(Dialog&)>> step)
     {
         m_steps.push_back([step = std::move(step)](QDialog& shown) {
             auto* dialog = qobject_cast<Dialog*>(&shown);
