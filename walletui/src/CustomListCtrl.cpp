@@ -11,6 +11,7 @@
 #include "walletui/WalletHolder.h"
 #include "walletui/WindowHelpers.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -98,7 +99,9 @@ public:
         if (found != m_sizes.constEnd()) {
             return *found;
         }
-        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        // The plain measure of the item's options, prepared above already.
+        const QStyle* style = view.style != nullptr ? view.style : QApplication::style();
+        const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &item, {}, item.widget);
         m_sizes.insert(measure, size);
         return size;
     }
