@@ -103,7 +103,25 @@ void DesktopTreeReload_Wallet(benchmark::State& state)
     ReloadTree(state, Edition::Desktop);
 }
 
-// The desktop card list showing every card of the wallet as one card set, in an arrangement.
+// A shown desktop card list showing every card of the wallet as one card set, in an
+// arrangement.
+void ShowAllCards(benchmark::State& state, CurrentBenchWallet& wallet, CCustomListCtrl& list,
+                  ListViewStyle style)
+{
+    CCardList cards;
+    if (wallet.layer().Load(&cards, 1, 0) != 1) {
+        state.SkipWithError("load failed");
+    }
+    list.ResetList();
+    SetListViewStyle(&list, style);
+    list.ShowCards(cards);
+    LayOutAndPaint();
+    if (list.count() != CardCount(state)) {
+        state.SkipWithError("wrong card count");
+    }
+}
+
+// The cards shown again in the same list, as a click on the category shown does.
 void ShowCardsArranged(benchmark::State& state, ListViewStyle style)
 {
     const ScopedEdition desktop(Edition::Desktop);
@@ -112,17 +130,20 @@ void ShowCardsArranged(benchmark::State& state, ListViewStyle style)
     list.resize(350, 400);
     list.show();
     for (auto _ : state) {
-        CCardList cards;
-        if (wallet.layer().Load(&cards, 1, 0) != 1) {
-            state.SkipWithError("load failed");
-        }
-        list.ResetList();
-        SetListViewStyle(&list, style);
-        list.ShowCards(cards);
-        LayOutAndPaint();
-        if (list.count() != CardCount(state)) {
-            state.SkipWithError("wrong card count");
-        }
+        ShowAllCards(state, wallet, list, style);
+    }
+}
+
+// The cards shown for the first time, in a new list that has measured no name yet.
+void CardListIconFirst_Wallet(benchmark::State& state)
+{
+    const ScopedEdition desktop(Edition::Desktop);
+    CurrentBenchWallet wallet(TheBenchWallet(CardCount(state)).path);
+    for (auto _ : state) {
+        CCustomListCtrl list;
+        list.resize(350, 400);
+        list.show();
+        ShowAllCards(state, wallet, list, ListViewStyle::Icon);
     }
 }
 
@@ -345,6 +366,7 @@ int main(int argc, char** argv)
     RegisterPair("DeviceTreeReload", DeviceTreeReload_Wallet, DeviceTreeReload_Floor);
     RegisterPair("DesktopTreeReload", DesktopTreeReload_Wallet, DesktopTreeReload_Floor);
     RegisterPair("CardListIcon", CardListIcon_Wallet, ListShowCards_Floor);
+    RegisterPair("CardListIconFirst", CardListIconFirst_Wallet, ListShowCards_Floor);
     RegisterPair("CardListSmallIcon", CardListSmallIcon_Wallet, ListShowCards_Floor);
     RegisterPair("CardListList", CardListList_Wallet, ListShowCards_Floor);
     RegisterPair("CardListReport", CardListReport_Wallet, ListShowCards_Floor);

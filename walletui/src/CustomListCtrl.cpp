@@ -11,9 +11,11 @@
 #include "walletui/WalletHolder.h"
 #include "walletui/WindowHelpers.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -68,6 +70,113 @@ public:
 private:
     CItemData m_record;
     QString m_text;
+};
+
+// The items' sizes, each name measured once. The flowing arrangements size every item by
+// its name, and each layout (a fill, another arrangement, a wider list) would shape every
+// name's text again. A size is reused only for the same text, font and picture size under the
+// same view options, which is all that the plain measure reads, so every item stays exactly
+// as large as a plain list makes it.
+class CCustomListCtrl::MeasuredSizes : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.data(Qt::SizeHintRole).isValid()) {
+            return QStyledItemDelegate::sizeHint(option, index);
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const ViewOptions view = ViewOptionsOf(item);
+        if (view != m_view || m_sizes.size() >= kMostRemembered) {
+            Forget();
+            m_view = view;
+        }
+        const Measure measure{item.text, FontIndex(item.font), item.decorationSize, item.features};
+        const auto found = m_sizes.constFind(measure);
+        if (found != m_sizes.constEnd()) {
+            return *found;
+        }
+        // The plain measure of the item's options, prepared above already.
+        const QStyle* style = view.style != nullptr ? view.style : QApplication::style();
+        const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &item, {}, item.widget);
+        m_sizes.insert(measure, size);
+        return size;
+    }
+
+    // Drops every size: names of a wallet are not kept once it is no longer shown.
+    void Forget() const
+    {
+        m_sizes.clear();
+        m_fonts.clear();
+    }
+
+private:
+    // A bound on the sizes remembered, far above the cards a wallet shows at once.
+    static constexpr qsizetype kMostRemembered = 200000;
+
+    // What a size depends on beside the item's own text, font, picture size and features.
+    struct ViewOptions
+    {
+        const QStyle* style = nullptr;
+        QStyleOptionViewItem::Position decorationPosition = QStyleOptionViewItem::Left;
+        Qt::Alignment decorationAlignment;
+        Qt::Alignment displayAlignment;
+        Qt::TextElideMode elideMode = Qt::ElideNone;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        // Only wrapped text depends on the item's room.
+        int wrapWidth = -1;
+
+        bool operator==(const ViewOptions&) const = default;
+    };
+
+    struct Measure
+    {
+        QString text;
+        int font = 0;
+        QSize decoration;
+        QStyleOptionViewItem::ViewItemFeatures features;
+
+        bool operator==(const Measure& other) const
+        {
+            return font == other.font && decoration == other.decoration &&
+                   features == other.features && text == other.text;
+        }
+        friend size_t qHash(const Measure& measure, size_t seed = 0)
+        {
+            return qHashMulti(seed, measure.text, measure.font, measure.decoration.width(),
+                              measure.decoration.height(), measure.features.toInt());
+        }
+    };
+
+    static ViewOptions ViewOptionsOf(const QStyleOptionViewItem& item)
+    {
+        const bool wraps = item.features.testFlag(QStyleOptionViewItem::WrapText);
+        return {item.widget != nullptr ? item.widget->style() : nullptr,
+                item.decorationPosition,
+                item.decorationAlignment,
+                item.displayAlignment,
+                item.textElideMode,
+                item.direction,
+                wraps ? item.rect.width() : -1};
+    }
+
+    // Lists use a few fonts (cards and bold categories): each gets a small number.
+    int FontIndex(const QFont& font) const
+    {
+        const qsizetype index = m_fonts.indexOf(font);
+        if (index >= 0) {
+            return static_cast<int>(index);
+        }
+        m_fonts.append(font);
+        return static_cast<int>(m_fonts.size() - 1);
+    }
+
+    mutable ViewOptions m_view;
+    mutable QList<QFont> m_fonts;
+    mutable QHash<Measure, QSize> m_sizes;
 };
 
 // A fill of many items: redrawing off, no item selected one by one, icons and fonts reused.
@@ -125,8 +234,9 @@ private:
 
 CCustomListCtrl::CCustomListCtrl(QWidget* parent)
     : QListWidget(parent), m_showsCategories(IsDeviceEdition()),
-      m_icons(std::make_unique<ItemIcons>())
+      m_icons(std::make_unique<ItemIcons>()), m_sizes(new MeasuredSizes(this))
 {
+    setItemDelegate(m_sizes);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(true);
     new TapAndHold(*viewport(), [this](QPoint position) { OnTapAndHold(position); });
@@ -191,6 +301,11 @@ void CCustomListCtrl::ShowCards(const CCardList& cards)
 void CCustomListCtrl::ResetList()
 {
     clear();
+    const CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr || wallet != m_measuredWallet) {
+        m_sizes->Forget();
+        m_measuredWallet = wallet;
+    }
     const bool smallIcons = SmallIconsChosen();
     m_icons->Create(!smallIcons);
     setIconSize(m_icons->IconSize());

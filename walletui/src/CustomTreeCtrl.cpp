@@ -42,13 +42,29 @@ public:
 
     CItemData& Record() { return m_record; }
 
+    // The text is kept aside as well: sorting thousands of items reads it often.
+    void setData(int column, int role, const QVariant& value) override
+    {
+        QTreeWidgetItem::setData(column, role, value);
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            m_text = value.toString();
+        }
+    }
+
     bool operator<(const QTreeWidgetItem& other) const override
     {
-        return SortsBefore(text(0), other.text(0));
+        return SortsBefore(m_text, TextOf(other));
+    }
+
+    static QString TextOf(const QTreeWidgetItem& item)
+    {
+        return item.type() == kItemType ? static_cast<const RecordTreeItem&>(item).m_text
+                                        : item.text(0);
     }
 
 private:
     CItemData m_record;
+    QString m_text;
 };
 
 // Each text is read and folded once, not again for every comparison.
@@ -57,7 +73,7 @@ void SortByText(QList<QTreeWidgetItem*>& items)
     QStringList texts;
     texts.reserve(items.size());
     for (const QTreeWidgetItem* item : items) {
-        texts.append(item->text(0));
+        texts.append(RecordTreeItem::TextOf(*item));
     }
     QList<QTreeWidgetItem*> sorted;
     sorted.reserve(items.size());

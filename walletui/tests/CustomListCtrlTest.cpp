@@ -7,6 +7,7 @@
 #include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QContextMenuEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -458,3 +459,150 @@ TEST_F(CustomListCtrlTest, IconsFollowTheSmallIconsSetting)
 }
 
 } // namespace
+
+// The look of the flowing arrangements: each item where, and as large as, a plain list of the
+// same items in the same arrangement puts it, so names wrap and elide exactly as such a list
+// shows them; the same after a rename, a new text size and a narrower list.
+class CardListLookTest : public CustomListCtrlTest,
+                         public testing::WithParamInterface<ListViewStyle>
+{
+protected:
+    // A plain list holding copies of the list's items, in its order, arrangement, fonts,
+    // icon size, size, current item and selection.
+    static std::unique_ptr<QListWidget> PlainCopy(const CCustomListCtrl& list)
+    {
+        auto plain = std::make_unique<QListWidget>();
+        // Neither list draws a focus frame.
+        plain->setFocusPolicy(Qt::NoFocus);
+        plain->setAttribute(Qt::WA_ShowWithoutActivating);
+        plain->setFont(list.font());
+        SetListViewStyle(plain.get(), GetListViewStyle(list));
+        plain->setIconSize(list.iconSize());
+        plain->resize(list.size());
+        for (int row = 0; row < list.count(); ++row) {
+            plain->addItem(new QListWidgetItem(*list.item(row)));
+        }
+        plain->setCurrentRow(list.currentRow(), QItemSelectionModel::NoUpdate);
+        for (int row = 0; row < list.count(); ++row) {
+            plain->item(row)->setSelected(list.item(row)->isSelected());
+        }
+        plain->show();
+        return plain;
+    }
+
+    static QImage Drawn(QWidget& viewport)
+    {
+        return viewport.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // The smallest rectangle holding every pixel in which the pictures differ.
+    static QRect DifferingArea(const QImage& left, const QImage& right)
+    {
+        if (left.size() != right.size()) {
+            return left.rect().united(right.rect());
+        }
+        QRect area;
+        for (int y = 0; y < left.height(); ++y) {
+            for (int x = 0; x < left.width(); ++x) {
+                if (left.pixel(x, y) != right.pixel(x, y)) {
+                    area = area.united(QRect(x, y, 1, 1));
+                }
+            }
+        }
+        return area;
+    }
+
+    static std::string Describe(const QRect& rect)
+    {
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(rect.x())
+            .arg(rect.y())
+            .arg(rect.width())
+            .arg(rect.height())
+            .toStdString();
+    }
+
+    static void ExpectSameLook(CCustomListCtrl& list)
+    {
+        list.clearFocus();
+        const auto plain = PlainCopy(list);
+        QApplication::processEvents();
+        ASSERT_EQ(plain->count(), list.count());
+        for (int row = 0; row < list.count(); ++row) {
+            EXPECT_EQ(Describe(list.visualItemRect(list.item(row))),
+                      Describe(plain->visualItemRect(plain->item(row))))
+                << "row " << row << ": " << list.item(row)->text().toStdString();
+        }
+        EXPECT_EQ(list.horizontalScrollBar()->maximum(), plain->horizontalScrollBar()->maximum());
+        EXPECT_EQ(list.verticalScrollBar()->maximum(), plain->verticalScrollBar()->maximum());
+        EXPECT_EQ(Describe(DifferingArea(Drawn(*list.viewport()), Drawn(*plain->viewport()))),
+                  Describe(QRect()));
+    }
+};
+
+TEST_P(CardListLookTest, ItemsSitAndDrawAsInAPlainListOfTheSameArrangement)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    wallet.AddCategory(QStringLiteral("A sub-category with a long bold name"), home);
+    wallet.AddCategory(QStringLiteral("Tax"), home);
+    const QStringList names = {
+        QStringLiteral("A"),
+        QStringLiteral("Bank"),
+        QStringLiteral("Card number 12345"),
+        QStringLiteral("A name of many words that is far wider than any column of the list"),
+        QStringLiteral("Onesinglewordfarwiderthanthelistcanshowinitswholelength"),
+        QStringLiteral("Stra\u00dfe \u00c4pfel \u03a3\u03af\u03c3\u03c5\u03c6\u03bf\u03c2"),
+        QStringLiteral("Two\nlines"),
+        QString(),
+    };
+    for (const QString& name : names) {
+        wallet.AddCard(name, home);
+    }
+    for (int n = 0; n < 40; ++n) {
+        wallet.AddCard(QStringLiteral("Card %1").arg(n * 7919), home);
+    }
+    auto list = MakeList();
+    list->ResetList();
+    SetListViewStyle(list.get(), GetParam());
+    list->ShowCategory(home);
+    QApplication::processEvents();
+    {
+        SCOPED_TRACE("step 1");
+        ExpectSameLook(*list);
+    }
+
+    // A name that changes takes its new size at the next layout, and on the next fill.
+    list->item(0)->setText(QStringLiteral("A now much longer name than it was before"));
+    list->doItemsLayout();
+    {
+        SCOPED_TRACE("step 2");
+        ExpectSameLook(*list);
+    }
+    list->ShowCategory(home);
+    QApplication::processEvents();
+    {
+        SCOPED_TRACE("step 3");
+        ExpectSameLook(*list);
+    }
+
+    // Larger text, then a narrower list.
+    QFont larger = list->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    list->setFont(larger);
+    QApplication::processEvents();
+    {
+        SCOPED_TRACE("step 4");
+        ExpectSameLook(*list);
+    }
+    list->resize(list->width() / 2, list->height());
+    list->doItemsLayout();
+    {
+        SCOPED_TRACE("step 5");
+        ExpectSameLook(*list);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FlowingArrangements, CardListLookTest,
+                         testing::Values(ListViewStyle::Icon, ListViewStyle::SmallIcon,
+                                         ListViewStyle::List));

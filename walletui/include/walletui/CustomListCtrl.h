@@ -10,6 +10,7 @@
 class CCard;
 class CCardList;
 class CCategory;
+class CDataLayer;
 class ItemIcons;
 class QMenu;
 
@@ -116,6 +117,7 @@ private:
     void RefreshItemFonts();
     class RecordListItem;
     class BulkFill;
+    class MeasuredSizes;
 
     void InsertItemWithData(RecordListItem* item);
     // The lowest selected row; -1 when nothing is selected.
@@ -129,5 +131,9 @@ private:
     CardSet m_cardSet = CardSetCategory;
     BulkFill* m_fill = nullptr;
     std::unique_ptr<ItemIcons> m_icons;
+    // Owned by the list as its item delegate.
+    MeasuredSizes* m_sizes;
+    // The wallet whose names the sizes were measured for.
+    const CDataLayer* m_measuredWallet = nullptr;
     CommandRules m_commandRules = [](int) { return CommandLook{}; };
 };
