@@ -83,8 +83,9 @@ void CCardsView::Refresh()
 
 void CCardsView::OnDblClkCardList()
 {
-    if (m_list.GetSelectedType() == CItemData::TypeCard)
+    if (m_list.GetSelectedType() == CItemData::TypeCard) {
         emit editCardRequested(m_list.GetSelectedId());
+    }
 }
 
 void CCardsView::paintEvent(QPaintEvent*)

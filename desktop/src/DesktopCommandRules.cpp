@@ -32,8 +32,9 @@ bool CategoryOrCardSelected(const CommandState& state)
 // Delete and Edit Selected: the item views' selection, or the templates view's.
 bool CanActOnSelection(const CommandState& state)
 {
-    if (!state.itemViewsPresent)
+    if (!state.itemViewsPresent) {
         return false;
+    }
     return OnCategoriesPage(state) ? CategoryOrCardSelected(state) : state.templateSelected;
 }
 
@@ -77,8 +78,9 @@ CommandLook Checked(bool checked)
 CommandLook FavoriteLook(const CommandState& state)
 {
     const bool card = OnCategoriesPage(state) && SelectedItemIs(state, CItemData::TypeCard);
-    if (!card)
+    if (!card) {
         return Enabled(false);
+    }
     return CommandLook{.enabled = true,
                        .text = LoadResString(state.selectedFavorite ? kRemoveFromFavoritesText
                                                                     : kAddToFavoritesText)};

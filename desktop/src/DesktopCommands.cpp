@@ -128,8 +128,9 @@ QList<int> DesktopCommands::ToolBarLayout()
 QMenu* DesktopCommands::CreateBarsMenu(QWidget* parent) const
 {
     auto* menu = new QMenu(parent);
-    for (const int bar : {CommandId::MenuBar, CommandId::ToolBar, CommandId::StatusBar})
+    for (const int bar : {CommandId::MenuBar, CommandId::ToolBar, CommandId::StatusBar}) {
         menu->addAction(Action(bar));
+    }
     return menu;
 }
 
@@ -182,17 +183,20 @@ void DesktopCommands::CreateMenuBar()
                 // The accelerators work whichever bars show.
                 m_frame.addAction(action);
             }
-            if (command.iconId != ProgramIconId::None)
+            if (command.iconId != ProgramIconId::None) {
                 action->setIcon(ProgramIcon(command.iconId));
-            if (command.separatorAfter)
+            }
+            if (command.separatorAfter) {
                 menu->addSeparator();
+            }
         }
     }
     GroupAsRadioItems({CommandId::CategoriesPage, CommandId::TemplatesPage});
     GroupAsRadioItems({CommandId::LargeIcons, CommandId::SmallIcons});
     ConnectHandlers();
-    for (QMenu* menu : bar->findChildren<QMenu*>())
+    for (QMenu* menu : bar->findChildren<QMenu*>()) {
         QObject::connect(menu, &QMenu::aboutToShow, [this] { UpdateCommandStates(); });
+    }
     ShowRecentFiles({});
 }
 
@@ -200,8 +204,9 @@ void DesktopCommands::ShowRecentFiles(const QStringList& entries)
 {
     qDeleteAll(m_recentFileActions);
     m_recentFileActions.clear();
-    if (m_fileMenu == nullptr)
+    if (m_fileMenu == nullptr) {
         return;
+    }
     for (int i = 0; i < entries.size(); ++i) {
         const QString path = entries[i];
         auto* action = new QAction(
@@ -265,8 +270,9 @@ void DesktopCommands::ConnectHandlers()
     handle(LargeIcons, idHandler(&CMainFrame::OnViewIconSize));
     handle(SmallIcons, idHandler(&CMainFrame::OnViewIconSize));
     for (const int link : {VessikOnTheWeb, CheckForUpgrade, UsingCustomIcons,
-                           FrequentlyAskedQuestions, TechnicalSupport})
+                           FrequentlyAskedQuestions, TechnicalSupport}) {
         handle(link, idHandler(&CMainFrame::OnHelpLink));
+    }
     handle(MenuBar, [this](int) {
         QMenuBar* bar = m_frame.menuBar();
         bar->setVisible(bar->isHidden());
@@ -296,12 +302,15 @@ void DesktopCommands::ConnectHandlers()
 CommandFocus FocusedItemView(const CMainFrame& frame)
 {
     const QWidget* focused = frame.focusWidget();
-    if (focused == nullptr)
+    if (focused == nullptr) {
         return CommandFocus::None;
-    if (focused == &frame.Categories().Tree())
+    }
+    if (focused == &frame.Categories().Tree()) {
         return CommandFocus::CategoryTree;
-    if (frame.CardsView() != nullptr && focused == &frame.CardsView()->List())
+    }
+    if (frame.CardsView() != nullptr && focused == &frame.CardsView()->List()) {
         return CommandFocus::CardList;
+    }
     return CommandFocus::None;
 }
 
@@ -339,8 +348,9 @@ CommandState DesktopCommands::StateFor(CommandFocus view) const
         state.selectedFavorite = item->IsFavorite();
     }
     CCardsView* cards = m_frame.CardsView();
-    if (cards != nullptr)
+    if (cards != nullptr) {
         state.listCategoryId = cards->List().GetCategoryId();
+    }
     state.itemViewsPresent = cards != nullptr || m_frame.TemplatesView() != nullptr;
     state.templateSelected =
         m_frame.TemplatesView() != nullptr && m_frame.TemplatesView()->HasSelection();
@@ -358,8 +368,9 @@ CommandState DesktopCommands::StateFor(CommandFocus view) const
 void DesktopCommands::UpdateCommandStates()
 {
     QList<QAction*> ruled;
-    for (const int id : std::as_const(m_ruled))
+    for (const int id : std::as_const(m_ruled)) {
         ruled.append(Action(id));
+    }
     const CommandState state = CurrentState();
     ApplyCommandRules(ruled, [&state](int id) { return CommandLookFor(id, state); });
 }
@@ -395,12 +406,14 @@ void DesktopCommands::WatchItemView(const QAbstractItemView& view)
 void DesktopCommands::WatchMiddlePane()
 {
     QAbstractItemView* pane = nullptr;
-    if (m_frame.CardsView() != nullptr)
+    if (m_frame.CardsView() != nullptr) {
         pane = &m_frame.CardsView()->List();
-    else if (m_frame.TemplatesView() != nullptr)
+    } else if (m_frame.TemplatesView() != nullptr) {
         pane = &m_frame.TemplatesView()->List();
-    if (pane == nullptr || m_watchedPane == pane)
+    }
+    if (pane == nullptr || m_watchedPane == pane) {
         return;
+    }
     m_watchedPane = pane;
     WatchItemView(*pane);
 }
@@ -411,10 +424,11 @@ void DesktopCommands::CreateToolBar()
     m_toolBar->setObjectName(platform::ControlName(CommandId::ToolBar));
     m_toolBar->setIconSize(QSize(16, 16));
     for (const int id : ToolBarLayout()) {
-        if (id == 0)
+        if (id == 0) {
             m_toolBar->addSeparator();
-        else
+        } else {
             m_toolBar->addAction(Action(id));
+        }
     }
     ConnectBarToggle(CommandId::ToolBar, *m_toolBar);
 }

@@ -34,8 +34,9 @@ QString ElideMiddle(const QString& text, int maxLength)
 QString DesktopRecentFileList::ShortenedPath(const QString& path, int maxLength)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (shown.size() <= maxLength)
+    if (shown.size() <= maxLength) {
         return shown;
+    }
     const QChar separator = QDir::separator();
     QStringList parts = shown.split(separator);
     const QString fileName = parts.takeLast();
@@ -44,12 +45,14 @@ QString DesktopRecentFileList::ShortenedPath(const QString& path, int maxLength)
         parts.size() > 1 ? parts[0] + separator + parts[1] + separator : QString();
     QString tail = fileName;
     // With no folder between the first one and the file, only the file name can be shortened.
-    if (parts.size() <= 2 || start.size() + kEllipsis.size() + 1 + tail.size() > maxLength)
+    if (parts.size() <= 2 || start.size() + kEllipsis.size() + 1 + tail.size() > maxLength) {
         return fileName.size() <= maxLength ? fileName : ElideMiddle(fileName, maxLength);
+    }
     for (qsizetype i = parts.size() - 1; i >= 2; --i) {
         const QString longer = parts[i] + separator + tail;
-        if (start.size() + kEllipsis.size() + 1 + longer.size() > maxLength)
+        if (start.size() + kEllipsis.size() + 1 + longer.size() > maxLength) {
             break;
+        }
         tail = longer;
     }
     return start + kEllipsis + separator + tail;
@@ -60,40 +63,46 @@ DesktopRecentFileList::DesktopRecentFileList()
     const platform::Registry registry = EditionRegistry(Edition::Desktop);
     platform::RegKey key;
     if (key.open(registry.root(platform::RegRoot::CurrentUser), kListKey) !=
-        platform::RegResult::Ok)
+        platform::RegResult::Ok) {
         return;
+    }
     for (int i = 0; i < kMaxEntries; ++i) {
         QString path;
-        if (key.queryString(EntryName(i), path) == platform::RegResult::Ok && !path.isEmpty())
+        if (key.queryString(EntryName(i), path) == platform::RegResult::Ok && !path.isEmpty()) {
             m_entries.append(path);
+        }
     }
 }
 
 void DesktopRecentFileList::Add(const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     const QString canonical = CanonicalWalletPath(path);
     m_entries.removeAll(canonical);
     m_entries.prepend(canonical);
-    while (m_entries.size() > kMaxEntries)
+    while (m_entries.size() > kMaxEntries) {
         m_entries.removeLast();
+    }
     Save();
     emit changed();
 }
 
 void DesktopRecentFileList::Remove(const QString& path)
 {
-    if (m_entries.removeAll(CanonicalWalletPath(path)) + m_entries.removeAll(path) == 0)
+    if (m_entries.removeAll(CanonicalWalletPath(path)) + m_entries.removeAll(path) == 0) {
         return;
+    }
     Save();
     emit changed();
 }
 
 bool DesktopRecentFileList::ConfirmPresent(const QString& path)
 {
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path)) {
         return true;
+    }
     platform::MessagePrompt prompt;
     prompt.text = LoadResString(kWalletGoneMessage).arg(path);
     prompt.icon = platform::PromptIcon::Warning;
@@ -108,13 +117,15 @@ void DesktopRecentFileList::Save() const
     const platform::Registry registry = EditionRegistry(Edition::Desktop);
     platform::RegKey key;
     if (key.create(registry.root(platform::RegRoot::CurrentUser), kListKey) !=
-        platform::RegResult::Ok)
+        platform::RegResult::Ok) {
         return;
+    }
     // A failed write only shows an older list in the menu next time.
     for (int i = 0; i < kMaxEntries; ++i) {
-        if (i < m_entries.size())
+        if (i < m_entries.size()) {
             (void)key.setString(EntryName(i), m_entries[i]);
-        else
+        } else {
             (void)key.deleteValue(EntryName(i));
+        }
     }
 }

@@ -12,14 +12,17 @@ namespace {
 bool WriteIfChanged(const QString& path, const QByteArray& content)
 {
     QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content) {
         return false;
+    }
     existing.close();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
         return false;
+    }
     file.write(content);
     return file.commit();
 }
@@ -27,8 +30,9 @@ bool WriteIfChanged(const QString& path, const QByteArray& content)
 void StartUpdater(const QString& name, const QString& folder)
 {
     const QString updater = QStandardPaths::findExecutable(name);
-    if (!updater.isEmpty())
+    if (!updater.isEmpty()) {
         QProcess::startDetached(updater, {folder});
+    }
 }
 
 bool DesktopDatabaseNamesEntry(const QString& applicationsFolder)
@@ -71,8 +75,9 @@ QString QuoteExecArgument(const QString& argument)
 {
     QString quoted;
     for (const QChar c : argument) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') {
             quoted += u'\\';
+        }
         quoted += c;
     }
     // A field code starts with "%"; a literal percent sign is doubled.
@@ -87,8 +92,9 @@ QString UserDataHome()
 
 bool RegisterWalletFileType(const QString& programPath, const QString& dataHome)
 {
-    if (dataHome.isEmpty())
+    if (dataHome.isEmpty()) {
         return false;
+    }
     const QString mimeFolder = dataHome + QStringLiteral("/mime");
     const bool mimeWritten = WriteIfChanged(mimeFolder + QStringLiteral("/packages/") +
                                                 QLatin1String(kWalletMimePackageName),
@@ -96,11 +102,13 @@ bool RegisterWalletFileType(const QString& programPath, const QString& dataHome)
     const bool entryWritten = WriteIfChanged(dataHome + QStringLiteral("/applications/") +
                                                  QLatin1String(kDesktopEntryName),
                                              WalletDesktopEntry(programPath));
-    if (mimeWritten)
+    if (mimeWritten) {
         StartUpdater(QStringLiteral("update-mime-database"), mimeFolder);
+    }
     // The desktop finds the program for the type only through the folder's database.
     const QString applications = dataHome + QStringLiteral("/applications");
-    if (entryWritten || !DesktopDatabaseNamesEntry(applications))
+    if (entryWritten || !DesktopDatabaseNamesEntry(applications)) {
         StartUpdater(QStringLiteral("update-desktop-database"), applications);
+    }
     return mimeWritten || entryWritten;
 }

@@ -31,8 +31,9 @@ void CKeyIndicators::Update()
         {kScrollLockId, keys.has_value() && keys->scrollLock},
     };
     for (const auto& [id, on] : lit) {
-        if (auto* label = m_bar.findChild<QLabel*>(platform::ControlName(id)))
+        if (auto* label = m_bar.findChild<QLabel*>(platform::ControlName(id))) {
             label->setEnabled(on);
+        }
     }
 }
 
@@ -41,12 +42,14 @@ bool CKeyIndicators::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (IsLockKey(static_cast<QKeyEvent*>(event)->key()))
+        if (IsLockKey(static_cast<QKeyEvent*>(event)->key())) {
             Update();
+        }
         break;
     case QEvent::ApplicationStateChange:
-        if (watched == qApp && QGuiApplication::applicationState() == Qt::ApplicationActive)
+        if (watched == qApp && QGuiApplication::applicationState() == Qt::ApplicationActive) {
             Update();
+        }
         break;
     default:
         break;

@@ -71,8 +71,9 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_idleTimer.setObjectName(QStringLiteral("timer%1").arg(kIdleTimerId));
     m_idleTimer.setInterval(kIdlePeriodMs);
     connect(&m_idleTimer, &QTimer::timeout, this, [] { CIdleTimer::current().Check(); });
-    if (CAppSettings::current().AutoShutdown)
+    if (CAppSettings::current().AutoShutdown) {
         m_idleTimer.start();
+    }
     CreateClient();
     CreateBars();
     RestoreWindowPlacement();
@@ -90,8 +91,9 @@ void CMainFrame::CreateBars()
     m_commands->CreateToolBar();
     m_commands->CreateStatusBar();
     // Moving through a menu is user activity.
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         connect(menu, &QMenu::hovered, this, [] { RestartIdleCountdown(); });
+    }
 }
 
 void CMainFrame::CreateClient()
@@ -175,8 +177,9 @@ void CMainFrame::RefreshAfterOpen()
                          [this] {
                              m_dlgEasyFind->Tree().SelectList(EasyFindList::FavoriteCards);
                              m_dlgEasyFind->OnSelChangedTree();
-                             if (m_pCardsView->List().count() == 0)
+                             if (m_pCardsView->List().count() == 0) {
                                  return false;
+                             }
                              m_pCardsView->List().setFocus();
                              return true;
                          },
@@ -214,20 +217,23 @@ void CMainFrame::ShowCategory(int categoryId)
 
 void CMainFrame::ShowEasyFindList(EasyFindList list)
 {
-    if (m_pCardsView == nullptr || list == EasyFindList::None)
+    if (m_pCardsView == nullptr || list == EasyFindList::None) {
         return;
+    }
     ClearDetails();
-    if (list == EasyFindList::RecentCards)
+    if (list == EasyFindList::RecentCards) {
         m_pCardsView->ShowRecentCards();
-    else if (list == EasyFindList::FavoriteCards)
+    } else if (list == EasyFindList::FavoriteCards) {
         m_pCardsView->ShowFavoriteCards();
+    }
     ShowFollowedNavigatorSelection();
 }
 
 void CMainFrame::ShowFollowedNavigatorSelection()
 {
-    if (m_pCardsView == nullptr)
+    if (m_pCardsView == nullptr) {
         return;
+    }
     const bool easyFind = m_pCardsView->DisplayMode() != CCustomListCtrl::CardSetCategory;
     m_dlgEasyFind->ShowSelection(easyFind);
     m_dlgCategories->ShowSelection(!easyFind);
@@ -240,12 +246,14 @@ void CMainFrame::ShowCardDetails(int cardId)
         return;
     }
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr)
+    if (wallet == nullptr) {
         return;
+    }
     CCard card;
     card.SetId(cardId);
-    if (wallet->Load(&card, 0) == 0)
+    if (wallet->Load(&card, 0) == 0) {
         return;
+    }
     m_pDetailsView->Inspector().SetWallet(wallet);
     m_pDetailsView->Inspector().ShowCard(&card);
     m_pDetailsView->update();
@@ -257,8 +265,9 @@ void CMainFrame::ShowNotes(const QString& text)
 {
     m_pNotesView->SetText(text);
     if (!text.isEmpty()) {
-        if (m_wndSplitterDetails->IsRowHidden(1))
+        if (m_wndSplitterDetails->IsRowHidden(1)) {
             m_wndSplitterDetails->ShowRow(1);
+        }
     } else if (m_wndSplitterDetails->VisibleCount() > 1) {
         m_wndSplitterDetails->HideRow(1);
     }
@@ -278,8 +287,9 @@ void CMainFrame::ShowTemplatesView()
     delete std::exchange(m_pCardsView, nullptr);
     m_pTemplatesView = new CTemplatesView(m_wndSplitterCards);
     m_wndSplitterCards->insertWidget(0, m_pTemplatesView);
-    if (cardsWidth > 0)
+    if (cardsWidth > 0) {
         CAppSettings::current().CardsViewWidth = quint32(cardsWidth);
+    }
     m_wndSplitterCards->HideColumn(1);
     m_dlgTemplatesCurrView->ApplyIconSize();
     m_pTemplatesView->List().setFocus();
@@ -321,10 +331,11 @@ void CMainFrame::OnNavigatorSelection(int pageIndex)
     const auto page = static_cast<NavigatorPage>(pageIndex);
     RestartIdleCountdown();
     const bool detailsHidden = m_wndSplitterCards->IsColumnHidden(1);
-    if (page == NavigatorPage::Templates && !detailsHidden)
+    if (page == NavigatorPage::Templates && !detailsHidden) {
         ShowTemplatesView();
-    else if (page == NavigatorPage::Categories && detailsHidden)
+    } else if (page == NavigatorPage::Categories && detailsHidden) {
         ShowCardsView();
+    }
 }
 
 void CMainFrame::ActivateFromOtherInstance()
@@ -368,9 +379,10 @@ void CMainFrame::MoveFocusFromEasyFind(bool shift)
 
 void CMainFrame::ApplyTemplatesIconSize(bool smallIcons)
 {
-    if (m_pTemplatesView != nullptr)
+    if (m_pTemplatesView != nullptr) {
         SetListViewStyle(&m_pTemplatesView->List(),
                          smallIcons ? ListViewStyle::SmallIcon : ListViewStyle::Icon);
+    }
 }
 
 void CMainFrame::OnTemplateTask(CDlgTemplateLinks::LinkId task)
@@ -379,8 +391,9 @@ void CMainFrame::OnTemplateTask(CDlgTemplateLinks::LinkId task)
         platform::ShellOpen::open(GetWebLink(CDlgTemplateLinks::kMoreTemplatesWebLink));
         return;
     }
-    if (m_pTemplatesView == nullptr)
+    if (m_pTemplatesView == nullptr) {
         return;
+    }
     switch (task) {
     case CDlgTemplateLinks::LinkNewTemplate:
         m_pTemplatesView->NewTemplate();
@@ -419,8 +432,9 @@ void CMainFrame::OnCommand(int commandId)
 {
     // A context menu may follow a selection the rules have not seen yet.
     m_commands->UpdateCommandStates();
-    if (QAction* action = CommandAction(commandId); action != nullptr && action->isEnabled())
+    if (QAction* action = CommandAction(commandId); action != nullptr && action->isEnabled()) {
         action->trigger();
+    }
 }
 
 QAction* CMainFrame::CommandAction(int commandId) const
@@ -430,17 +444,20 @@ QAction* CMainFrame::CommandAction(int commandId) const
 
 void CMainFrame::SaveLayoutToSettings()
 {
-    if (m_layoutSaved)
+    if (m_layoutSaved) {
         return;
+    }
     m_layoutSaved = true;
     m_idleTimer.stop();
     CAppSettings& settings = CAppSettings::current();
     settings.NavigatorWidth = quint32(m_wndSplitterOuter->PaneSize(0));
     // While the templates view is shown, the card list's width was stored when it went.
-    if (!m_wndSplitterCards->IsColumnHidden(1))
+    if (!m_wndSplitterCards->IsColumnHidden(1)) {
         settings.CardsViewWidth = quint32(m_wndSplitterCards->PaneSize(0));
-    if (!m_wndSplitterDetails->IsRowHidden(1))
+    }
+    if (!m_wndSplitterDetails->IsRowHidden(1)) {
         settings.DetailsViewHeight = quint32(m_wndSplitterDetails->PaneSize(0));
+    }
     settings.NavigatorExpandedCount = qint16(m_wndNavigator->ExpandedCount());
     SaveWindowPlacement();
 }
@@ -453,20 +470,24 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
         return QMainWindow::eventFilter(watched, event);
+    }
     // A click anywhere in this window is user activity, whichever pane it lands on.
-    if (event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::MouseButtonPress) {
         RestartIdleCountdown();
+    }
     // F4 moves between the panes from the one that has the focus; with the focus outside
     // every pane it starts at the first (Shift: the last).
     if (event->type() == QEvent::KeyPress) {
         CSplitterWndEx* splitter =
             CSplitterWndEx::EnclosingSplitter(static_cast<QWidget*>(watched));
-        if (splitter == nullptr || !m_wndSplitterOuter->isAncestorOf(splitter))
+        if (splitter == nullptr || !m_wndSplitterOuter->isAncestorOf(splitter)) {
             splitter = m_wndSplitterOuter;
-        if (splitter->TranslatePaneKey(*static_cast<QKeyEvent*>(event)))
+        }
+        if (splitter->TranslatePaneKey(*static_cast<QKeyEvent*>(event))) {
             return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -474,8 +495,9 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 void CMainFrame::RestoreWindowPlacement()
 {
     const QByteArray placement = LoadWindowPlacement();
-    if (placement.isEmpty() || !restoreGeometry(placement))
+    if (placement.isEmpty() || !restoreGeometry(placement)) {
         resize(1000, 700);
+    }
     restoreState(LoadBarState());
     menuBar()->setVisible(LoadBarShown(CommandId::MenuBar));
     statusBar()->setVisible(LoadBarShown(CommandId::StatusBar));
@@ -515,16 +537,18 @@ QString CMainFrame::LoadRememberedPassword(CDataLayer& layer)
 
 void CMainFrame::SaveRememberedPassword(CDataLayer& layer, const QString& password, bool remember)
 {
-    if (!::SaveRememberedPassword(layer, password, remember))
+    if (!::SaveRememberedPassword(layer, password, remember)) {
         ReportPasswordNotForgotten(this);
+    }
 }
 
 void CMainFrame::ShowWaitText(const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         statusBar()->clearMessage();
-    else
+    } else {
         statusBar()->showMessage(text);
+    }
 }
 
 bool CMainFrame::Sqlite3Upgrade(const QString& walletPath)

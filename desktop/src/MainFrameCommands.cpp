@@ -84,16 +84,18 @@ bool CMainFrame::CanPasteInto(CommandFocus view) const
 {
     const CItemClipboard& clipboard = CItemClipboard::current();
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr)
+    if (wallet == nullptr) {
         return false;
+    }
     switch (view) {
     case CommandFocus::CategoryTree: {
         const CCustomTreeCtrl& tree = m_dlgCategories->Tree();
         return clipboard.CanPaste(*wallet, TreeTargetCategory(tree), tree.GetSelectedType());
     }
     case CommandFocus::CardList: {
-        if (m_pCardsView == nullptr)
+        if (m_pCardsView == nullptr) {
             return false;
+        }
         const CCustomListCtrl& list = m_pCardsView->List();
         return clipboard.CanPaste(*wallet, list.GetCategoryId(), list.GetSelectedType());
     }
@@ -111,21 +113,25 @@ void CMainFrame::OnNewWallet()
 void CMainFrame::OnChangePassword()
 {
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr)
+    if (wallet == nullptr) {
         return;
+    }
     QString newPassword;
     const PasswordChangeResult result = ChangePasswordFlow(
         *wallet,
         [&newPassword](CDataLayer& layer) { return SetPasswordFlow(layer, {}, &newPassword); },
         this);
-    if (result == PasswordChangeResult::Changed && !ReplaceRememberedPassword(*wallet, newPassword))
+    if (result == PasswordChangeResult::Changed &&
+        !ReplaceRememberedPassword(*wallet, newPassword)) {
         ReportPasswordNotForgotten(this);
+    }
 }
 
 void CMainFrame::OnWalletInformation()
 {
-    if (CurrentWallet() == nullptr)
+    if (CurrentWallet() == nullptr) {
         return;
+    }
     CDlgDbInfo dialog(this);
     dialog.exec();
 }
@@ -140,11 +146,13 @@ void CMainFrame::OnSynchronizeWallet()
 void CMainFrame::OnImportExport()
 {
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr)
+    if (wallet == nullptr) {
         return;
+    }
     const IdleCountdownSuspension suspension;
-    if (harbel::DoImportExport(*wallet) != 0)
+    if (harbel::DoImportExport(*wallet) != 0) {
         RefreshAfterOpen();
+    }
 }
 
 void CMainFrame::OnEditCut()
@@ -159,8 +167,9 @@ void CMainFrame::OnEditCopy()
 
 void CMainFrame::OnEditPaste()
 {
-    if (!CanPaste())
+    if (!CanPaste()) {
         return;
+    }
     CItemClipboard& clipboard = CItemClipboard::current();
     CDataLayer& wallet = *CurrentWallet();
     CCustomTreeCtrl& tree = m_dlgCategories->Tree();
@@ -168,66 +177,79 @@ void CMainFrame::OnEditPaste()
                            ? TreeTargetCategory(tree)
                            : m_pCardsView->List().GetCategoryId();
     const std::optional<PastedItem> pasted = PasteHeldItem(clipboard, wallet, target, this);
-    if (!pasted)
+    if (!pasted) {
         return;
+    }
     const CItemData& held = pasted->item;
     const bool moved = pasted->moved;
     CCustomListCtrl* list = m_pCardsView != nullptr ? &m_pCardsView->List() : nullptr;
     if (held.GetType() == CItemData::TypeCategory) {
         CCategory category;
         category.SetId(held.GetId());
-        if (wallet.Load(&category) != 1)
+        if (wallet.Load(&category) != 1) {
             return;
-        if (list != nullptr)
+        }
+        if (list != nullptr) {
             list->AddCategoryItem(category);
+        }
         tree.PasteItem(CItemData::TypeCategory, held.GetId(), category.GetCategoryId());
     } else if (held.GetType() == CItemData::TypeCard) {
         CCard card;
         card.SetId(held.GetId());
-        if (wallet.Load(&card, 1) != 1)
+        if (wallet.Load(&card, 1) != 1) {
             return;
-        if (list != nullptr)
+        }
+        if (list != nullptr) {
             list->AddCardItem(card);
-        if (moved)
+        }
+        if (moved) {
             tree.PasteItem(CItemData::TypeCard, held.GetId(), card.GetCategoryId());
-        else
+        } else {
             tree.AddCardItem(card);
+        }
     }
 }
 
 void CMainFrame::OnDelete()
 {
     if (SelectedNavigatorPage() == NavigatorPage::Templates) {
-        if (m_pTemplatesView != nullptr)
+        if (m_pTemplatesView != nullptr) {
             m_pTemplatesView->DeleteSelected();
+        }
         return;
     }
     const CommandFocus focus = FocusedItemView(*this);
     const CItemData* item = FocusedSelection(*this);
-    if (item == nullptr || item->GetType() == CItemData::TypeNone)
+    if (item == nullptr || item->GetType() == CItemData::TypeNone) {
         return;
+    }
     DeleteCategoryOrCard(item->GetType(), item->GetId());
-    if (focus == CommandFocus::CategoryTree)
+    if (focus == CommandFocus::CategoryTree) {
         m_dlgCategories->Tree().setFocus();
-    else if (m_pCardsView != nullptr)
+    } else if (m_pCardsView != nullptr) {
         m_pCardsView->List().setFocus();
+    }
 }
 
 void CMainFrame::DeleteCategoryOrCard(CItemData::Type type, int id)
 {
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr)
+    if (wallet == nullptr) {
         return;
+    }
     CCustomTreeCtrl& tree = m_dlgCategories->Tree();
     if (type == CItemData::TypeCategory) {
-        if (!ConfirmDelete(type, this))
+        if (!ConfirmDelete(type, this)) {
             return;
+        }
         QTreeWidgetItem* treeItem = tree.FindItem(CItemData::TypeCategory, id);
-        if (treeItem == nullptr || !tree.DeleteFromWallet(treeItem))
+        if (treeItem == nullptr || !tree.DeleteFromWallet(treeItem)) {
             return;
+        }
     } else if (type == CItemData::TypeCard) {
-        if (!ConfirmDelete(type, this) || !DeleteCardFromWallet(*wallet, id, this))
+        if (!ConfirmDelete(type, this) || !DeleteCardFromWallet(*wallet, id, this)) {
             return;
+        }
         tree.RemoveItem(type, id);
     } else {
         return;
@@ -241,34 +263,40 @@ void CMainFrame::OnItemDeleted(CItemData::Type type, int id)
         m_pCardsView->List().RemoveItem(type, id);
         // The recent and favourite card sets may hold cards of the deleted subtree.
         if (type == CItemData::TypeCategory &&
-            m_pCardsView->DisplayMode() != CCustomListCtrl::CardSetCategory)
+            m_pCardsView->DisplayMode() != CCustomListCtrl::CardSetCategory) {
             m_pCardsView->Refresh();
+        }
     }
-    if (CDataLayer* wallet = CurrentWallet())
+    if (CDataLayer* wallet = CurrentWallet()) {
         ForgetDeletedHeldItem(CItemClipboard::current(), *wallet);
+    }
 }
 
 void CMainFrame::OnEditSelected()
 {
     if (SelectedNavigatorPage() == NavigatorPage::Templates) {
-        if (m_pTemplatesView != nullptr)
+        if (m_pTemplatesView != nullptr) {
             m_pTemplatesView->EditSelected();
+        }
         return;
     }
     switch (FocusedItemView(*this)) {
     case CommandFocus::CardList:
-        if (m_pCardsView->List().IsCardSelected())
+        if (m_pCardsView->List().IsCardSelected()) {
             m_pCardsView->OnDblClkCardList();
+        }
         break;
     case CommandFocus::CategoryTree: {
         CDataLayer* wallet = CurrentWallet();
         CCustomTreeCtrl& tree = m_dlgCategories->Tree();
-        if (wallet == nullptr || !tree.IsCategorySelected())
+        if (wallet == nullptr || !tree.IsCategorySelected()) {
             break;
+        }
         CCategory category;
         category.SetId(tree.GetSelectedId());
-        if (wallet->Load(&category) == 1)
+        if (wallet->Load(&category) == 1) {
             EditCategory(category);
+        }
         break;
     }
     case CommandFocus::None:
@@ -281,8 +309,9 @@ void CMainFrame::OnNewCategory()
     int parentId = 0;
     switch (FocusedItemView(*this)) {
     case CommandFocus::CategoryTree:
-        if (m_dlgCategories->Tree().IsCategorySelected())
+        if (m_dlgCategories->Tree().IsCategorySelected()) {
             parentId = m_dlgCategories->Tree().GetSelectedId();
+        }
         break;
     case CommandFocus::CardList:
         parentId = m_pCardsView->List().GetCategoryId();
@@ -292,18 +321,21 @@ void CMainFrame::OnNewCategory()
     }
     CCategory category;
     category.SetCategoryId(parentId);
-    if (EditCategory(category))
+    if (EditCategory(category)) {
         m_dlgCategories->Tree().AddCategoryItem(category);
+    }
 }
 
 bool CMainFrame::EditCategory(CCategory& category)
 {
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr)
+    if (wallet == nullptr) {
         return false;
+    }
     CDlgCategory dialog(category, this);
-    if (dialog.exec() != QDialog::Accepted || category.IsDirty() == 0)
+    if (dialog.exec() != QDialog::Accepted || category.IsDirty() == 0) {
         return false;
+    }
     if (wallet->Save(&category) != 1) {
         ReportFailedWrite(*wallet, this);
         return false;
@@ -317,14 +349,16 @@ bool CMainFrame::EditCategory(CCategory& category)
 void CMainFrame::OnNewCard()
 {
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr)
+    if (wallet == nullptr) {
         return;
+    }
     int categoryId = 0;
     switch (FocusedItemView(*this)) {
     case CommandFocus::CategoryTree: {
         const CCustomTreeCtrl& tree = m_dlgCategories->Tree();
-        if (tree.GetSelectedType() != CItemData::TypeNone)
+        if (tree.GetSelectedType() != CItemData::TypeNone) {
             categoryId = TreeTargetCategory(tree);
+        }
         break;
     }
     case CommandFocus::CardList:
@@ -333,26 +367,31 @@ void CMainFrame::OnNewCard()
     case CommandFocus::None:
         break;
     }
-    if (const std::unique_ptr<CCard> card = PrepareNewCard(*wallet, categoryId, this))
+    if (const std::unique_ptr<CCard> card = PrepareNewCard(*wallet, categoryId, this)) {
         EditCard(*card);
+    }
 }
 
 void CMainFrame::OnToggleFavorite()
 {
     CDataLayer* wallet = CurrentWallet();
     if (wallet == nullptr || m_pCardsView == nullptr ||
-        FocusedItemView(*this) != CommandFocus::CardList)
+        FocusedItemView(*this) != CommandFocus::CardList) {
         return;
+    }
     CCustomListCtrl& list = m_pCardsView->List();
     CItemData* item = list.GetSelectedItemData();
-    if (item == nullptr || item->GetType() != CItemData::TypeCard)
+    if (item == nullptr || item->GetType() != CItemData::TypeCard) {
         return;
+    }
     const bool favorite = !item->IsFavorite();
-    if (wallet->MakeFavorite(item->GetId(), favorite ? 1 : 0) != 1)
+    if (wallet->MakeFavorite(item->GetId(), favorite ? 1 : 0) != 1) {
         return;
+    }
     item->SetFavorite(favorite);
-    if (!favorite && m_pCardsView->DisplayMode() == CCustomListCtrl::CardSetFavorites)
+    if (!favorite && m_pCardsView->DisplayMode() == CCustomListCtrl::CardSetFavorites) {
         list.RemoveItem(CItemData::TypeCard, item->GetId());
+    }
 }
 
 void CMainFrame::OnFind()
@@ -364,8 +403,9 @@ void CMainFrame::OnFind()
 void CMainFrame::OnTogglePasswords()
 {
     CCardInspector& inspector = m_pDetailsView->Inspector();
-    if (inspector.HasCard())
+    if (inspector.HasCard()) {
         inspector.TogglePasswordMasks();
+    }
 }
 
 void CMainFrame::OnViewPage(int commandId)
@@ -379,14 +419,16 @@ void CMainFrame::OnViewIconSize(int commandId)
     CAppSettings& settings = CAppSettings::current();
     const bool small = commandId == CommandId::SmallIcons;
     if (SelectedNavigatorPage() == NavigatorPage::Templates) {
-        if (settings.TemplatesViewSmallIcons == small)
+        if (settings.TemplatesViewSmallIcons == small) {
             return;
+        }
         settings.TemplatesViewSmallIcons = small;
         m_dlgTemplatesCurrView->ApplyIconSize();
         return;
     }
-    if (settings.CardsViewSmallIcons == small)
+    if (settings.CardsViewSmallIcons == small) {
         return;
+    }
     settings.CardsViewSmallIcons = small;
     if (m_pCardsView != nullptr) {
         m_pCardsView->Refresh();
@@ -401,15 +443,17 @@ void CMainFrame::OnPasswordGenerator()
 
 void CMainFrame::OnHelpLink(int commandId)
 {
-    if (const std::optional<int> link = WebLinkOfCommand(commandId))
+    if (const std::optional<int> link = WebLinkOfCommand(commandId)) {
         platform::ShellOpen::open(::GetWebLink(*link));
+    }
 }
 
 void CMainFrame::OnOptions()
 {
     CDlgOptions dialog(this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         StartIdleTimerBySettings();
+    }
 }
 
 void CMainFrame::StartIdleTimerBySettings()
@@ -424,39 +468,46 @@ void CMainFrame::StartIdleTimerBySettings()
 void CMainFrame::EditCardById(int cardId)
 {
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr)
+    if (wallet == nullptr) {
         return;
+    }
     CCard card;
     card.SetId(cardId);
-    if (wallet->Load(&card, 0) != 0)
+    if (wallet->Load(&card, 0) != 0) {
         EditCard(card);
+    }
 }
 
 bool CMainFrame::EditCard(CCard& card)
 {
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr)
+    if (wallet == nullptr) {
         return false;
+    }
     const bool isNew = card.GetId() <= 0;
-    if (!isNew)
+    if (!isNew) {
         RecordViewedCard(*wallet, static_cast<int>(card.GetId()));
+    }
     // A save the wallet refuses is reported and the dialog comes back with the edits, until
     // the card is saved or the user gives up.
     for (;;) {
         CDlgCard dialog(card, this);
-        if (dialog.exec() != QDialog::Accepted || card.IsDirty() == 0)
+        if (dialog.exec() != QDialog::Accepted || card.IsDirty() == 0) {
             return false;
+        }
         bool saved = false;
         {
             const WaitCursor waitCursor;
             saved = wallet->Save(&card) == 1;
         }
-        if (saved)
+        if (saved) {
             break;
+        }
         ReportFailedWrite(*wallet, this, kCardNotSaved);
         // Every further save would be refused the same way.
-        if (WalletChangedElsewhere(*wallet))
+        if (WalletChangedElsewhere(*wallet)) {
             return false;
+        }
     }
     ShowSavedCard(card, isNew);
     return true;
@@ -472,8 +523,9 @@ void CMainFrame::ShowSavedCard(CCard& card, bool isNew)
         } else {
             list.UpdateCardItem(card);
             if (card.IsFavorite() == 0 &&
-                m_pCardsView->DisplayMode() == CCustomListCtrl::CardSetFavorites)
+                m_pCardsView->DisplayMode() == CCustomListCtrl::CardSetFavorites) {
                 list.RemoveItem(CItemData::TypeCard, static_cast<int>(card.GetId()));
+            }
         }
     }
     CCardInspector& inspector = m_pDetailsView->Inspector();

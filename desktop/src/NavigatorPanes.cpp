@@ -33,8 +33,9 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::FocusIn &&
-            static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
             m_apply();
+        }
         return false;
     }
 

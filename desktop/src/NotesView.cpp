@@ -78,8 +78,9 @@ void CNotesView::resizeEvent(QResizeEvent* event)
 
 void CNotesView::OnLinkNotes(const QUrl& url)
 {
-    if (IsOpenableLink(url))
+    if (IsOpenableLink(url)) {
         platform::ShellOpen::open(url.toString(QUrl::FullyEncoded));
+    }
     QTextCursor cursor = m_edit.textCursor();
     cursor.setPosition(0);
     m_edit.setTextCursor(cursor);

@@ -59,8 +59,9 @@ int CPageNavigator::AddPage(const QString& name, const QIcon& icon)
     button->installEventFilter(this);
     m_buttons->addButton(button, index);
     m_names.append(name);
-    if (index == 0)
+    if (index == 0) {
         button->setChecked(true);
+    }
     UpdateButtons();
     return index;
 }
@@ -68,8 +69,9 @@ int CPageNavigator::AddPage(const QString& name, const QIcon& icon)
 void CPageNavigator::AddPane(int page, const QString& caption, QWidget& pane, int fixedHeight)
 {
     QWidget* pageWidget = m_pages->widget(page);
-    if (pageWidget == nullptr)
+    if (pageWidget == nullptr) {
         return;
+    }
     auto* layout = static_cast<QVBoxLayout*>(pageWidget->layout());
     auto* header = new QLabel(caption, pageWidget);
     QFont bold = header->font();
@@ -78,8 +80,9 @@ void CPageNavigator::AddPane(int page, const QString& caption, QWidget& pane, in
     header->setFrameShape(QFrame::StyledPanel);
     header->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(header);
-    if (fixedHeight > 0)
+    if (fixedHeight > 0) {
         pane.setFixedHeight(fixedHeight);
+    }
     layout->addWidget(&pane, fixedHeight > 0 ? 0 : 1);
 }
 
@@ -95,8 +98,9 @@ int CPageNavigator::SelectedPage() const
 
 void CPageNavigator::SelectPage(int page)
 {
-    if (page < 0 || page >= m_pages->count())
+    if (page < 0 || page >= m_pages->count()) {
         return;
+    }
     m_buttons->button(page)->setChecked(true);
     m_pages->setCurrentIndex(page);
     emit selectionChanged(page);
@@ -121,8 +125,9 @@ void CPageNavigator::ShowFewerButtons()
 void CPageNavigator::ChangeExpandedCount(int count)
 {
     const int changed = std::clamp(count, 0, PageCount());
-    if (changed == m_expandedCount)
+    if (changed == m_expandedCount) {
         return;
+    }
     SetExpandedCount(changed);
     emit expandedCountChanged(changed);
 }
@@ -198,9 +203,10 @@ void CPageNavigator::UpdateButtons()
         // Expanded pages stand in the column in page order; the others in the bottom row.
         m_buttonColumn->removeWidget(button);
         m_collapsedRow->removeWidget(button);
-        if (expanded)
+        if (expanded) {
             m_buttonColumn->addWidget(button);
-        else
+        } else {
             m_collapsedRow->insertWidget(m_collapsedRow->count() - 1, button);
+        }
     }
 }

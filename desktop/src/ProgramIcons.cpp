@@ -60,8 +60,9 @@ QString ThemeName(ProgramIconId id)
 
 QIcon ProgramIcon(ProgramIconId id)
 {
-    if (id == ProgramIconId::Program)
+    if (id == ProgramIconId::Program) {
         return ProgramPicture();
+    }
     const QString name = ThemeName(id);
     return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
 }

@@ -10,13 +10,15 @@ namespace {
 // (or hands it to its proxy), else its first visible control that does.
 QWidget* FocusTargetIn(QWidget& pane)
 {
-    if (pane.focusProxy() != nullptr || (pane.focusPolicy() & Qt::TabFocus) != 0)
+    if (pane.focusProxy() != nullptr || (pane.focusPolicy() & Qt::TabFocus) != 0) {
         return &pane;
+    }
     const QList<QWidget*> descendants = pane.findChildren<QWidget*>();
     for (QWidget* widget : descendants) {
         if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isVisibleTo(&pane) &&
-            widget->isEnabled())
+            widget->isEnabled()) {
             return widget;
+        }
     }
     return &pane;
 }
@@ -34,16 +36,18 @@ int CSplitterWndEx::VisibleCount() const
 {
     int visible = 0;
     for (int i = 0; i < count(); ++i) {
-        if (!widget(i)->isHidden())
+        if (!widget(i)->isHidden()) {
             ++visible;
+        }
     }
     return visible;
 }
 
 int CSplitterWndEx::PaneSize(int index) const
 {
-    if (index < 0 || index >= count() || widget(index)->isHidden())
+    if (index < 0 || index >= count() || widget(index)->isHidden()) {
         return 0;
+    }
     return sizes().value(index);
 }
 
@@ -56,45 +60,53 @@ void CSplitterWndEx::SetFirstPaneSize(int size)
 
 void CSplitterWndEx::ApplyFirstPaneSize()
 {
-    if (count() < 2)
+    if (count() < 2) {
         return;
+    }
     QList<int> wanted(count(), 0);
     wanted[0] = m_idealFirstSize;
     // Before the first layout the splitter has no size yet: the panes after the first take
     // whatever it gets.
     const int total = orientation() == Qt::Horizontal ? width() : height();
     const int rest = isVisible() ? std::max(total - m_idealFirstSize - handleWidth(), 1) : 1 << 20;
-    for (int i = 1; i < wanted.size(); ++i)
+    for (int i = 1; i < wanted.size(); ++i) {
         wanted[i] = rest;
+    }
     setSizes(wanted);
 }
 
 void CSplitterWndEx::HidePane(int index)
 {
-    if (index < 0 || index >= count() || widget(index)->isHidden())
+    if (index < 0 || index >= count() || widget(index)->isHidden()) {
         return;
+    }
     int active = -1;
     if (GetActivePane(&active) != nullptr && active == index) {
         int next = NextVisiblePane(index, false);
-        if (next < 0)
+        if (next < 0) {
             next = NextVisiblePane(-1, false);
-        if (next >= 0 && next != index)
+        }
+        if (next >= 0 && next != index) {
             Activate(*widget(next));
+        }
     }
-    if (isVisible())
+    if (isVisible()) {
         m_sizesBeforeHide = sizes();
+    }
     widget(index)->hide();
 }
 
 void CSplitterWndEx::ShowPane(int index)
 {
-    if (index < 0 || index >= count() || !widget(index)->isHidden())
+    if (index < 0 || index >= count() || !widget(index)->isHidden()) {
         return;
+    }
     widget(index)->show();
-    if (m_sizesBeforeHide.size() == count())
+    if (m_sizesBeforeHide.size() == count()) {
         setSizes(m_sizesBeforeHide);
-    else if (m_idealFirstSize > 0)
+    } else if (m_idealFirstSize > 0) {
         ApplyFirstPaneSize();
+    }
 }
 
 bool CSplitterWndEx::IsPaneHidden(int index) const
@@ -106,13 +118,16 @@ QWidget* CSplitterWndEx::GetActivePane(int* index) const
 {
     for (QWidget* widget = QApplication::focusWidget(); widget != nullptr;
          widget = widget->parentWidget()) {
-        if (widget->parentWidget() != this)
+        if (widget->parentWidget() != this) {
             continue;
+        }
         const int found = indexOf(widget);
-        if (found < 0 || widget->isHidden())
+        if (found < 0 || widget->isHidden()) {
             return nullptr;
-        if (index != nullptr)
+        }
+        if (index != nullptr) {
             *index = found;
+        }
         return widget;
     }
     return nullptr;
@@ -121,8 +136,9 @@ QWidget* CSplitterWndEx::GetActivePane(int* index) const
 CSplitterWndEx* CSplitterWndEx::EnclosingSplitter(QWidget* widget)
 {
     for (; widget != nullptr; widget = widget->parentWidget()) {
-        if (auto* splitter = qobject_cast<CSplitterWndEx*>(widget->parentWidget()))
+        if (auto* splitter = qobject_cast<CSplitterWndEx*>(widget->parentWidget())) {
             return splitter;
+        }
     }
     return nullptr;
 }
@@ -130,8 +146,9 @@ CSplitterWndEx* CSplitterWndEx::EnclosingSplitter(QWidget* widget)
 bool CSplitterWndEx::TranslatePaneKey(const QKeyEvent& event)
 {
     if (event.type() != QEvent::KeyPress || event.key() != Qt::Key_F4 ||
-        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0)
+        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) {
         return false;
+    }
     return CyclePanes(event.modifiers().testFlag(Qt::ShiftModifier));
 }
 
@@ -144,16 +161,19 @@ bool CSplitterWndEx::CyclePanes(bool backward)
     } else {
         target = NextVisiblePane(active, backward);
         if (target < 0) {
-            if (auto* outer = qobject_cast<CSplitterWndEx*>(parentWidget()))
+            if (auto* outer = qobject_cast<CSplitterWndEx*>(parentWidget())) {
                 return outer->CyclePanes(backward);
+            }
             target = NextVisiblePane(-1, backward);
         }
     }
-    if (target < 0)
+    if (target < 0) {
         return false;
+    }
     QWidget* pane = widget(target);
-    if (auto* nested = qobject_cast<CSplitterWndEx*>(pane))
+    if (auto* nested = qobject_cast<CSplitterWndEx*>(pane)) {
         return nested->CyclePanes(backward);
+    }
     Activate(*pane);
     return true;
 }
@@ -163,8 +183,9 @@ int CSplitterWndEx::NextVisiblePane(int index, bool backward) const
     const int step = backward ? -1 : 1;
     int i = index >= 0 ? index + step : (backward ? count() - 1 : 0);
     for (; i >= 0 && i < count(); i += step) {
-        if (!widget(i)->isHidden())
+        if (!widget(i)->isHidden()) {
             return i;
+        }
     }
     return -1;
 }

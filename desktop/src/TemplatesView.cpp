@@ -102,8 +102,9 @@ CTemplate* CTemplatesView::LoadSelected()
 {
     CTemplate* selected = m_list.GetSelectedTemplate();
     CDataLayer* wallet = CurrentWallet();
-    if (selected == nullptr || wallet == nullptr)
+    if (selected == nullptr || wallet == nullptr) {
         return nullptr;
+    }
     // A load appends the fields: drop those of an earlier load first.
     selected->GetFields()->Reset();
     return wallet->Load(selected, 0) == 1 ? selected : nullptr;
@@ -112,8 +113,9 @@ CTemplate* CTemplatesView::LoadSelected()
 void CTemplatesView::ShowSaved(OwnedTemplate templ)
 {
     CTemplate* shown = templ.get();
-    if (m_templates->AddTemplate(shown) == 0)
+    if (m_templates->AddTemplate(shown) == 0) {
         return;
+    }
     templ.release();
     m_list.SetPreselected(shown);
     m_list.InsertTemplate(shown);
@@ -123,22 +125,25 @@ void CTemplatesView::ShowSaved(OwnedTemplate templ)
 void CTemplatesView::RemoveSelectedRow()
 {
     const QList<QListWidgetItem*> selected = m_list.selectedItems();
-    if (!selected.isEmpty())
+    if (!selected.isEmpty()) {
         delete m_list.takeItem(m_list.row(selected.front()));
+    }
 }
 
 void CTemplatesView::NewTemplate()
 {
     OwnedTemplate templ(CTemplateList::NewTemplate());
-    if (templ != nullptr && EditTemplate(*templ, this))
+    if (templ != nullptr && EditTemplate(*templ, this)) {
         ShowSaved(std::move(templ));
+    }
 }
 
 void CTemplatesView::EditSelected()
 {
     CTemplate* selected = LoadSelected();
-    if (selected == nullptr || !EditTemplate(*selected, this))
+    if (selected == nullptr || !EditTemplate(*selected, this)) {
         return;
+    }
     RemoveSelectedRow();
     m_list.SetPreselected(selected);
     m_list.InsertTemplate(selected);
@@ -148,32 +153,37 @@ void CTemplatesView::EditSelected()
 void CTemplatesView::DuplicateSelected()
 {
     CTemplate* source = LoadSelected();
-    if (source == nullptr || !AskYesNo(this, kAskDuplicate, platform::PromptIcon::Question))
+    if (source == nullptr || !AskYesNo(this, kAskDuplicate, platform::PromptIcon::Question)) {
         return;
+    }
     const WaitCursor waitCursor;
     OwnedTemplate copy(CTemplateList::NewTemplate());
-    if (copy == nullptr)
+    if (copy == nullptr) {
         return;
+    }
     CopyTemplate(*source, *copy, false);
     CDataLayer& wallet = *CurrentWallet();
-    if (wallet.Save(copy.get()) == 1)
+    if (wallet.Save(copy.get()) == 1) {
         ShowSaved(std::move(copy));
-    else
+    } else {
         ReportFailedWrite(wallet, this);
+    }
 }
 
 void CTemplatesView::DeleteSelected()
 {
     CTemplate* selected = m_list.GetSelectedTemplate();
     CDataLayer* wallet = CurrentWallet();
-    if (selected == nullptr || wallet == nullptr)
+    if (selected == nullptr || wallet == nullptr) {
         return;
+    }
     if (wallet->IsTemplateInUse(selected->GetTemplateId()) == 1) {
         Tell(this, LoadResString(kTemplateInUse), platform::PromptIcon::Information);
         return;
     }
-    if (!AskYesNo(this, kAskDelete, platform::PromptIcon::Warning))
+    if (!AskYesNo(this, kAskDelete, platform::PromptIcon::Warning)) {
         return;
+    }
     if (wallet->DeleteTemplate(selected->GetTemplateId()) != 1) {
         ReportFailedWrite(*wallet, this);
         return;
@@ -189,8 +199,9 @@ void CTemplatesView::ImportFromFile()
     // The library stays loaded until the imported template is saved and announced.
     const harbel::TemplateImport import;
     OwnedTemplate imported(CTemplateList::NewTemplate());
-    if (wallet == nullptr || imported == nullptr || import.Run(*imported) == 0)
+    if (wallet == nullptr || imported == nullptr || import.Run(*imported) == 0) {
         return;
+    }
     if (WalletHolds(*wallet, *imported)) {
         Tell(this, LoadResString(kAlreadyInWallet), platform::PromptIcon::Warning);
         return;
@@ -214,8 +225,9 @@ void CTemplatesView::ImportFromFile()
 
 void CTemplatesView::ExportToFile()
 {
-    if (CTemplate* selected = LoadSelected())
+    if (CTemplate* selected = LoadSelected()) {
         harbel::ExportTemplate(*selected);
+    }
 }
 
 void CTemplatesView::paintEvent(QPaintEvent*)

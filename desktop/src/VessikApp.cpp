@@ -35,8 +35,9 @@ CVessikApp::~CVessikApp()
     // A password copied with a copy button must not outlive the program.
     Services().Secrets().ClearSecret();
     CloseMainFrame();
-    if (CDataLayer* wallet = Services().Holder().Get())
+    if (CDataLayer* wallet = Services().Holder().Get()) {
         PruneRecentCards(*wallet, Settings().MaxRecentCards);
+    }
 }
 
 CMainFrame* CVessikApp::MainFrame() const
@@ -94,8 +95,9 @@ void CVessikApp::ConnectEditionFrame()
     CMainFrame* frame = MainFrame();
     QObject::connect(frame, &CMainFrame::openRecentWalletRequested, frame,
                      [this](const QString& path) {
-                         if (m_recentFiles.ConfirmPresent(path))
+                         if (m_recentFiles.ConfirmPresent(path)) {
                              OpenDocumentFile(path);
+                         }
                      });
     QObject::connect(&m_recentFiles, &DesktopRecentFileList::changed, frame,
                      [this] { MainFrame()->ShowRecentFiles(m_recentFiles.Entries()); });

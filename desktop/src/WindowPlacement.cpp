@@ -20,8 +20,9 @@ void ReadFrameKey(Read&& read)
     const platform::Registry registry = EditionRegistry(Edition::Desktop);
     platform::RegKey key;
     if (key.open(registry.root(platform::RegRoot::CurrentUser), kFrameKey) ==
-        platform::RegResult::Ok)
+        platform::RegResult::Ok) {
         read(key);
+    }
 }
 
 template <typename Write>
@@ -30,8 +31,9 @@ void WriteFrameKey(Write&& write)
     const platform::Registry registry = EditionRegistry(Edition::Desktop);
     platform::RegKey key;
     if (key.create(registry.root(platform::RegRoot::CurrentUser), kFrameKey) ==
-        platform::RegResult::Ok)
+        platform::RegResult::Ok) {
         write(key);
+    }
 }
 
 QByteArray LoadFrameValue(const QString& name)

@@ -13,7 +13,8 @@ int main(int argc, char* argv[])
     QIcon::setFallbackThemeName(QStringLiteral("Tango"));
 
     CVessikApp app;
-    if (!app.InitInstance(QApplication::arguments()))
+    if (!app.InitInstance(QApplication::arguments())) {
         return 0;
+    }
     return QApplication::exec();
 }

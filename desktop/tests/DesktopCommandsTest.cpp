@@ -84,8 +84,9 @@ protected:
         card.SetCategoryId(categoryId);
         card.SetFavorite(favorite ? 1 : 0);
         card.SetTemplateId(ToText(m_templateId));
-        if (favorite)
+        if (favorite) {
             card.SetNotes(u"Branch in town");
+        }
         EXPECT_EQ(m_wallet.Layer().Save(&card), 1);
         return static_cast<int>(card.GetId());
     }
@@ -251,10 +252,12 @@ TEST_F(DesktopCommandsTest, ContextMenusTakeTheMenuBarRules)
         std::optional<ContextMenuEntry> favorite;
         std::optional<ContextMenuEntry> newCard;
         for (const ContextMenuEntry& item : script.Items()) {
-            if (item.commandId == CommandId::ToggleFavorite)
+            if (item.commandId == CommandId::ToggleFavorite) {
                 favorite = item;
-            if (item.commandId == CommandId::NewCard)
+            }
+            if (item.commandId == CommandId::NewCard) {
                 newCard = item;
+            }
         }
         EXPECT_EQ(favorite.has_value(), c.favoriteShown);
         if (favorite) {
@@ -272,8 +275,9 @@ TEST_F(DesktopCommandsTest, ContextMenusTakeTheMenuBarRules)
 bool DrawsSelection(QTreeWidget& tree)
 {
     const QTreeWidgetItem* item = tree.currentItem();
-    if (item == nullptr)
+    if (item == nullptr) {
         return false;
+    }
     const QRect row = tree.visualItemRect(item);
     const QPalette program = QApplication::palette(&tree);
     const QColor active = program.color(QPalette::Active, QPalette::Highlight);
@@ -651,8 +655,9 @@ TEST_F(DesktopCommandsTest, AcceleratorsReachTheirCommandsWhicheverBarsShow)
     };
     QMap<QString, int> found;
     for (const QAction* action : Frame().actions()) {
-        if (!action->shortcut().isEmpty())
+        if (!action->shortcut().isEmpty()) {
             found.insert(action->shortcut().toString(), action->data().toInt());
+        }
     }
     EXPECT_EQ(found, accelerators);
 
@@ -769,15 +774,17 @@ TEST(RecentFileEntries, LongPathsAreShortenedInTheMiddle)
 TEST_F(DesktopCommandsTest, TheFileMenuShortensLongRecentPathsAndPromptsTheWholeOne)
 {
     QString longPath = QStringLiteral("/home/ann");
-    while (longPath.size() < 130)
+    while (longPath.size() < 130) {
         longPath += QStringLiteral("/Household papers");
+    }
     longPath += QStringLiteral("/Family.vk2");
     Frame().ShowRecentFiles({longPath, QStringLiteral("/home/ann/Work.vk2")});
     QMenu* file = Frame().menuBar()->actions().at(0)->menu();
     QAction* first = nullptr;
     for (QAction* action : file->actions()) {
-        if (action->data().toInt() == DesktopRecentFileList::kFirstCommand)
+        if (action->data().toInt() == DesktopRecentFileList::kFirstCommand) {
             first = action;
+        }
     }
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text(), QStringLiteral("&1 /home/.../Family.vk2"));
@@ -832,8 +839,9 @@ int CategoryNamed(CDataLayer& wallet, const QString& name)
     CCategoryList categories;
     EXPECT_EQ(wallet.Load(&categories, 0), 1);
     for (int i = 0; i < categories.GetCount(); ++i) {
-        if (FromText(categories.GetCategory(i)->GetName()) == name)
+        if (FromText(categories.GetCategory(i)->GetName()) == name) {
             return static_cast<int>(categories.GetCategory(i)->GetId());
+        }
     }
     return 0;
 }
@@ -928,8 +936,9 @@ protected:
     void Run(WriteCommand command)
     {
         // A delete asks first; the report of the refused write is the last message.
-        if (command == WriteCommand::DeleteCard || command == WriteCommand::DeleteCategory)
+        if (command == WriteCommand::DeleteCard || command == WriteCommand::DeleteCategory) {
             m_prompts.answerMessage(PromptAnswer::Yes);
+        }
         m_prompts.answerMessage(PromptAnswer::Ok);
         ModalDialogScript script;
         switch (command) {
@@ -1032,8 +1041,9 @@ TEST_F(DesktopCommandsTest, WalletInformationDescribesTheOpenWallet)
     QString location;
     ModalDialogScript script;
     script.Then<CDlgDbInfo>([&location](CDlgDbInfo& dialog) {
-        if (auto* label = FindControl<QLabel>(&dialog, DlgDbInfoControl::Location))
+        if (auto* label = FindControl<QLabel>(&dialog, DlgDbInfoControl::Location)) {
             location = label->text();
+        }
         dialog.accept();
     });
     Trigger(CommandId::WalletInformation);

@@ -435,8 +435,9 @@ TEST_F(CardDialogTest, ColorButtonsStayVisibleInTheDialogsOwnColor)
         int contrasting = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                if (std::abs(qGray(image.pixel(x, y)) - qGray(dialogColor.rgb())) > 64)
+                if (std::abs(qGray(image.pixel(x, y)) - qGray(dialogColor.rgb())) > 64) {
                     ++contrasting;
+                }
             }
         }
         EXPECT_GE(contrasting, image.width());

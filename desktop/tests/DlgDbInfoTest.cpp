@@ -169,8 +169,9 @@ using DlgDbInfoPathTest = DesktopEditionTest;
 TEST_F(DlgDbInfoPathTest, ALongLocationStaysOnOneLineWithItsMiddleElided)
 {
     QString folder = QStringLiteral("Documents/");
-    for (int depth = 0; depth < 7; ++depth)
+    for (int depth = 0; depth < 7; ++depth) {
         folder += QStringLiteral("Household papers %1/").arg(depth);
+    }
     ItemViewTestWallet wallet(folder + QStringLiteral("Family Wallet.vk2"));
     CDlgDbInfo dialog;
     dialog.show();

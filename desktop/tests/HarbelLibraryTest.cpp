@@ -69,8 +69,9 @@ TEST(HarbelLibraryTest, TheProgramsStandInIsInTheProgramFolder)
     const platform::OutsideLibrary library(u"libHarbel.so");
     ASSERT_TRUE(library.isLoaded());
     for (const char* name :
-         {"DoImportExport", "ImportTemplate", "ExportTemplate", "Sqlite3Upgrade"})
+         {"DoImportExport", "ImportTemplate", "ExportTemplate", "Sqlite3Upgrade"}) {
         EXPECT_NE(library.symbol(name), nullptr) << name;
+    }
 }
 
 class HarbelDoubleTest : public ::testing::Test
@@ -162,8 +163,9 @@ TEST(HarbelLibraryLifetimeTest, EachUseLeavesTheLibraryMapped)
     harbel::ImportTemplate(templ);
     void* stillLoaded = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
     EXPECT_NE(stillLoaded, nullptr);
-    if (stillLoaded != nullptr)
+    if (stillLoaded != nullptr) {
         dlclose(stillLoaded);
+    }
 }
 
 } // namespace

@@ -74,8 +74,9 @@ TEST_F(InstalledProgramFolderTest, HoldsEveryProgramLibraryAndFileButNoBuildTool
                                 "vessik.desktop", "vessik-wallet.xml", "profiles/older-qvga.ini"}) {
         EXPECT_TRUE(QFileInfo::exists(Installed(QString::fromLatin1(shipped)))) << shipped;
     }
-    for (const char* tool : {"make_default_enu", "iconpacker", "write-file-type-files"})
+    for (const char* tool : {"make_default_enu", "iconpacker", "write-file-type-files"}) {
         EXPECT_FALSE(QFileInfo::exists(Installed(QString::fromLatin1(tool)))) << tool;
+    }
 }
 
 TEST_F(InstalledProgramFolderTest, ProgramsTakeTheirLibrariesFromTheFolder)

@@ -62,8 +62,9 @@ protected:
             card.SetId(id);
             EXPECT_EQ(m_wallet.Layer().Load(&card, 0), 1);
             card.SetTemplateId(templates.GetTemplate(0)->GetTemplateId());
-            if (id == m_bankId)
+            if (id == m_bankId) {
                 card.SetNotes(u"PIN is <b>1234</b>");
+            }
             EXPECT_EQ(m_wallet.Layer().Save(&card), 1);
         }
     }
@@ -221,8 +222,9 @@ TEST_F(MainFrameTest, TheWholeCardAreaTakesTheCardsBackground)
         const QPoint origin = viewport->mapTo(&frame, QPoint(0, 0));
         QList<QRect> covered;
         for (const QWidget* child : viewport->findChildren<QWidget*>()) {
-            if (child->isVisible())
+            if (child->isVisible()) {
                 covered << child->geometry().adjusted(-1, -1, 1, 1);
+            }
         }
         int sampled = 0;
         int wrong = 0;
@@ -230,11 +232,13 @@ TEST_F(MainFrameTest, TheWholeCardAreaTakesTheCardsBackground)
             for (int x = 0; x < viewport->width(); x += 7) {
                 const QPoint point(x, y);
                 if (std::any_of(covered.begin(), covered.end(),
-                                [&](const QRect& r) { return r.contains(point); }))
+                                [&](const QRect& r) { return r.contains(point); })) {
                     continue;
+                }
                 ++sampled;
-                if (screen.pixelColor(origin + point) != card.expected)
+                if (screen.pixelColor(origin + point) != card.expected) {
                     ++wrong;
+                }
             }
         }
         EXPECT_GT(sampled, 100);
@@ -324,8 +328,9 @@ TEST_F(MainFrameTest, StartupTypeChoosesTheFirstView)
         m_frame.reset();
         m_settings.StartupType = c.startupType;
         PruneRecentCards(m_wallet.Layer(), 0);
-        if (c.recordRecent)
+        if (c.recordRecent) {
             RecordViewedCard(m_wallet.Layer(), m_shopId);
+        }
         CCard bank;
         bank.SetId(m_bankId);
         ASSERT_EQ(m_wallet.Layer().Load(&bank, 0), 1);
@@ -388,8 +393,9 @@ TEST_F(MainFrameTest, TheUserChangesHowManyNavigatorPagesShowExpanded)
     ASSERT_EQ(navigator.ExpandedCount(), 2);
     QToolButton* templatesButton = nullptr;
     for (QToolButton* button : navigator.findChildren<QToolButton*>()) {
-        if (button->toolTip() == QStringLiteral("Templates"))
+        if (button->toolTip() == QStringLiteral("Templates")) {
             templatesButton = button;
+        }
     }
     ASSERT_NE(templatesButton, nullptr);
     const int buttonHeight = templatesButton->height();
@@ -425,8 +431,9 @@ TEST_F(MainFrameTest, TheUserChangesHowManyNavigatorPagesShowExpanded)
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             for (QAction* action : menu->actions()) {
-                if (action->text() == text && action->isEnabled())
+                if (action->text() == text && action->isEnabled()) {
                     action->trigger();
+                }
             }
             menu->close();
         });
@@ -454,8 +461,9 @@ TEST_F(MainFrameTest, TheStatusBarShowsThePromptOfTheHoveredCommand)
     QStatusBar* bar = frame.statusBar();
     const QLabel* idle = nullptr;
     for (const QLabel* label : bar->findChildren<QLabel*>()) {
-        if (label->text() == QStringLiteral("Ready"))
+        if (label->text() == QStringLiteral("Ready")) {
             idle = label;
+        }
     }
     ASSERT_NE(idle, nullptr);
     EXPECT_TRUE(idle->isVisible());
@@ -541,10 +549,12 @@ QStringList ItemsOf(const QList<QAction*>& actions)
             continue;
         }
         QString item = QStringLiteral("%1 %2").arg(action->text()).arg(action->data().toInt());
-        if (!action->isEnabled())
+        if (!action->isEnabled()) {
             item += QStringLiteral(" (greyed)");
-        if (action->actionGroup() != nullptr && action->actionGroup()->isExclusive())
+        }
+        if (action->actionGroup() != nullptr && action->actionGroup()->isExclusive()) {
             item += QStringLiteral(" (radio)");
+        }
         items << item;
     }
     return items;
@@ -589,8 +599,9 @@ TEST_F(MainFrameTest, MenusAndToolbarHoldTheirCommandsInOrder)
     QStringList tips;
     for (const QAction* action : frame.findChild<QToolBar*>()->actions()) {
         buttons << (action->isSeparator() ? 0 : action->data().toInt());
-        if (!action->isSeparator())
+        if (!action->isSeparator()) {
             tips << action->toolTip();
+        }
     }
     EXPECT_EQ(buttons, DesktopCommands::ToolBarLayout());
     EXPECT_EQ(tips.mid(0, 2), (QStringList{"New Wallet", "Open Wallet"}));
@@ -602,8 +613,9 @@ TEST_F(MainFrameTest, BarsMenuShowsAHiddenBarAgainAndTheNextStartKeepsTheBars)
     const auto barsMenu = [](CMainFrame& frame) {
         std::unique_ptr<QMenu> menu(frame.createPopupMenu());
         QMap<int, QAction*> actions;
-        for (QAction* action : menu->actions())
+        for (QAction* action : menu->actions()) {
             actions.insert(action->data().toInt(), action);
+        }
         EXPECT_EQ(actions.keys(), (QList<int>{32771, 59392, 59393}));
         return actions;
     };
@@ -655,8 +667,9 @@ QWidget* FocusedPane(CMainFrame& frame)
     QWidget* focus = QApplication::focusWidget();
     for (QWidget* pane : std::initializer_list<QWidget*>{
              &frame.Navigator(), frame.CardsView(), &frame.DetailsView(), &frame.NotesView()}) {
-        if (pane != nullptr && (pane == focus || pane->isAncestorOf(focus)))
+        if (pane != nullptr && (pane == focus || pane->isAncestorOf(focus))) {
             return pane;
+        }
     }
     return nullptr;
 }
@@ -717,8 +730,9 @@ TEST_F(MainFrameTest, F4MovesThroughThePanesFromTheOneThatHasTheFocus)
         frame.ShowNotes(c.notesShown ? QStringLiteral("notes") : QString());
         QWidget* receiver = &frame;
         if (c.from == Outside) {
-            if (QWidget* focus = QApplication::focusWidget())
+            if (QWidget* focus = QApplication::focusWidget()) {
                 focus->clearFocus();
+            }
         } else {
             paneWidget(c.from)->setFocus();
             receiver = QApplication::focusWidget();

@@ -307,16 +307,18 @@ protected:
                 ->setChecked(true);
             FindControl<QPushButton>(&dialog, IDOK)->click();
         });
-        for (int entry = 0; entry < 2; ++entry)
+        for (int entry = 0; entry < 2; ++entry) {
             script.Then<CDlgPassword1>(TypePassword(newPassword));
+        }
         script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
     }
 
     QStringList MessageTexts() const
     {
         QStringList texts;
-        for (const platform::PromptRecord& record : m_prompts.records())
+        for (const platform::PromptRecord& record : m_prompts.records()) {
             texts << record.text;
+        }
         return texts;
     }
 

@@ -65,8 +65,9 @@ protected:
     QStringList Rows()
     {
         QStringList rows;
-        for (int row = 0; row < List().count(); ++row)
+        for (int row = 0; row < List().count(); ++row) {
             rows << List().item(row)->text();
+        }
         return rows;
     }
 
@@ -82,9 +83,10 @@ protected:
         CTemplateList templates;
         EXPECT_EQ(m_wallet.Layer().Load(&templates), 1);
         QMap<QString, QString> stored;
-        for (int index = 0; index < templates.GetCount(); ++index)
+        for (int index = 0; index < templates.GetCount(); ++index) {
             stored.insert(FromText(templates.GetTemplate(index)->GetName()),
                           FromText(templates.GetTemplate(index)->GetTemplateId()));
+        }
         return stored;
     }
 
@@ -154,8 +156,9 @@ TEST_F(TemplatesViewTest, TheTemplatesPageShowsTheWalletsTemplatesWithoutTheDeta
     EXPECT_TRUE(View().HasSelection());
 
     const CDlgTemplateLinks& links = m_frame.TemplateLinks();
-    for (const int id : {1007, 1079, 1080, 1081, 1074, 1075})
+    for (const int id : {1007, 1079, 1080, 1081, 1074, 1075}) {
         EXPECT_TRUE(FindControl(&links, id)->isVisible()) << id;
+    }
     EXPECT_FALSE(FindControl(&links, CDlgTemplateLinks::LinkMoreTemplatesOnline)->isVisible());
 
     m_frame.SelectNavigatorPage(NavigatorPage::Categories);
@@ -347,8 +350,9 @@ TEST_F(TemplatesViewTest, HarbelIsHeldUntilTheImportedTemplateIsSaved)
     ObservedUiPrompts prompts(m_prompts, [&loadedAtMessage](const platform::MessagePrompt&) {
         void* const loaded = dlopen(HARBEL_DOUBLE_FOLDER "/libHarbel.so", RTLD_NOW | RTLD_NOLOAD);
         loadedAtMessage.push_back(loaded != nullptr);
-        if (loaded != nullptr)
+        if (loaded != nullptr) {
             dlclose(loaded);
+        }
     });
     platform::ScopedService<platform::UiPrompts> probing(prompts);
     std::optional<ScopedHarbelDouble> harbelDouble(std::in_place);
@@ -426,8 +430,9 @@ TEST_F(TemplatesViewTest, ExportHandsHarbelTheSelectedTemplateWithItsFields)
         EXPECT_EQ(QString::fromStdU16String(templ.templateId), id);
         EXPECT_EQ(QString::fromStdU16String(templ.name), name);
         QStringList fields;
-        for (const DoubleField& field : templ.fields)
+        for (const DoubleField& field : templ.fields) {
             fields << QString::fromStdU16String(field.name);
+        }
         EXPECT_EQ(fields, StoredFields(id));
     }
 }

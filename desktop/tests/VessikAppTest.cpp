@@ -81,9 +81,10 @@ public:
     explicit DesktopQuery(const QTemporaryDir& home)
     {
         m_environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
             m_environment.insert(QString::fromLatin1(name),
                                  home.filePath(QString::fromLatin1(name).toLower()));
+        }
     }
 
     QString DataHome() const { return m_environment.value(QStringLiteral("XDG_DATA_HOME")); }
@@ -93,8 +94,9 @@ public:
         QProcess gio;
         gio.setProcessEnvironment(m_environment);
         gio.start(QStringLiteral("gio"), arguments);
-        if (!gio.waitForFinished(30000))
+        if (!gio.waitForFinished(30000)) {
             return QString();
+        }
         return QString::fromUtf8(gio.readAllStandardOutput());
     }
 
@@ -184,8 +186,9 @@ TEST_F(VessikAppTest, RecentFileListKeepsFourNewestFirstAcrossRuns)
     {
         DesktopRecentFileList list;
         for (const char* name :
-             {"/w/1.vk2", "/w/2.vk2", "/w/3.vk2", "/w/4.vk2", "/w/5.vk2", "/w/3.vk2"})
+             {"/w/1.vk2", "/w/2.vk2", "/w/3.vk2", "/w/4.vk2", "/w/5.vk2", "/w/3.vk2"}) {
             list.Add(QString::fromLatin1(name));
+        }
     }
     DesktopRecentFileList reread;
     EXPECT_EQ(reread.Entries(),
@@ -219,8 +222,9 @@ TEST_F(VessikAppTest, SecondCopyActivatesTheFirstAndEnds)
     CVessikApp second;
     EXPECT_FALSE(second.InitInstance({QStringLiteral("vessik")}));
     EXPECT_EQ(second.MainFrame(), nullptr);
-    for (int i = 0; i < 50 && !activated; ++i)
+    for (int i = 0; i < 50 && !activated; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     EXPECT_TRUE(activated);
 }
 
@@ -253,8 +257,9 @@ TEST_F(VessikAppTest, OpeningTheCurrentWalletAgainDoesNothingHoweverThePathSpell
         platform::ScopedService<platform::UiPrompts> installedPrompts(prompts);
         // The open flow asks the new wallet's password type; the user cancels.
         ModalDialogScript dialogs;
-        if (c.opensAnother)
+        if (c.opensAnother) {
             dialogs.ThenCancel<CDlgPasswordType>();
+        }
         CVessikApp app;
         auto layer = std::make_unique<CDataLayer>();
         ASSERT_EQ(layer->Connect(ToText(path)), CDataLayer::ConnectNoPassword);
@@ -298,8 +303,9 @@ protected:
     {
         QStringList names;
         const QTreeWidgetItem* root = frame.Categories().Tree().RootItem();
-        for (int i = 0; root != nullptr && i < root->childCount(); ++i)
+        for (int i = 0; root != nullptr && i < root->childCount(); ++i) {
             names << root->child(i)->text(0);
+        }
         return names;
     }
 
@@ -353,8 +359,9 @@ TEST_F(VessikStartTest, TheCommandLineWalletWinsOverTheLastOneAndExitPrunesAndSa
 {
     TestWalletFile named;
     const int travel = named.AddCategory(QStringLiteral("Travel"));
-    for (const char* card : {"Hotel", "Train", "Plane"})
+    for (const char* card : {"Hotel", "Train", "Plane"}) {
         RecordViewedCard(named.layer, named.AddCard(QString::fromLatin1(card), travel));
+    }
     TestWalletFile last;
     last.AddCategory(QStringLiteral("Elsewhere"));
     {
@@ -430,8 +437,9 @@ TEST_F(VessikStartTest, ChoosingARecentFileOpensThatWalletAndListsItFirst)
     QMenu* fileMenu = app.MainFrame()->menuBar()->actions().constFirst()->menu();
     QAction* second = nullptr;
     for (QAction* action : fileMenu->actions()) {
-        if (action->data().toInt() == DesktopRecentFileList::kFirstCommand + 1)
+        if (action->data().toInt() == DesktopRecentFileList::kFirstCommand + 1) {
             second = action;
+        }
     }
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->text(), QStringLiteral("&2 ") + DesktopRecentFileList::ShortenedPath(

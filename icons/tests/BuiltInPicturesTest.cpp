@@ -14,15 +14,18 @@ QMap<int, QString> PicturesByNumber()
 {
     QMap<int, QString> pictures;
     QFile list(QStringLiteral(VESSIK_ICON_LIST));
-    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return pictures;
+    }
     while (!list.atEnd()) {
         const QString line = QString::fromUtf8(list.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
             continue;
+        }
         const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (parts.size() == 2)
+        if (parts.size() == 2) {
             pictures.insert(parts[0].toInt(), parts[1]);
+        }
     }
     return pictures;
 }
@@ -58,8 +61,9 @@ TEST(BuiltInPictures, TheProgramsOwnIconsShowWhatTheyStandFor)
         {3, "places/folder"},                   // a category
         {156, "apps/accessories-text-editor"},  // notes: a note pad
     };
-    for (const auto& [number, picture] : cases)
+    for (const auto& [number, picture] : cases) {
         EXPECT_EQ(pictures.value(number), QString::fromLatin1(picture)) << number;
+    }
 }
 
 TEST(BuiltInPictures, EveryBuiltInTemplateShowsItsSubject)

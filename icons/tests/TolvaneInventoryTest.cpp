@@ -120,11 +120,13 @@ std::map<int, std::vector<Image>> expectedGroups()
 // A little-endian number of the file; 0 past its end.
 quint32 littleEndian(const QByteArray& file, qsizetype at, int bytes)
 {
-    if (at < 0 || at + bytes > file.size())
+    if (at < 0 || at + bytes > file.size()) {
         return 0;
+    }
     quint32 value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
+    for (int i = bytes - 1; i >= 0; --i) {
         value = value << 8 | quint8(file[at + i]);
+    }
     return value;
 }
 
@@ -149,19 +151,22 @@ std::vector<std::string> icoFaults(const QByteArray& file, std::vector<IcoEntry>
     const auto word = [&](qsizetype at) { return quint16(littleEndian(file, at, 2)); };
     const auto dword = [&](qsizetype at) { return littleEndian(file, at, 4); };
 
-    if (file.size() < 6 || word(0) != 0 || word(2) != 1)
+    if (file.size() < 6 || word(0) != 0 || word(2) != 1) {
         return {"not an icon file"};
+    }
     const int count = word(4);
-    if (count == 0 || file.size() < 6 + 16 * count)
+    if (count == 0 || file.size() < 6 + 16 * count) {
         return {"directory cut short"};
+    }
 
     for (int i = 0; i < count; ++i) {
         const qsizetype entry = 6 + 16 * i;
         const Image image{byte(entry) == 0 ? 256 : byte(entry),
                           byte(entry + 1) == 0 ? 256 : byte(entry + 1), word(entry + 6)};
         const std::string name = "image " + std::to_string(i) + ": ";
-        if (byte(entry + 2) != 0 || byte(entry + 3) != 0 || word(entry + 4) != 1)
+        if (byte(entry + 2) != 0 || byte(entry + 3) != 0 || word(entry + 4) != 1) {
             faults.push_back(name + "colour count, reserved byte or planes wrong");
+        }
         const quint32 bytes = dword(entry + 8);
         const quint32 offset = dword(entry + 12);
         entries.push_back({image, offset});
@@ -179,16 +184,18 @@ std::vector<std::string> icoFaults(const QByteArray& file, std::vector<IcoEntry>
         quint32 paletteEntries = 0;
         if (image.bitsPerPixel == 8) {
             paletteEntries = coloursUsed == 0 ? 256 : coloursUsed;
-            if (paletteEntries > 256)
+            if (paletteEntries > 256) {
                 faults.push_back(name + "palette larger than 256 colours");
+            }
         } else if (coloursUsed != 0) {
             faults.push_back(name + "palette on a direct-colour image");
         }
         const quint32 expectedBytes = 40 + 4 * paletteEntries +
                                       rowBytes(image.width, image.bitsPerPixel) * image.height +
                                       rowBytes(image.width, 1) * image.height;
-        if (bytes != expectedBytes)
+        if (bytes != expectedBytes) {
             faults.push_back(name + "size is not header, palette, colour data and mask");
+        }
     }
     return faults;
 }
@@ -204,8 +211,9 @@ bool hasPartialAlpha(const QImage& image)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const int alpha = qAlpha(image.pixel(x, y));
-            if (alpha > 0 && alpha < 255)
+            if (alpha > 0 && alpha < 255) {
                 return true;
+            }
         }
     }
     return false;
@@ -256,8 +264,9 @@ TEST(TolvaneTable, HoldsTheDocumentedNumberOfGroupsAndImages)
 {
     const std::map<int, std::vector<Image>> groups = expectedGroups();
     std::size_t images = 0;
-    for (const auto& [number, groupImages] : groups)
+    for (const auto& [number, groupImages] : groups) {
         images += groupImages.size();
+    }
 
     EXPECT_EQ(groups.size(), 196u);
     EXPECT_EQ(images, 928u);
@@ -266,8 +275,9 @@ TEST(TolvaneTable, HoldsTheDocumentedNumberOfGroupsAndImages)
 TEST_F(TolvaneInventory, RegistersExactlyOneIconFilePerGroupAndNothingElse)
 {
     QStringList expected;
-    for (const auto& [number, images] : expectedGroups())
+    for (const auto& [number, images] : expectedGroups()) {
         expected << QStringLiteral("%1.ico").arg(number);
+    }
     expected.sort();
 
     QStringList registered = QDir(QStringLiteral(":/tolvane"))
@@ -276,8 +286,9 @@ TEST_F(TolvaneInventory, RegistersExactlyOneIconFilePerGroupAndNothingElse)
     EXPECT_EQ(registered, expected);
 
     QStringList added = resourceRoot();
-    for (const QString& entry : rootBeforeLoading)
+    for (const QString& entry : rootBeforeLoading) {
         added.removeOne(entry);
+    }
     EXPECT_EQ(added, QStringList{QStringLiteral("tolvane")});
 }
 
@@ -287,8 +298,9 @@ TEST_F(TolvaneInventory, EveryGroupHoldsExactlyTheImagesOfItsRow)
         std::vector<IcoEntry> entries;
         EXPECT_THAT(icoFaults(resource(number), entries), IsEmpty()) << "icon " << number;
         std::vector<Image> images;
-        for (const IcoEntry& entry : entries)
+        for (const IcoEntry& entry : entries) {
             images.push_back(entry.image);
+        }
         std::sort(images.begin(), images.end());
         EXPECT_EQ(images, expectedImages) << "icon " << number;
     }
@@ -315,8 +327,9 @@ TEST_F(TolvaneInventory, EveryImageDecodesToAPictureOfItsSize)
             std::set<QRgb> opaqueColours;
             for (int y = 0; y < image.height(); ++y) {
                 for (int x = 0; x < image.width(); ++x) {
-                    if (qAlpha(image.pixel(x, y)) == 255)
+                    if (qAlpha(image.pixel(x, y)) == 255) {
                         opaqueColours.insert(image.pixel(x, y));
+                    }
                 }
             }
             EXPECT_GE(opaqueColours.size(), 2u)
@@ -338,8 +351,9 @@ TEST_F(TolvaneInventory, TwentyFourBitImagesMaskNothing)
         icoFaults(file, directory);
         for (const IcoEntry& entry : directory) {
             const Image& image = entry.image;
-            if (image.bitsPerPixel != 24)
+            if (image.bitsPerPixel != 24) {
                 continue;
+            }
             const qsizetype mask = entry.offset + 40 + rowBytes(image.width, 24) * image.height;
             for (int row = 0; row < image.height; ++row) {
                 for (int x = 0; x < image.width; ++x) {

@@ -21,8 +21,9 @@ std::optional<LockKeys> DisplayKeyboardLocks::query() const
                           ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
                           : nullptr;
     Display* const display = x11 != nullptr ? x11->display() : nullptr;
-    if (display == nullptr)
+    if (display == nullptr) {
         return std::nullopt;
+    }
     const auto indicator = [display](const char* name) {
         Bool on = False;
         const Atom atom = XInternAtom(display, name, True);

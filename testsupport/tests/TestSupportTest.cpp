@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EnvironmentCase{"value_to_unset", QByteArray("a"), std::nullopt},
                     EnvironmentCase{"value_to_value", QByteArray("a"), QByteArray("b")},
                     EnvironmentCase{"empty_to_value", QByteArray(""), QByteArray("b")}),
-    [](const testing::TestParamInfo<EnvironmentCase>& info) {
-        return std::string(info.param.name);
+    [](const testing::TestParamInfo<EnvironmentCase>& test) {
+        return std::string(test.param.name);
     });
 
 TEST(ModalDialogScriptTest, AnswersDialogsInOrderAndRecordsThem)

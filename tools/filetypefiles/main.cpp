@@ -15,8 +15,9 @@ namespace {
 bool Write(const QString& path, const QByteArray& content)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
         return false;
+    }
     return file.commit();
 }
 

@@ -36,8 +36,9 @@ QByteArray maskBits(const QImage& picture, int bitsPerPixel)
     QByteArray mask(stride * picture.height(), '\0');
     for (int row = 0; row < picture.height(); ++row) {
         for (int x = 0; x < picture.width(); ++x) {
-            if (isMasked(pixelAt(picture, x, row), bitsPerPixel))
+            if (isMasked(pixelAt(picture, x, row), bitsPerPixel)) {
                 mask[row * stride + x / 8] = char(mask[row * stride + x / 8] | (0x80 >> (x % 8)));
+            }
         }
     }
     return mask;
@@ -48,8 +49,9 @@ QByteArray palettedColourData(const QImage& picture)
     std::vector<QRgb> opaquePixels;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            if (!isMasked(picture.pixel(x, y), 8))
+            if (!isMasked(picture.pixel(x, y), 8)) {
                 opaquePixels.push_back(picture.pixel(x, y));
+            }
         }
     }
     const MedianCutPalette palette(opaquePixels, kPaletteEntries - 1);
@@ -83,14 +85,16 @@ QByteArray directColourData(const QImage& picture, int bitsPerPixel)
     for (int row = 0; row < picture.height(); ++row) {
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb pixel = pixelAt(picture, x, row);
-            if (isMasked(pixel, bitsPerPixel))
+            if (isMasked(pixel, bitsPerPixel)) {
                 continue;
+            }
             char* out = pixels.data() + row * stride + x * bytesPerPixel;
             out[0] = char(qBlue(pixel));
             out[1] = char(qGreen(pixel));
             out[2] = char(qRed(pixel));
-            if (bitsPerPixel == 32)
+            if (bitsPerPixel == 32) {
                 out[3] = char(qAlpha(pixel));
+            }
         }
     }
     return pixels;
@@ -112,8 +116,9 @@ QByteArray bitmapHeader(const IconImage& image, int imageBytes)
 
 QByteArray encodeImage(const IconImage& image)
 {
-    if (image.picture.format() != QImage::Format_ARGB32)
+    if (image.picture.format() != QImage::Format_ARGB32) {
         throw PackError(QStringLiteral("icon pictures must be ARGB32"));
+    }
     QByteArray colourData;
     switch (image.bitsPerPixel) {
     case 8:
@@ -137,9 +142,10 @@ QByteArray IcoEncoder::encode(const std::vector<IconImage>& images)
     std::vector<QByteArray> encoded;
     for (const IconImage& image : images) {
         const QSize size = image.picture.size();
-        if (size.width() < 1 || size.width() > 256 || size.height() < 1 || size.height() > 256)
+        if (size.width() < 1 || size.width() > 256 || size.height() < 1 || size.height() > 256) {
             throw PackError(
                 QStringLiteral("no %1x%2 icon images").arg(size.width()).arg(size.height()));
+        }
         encoded.push_back(encodeImage(image));
     }
 
@@ -159,7 +165,8 @@ QByteArray IcoEncoder::encode(const std::vector<IconImage>& images)
             offset += quint32(encoded[i].size());
         }
     }
-    for (const QByteArray& bytes : encoded)
+    for (const QByteArray& bytes : encoded) {
         file += bytes;
+    }
     return file;
 }

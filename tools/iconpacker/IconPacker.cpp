@@ -28,8 +28,9 @@ IconPacker::IconPacker(const ArtLibrary& art, QString outputFolder)
 
 void IconPacker::pack(const IconManifest& manifest) const
 {
-    if (!QDir().mkpath(m_outputFolder))
+    if (!QDir().mkpath(m_outputFolder)) {
         throw PackError(QStringLiteral("cannot create %1").arg(m_outputFolder));
+    }
 
     QByteArray resourceList = QByteArrayLiteral("<RCC>\n  <qresource prefix=\"") + kResourcePrefix +
                               QByteArrayLiteral("\">\n");

@@ -55,8 +55,9 @@ std::size_t cutPoint(std::vector<ColourCount>& colours, const Box& box)
                                       [](int sum, const ColourCount& c) { return sum + c.count; });
     int below = 0;
     std::size_t cut = box.begin;
-    while (cut < box.end - 1 && below + colours[cut].count <= total / 2)
+    while (cut < box.end - 1 && below + colours[cut].count <= total / 2) {
         below += colours[cut++].count;
+    }
     return std::max(cut, box.begin + 1);
 }
 
@@ -78,15 +79,18 @@ QRgb averageColour(const std::vector<ColourCount>& colours, const Box& box)
 MedianCutPalette::MedianCutPalette(const std::vector<QRgb>& pixels, int maxColours)
 {
     std::unordered_map<QRgb, int> counts;
-    for (QRgb pixel : pixels)
+    for (QRgb pixel : pixels) {
         ++counts[qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel))];
-    if (counts.empty() || maxColours < 1)
+    }
+    if (counts.empty() || maxColours < 1) {
         return;
+    }
 
     std::vector<ColourCount> colours;
     colours.reserve(counts.size());
-    for (const auto& [colour, count] : counts)
+    for (const auto& [colour, count] : counts) {
         colours.push_back({colour, count});
+    }
     // A fixed order makes the palette the same on every run.
     std::sort(colours.begin(), colours.end(),
               [](const ColourCount& a, const ColourCount& b) { return a.colour < b.colour; });
@@ -96,8 +100,9 @@ MedianCutPalette::MedianCutPalette(const std::vector<QRgb>& pixels, int maxColou
         const auto widest =
             std::max_element(boxes.begin(), boxes.end(),
                              [](const Box& a, const Box& b) { return a.spread < b.spread; });
-        if (widest->spread == 0)
+        if (widest->spread == 0) {
             break;
+        }
         const Box box = *widest;
         const std::size_t cut = cutPoint(colours, box);
         *widest = measure(colours, box.begin, cut);
@@ -107,7 +112,8 @@ MedianCutPalette::MedianCutPalette(const std::vector<QRgb>& pixels, int maxColou
     for (const Box& box : boxes) {
         const int index = int(m_colours.size());
         m_colours.push_back(averageColour(colours, box));
-        for (std::size_t i = box.begin; i < box.end; ++i)
+        for (std::size_t i = box.begin; i < box.end; ++i) {
             m_indexByColour.emplace(colours[i].colour, index);
+        }
     }
 }

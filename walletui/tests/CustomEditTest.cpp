@@ -285,10 +285,11 @@ TEST(CustomEditTyping, APasteIsFittedLikeTyping)
             window.edit.SetFieldType(&field);
             window.edit.SetTypingLimit(8);
             window.Enter();
-            if (paste.selectAll)
+            if (paste.selectAll) {
                 window.edit.selectAll();
-            else
+            } else {
                 window.edit.end(false);
+            }
             QGuiApplication::clipboard()->setText(QString::fromLatin1(paste.clipboard));
             Paste(window.edit, route);
             EXPECT_EQ(window.edit.text(), QString::fromLatin1(paste.result));

@@ -14,22 +14,30 @@ QString Describe(const ContextMenuLayout& menu, Edition edition)
 {
     const ItemCommandIds ids = ItemCommands(edition);
     const auto name = [&ids](int id) {
-        if (id == ids.newCard)
+        if (id == ids.newCard) {
             return QStringLiteral("NewCard");
-        if (id == ids.newCategory)
+        }
+        if (id == ids.newCategory) {
             return QStringLiteral("NewCategory");
-        if (id == ids.cut)
+        }
+        if (id == ids.cut) {
             return QStringLiteral("Cut");
-        if (id == ids.copy)
+        }
+        if (id == ids.copy) {
             return QStringLiteral("Copy");
-        if (id == ids.paste)
+        }
+        if (id == ids.paste) {
             return QStringLiteral("Paste");
-        if (id == ids.deleteItem)
+        }
+        if (id == ids.deleteItem) {
             return QStringLiteral("Delete");
-        if (id == ids.editSelected)
+        }
+        if (id == ids.editSelected) {
             return QStringLiteral("Edit");
-        if (id == ids.favorite)
+        }
+        if (id == ids.favorite) {
             return QStringLiteral("Favorite");
+        }
         return QStringLiteral("?%1").arg(id);
     };
     QStringList parts;

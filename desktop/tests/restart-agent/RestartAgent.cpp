@@ -57,8 +57,9 @@ private:
         const QString className = QString::fromLatin1(dialog.metaObject()->className());
         if (className == QLatin1String("CDlgPassword1")) {
             QStringList texts;
-            for (const QLabel* label : dialog.findChildren<QLabel*>())
+            for (const QLabel* label : dialog.findChildren<QLabel*>()) {
                 texts << label->text();
+            }
             Report(QStringLiteral("login"), texts.join(QLatin1Char('|')));
             FindControl<QLineEdit>(dialog, PasswordDialogControl::Password)->setText(m_password);
             FindControl<QAbstractButton>(dialog, IDOK)->click();
@@ -93,8 +94,9 @@ private:
     void Poll() override
     {
         QMainWindow* frame = FrameWithAWallet();
-        if (frame == nullptr)
+        if (frame == nullptr) {
             return;
+        }
         StopPolling();
         Report(QStringLiteral("title"), frame->windowTitle());
         switch (m_mode) {
@@ -161,12 +163,13 @@ void StartAgent()
 {
     const QByteArray name = qgetenv("VESSIK_AGENT");
     AgentMode mode = AgentMode::Observe;
-    if (name == "change")
+    if (name == "change") {
         mode = AgentMode::Change;
-    else if (name == "wizard")
+    } else if (name == "wizard") {
         mode = AgentMode::Wizard;
-    else if (name != "observe")
+    } else if (name != "observe") {
         return;
+    }
     new RestartAgent(mode, qEnvironmentVariable("VESSIK_AGENT_REPORT"),
                      qEnvironmentVariable("VESSIK_AGENT_PASSWORD"));
 }

@@ -47,8 +47,9 @@ QMainWindow* VisibleFrame()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* frame = qobject_cast<QMainWindow*>(window);
-        if (frame != nullptr && frame->isVisible())
+        if (frame != nullptr && frame->isVisible()) {
             return frame;
+        }
     }
     return nullptr;
 }
@@ -99,8 +100,9 @@ private:
         if (!m_loggedIn) {
             Report(QStringLiteral("prefilled"), password->text());
             Report(QStringLiteral("remember"), QString::number(remember->isChecked()));
-            if (m_mode == Mode::ChangePassword)
+            if (m_mode == Mode::ChangePassword) {
                 remember->setChecked(true);
+            }
         } else {
             // The new password, asked twice.
             typed = m_newPassword;
@@ -116,8 +118,9 @@ private:
             return;
         }
         QMainWindow* frame = FrameWithAWallet();
-        if (frame == nullptr || m_loggedIn)
+        if (frame == nullptr || m_loggedIn) {
             return;
+        }
         m_loggedIn = true;
         Report(QStringLiteral("title"), frame->windowTitle());
         // Run from an event of its own: this timer does not fire again while its own call
@@ -151,8 +154,9 @@ private:
     void WatchWait()
     {
         QMainWindow* frame = VisibleFrame();
-        if (frame == nullptr)
+        if (frame == nullptr) {
             return;
+        }
         if (!m_waitSeen) {
             m_waitSeen = true;
             Report(QStringLiteral("wait-cursor"), QStringLiteral("1"));
@@ -165,8 +169,9 @@ private:
     {
         if (event->type() == QEvent::Paint && ShowsWaitCursor()) {
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget != nullptr && qobject_cast<QMainWindow*>(widget->window()) != nullptr)
+            if (widget != nullptr && qobject_cast<QMainWindow*>(widget->window()) != nullptr) {
                 ++m_paintsWhileWaiting;
+            }
         }
         return ProgramAgent::eventFilter(watched, event);
     }
@@ -189,8 +194,9 @@ void StartWalletAgent()
         {"login", Mode::Login},
     };
     for (const auto& [modeName, mode] : modes) {
-        if (name == modeName)
+        if (name == modeName) {
             new WalletAgent(mode, qEnvironmentVariable("VESSIK_AGENT_REPORT"));
+        }
     }
 }
 

@@ -36,11 +36,13 @@ int AddCard(CDataLayer& wallet, const QString& name, int categoryId, int iconId,
     card.SetIconId(iconId);
     card.SetTemplateId(kBankTemplate);
     for (const auto& [fieldId, value] : values) {
-        if (CField* field = card.GetFields()->GetFieldById(fieldId, 1))
+        if (CField* field = card.GetFields()->GetFieldById(fieldId, 1)) {
             (void)field->SetValue(value); // a new field always takes its value
+        }
     }
-    if (notes != nullptr)
+    if (notes != nullptr) {
         card.SetNotes(notes);
+    }
     return wallet.Save(&card) == 1 ? static_cast<int>(card.GetId()) : 0;
 }
 

@@ -40,8 +40,9 @@ void Fill(CTemplate& templ, const DoubleTemplate& source)
     for (const DoubleField& field : source.fields) {
         auto* made = new CField(field.id, ++order, field.name.c_str(),
                                 static_cast<CField::FieldType>(field.type));
-        if (templ.GetFields()->AddField(made) == 0)
+        if (templ.GetFields()->AddField(made) == 0) {
             delete made;
+        }
     }
 }
 
@@ -66,11 +67,13 @@ std::int32_t ImportTemplate(void* templ)
 {
     auto& state = *HarbelDoubleState();
     ++state.importCalls;
-    if (!state.importScripted)
+    if (!state.importScripted) {
         return 0;
+    }
     harbel::testing::Fill(*static_cast<CTemplate*>(templ), state.imported);
-    if (state.afterImport)
+    if (state.afterImport) {
         state.afterImport();
+    }
     return 1;
 }
 

@@ -20,12 +20,13 @@ QImage samplePicture(int side)
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             QRgb pixel = qRgba(0, 0, 0, 0);
-            if (x >= half && y < half)
+            if (x >= half && y < half) {
                 pixel = qRgb(204, 0, 0);
-            else if (x < half && y >= half)
+            } else if (x < half && y >= half) {
                 pixel = qRgba(32, 74, 135, (x + y) % 2 ? 200 : 100);
-            else if (x >= half && y >= half)
+            } else if (x >= half && y >= half) {
                 pixel = qRgb(0, 100 + x % 8 * 4, 50 + y % 8 * 4);
+            }
             picture.setPixel(x, y, pixel);
         }
     }
@@ -36,8 +37,9 @@ template <typename Check>
 void forEachPixel(const QImage& picture, Check check)
 {
     for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
+        for (int x = 0; x < picture.width(); ++x) {
             check(x, y, picture.pixel(x, y));
+        }
     }
 }
 
@@ -54,8 +56,9 @@ std::vector<QImage> decode(const QByteArray& file)
     QImageReader reader(&buffer, "ico");
     std::vector<QImage> images;
     for (int i = 0; i < reader.imageCount(); ++i) {
-        if (!reader.jumpToImage(i))
+        if (!reader.jumpToImage(i)) {
             break;
+        }
         images.push_back(reader.read().convertToFormat(QImage::Format_ARGB32));
     }
     return images;
@@ -64,8 +67,9 @@ std::vector<QImage> decode(const QByteArray& file)
 quint32 littleEndian(const QByteArray& file, int offset, int bytes)
 {
     quint32 value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
+    for (int i = bytes - 1; i >= 0; --i) {
         value = value << 8 | quint8(file.at(offset + i));
+    }
     return value;
 }
 
@@ -133,8 +137,9 @@ TEST(IcoEncoder, ThirtyTwoBitImagesKeepColourAndAlpha)
     forEachPixel(picture, [&](int x, int y, QRgb expected) {
         const QRgb actual = images[0].pixel(x, y);
         EXPECT_EQ(qAlpha(actual), qAlpha(expected)) << x << "," << y;
-        if (qAlpha(expected) == 0)
+        if (qAlpha(expected) == 0) {
             return;
+        }
         // Qt hands the image back premultiplied: allow its rounding.
         EXPECT_LE(std::abs(qRed(actual) - qRed(expected)), 2);
         EXPECT_LE(std::abs(qGreen(actual) - qGreen(expected)), 2);
@@ -151,10 +156,11 @@ TEST(IcoEncoder, EightBitImagesMaskPixelsBelowHalfAlphaAndKeepTheOthersColours)
     ASSERT_EQ(images[0].size(), picture.size());
     forEachPixel(picture, [&](int x, int y, QRgb expected) {
         const QRgb actual = images[0].pixel(x, y);
-        if (qAlpha(expected) < 128)
+        if (qAlpha(expected) < 128) {
             EXPECT_EQ(qAlpha(actual), 0) << x << "," << y;
-        else
+        } else {
             EXPECT_EQ(actual, opaque(expected)) << x << "," << y;
+        }
     });
 }
 
@@ -191,8 +197,9 @@ TEST(IcoEncoder, EightBitImagesOfManyColoursUseAtMostTheirPalette)
 {
     QImage picture(48, 48, QImage::Format_ARGB32);
     for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 48; ++x)
+        for (int x = 0; x < 48; ++x) {
             picture.setPixel(x, y, qRgb(x * 5, y * 5, (x * y) % 256));
+        }
     }
     const std::vector<QImage> images = decode(IcoEncoder::encode({{picture, 8}}));
 

@@ -9,8 +9,9 @@ namespace {
 std::vector<QRgb> distinctColours(int count)
 {
     std::vector<QRgb> colours;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         colours.push_back(qRgb((i * 37) % 256, (i * 11) % 256, i % 256));
+    }
     return colours;
 }
 
@@ -34,9 +35,10 @@ TEST_P(ExactPalette, KeepsEveryColourWhenThereIsRoom)
     const MedianCutPalette palette(pixels, 255);
 
     EXPECT_EQ(palette.colours().size(), std::size_t(GetParam()));
-    for (QRgb pixel : pixels)
+    for (QRgb pixel : pixels) {
         EXPECT_EQ(palette.colours()[palette.indexOf(pixel)],
                   qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ExactPalette, testing::Values(1, 2, 200, 255));
@@ -45,8 +47,9 @@ TEST(MedianCutPalette, ReducesManyColoursToTheLimitWithSmallError)
 {
     std::vector<QRgb> pixels;
     for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x)
+        for (int x = 0; x < 64; ++x) {
             pixels.push_back(qRgb(x * 4, y * 4, (x + y) * 2));
+        }
     }
 
     const MedianCutPalette palette(pixels, 255);
@@ -65,8 +68,9 @@ TEST(MedianCutPalette, GivesFrequentColoursTheirOwnEntry)
 {
     // A large flat area beside a wide spread of rare colours: the flat colour must stay exact.
     std::vector<QRgb> pixels(3000, qRgb(52, 101, 164));
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 1000; ++i) {
         pixels.push_back(qRgb(i % 256, (i / 4) % 256, 255 - i % 256));
+    }
 
     const MedianCutPalette palette(pixels, 16);
 

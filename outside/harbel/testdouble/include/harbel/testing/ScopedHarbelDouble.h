@@ -19,9 +19,10 @@ public:
     ScopedHarbelDouble()
     {
         auto* const stateOf = m_library.function<decltype(HarbelDoubleState)>(kStateExport);
-        if (stateOf == nullptr)
+        if (stateOf == nullptr) {
             throw std::runtime_error(
                 "the Harbel test double is not built in " HARBEL_DOUBLE_FOLDER);
+        }
         m_state = stateOf();
         *m_state = DoubleState{};
     }
