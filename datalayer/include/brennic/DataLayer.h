@@ -20,8 +20,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brennic::detail {
+class ColumnDigest;
 class KeyedValueCipher;
 class LoadedRecords;
 class SqlDatabase;
@@ -277,13 +279,18 @@ private:
                             bool headerOnly) const;
     [[nodiscard]] bool load(CCategory* category, const brennic::detail::SqlStatement& row) const;
     [[nodiscard]] bool load(CTemplate* templ, const brennic::detail::SqlStatement& row) const;
-    // Sets the card's stored values; 0, leaving its values as they were, when any row
-    // could not be read.
-    [[nodiscard]] int loadCardData(CCard* card) const;
+    // Sets the card's stored values and adds their rows to the digest of the card's stored
+    // rows; 0, leaving its values as they were, when any row could not be read.
+    [[nodiscard]] int loadCardData(CCard* card, brennic::detail::ColumnDigest& digest) const;
+    // Appends a card per row; a full load also appends each card's stored-rows digest to
+    // digests when given.
     [[nodiscard]] int loadCardList(CCardList* cards, brennic::detail::SqlStatement& rows,
-                                   bool headerOnly) const;
+                                   bool headerOnly, std::vector<std::uint64_t>* digests) const;
     // Appends the field definitions; 0, appending nothing, when any row could not be read.
     [[nodiscard]] int loadFieldDefinitions(CFieldList* fields, const std::string& templateId) const;
+    // Stores the card's values, one row per field with a value in list order, each where the
+    // card's rows already hold it when they can; false when a statement failed.
+    [[nodiscard]] bool writeCardValues(std::int64_t cardId, const CFieldList& fields);
     // Runs an insert and reads the row identifier it made into id.
     [[nodiscard]] bool insertRow(brennic::detail::SqlStatement& insert, long& id);
     // Inserts or updates the template row under templateId and replaces its field rows.
@@ -302,6 +309,8 @@ private:
     [[nodiscard]] std::optional<std::uint64_t> storedDigest(StoredKind kind,
                                                             const std::string& key) const;
     void rememberStored(StoredKind kind, const std::string& key);
+    // Remembers a digest that a load made of the rows it read.
+    void rememberStored(StoredKind kind, const std::string& key, std::uint64_t digest);
     void forgetStored(StoredKind kind, const std::string& key);
     // True when this connection remembers the object and it is stored as remembered.
     [[nodiscard]] bool isStoredAsRemembered(StoredKind kind, const std::string& key) const;
