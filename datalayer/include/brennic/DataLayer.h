@@ -26,6 +26,7 @@ namespace brennic::detail {
 class ColumnDigest;
 class KeyedValueCipher;
 class LoadedRecords;
+class ReadSnapshot;
 class SqlDatabase;
 class SqlStatement;
 } // namespace brennic::detail
@@ -210,6 +211,7 @@ public:
     [[nodiscard]] int MakeFavorite(int cardId, int isFavorite);
 
 private:
+    friend class CReadSnapshot;
     friend class CTransaction;
 
     // The kinds of objects whose stored rows a full load remembers.
@@ -261,6 +263,10 @@ private:
     // transaction begins with the first level opened inside it (every write opens one),
     // so that reads and dialogs in between hold no lock.
     [[nodiscard]] int beginTransactionAtFirstWrite();
+    // Holds a read snapshot for a CReadSnapshot; false when none was made (not connected, or
+    // one is held or a transaction open already).
+    [[nodiscard]] bool holdReadSnapshot();
+    void releaseReadSnapshot();
     // Begins the engine's outermost transaction, refused when the wallet changed elsewhere.
     [[nodiscard]] bool beginWriting();
     enum class WalletState
@@ -331,6 +337,8 @@ private:
     // Keyed from m_valueKey on use; wiped when the connection ends.
     std::unique_ptr<brennic::detail::KeyedValueCipher> m_cipher;
     std::unique_ptr<brennic::detail::SqlDatabase> m_database;
+    // Ends before the connection it reads.
+    std::unique_ptr<brennic::detail::ReadSnapshot> m_heldSnapshot;
     std::uint32_t m_storeId = 0;
     // An outermost level is open whose engine transaction has not begun yet.
     bool m_beginAtFirstWrite = false;
@@ -372,4 +380,22 @@ private:
     CDataLayer& m_layer;
     // The nesting level this transaction opened; 0 when it is not open.
     int m_level;
+};
+
+// Makes the loads made during its life read one committed state of the wallet, taking the
+// file's read lock once for all of them rather than once each: for a pass that loads many
+// objects one by one. Other programs wait to write the wallet while it lives, so it is held
+// only while the loads run. A write of this connection ends it; inside a transaction it does
+// nothing, the loads already reading one state.
+class BRENNIC_EXPORT CReadSnapshot
+{
+public:
+    explicit CReadSnapshot(CDataLayer& layer);
+    ~CReadSnapshot();
+    CReadSnapshot(const CReadSnapshot&) = delete;
+    CReadSnapshot& operator=(const CReadSnapshot&) = delete;
+
+private:
+    CDataLayer& m_layer;
+    const bool m_holds;
 };
