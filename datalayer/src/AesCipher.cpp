@@ -1,6 +1,7 @@
 #include "AesCipher.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <openssl/evp.h>
 
@@ -140,22 +141,46 @@ int CAesCipher::DecryptPadded(const unsigned char* input, int length, unsigned c
         return ResultBadMode;
     }
     const int blocks = length / kBlockSize;
-
-    std::uint8_t chain[kBlockSize];
-    std::copy_n(m_iv, kBlockSize, chain);
+    const int leading = length - kBlockSize;
     std::uint8_t plain[kBlockSize];
-    for (int block = 0; block < blocks; ++block) {
-        std::uint8_t cipher[kBlockSize];
-        std::copy_n(input + block * kBlockSize, kBlockSize, cipher);
-        if (!TransformBlock(cipher, plain)) {
+    // All blocks but the last go through the engine in one call, which decrypts them side by
+    // side; CBC then joins each to the cipher block before it, which the input still holds.
+    const auto inputAt = reinterpret_cast<std::uintptr_t>(input);
+    const auto outputAt = reinterpret_cast<std::uintptr_t>(output);
+    const bool apart = outputAt + std::uintptr_t(length) <= inputAt ||
+                       inputAt + std::uintptr_t(length) <= outputAt;
+    if (apart && leading > 0) {
+        if (!TransformBlocks(input, output, leading)) {
             return ResultNotInitialized;
         }
         if (m_mode == ModeCbc) {
-            XorBlock(plain, chain);
+            XorBlock(output, m_iv);
+            for (int block = 1; block < blocks - 1; ++block) {
+                XorBlock(output + block * kBlockSize, input + (block - 1) * kBlockSize);
+            }
         }
-        std::copy_n(cipher, kBlockSize, chain);
-        if (block + 1 < blocks) {
-            std::copy_n(plain, kBlockSize, output + block * kBlockSize);
+        if (!TransformBlock(input + leading, plain)) {
+            return ResultNotInitialized;
+        }
+        if (m_mode == ModeCbc) {
+            XorBlock(plain, input + leading - kBlockSize);
+        }
+    } else {
+        std::uint8_t chain[kBlockSize];
+        std::copy_n(m_iv, kBlockSize, chain);
+        for (int block = 0; block < blocks; ++block) {
+            std::uint8_t cipher[kBlockSize];
+            std::copy_n(input + block * kBlockSize, kBlockSize, cipher);
+            if (!TransformBlock(cipher, plain)) {
+                return ResultNotInitialized;
+            }
+            if (m_mode == ModeCbc) {
+                XorBlock(plain, chain);
+            }
+            std::copy_n(cipher, kBlockSize, chain);
+            if (block + 1 < blocks) {
+                std::copy_n(plain, kBlockSize, output + block * kBlockSize);
+            }
         }
     }
 
@@ -172,7 +197,12 @@ int CAesCipher::DecryptPadded(const unsigned char* input, int length, unsigned c
 
 bool CAesCipher::TransformBlock(const std::uint8_t* input, std::uint8_t* output)
 {
+    return TransformBlocks(input, output, kBlockSize);
+}
+
+bool CAesCipher::TransformBlocks(const std::uint8_t* input, std::uint8_t* output, int length)
+{
     int written = 0;
-    return EVP_CipherUpdate(m_context.get(), output, &written, input, kBlockSize) == 1 &&
-           written == kBlockSize;
+    return EVP_CipherUpdate(m_context.get(), output, &written, input, length) == 1 &&
+           written == length;
 }

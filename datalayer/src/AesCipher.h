@@ -87,6 +87,8 @@ private:
 
     // One 16-byte block through the key schedule set up by Init.
     bool TransformBlock(const std::uint8_t* input, std::uint8_t* output);
+    // Whole blocks (length a multiple of the block size), each on its own as ECB does.
+    bool TransformBlocks(const std::uint8_t* input, std::uint8_t* output, int length);
 
     bool m_initialized = false;
     int m_mode = ModeEcb;

@@ -163,6 +163,7 @@ void CDataLayer::Disconnect()
     if (!m_connected) {
         return;
     }
+    m_heldSnapshot.reset();
     m_database.reset();
     m_cipher->wipe();
     m_connected = 0;

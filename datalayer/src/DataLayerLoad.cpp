@@ -3,6 +3,7 @@
 #include "ReadSnapshot.h"
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
+#include "StoredDigest.h"
 #include "Utf.h"
 #include "brennic/DataLayer.h"
 
@@ -10,8 +11,11 @@
 #include <climits>
 #include <memory>
 #include <new>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
+using brennic::detail::ColumnDigest;
 using brennic::detail::ReadSnapshot;
 using brennic::detail::SqlStatement;
 
@@ -41,6 +45,10 @@ constexpr char kCategoriesAll[] = "SELECT id, Cat_Id, Template, Name, Icon, Icon
 
 constexpr char kTemplateById[] = "SELECT Id, Name, Icon, IconPath FROM Template WHERE Id = ?";
 constexpr char kTemplatesAll[] = "SELECT Id, Name, Icon, IconPath FROM Template";
+// Values in the order they were written, which the digest of a card's stored rows follows.
+constexpr char kCardValues[] =
+    "SELECT Field_Id, Value FROM CardData WHERE Card_Id = ? ORDER BY rowid";
+
 constexpr char kFieldDefinitions[] =
     "SELECT id, FieldOrder, Name, Type FROM TemplateData WHERE Template_Id = ?";
 
@@ -57,6 +65,20 @@ const char16_t* textOrNull(const std::optional<std::u16string>& text)
 {
     return text ? text->c_str() : nullptr;
 }
+
+// A load digests the rows it reads as the check of a later save reads them (the columns
+// after the id, the row count, then each value's field and text and their count), so that
+// remembering what it loaded takes no second read.
+ColumnDigest objectRowDigest(const SqlStatement& row, int columns)
+{
+    ColumnDigest digest;
+    digest.addColumns(row, 1, columns);
+    digest.add("1");
+    return digest;
+}
+
+constexpr int kFullCardDigestColumns = 9;
+constexpr int kCategoryDigestColumns = 5;
 
 // Appends one new, clean object per remaining row, filled by fill; the list owns it.
 // Any failure (a failed step, a row the objects cannot hold, no memory, a list that
@@ -139,8 +161,10 @@ void mergeValues(const CFieldList& loaded, CFieldList& target)
 // identifier met again takes the later value into its first field. False when a row could
 // not be read or a field not be made.
 template <typename Decrypt>
-bool readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& decrypt)
+bool readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& decrypt,
+                ColumnDigest& digest)
 {
+    int count = 0;
     // Identifiers come in rising order as the values were saved: only one that does not
     // needs a lookup, and the lookup table is built on the first such one.
     int lastId = INT_MIN;
@@ -174,7 +198,10 @@ bool readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& decrypt)
         }
         lastId = std::max(lastId, *fieldId);
         field->SetValue(decrypt(rows.columnText(1)));
+        digest.addRow(rows, 2);
+        ++count;
     }
+    digest.add(std::to_string(count));
     return step == SqlStatement::Step::Done;
 }
 
@@ -188,17 +215,21 @@ int CDataLayer::Load(CCard* card, int headerOnly)
     const ReadSnapshot snapshot(*m_database);
     card->CleanUp();
     bool loaded = false;
+    ColumnDigest digest;
     {
         SqlStatement row(*m_database, headerOnly ? kHeaderCardById : kFullCardById,
                          static_cast<std::int64_t>(card->GetId()));
         loaded = row.step() == SqlStatement::Step::Row && load(card, row, headerOnly != 0);
+        if (loaded && !headerOnly) {
+            digest = objectRowDigest(row, kFullCardDigestColumns);
+        }
     }
-    loaded = loaded && (headerOnly || loadCardData(card));
+    loaded = loaded && (headerOnly || loadCardData(card, digest));
     if (!loaded) {
         // No half-read card: its texts go as for a card that is not there.
         card->CleanUp();
     } else if (!headerOnly) {
-        rememberStored(StoredKind::Card, std::to_string(card->GetId()));
+        rememberStored(StoredKind::Card, std::to_string(card->GetId()), digest.value());
     }
     card->SetDirty(0);
     return loaded ? 1 : 0;
@@ -211,18 +242,21 @@ int CDataLayer::Load(CCardList* cards, int headerOnly, int categoryId)
     }
     const ReadSnapshot snapshot(*m_database);
     const int countBefore = cards->GetCount();
+    std::vector<std::uint64_t> digests;
+    std::vector<std::uint64_t>* const keptDigests = headerOnly ? nullptr : &digests;
     int loaded = 0;
     if (categoryId == 0) {
         SqlStatement rows(*m_database, headerOnly ? kHeaderCardsAll : kFullCardsAll);
-        loaded = loadCardList(cards, rows, headerOnly != 0);
+        loaded = loadCardList(cards, rows, headerOnly != 0, keptDigests);
     } else {
         SqlStatement rows(*m_database, headerOnly ? kHeaderCardsByCategory : kFullCardsByCategory,
                           categoryId);
-        loaded = loadCardList(cards, rows, headerOnly != 0);
+        loaded = loadCardList(cards, rows, headerOnly != 0, keptDigests);
     }
     if (loaded && !headerOnly) {
         for (int index = countBefore; index < cards->GetCount(); ++index) {
-            rememberStored(StoredKind::Card, std::to_string(cards->GetCard(index)->GetId()));
+            rememberStored(StoredKind::Card, std::to_string(cards->GetCard(index)->GetId()),
+                           digests[static_cast<std::size_t>(index - countBefore)]);
         }
     }
     return loaded;
@@ -235,7 +269,7 @@ int CDataLayer::LoadFavoriteCards(CCardList* cards)
     }
     const ReadSnapshot snapshot(*m_database);
     SqlStatement rows(*m_database, kFavoriteCards);
-    return loadCardList(cards, rows, true);
+    return loadCardList(cards, rows, true, nullptr);
 }
 
 int CDataLayer::Load(CCategory* category)
@@ -246,14 +280,18 @@ int CDataLayer::Load(CCategory* category)
     const ReadSnapshot snapshot(*m_database);
     category->CleanUp();
     bool loaded = false;
+    ColumnDigest digest;
     {
         SqlStatement row(*m_database, kCategoryById, static_cast<std::int64_t>(category->GetId()));
         loaded = row.step() == SqlStatement::Step::Row && load(category, row);
+        if (loaded) {
+            digest = objectRowDigest(row, kCategoryDigestColumns);
+        }
     }
     if (!loaded) {
         category->CleanUp();
     } else {
-        rememberStored(StoredKind::Category, std::to_string(category->GetId()));
+        rememberStored(StoredKind::Category, std::to_string(category->GetId()), digest.value());
     }
     category->SetDirty(0);
     return loaded ? 1 : 0;
@@ -266,19 +304,26 @@ int CDataLayer::Load(CCategoryList* categories, int parentId)
     }
     const ReadSnapshot snapshot(*m_database);
     const int countBefore = categories->GetCount();
+    std::vector<std::uint64_t> digests;
     int loaded = 0;
     {
         // A negative parent asks for the top level, whose parent column holds 0.
         SqlStatement rows = parentId == 0 ? SqlStatement(*m_database, kCategoriesAll)
                                           : SqlStatement(*m_database, kCategoriesByParent,
                                                          parentId < 0 ? 0 : parentId);
-        loaded = appendRows(rows, categories->m_categories,
-                            [&](CCategory* category) { return load(category, rows); });
+        loaded = appendRows(rows, categories->m_categories, [&](CCategory* category) {
+            if (!load(category, rows)) {
+                return false;
+            }
+            digests.push_back(objectRowDigest(rows, kCategoryDigestColumns).value());
+            return true;
+        });
     }
     if (loaded) {
         for (int index = countBefore; index < categories->GetCount(); ++index) {
             rememberStored(StoredKind::Category,
-                           std::to_string(categories->GetCategory(index)->GetId()));
+                           std::to_string(categories->GetCategory(index)->GetId()),
+                           digests[static_cast<std::size_t>(index - countBefore)]);
         }
     }
     return loaded;
@@ -402,10 +447,9 @@ bool CDataLayer::load(CTemplate* templ, const SqlStatement& row) const
     return true;
 }
 
-int CDataLayer::loadCardData(CCard* card) const
+int CDataLayer::loadCardData(CCard* card, ColumnDigest& digest) const
 {
-    SqlStatement rows(*m_database, "SELECT Field_Id, Value FROM CardData WHERE Card_Id = ?",
-                      static_cast<std::int64_t>(card->GetId()));
+    SqlStatement rows(*m_database, kCardValues, static_cast<std::int64_t>(card->GetId()));
     if (!rows.isPrepared()) {
         return 0;
     }
@@ -414,7 +458,7 @@ int CDataLayer::loadCardData(CCard* card) const
     // A card without fields (every card of a list) takes the values directly: a failed read
     // takes them back, leaving it as it was.
     if (target.GetCount() == 0) {
-        if (!readValues(rows, target, decrypt)) {
+        if (!readValues(rows, target, decrypt, digest)) {
             target.m_fields.Truncate(0);
             return 0;
         }
@@ -422,17 +466,31 @@ int CDataLayer::loadCardData(CCard* card) const
     }
     // Every row is read before the card changes.
     CFieldList loaded;
-    if (!readValues(rows, loaded, decrypt)) {
+    if (!readValues(rows, loaded, decrypt, digest)) {
         return 0;
     }
     mergeValues(loaded, target);
     return 1;
 }
 
-int CDataLayer::loadCardList(CCardList* cards, SqlStatement& rows, bool headerOnly) const
+int CDataLayer::loadCardList(CCardList* cards, SqlStatement& rows, bool headerOnly,
+                             std::vector<std::uint64_t>* digests) const
 {
     return appendRows(rows, cards->m_cards, [&](CCard* card) {
-        return load(card, rows, headerOnly) && (headerOnly || loadCardData(card));
+        if (!load(card, rows, headerOnly)) {
+            return false;
+        }
+        if (headerOnly) {
+            return true;
+        }
+        ColumnDigest digest = objectRowDigest(rows, kFullCardDigestColumns);
+        if (!loadCardData(card, digest)) {
+            return false;
+        }
+        if (digests != nullptr) {
+            digests->push_back(digest.value());
+        }
+        return true;
     });
 }
 

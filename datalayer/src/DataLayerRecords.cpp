@@ -85,6 +85,11 @@ void CDataLayer::rememberStored(StoredKind kind, const std::string& key)
     }
 }
 
+void CDataLayer::rememberStored(StoredKind kind, const std::string& key, std::uint64_t digest)
+{
+    m_loaded->set({int(kind), key}, digest);
+}
+
 void CDataLayer::forgetStored(StoredKind kind, const std::string& key)
 {
     m_loaded->erase({int(kind), key});

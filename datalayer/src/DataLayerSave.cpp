@@ -7,6 +7,8 @@
 #include "brennic/DataLayer.h"
 
 #include <climits>
+#include <optional>
+#include <vector>
 
 using brennic::detail::SqlStatement;
 using brennic::detail::Utf16ToUtf8;
@@ -22,6 +24,12 @@ constexpr char kUpdateCard[] = "UPDATE Card SET Cat_Id = ?, Template = ?, Name =
 constexpr char kDeleteCardValues[] = "DELETE FROM CardData WHERE Card_Id = ?";
 constexpr char kInsertCardValue[] =
     "INSERT INTO CardData (Card_Id, Field_Id, Value) VALUES (?, ?, ?)";
+// A field identifier stored as anything but an integer reads as null: that row is never
+// taken for the field, so the values are written anew.
+constexpr char kStoredValueRows[] =
+    "SELECT rowid, CASE WHEN typeof(Field_Id) = 'integer' THEN Field_Id END FROM CardData "
+    "WHERE Card_Id = ? ORDER BY rowid";
+constexpr char kUpdateCardValue[] = "UPDATE CardData SET Value = ? WHERE rowid = ?";
 
 constexpr char kInsertCategory[] =
     "INSERT INTO Category (Cat_Id, Template, Name, Icon, IconPath) VALUES (?, ?, ?, ?, ?)";
@@ -44,6 +52,37 @@ constexpr char kDeleteValuesOfRemovedFields[] =
 bool isEmpty(const char16_t* text)
 {
     return text == nullptr || text[0] == u'\0';
+}
+
+struct EncryptedValue
+{
+    int fieldId;
+    std::string stored;
+};
+
+// The row identifiers of the card's stored values when those rows, in the order they were
+// written, are of exactly the given fields in the given order: each value can then be
+// rewritten where it lies, and the file holds the same rows as after writing them anew.
+// None otherwise, or when they cannot be read.
+std::optional<std::vector<std::int64_t>>
+valueRowsInPlace(const brennic::detail::SqlDatabase& database, std::int64_t cardId,
+                 const std::vector<EncryptedValue>& values)
+{
+    SqlStatement rows(database, kStoredValueRows, cardId);
+    std::vector<std::int64_t> rowIds;
+    rowIds.reserve(values.size());
+    SqlStatement::Step step;
+    while ((step = rows.step()) == SqlStatement::Step::Row) {
+        if (rowIds.size() == values.size() || rows.columnIsNull(1) ||
+            rows.columnInt64(1) != values[rowIds.size()].fieldId) {
+            return std::nullopt;
+        }
+        rowIds.push_back(rows.columnInt64(0));
+    }
+    if (step != SqlStatement::Step::Done || rowIds.size() != values.size()) {
+        return std::nullopt;
+    }
+    return rowIds;
 }
 
 } // namespace
@@ -85,22 +124,8 @@ int CDataLayer::Save(CCard* card)
                     .execute()) {
         return 0;
     }
-    const auto cardId = static_cast<std::int64_t>(id);
-    if (!SqlStatement(*m_database, kDeleteCardValues, cardId).execute()) {
+    if (!writeCardValues(static_cast<std::int64_t>(id), *card->GetFields())) {
         return 0;
-    }
-    const CFieldList* fields = card->GetFields();
-    SqlStatement insertValue(*m_database, kInsertCardValue);
-    for (int index = 0; index < fields->GetCount(); ++index) {
-        const CField* field = fields->GetFieldByIndex(index);
-        if (isEmpty(field->GetValue())) {
-            continue;
-        }
-        std::string value;
-        if (!encryptColumn(field->GetValue(), value) ||
-            !insertValue.executeWith(cardId, field->GetId(), value)) {
-            return 0;
-        }
     }
     rememberStored(StoredKind::Card, std::to_string(id));
     if (!transaction.Commit()) {
@@ -270,6 +295,42 @@ int CDataLayer::MakeFavorite(int cardId, int isFavorite)
     }
     return updateStoredRow(StoredKind::Card, "UPDATE Card SET IsFavorite = ? WHERE id = ?", cardId,
                            isFavorite);
+}
+
+bool CDataLayer::writeCardValues(std::int64_t cardId, const CFieldList& fields)
+{
+    std::vector<EncryptedValue> values;
+    values.reserve(static_cast<std::size_t>(fields.GetCount()));
+    for (int index = 0; index < fields.GetCount(); ++index) {
+        const CField* field = fields.GetFieldByIndex(index);
+        if (isEmpty(field->GetValue())) {
+            continue;
+        }
+        EncryptedValue& value = values.emplace_back(EncryptedValue{field->GetId(), {}});
+        if (!encryptColumn(field->GetValue(), value.stored)) {
+            return false;
+        }
+    }
+    // Rewriting each value where it lies leaves the index of the values untouched.
+    if (const auto rowIds = valueRowsInPlace(*m_database, cardId, values)) {
+        SqlStatement update(*m_database, kUpdateCardValue);
+        for (std::size_t index = 0; index < values.size(); ++index) {
+            if (!update.executeWith(values[index].stored, (*rowIds)[index])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (!SqlStatement(*m_database, kDeleteCardValues, cardId).execute()) {
+        return false;
+    }
+    SqlStatement insert(*m_database, kInsertCardValue);
+    for (const EncryptedValue& value : values) {
+        if (!insert.executeWith(cardId, value.fieldId, value.stored)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CDataLayer::insertRow(SqlStatement& insert, long& id)

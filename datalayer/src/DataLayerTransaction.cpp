@@ -2,6 +2,7 @@
 
 #include "LoadedRecords.h"
 #include "MetaDataNames.h"
+#include "ReadSnapshot.h"
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
 #include "ValueCipher.h"
@@ -16,6 +17,8 @@ int CDataLayer::BeginTransaction()
     if (!m_connected) {
         return 0;
     }
+    // A write reads the wallet as it is now, under its own lock.
+    m_heldSnapshot.reset();
     if (m_beginAtFirstWrite) {
         // The deferred outermost level begins now, below the one asked for.
         m_beginAtFirstWrite = false;
@@ -105,6 +108,20 @@ int CDataLayer::beginTransactionAtFirstWrite()
     }
     m_beginAtFirstWrite = true;
     return 1;
+}
+
+bool CDataLayer::holdReadSnapshot()
+{
+    if (!m_connected || m_heldSnapshot || transactionDepth() != 0) {
+        return false;
+    }
+    m_heldSnapshot = std::make_unique<brennic::detail::ReadSnapshot>(*m_database);
+    return true;
+}
+
+void CDataLayer::releaseReadSnapshot()
+{
+    m_heldSnapshot.reset();
 }
 
 bool CDataLayer::beginWriting()
@@ -208,4 +225,15 @@ int CTransaction::Rollback()
     const int rolledBack = m_layer.transactionDepth() == m_level && m_layer.RollbackTransaction();
     m_level = 0;
     return rolledBack ? 1 : 0;
+}
+
+CReadSnapshot::CReadSnapshot(CDataLayer& layer) : m_layer(layer), m_holds(layer.holdReadSnapshot())
+{
+}
+
+CReadSnapshot::~CReadSnapshot()
+{
+    if (m_holds) {
+        m_layer.releaseReadSnapshot();
+    }
 }

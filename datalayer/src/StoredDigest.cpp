@@ -3,6 +3,7 @@
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
 
+#include <cstring>
 #include <sqlite3.h>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr char kRowMarkFunction[] = "vessik_row_mark";
 constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
+constexpr std::uint64_t kWordMultiplier = 0x9E3779B97F4A7C15ULL;
 
 std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size)
 {
@@ -124,7 +126,12 @@ void ColumnDigest::add(std::optional<std::string_view> value)
 
 void ColumnDigest::addRow(const SqlStatement& row, int columnCount)
 {
-    for (int column = 0; column < columnCount; ++column) {
+    addColumns(row, 0, columnCount);
+}
+
+void ColumnDigest::addColumns(const SqlStatement& row, int first, int columnCount)
+{
+    for (int column = first; column < first + columnCount; ++column) {
         add(row.columnIsNull(column) ? std::nullopt
                                      : std::optional<std::string_view>(row.columnText(column)));
     }
@@ -132,7 +139,17 @@ void ColumnDigest::addRow(const SqlStatement& row, int columnCount)
 
 void ColumnDigest::mix(const void* data, std::size_t size)
 {
-    m_hash = Mix(m_hash, data, size);
+    // Whole words at a time: every value of an object is digested at each load and save.
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::uint64_t hash = m_hash;
+    for (; size >= sizeof(std::uint64_t); size -= sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, sizeof word);
+        bytes += sizeof word;
+        hash = (hash ^ word) * kWordMultiplier;
+        hash ^= hash >> 29;
+    }
+    m_hash = Mix(hash, bytes, size);
 }
 
 IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table,

@@ -186,6 +186,22 @@ TEST(AesPaddingTest, DecryptionWritesOnlyThePlaintext)
               Bytes(decrypted.output.size() - 17, 0xEE));
 }
 
+TEST(AesPaddingTest, DecryptionInPlaceGivesThePlaintext)
+{
+    const Bytes key = Sequence(16);
+    const Bytes iv = FromHex("000102030405060708090a0b0c0d0e0f");
+    const Bytes plain = Sequence(70);
+    for (const int mode : {CAesCipher::ModeEcb, CAesCipher::ModeCbc}) {
+        Bytes buffer = Encrypt(mode, key, plain, iv.data()).output;
+        CAesCipher cipher;
+        ASSERT_EQ(cipher.Init(mode, CAesCipher::DirectionDecrypt, key.data(),
+                              CAesCipher::KeyLength128, iv.data()),
+                  0);
+        ASSERT_EQ(cipher.DecryptPadded(buffer.data(), 80, buffer.data()), 70) << mode;
+        EXPECT_EQ(FirstBytes(buffer, 70), plain) << mode;
+    }
+}
+
 TEST(AesPaddingTest, CbcRestartsFromTheInitialisationVectorOnEveryCall)
 {
     const Bytes key = Sequence(16);

@@ -124,7 +124,6 @@ protected:
 };
 
 using NewCardSaveFailureTest = CardSaveFailureTest;
-using StoredCardSaveFailureTest = CardSaveFailureTest;
 
 TEST_P(NewCardSaveFailureTest, NewCardIsNotStored)
 {
@@ -143,6 +142,19 @@ INSTANTIATE_TEST_SUITE_P(Card, NewCardSaveFailureTest,
                                            "BEFORE UPDATE OF Notes ON Card",
                                            "BEFORE INSERT ON CardData"));
 
+// A stored card's statement that fails, and whether the save gives the card a value of a new
+// field, so that its values are written anew rather than each where it lies.
+struct StoredCardFailure
+{
+    const char* trigger;
+    bool addsField;
+};
+
+class StoredCardSaveFailureTest : public CardTest,
+                                  public ::testing::WithParamInterface<StoredCardFailure>
+{
+};
+
 TEST_P(StoredCardSaveFailureTest, StoredCardKeepsItsRowAndValues)
 {
     CCard card;
@@ -153,20 +165,163 @@ TEST_P(StoredCardSaveFailureTest, StoredCardKeepsItsRowAndValues)
                raw().text("SELECT group_concat(Field_Id || Value) FROM CardData");
     };
     const std::string before = storedContent();
-    failStatementsOf(GetParam());
+    raw().exec(std::string("CREATE TRIGGER fail ") + GetParam().trigger +
+               " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     card.SetName(u"Changed");
     card.SetNotes(u"Changed notes");
+    card.GetFields()->GetFieldById(3, 0)->SetValue(u"65-43-21");
     card.GetFields()->GetFieldById(7, 0)->SetValue(u"1111");
+    if (GetParam().addsField) {
+        card.GetFields()->GetFieldById(11, 1)->SetValue(u"new");
+    }
     EXPECT_EQ(m_layer.Save(&card), 0);
     EXPECT_EQ(card.IsDirty(), 1);
     EXPECT_EQ(storedContent(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Card, StoredCardSaveFailureTest,
-                         ::testing::Values("BEFORE UPDATE OF Name ON Card",
-                                           "BEFORE UPDATE OF Notes ON Card",
-                                           "BEFORE DELETE ON CardData",
-                                           "BEFORE INSERT ON CardData"));
+INSTANTIATE_TEST_SUITE_P(
+    Card, StoredCardSaveFailureTest,
+    ::testing::Values(StoredCardFailure{"BEFORE UPDATE OF Name ON Card", false},
+                      StoredCardFailure{"BEFORE UPDATE OF Notes ON Card", false},
+                      StoredCardFailure{"BEFORE DELETE ON CardData", true},
+                      StoredCardFailure{"BEFORE INSERT ON CardData", true},
+                      // The second value rewritten where it lies fails after the first.
+                      StoredCardFailure{"BEFORE UPDATE ON CardData WHEN OLD.Field_Id = 7", false}));
+
+// A stored card saved again: its value rows are the card's values with a value, one per field
+// in list order, whether each is rewritten where it lies or all are written anew.
+struct ValueRewrite
+{
+    const char* name;
+    // Changes the loaded card's values.
+    void (*change)(CFieldList& fields);
+    // Changes the stored rows before the card is loaded (a file written elsewhere).
+    const char* storedChange;
+    // A field the card object holds before it is loaded, so that it comes first in its list;
+    // 0 for none.
+    int heldField;
+    // The field id and value of each row afterwards, in row order.
+    std::vector<std::pair<int, std::u16string>> expected;
+    // The rows keep their row identifiers: each value was rewritten where it lay.
+    bool inPlace;
+};
+
+void SetValue(CFieldList& fields, int id, const char16_t* value)
+{
+    fields.GetFieldById(id, 1)->SetValue(value);
+}
+
+const ValueRewrite kValueRewrites[] = {
+    {"EveryValueChanged",
+     [](CFieldList& fields) {
+         SetValue(fields, 1, u"one'");
+         SetValue(fields, 2, u"two'");
+         SetValue(fields, 5, u"five'");
+         SetValue(fields, 9, u"nine'");
+     },
+     nullptr,
+     0,
+     {{1, u"one'"}, {2, u"two'"}, {5, u"five'"}, {9, u"nine'"}},
+     true},
+    {"NothingChanged",
+     [](CFieldList&) {},
+     nullptr,
+     0,
+     {{1, u"one"}, {2, u"two"}, {5, u"five"}, {9, u"nine"}},
+     true},
+    {"ValueEmptied",
+     [](CFieldList& fields) { SetValue(fields, 2, u""); },
+     nullptr,
+     0,
+     {{1, u"one"}, {5, u"five"}, {9, u"nine"}},
+     false},
+    {"ValueAdded",
+     [](CFieldList& fields) { SetValue(fields, 4, u"four"); },
+     nullptr,
+     0,
+     {{1, u"one"}, {2, u"two"}, {5, u"five"}, {9, u"nine"}, {4, u"four"}},
+     false},
+    {"ListInAnotherOrder",
+     [](CFieldList&) {},
+     nullptr,
+     9,
+     {{9, u"nine"}, {1, u"one"}, {2, u"two"}, {5, u"five"}},
+     false},
+    {"FieldStoredTwice",
+     [](CFieldList&) {},
+     "INSERT INTO CardData SELECT Card_Id, Field_Id, Value FROM CardData WHERE Field_Id = 2",
+     0,
+     {{1, u"one"}, {2, u"two"}, {5, u"five"}, {9, u"nine"}},
+     false},
+    {"FieldIdStoredAsText",
+     [](CFieldList&) {},
+     "UPDATE CardData SET Field_Id = '5x' WHERE Field_Id = 5",
+     0,
+     {{1, u"one"}, {2, u"two"}, {5, u"five"}, {9, u"nine"}},
+     false},
+};
+
+class ValueRewriteTest : public CardTest, public ::testing::WithParamInterface<ValueRewrite>
+{
+};
+
+TEST_P(ValueRewriteTest, StoredRowsAreTheCardsValuesInListOrder)
+{
+    const ValueRewrite& rewrite = GetParam();
+    const long id = addCard(u"Card", m_category, {u"one", u"two"});
+    {
+        CCard card;
+        card.SetId(id);
+        ASSERT_EQ(m_layer.Load(&card, 0), 1);
+        SetValue(*card.GetFields(), 5, u"five");
+        SetValue(*card.GetFields(), 9, u"nine");
+        ASSERT_EQ(m_layer.Save(&card), 1);
+    }
+    // Rows written anew come after this card's rows, never in their place.
+    addCard(u"Other", m_category, {u"other"});
+    if (rewrite.storedChange != nullptr) {
+        raw().exec(rewrite.storedChange);
+    }
+    const std::string ofCard = " FROM CardData WHERE Card_Id = " + std::to_string(id);
+    const std::string rowIds =
+        "SELECT group_concat(rowid) FROM (SELECT rowid" + ofCard + " ORDER BY rowid)";
+    const std::string rowIdsBefore = raw().text(rowIds);
+
+    CCard card;
+    card.SetId(id);
+    if (rewrite.heldField != 0) {
+        SetValue(*card.GetFields(), rewrite.heldField, u"held");
+    }
+    ASSERT_EQ(m_layer.Load(&card, 0), 1);
+    rewrite.change(*card.GetFields());
+    ASSERT_EQ(m_layer.Save(&card), 1);
+
+    std::string expectedIds;
+    for (const auto& [fieldId, value] : rewrite.expected) {
+        expectedIds += (expectedIds.empty() ? "" : ",") + std::to_string(fieldId) + ":integer";
+    }
+    EXPECT_EQ(raw().text("SELECT group_concat(Field_Id || ':' || typeof(Field_Id)) FROM "
+                         "(SELECT Field_Id" +
+                         ofCard + " ORDER BY rowid)"),
+              expectedIds);
+    EXPECT_EQ(raw().text(rowIds) == rowIdsBefore, rewrite.inPlace);
+    // Read back by another connection, every value is its field's own.
+    CDataLayer next;
+    ASSERT_EQ(next.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectOk);
+    ASSERT_EQ(next.Authenticate(kPassword), 1);
+    CCard stored;
+    stored.SetId(id);
+    ASSERT_EQ(next.Load(&stored, 0), 1);
+    ASSERT_EQ(stored.GetFields()->GetCount(), static_cast<int>(rewrite.expected.size()));
+    for (const auto& [fieldId, value] : rewrite.expected) {
+        const CField* field = stored.GetFields()->GetFieldById(fieldId, 0);
+        ASSERT_NE(field, nullptr) << fieldId;
+        EXPECT_EQ(std::u16string(field->GetValue()), value) << fieldId;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, ValueRewriteTest, ::testing::ValuesIn(kValueRewrites),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CardTest, LoadOfIdZeroOrDeletedCard)
 {

@@ -247,7 +247,7 @@ TEST_F(ChangePasswordTest, CommittedChangeReadsBackUnderTheNewPassword)
 TEST_F(ChangePasswordTest, FailedChangeRollsBackToTheOldPassword)
 {
     // The second pass fails on the card values.
-    raw().exec("CREATE TRIGGER failValues BEFORE INSERT ON CardData "
+    raw().exec("CREATE TRIGGER failValues BEFORE UPDATE OF Value ON CardData "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     const CDataLayer::KeyState oldKey = m_layer.SaveKeyState();
     {

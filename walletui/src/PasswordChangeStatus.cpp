@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -160,6 +161,11 @@ bool RunPass(CDataLayer& layer, CDlgPasswordChangeStatus::Mode mode, CCategoryLi
              CCardList& cards, const PassProgress& progress)
 {
     const bool decrypt = mode == CDlgPasswordChangeStatus::DecryptPass;
+    // The decrypt pass reads one state of the wallet, the file locked once for all its loads.
+    std::optional<CReadSnapshot> snapshot;
+    if (decrypt) {
+        snapshot.emplace(layer);
+    }
     if (decrypt && !LoadAllHeaders(layer, categories, cards)) {
         return false;
     }

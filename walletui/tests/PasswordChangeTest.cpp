@@ -381,7 +381,7 @@ TEST_P(PasswordChangeRefusedSaveTest, LeavesTheOldPasswordAndEveryObjectAsTheyWe
 const FileChange kRefusedSaves[] = {
     {"CardUpdate", "CREATE TRIGGER refuse BEFORE UPDATE ON Card WHEN OLD.id = %1 "
                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
-    {"CardValueInsert", "CREATE TRIGGER refuse BEFORE INSERT ON CardData WHEN NEW.Card_Id = %1 "
+    {"CardValueUpdate", "CREATE TRIGGER refuse BEFORE UPDATE ON CardData WHEN OLD.Card_Id = %1 "
                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
     {"CategoryUpdate", "CREATE TRIGGER refuse BEFORE UPDATE ON Category WHEN OLD.id = %2 "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"},

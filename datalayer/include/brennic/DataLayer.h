@@ -20,10 +20,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brennic::detail {
+class ColumnDigest;
 class KeyedValueCipher;
 class LoadedRecords;
+class ReadSnapshot;
 class SqlDatabase;
 class SqlStatement;
 } // namespace brennic::detail
@@ -208,6 +211,7 @@ public:
     [[nodiscard]] int MakeFavorite(int cardId, int isFavorite);
 
 private:
+    friend class CReadSnapshot;
     friend class CTransaction;
 
     // The kinds of objects whose stored rows a full load remembers.
@@ -259,6 +263,10 @@ private:
     // transaction begins with the first level opened inside it (every write opens one),
     // so that reads and dialogs in between hold no lock.
     [[nodiscard]] int beginTransactionAtFirstWrite();
+    // Holds a read snapshot for a CReadSnapshot; false when none was made (not connected, or
+    // one is held or a transaction open already).
+    [[nodiscard]] bool holdReadSnapshot();
+    void releaseReadSnapshot();
     // Begins the engine's outermost transaction, refused when the wallet changed elsewhere.
     [[nodiscard]] bool beginWriting();
     enum class WalletState
@@ -277,13 +285,18 @@ private:
                             bool headerOnly) const;
     [[nodiscard]] bool load(CCategory* category, const brennic::detail::SqlStatement& row) const;
     [[nodiscard]] bool load(CTemplate* templ, const brennic::detail::SqlStatement& row) const;
-    // Sets the card's stored values; 0, leaving its values as they were, when any row
-    // could not be read.
-    [[nodiscard]] int loadCardData(CCard* card) const;
+    // Sets the card's stored values and adds their rows to the digest of the card's stored
+    // rows; 0, leaving its values as they were, when any row could not be read.
+    [[nodiscard]] int loadCardData(CCard* card, brennic::detail::ColumnDigest& digest) const;
+    // Appends a card per row; a full load also appends each card's stored-rows digest to
+    // digests when given.
     [[nodiscard]] int loadCardList(CCardList* cards, brennic::detail::SqlStatement& rows,
-                                   bool headerOnly) const;
+                                   bool headerOnly, std::vector<std::uint64_t>* digests) const;
     // Appends the field definitions; 0, appending nothing, when any row could not be read.
     [[nodiscard]] int loadFieldDefinitions(CFieldList* fields, const std::string& templateId) const;
+    // Stores the card's values, one row per field with a value in list order, each where the
+    // card's rows already hold it when they can; false when a statement failed.
+    [[nodiscard]] bool writeCardValues(std::int64_t cardId, const CFieldList& fields);
     // Runs an insert and reads the row identifier it made into id.
     [[nodiscard]] bool insertRow(brennic::detail::SqlStatement& insert, long& id);
     // Inserts or updates the template row under templateId and replaces its field rows.
@@ -302,6 +315,8 @@ private:
     [[nodiscard]] std::optional<std::uint64_t> storedDigest(StoredKind kind,
                                                             const std::string& key) const;
     void rememberStored(StoredKind kind, const std::string& key);
+    // Remembers a digest that a load made of the rows it read.
+    void rememberStored(StoredKind kind, const std::string& key, std::uint64_t digest);
     void forgetStored(StoredKind kind, const std::string& key);
     // True when this connection remembers the object and it is stored as remembered.
     [[nodiscard]] bool isStoredAsRemembered(StoredKind kind, const std::string& key) const;
@@ -322,6 +337,8 @@ private:
     // Keyed from m_valueKey on use; wiped when the connection ends.
     std::unique_ptr<brennic::detail::KeyedValueCipher> m_cipher;
     std::unique_ptr<brennic::detail::SqlDatabase> m_database;
+    // Ends before the connection it reads.
+    std::unique_ptr<brennic::detail::ReadSnapshot> m_heldSnapshot;
     std::uint32_t m_storeId = 0;
     // An outermost level is open whose engine transaction has not begun yet.
     bool m_beginAtFirstWrite = false;
@@ -363,4 +380,22 @@ private:
     CDataLayer& m_layer;
     // The nesting level this transaction opened; 0 when it is not open.
     int m_level;
+};
+
+// Makes the loads made during its life read one committed state of the wallet, taking the
+// file's read lock once for all of them rather than once each: for a pass that loads many
+// objects one by one. Other programs wait to write the wallet while it lives, so it is held
+// only while the loads run. A write of this connection ends it; inside a transaction it does
+// nothing, the loads already reading one state.
+class BRENNIC_EXPORT CReadSnapshot
+{
+public:
+    explicit CReadSnapshot(CDataLayer& layer);
+    ~CReadSnapshot();
+    CReadSnapshot(const CReadSnapshot&) = delete;
+    CReadSnapshot& operator=(const CReadSnapshot&) = delete;
+
+private:
+    CDataLayer& m_layer;
+    const bool m_holds;
 };
