@@ -321,7 +321,7 @@ TEST_P(ValueRewriteTest, StoredRowsAreTheCardsValuesInListOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, ValueRewriteTest, ::testing::ValuesIn(kValueRewrites),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CardTest, LoadOfIdZeroOrDeletedCard)
 {
