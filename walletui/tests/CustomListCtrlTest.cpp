@@ -458,8 +458,6 @@ TEST_F(CustomListCtrlTest, IconsFollowTheSmallIconsSetting)
     EXPECT_FALSE(list->item(0)->icon().isNull());
 }
 
-} // namespace
-
 // The look of the flowing arrangements: each item where, and as large as, a plain list of the
 // same items in the same arrangement puts it, so names wrap and elide exactly as such a list
 // shows them; the same after a rename, a new text size and a narrower list.
@@ -606,3 +604,5 @@ TEST_P(CardListLookTest, ItemsSitAndDrawAsInAPlainListOfTheSameArrangement)
 INSTANTIATE_TEST_SUITE_P(FlowingArrangements, CardListLookTest,
                          testing::Values(ListViewStyle::Icon, ListViewStyle::SmallIcon,
                                          ListViewStyle::List));
+
+} // namespace
