@@ -31,6 +31,7 @@
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/testing/DialogSteps.h"
 #include "walletui/testing/DrawnPixels.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/WalletContents.h"
@@ -249,16 +250,8 @@ TEST_F(DesktopCommandsTest, ContextMenusTakeTheMenuBarRules)
         QApplication::sendEvent(view.viewport(), &event);
         ASSERT_TRUE(script.Wait());
 
-        std::optional<ContextMenuEntry> favorite;
-        std::optional<ContextMenuEntry> newCard;
-        for (const ContextMenuEntry& item : script.Items()) {
-            if (item.commandId == CommandId::ToggleFavorite) {
-                favorite = item;
-            }
-            if (item.commandId == CommandId::NewCard) {
-                newCard = item;
-            }
-        }
+        const std::optional<ContextMenuEntry> favorite = script.Entry(CommandId::ToggleFavorite);
+        const std::optional<ContextMenuEntry> newCard = script.Entry(CommandId::NewCard);
         EXPECT_EQ(favorite.has_value(), c.favoriteShown);
         if (favorite) {
             EXPECT_EQ(favorite->text, c.favoriteText);
@@ -877,20 +870,7 @@ TEST_F(DesktopCommandsTest, ChangePasswordReencryptsTheWalletUnderTheNewPassword
 {
     Frame();
     ModalDialogScript script;
-    script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
-    script.Then<CDlgPasswordType>([](CDlgPasswordType& dialog) {
-        FindControl<QRadioButton>(&dialog, DlgPasswordTypeControl::DesktopAlphanumeric)
-            ->setChecked(true);
-        FindControl<QPushButton>(&dialog, IDOK)->click();
-    });
-    for (int entry = 0; entry < 2; ++entry) {
-        script.Then<CDlgPassword1>([](CDlgPassword1& dialog) {
-            FindControl<QLineEdit>(&dialog, PasswordDialogControl::Password)
-                ->setText(QStringLiteral("new secret"));
-            FindControl<QPushButton>(&dialog, IDOK)->click();
-        });
-    }
-    script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
+    ScriptDesktopPasswordChange(script, QStringLiteral("new secret"));
     m_prompts.answerMessage(PromptAnswer::Ok);
 
     Trigger(CommandId::ChangePassword);

@@ -299,20 +299,6 @@ protected:
 
     CDataLayer& Wallet() { return m_wallet.Layer(); }
 
-    void ScriptPasswordChange(ModalDialogScript& script, const QString& newPassword)
-    {
-        script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
-        script.Then<CDlgPasswordType>([](CDlgPasswordType& dialog) {
-            FindControl<QRadioButton>(&dialog, DlgPasswordTypeControl::DesktopAlphanumeric)
-                ->setChecked(true);
-            FindControl<QPushButton>(&dialog, IDOK)->click();
-        });
-        for (int entry = 0; entry < 2; ++entry) {
-            script.Then<CDlgPassword1>(TypePassword(newPassword));
-        }
-        script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
-    }
-
     QStringList MessageTexts() const
     {
         QStringList texts;
@@ -369,7 +355,7 @@ TEST_F(RememberedPasswordFrameTest, ChangePasswordReplacesTheRememberedPasswordO
         }
         m_wallet.AddCategory(QStringLiteral("Travel"));
         ModalDialogScript script;
-        ScriptPasswordChange(script, c.newPassword);
+        ScriptDesktopPasswordChange(script, c.newPassword);
         m_prompts.answerMessage(platform::PromptAnswer::Ok);
 
         m_frame.OnCommand(CommandId::ChangePassword);

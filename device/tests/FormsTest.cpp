@@ -353,16 +353,8 @@ TEST_F(DeviceFormsTest, TapAndHoldMenusTakeTheMenuRules)
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, rect.center());
         QApplication::processEvents();
 
-        std::optional<ContextMenuEntry> favorite;
-        std::optional<ContextMenuEntry> newCard;
-        for (const ContextMenuEntry& item : script.Items()) {
-            if (item.commandId == DeviceCommand::Favorite) {
-                favorite = item;
-            }
-            if (item.commandId == DeviceCommand::NewCard) {
-                newCard = item;
-            }
-        }
+        const std::optional<ContextMenuEntry> favorite = script.Entry(DeviceCommand::Favorite);
+        const std::optional<ContextMenuEntry> newCard = script.Entry(DeviceCommand::NewCard);
         EXPECT_EQ(favorite.has_value(), c.favoriteShown);
         if (favorite) {
             EXPECT_EQ(favorite->text, QString::fromLatin1(c.favoriteText));

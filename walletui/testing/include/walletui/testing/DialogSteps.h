@@ -2,6 +2,7 @@
 
 // Steps that answer the shared dialogs as a user does, on the desktop and on the device.
 
+#include "testsupport/ModalDialogScript.h"
 #include "walletui/PasswordDialog.h"
 
 #include <QDialog>
@@ -14,3 +15,7 @@ void PressDone(QDialog& dialog);
 
 // A step that types the password into a password dialog and presses Done.
 std::function<void(CPasswordDialog&)> TypePassword(const QString& password);
+
+// The desktop's Change Password answered through: the decrypt pass, an alphanumeric password
+// typed twice, the encrypt pass.
+void ScriptDesktopPasswordChange(ModalDialogScript& script, const QString& newPassword);

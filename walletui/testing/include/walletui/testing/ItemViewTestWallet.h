@@ -23,6 +23,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 class ItemViewTestWallet
 {
@@ -137,6 +138,17 @@ public:
 
     bool Shown() const { return m_shown; }
     const ContextMenuLayout& Items() const { return m_items; }
+
+    // The item of the command, when the menu showed it.
+    std::optional<ContextMenuEntry> Entry(int commandId) const
+    {
+        for (const ContextMenuEntry& entry : m_items) {
+            if (entry.commandId == commandId) {
+                return entry;
+            }
+        }
+        return std::nullopt;
+    }
 
     // The command identifiers of the items shown, 0 for separators.
     std::vector<int> Commands() const
