@@ -170,6 +170,7 @@ void CDataLayer::Disconnect()
     m_beginAtFirstWrite = false;
     m_watchedVersion.reset();
     m_indexesAgreeAt.reset();
+    m_cardRowsStoreAsBound.reset();
     // What was loaded through this connection says nothing about the next one.
     m_loaded->clear();
     platform::DebugTrace(u"\nDatabase Disconnected\n");

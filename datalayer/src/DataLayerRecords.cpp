@@ -18,6 +18,8 @@ namespace {
 struct StoredRows
 {
     const char* sql;
+    // The columns digested, from the first one on.
+    int first;
     int columns;
 };
 
@@ -26,20 +28,26 @@ struct StoredRows
 constexpr StoredRows kCardRows[] = {
     {"SELECT Cat_Id, Template, Name, Icon, IconPath, Notes, TextColor, BackColor, IsFavorite "
      "FROM Card WHERE id = ? ORDER BY rowid",
-     9},
-    {"SELECT Field_Id, Value FROM CardData WHERE Card_Id = ? ORDER BY rowid", 2},
+     0, 9},
+    // The row identifiers come along for a save, which rewrites values where they lie.
+    {"SELECT rowid, Field_Id, Value FROM CardData WHERE Card_Id = ? ORDER BY rowid", 1, 2},
 };
+const StoredRows& kCardValueRows = kCardRows[1];
 constexpr StoredRows kCategoryRows[] = {
-    {"SELECT Cat_Id, Template, Name, Icon, IconPath FROM Category WHERE id = ? ORDER BY rowid", 5},
+    {"SELECT Cat_Id, Template, Name, Icon, IconPath FROM Category WHERE id = ? ORDER BY rowid", 0,
+     5},
 };
 constexpr StoredRows kTemplateRows[] = {
-    {"SELECT Name, Icon, IconPath FROM Template WHERE Id = ? ORDER BY rowid", 3},
-    {"SELECT id, FieldOrder, Name, Type FROM TemplateData WHERE Template_Id = ? ORDER BY rowid", 4},
+    {"SELECT Name, Icon, IconPath FROM Template WHERE Id = ? ORDER BY rowid", 0, 3},
+    {"SELECT id, FieldOrder, Name, Type FROM TemplateData WHERE Template_Id = ? ORDER BY rowid", 0,
+     4},
 };
 
 } // namespace
 
-std::optional<std::uint64_t> CDataLayer::storedDigest(StoredKind kind, const std::string& key) const
+std::optional<std::uint64_t>
+CDataLayer::storedDigest(StoredKind kind, const std::string& key,
+                         std::vector<brennic::detail::StoredValueRow>* cardValueRows) const
 {
     std::span<const StoredRows> queries;
     switch (kind) {
@@ -62,14 +70,20 @@ std::optional<std::uint64_t> CDataLayer::storedDigest(StoredKind kind, const std
         SqlStatement::Step step;
         int count = 0;
         while ((step = rows.step()) == SqlStatement::Step::Row) {
-            digest.addRow(rows, query.columns);
+            if (cardValueRows != nullptr && &query == &kCardValueRows) {
+                // Its type is asked before the digest reads it as text.
+                cardValueRows->push_back(
+                    {rows.columnInt64(0), rows.columnIsInteger(1)
+                                              ? std::optional<std::int64_t>(rows.columnInt64(1))
+                                              : std::nullopt});
+            }
+            digest.addColumns(rows, query.first, query.columns);
             ++count;
         }
         if (step != SqlStatement::Step::Done) {
             return std::nullopt;
         }
-        // Where one query's rows end.
-        digest.add(std::to_string(count));
+        digest.endRows(count);
     }
     return digest.value();
 }
@@ -101,9 +115,21 @@ bool CDataLayer::isStoredAsRemembered(StoredKind kind, const std::string& key) c
     return remembered && storedDigest(kind, key) == remembered;
 }
 
-bool CDataLayer::checkStoredAsRemembered(StoredKind kind, const std::string& key)
+bool CDataLayer::checkStoredAsRemembered(
+    StoredKind kind, const std::string& key,
+    std::optional<std::vector<brennic::detail::StoredValueRow>>* cardValueRows)
 {
-    if (!m_loaded->find({int(kind), key}) || isStoredAsRemembered(kind, key)) {
+    const std::optional<std::uint64_t> remembered = m_loaded->find({int(kind), key});
+    if (!remembered && cardValueRows == nullptr) {
+        return true;
+    }
+    std::vector<brennic::detail::StoredValueRow> rows;
+    const std::optional<std::uint64_t> stored =
+        storedDigest(kind, key, cardValueRows != nullptr ? &rows : nullptr);
+    if (cardValueRows != nullptr) {
+        *cardValueRows = stored ? std::optional(std::move(rows)) : std::nullopt;
+    }
+    if (!remembered || stored == remembered) {
         return true;
     }
     m_lastFailure = FailureChangedElsewhere;

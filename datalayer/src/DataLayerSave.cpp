@@ -3,14 +3,19 @@
 #include "LoadedRecords.h"
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
+#include "StoredDigest.h"
 #include "Utf.h"
 #include "brennic/DataLayer.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <vector>
 
+using brennic::detail::ColumnDigest;
+using brennic::detail::SqlDatabase;
 using brennic::detail::SqlStatement;
+using brennic::detail::StoredValueRow;
 using brennic::detail::Utf16ToUtf8;
 
 namespace {
@@ -60,29 +65,44 @@ struct EncryptedValue
     std::string stored;
 };
 
-// The row identifiers of the card's stored values when those rows, in the order they were
-// written, are of exactly the given fields in the given order: each value can then be
-// rewritten where it lies, and the file holds the same rows as after writing them anew.
-// None otherwise, or when they cannot be read.
-std::optional<std::vector<std::int64_t>>
-valueRowsInPlace(const brennic::detail::SqlDatabase& database, std::int64_t cardId,
-                 const std::vector<EncryptedValue>& values)
+// The card's stored value rows; none when they cannot be read.
+std::optional<std::vector<StoredValueRow>> readValueRows(const SqlDatabase& database,
+                                                         std::int64_t cardId)
 {
     SqlStatement rows(database, kStoredValueRows, cardId);
-    std::vector<std::int64_t> rowIds;
-    rowIds.reserve(values.size());
+    std::vector<StoredValueRow> stored;
     SqlStatement::Step step;
     while ((step = rows.step()) == SqlStatement::Step::Row) {
-        if (rowIds.size() == values.size() || rows.columnIsNull(1) ||
-            rows.columnInt64(1) != values[rowIds.size()].fieldId) {
-            return std::nullopt;
-        }
-        rowIds.push_back(rows.columnInt64(0));
+        stored.push_back({rows.columnInt64(0), rows.columnIsNull(1)
+                                                   ? std::nullopt
+                                                   : std::optional(rows.columnInt64(1))});
     }
-    if (step != SqlStatement::Step::Done || rowIds.size() != values.size()) {
+    if (step != SqlStatement::Step::Done) {
         return std::nullopt;
     }
-    return rowIds;
+    return stored;
+}
+
+// Whether the stored rows, in the order they were written, are of exactly the given fields
+// in the given order: each value can then be rewritten where it lies, and the file holds
+// the same rows as after writing them anew.
+bool rowsHoldFieldsInOrder(const std::vector<StoredValueRow>& rows,
+                           const std::vector<EncryptedValue>& values)
+{
+    return std::equal(rows.begin(), rows.end(), values.begin(), values.end(),
+                      [](const StoredValueRow& row, const EncryptedValue& value) {
+                          return row.fieldId == value.fieldId;
+                      });
+}
+
+// Adds the value rows as a read of them gives them back where they store as bound.
+void addValueRows(ColumnDigest& digest, const std::vector<EncryptedValue>& values)
+{
+    for (const EncryptedValue& value : values) {
+        digest.add(std::to_string(value.fieldId));
+        digest.add(value.stored);
+    }
+    digest.endRows(static_cast<int>(values.size()));
 }
 
 } // namespace
@@ -106,28 +126,61 @@ int CDataLayer::Save(CCard* card)
     if (!transaction.IsActive()) {
         return 0;
     }
+    // Where the tables store what is bound, one read before the writes both checks the card
+    // and finds its value rows, and what was written is known without reading it back.
+    bool storesAsBound = cardRowsStoreAsBound();
+    std::optional<std::vector<StoredValueRow>> valueRows;
     long id = card->GetId();
-    if (id != 0 && !checkStoredAsRemembered(StoredKind::Card, std::to_string(id))) {
+    if (id != 0 && !checkStoredAsRemembered(StoredKind::Card, std::to_string(id),
+                                            storesAsBound ? &valueRows : nullptr)) {
         return 0;
     }
+    bool cardRowWritten = false;
     if (id == 0) {
         SqlStatement insert(*m_database, kInsertCard, card->GetCategoryId(), templateId, name,
                             card->GetIconId(), iconPath, textColor, backColor, card->IsFavorite());
-        if (!insertRow(insert, id) ||
-            !SqlStatement(*m_database, kUpdateCardNotes, notes, static_cast<std::int64_t>(id))
-                 .execute()) {
+        if (!insertRow(insert, id)) {
             return 0;
         }
-    } else if (!SqlStatement(*m_database, kUpdateCard, card->GetCategoryId(), templateId, name,
-                             card->GetIconId(), iconPath, textColor, backColor, card->IsFavorite(),
-                             notes, static_cast<std::int64_t>(id))
-                    .execute()) {
+        SqlStatement setNotes(*m_database, kUpdateCardNotes, notes, static_cast<std::int64_t>(id));
+        cardRowWritten = setNotes.execute();
+        // The notes reached the row inserted.
+        storesAsBound = storesAsBound && setNotes.changedRows() == 1;
+    } else {
+        SqlStatement update(*m_database, kUpdateCard, card->GetCategoryId(), templateId, name,
+                            card->GetIconId(), iconPath, textColor, backColor, card->IsFavorite(),
+                            notes, static_cast<std::int64_t>(id));
+        cardRowWritten = update.execute();
+        // One row holds the identifier, and it holds what was bound.
+        storesAsBound = storesAsBound && update.changedRows() == 1;
+    }
+    if (!cardRowWritten) {
         return 0;
     }
-    if (!writeCardValues(static_cast<std::int64_t>(id), *card->GetFields())) {
+    std::optional<ColumnDigest> written;
+    if (storesAsBound) {
+        // In the order a read of the card's rows digests them.
+        ColumnDigest& digest = written.emplace();
+        digest.add(std::to_string(card->GetCategoryId()));
+        digest.add(templateId);
+        digest.add(name);
+        digest.add(std::to_string(card->GetIconId()));
+        digest.add(iconPath);
+        digest.add(notes);
+        digest.add(textColor);
+        digest.add(backColor);
+        digest.add(std::to_string(card->IsFavorite()));
+        digest.endRows(1);
+    }
+    if (!writeCardValues(static_cast<std::int64_t>(id), *card->GetFields(),
+                         valueRows ? &*valueRows : nullptr, written)) {
         return 0;
     }
-    rememberStored(StoredKind::Card, std::to_string(id));
+    if (written) {
+        rememberStored(StoredKind::Card, std::to_string(id), written->value());
+    } else {
+        rememberStored(StoredKind::Card, std::to_string(id));
+    }
     if (!transaction.Commit()) {
         return 0;
     }
@@ -297,7 +350,9 @@ int CDataLayer::MakeFavorite(int cardId, int isFavorite)
                            isFavorite);
 }
 
-bool CDataLayer::writeCardValues(std::int64_t cardId, const CFieldList& fields)
+bool CDataLayer::writeCardValues(std::int64_t cardId, const CFieldList& fields,
+                                 const std::vector<StoredValueRow>* storedRows,
+                                 std::optional<ColumnDigest>& written)
 {
     std::vector<EncryptedValue> values;
     values.reserve(static_cast<std::size_t>(fields.GetCount()));
@@ -311,26 +366,62 @@ bool CDataLayer::writeCardValues(std::int64_t cardId, const CFieldList& fields)
             return false;
         }
     }
+    const std::optional<std::vector<StoredValueRow>> readRows =
+        storedRows != nullptr ? std::nullopt : readValueRows(*m_database, cardId);
+    if (storedRows == nullptr && readRows) {
+        storedRows = &*readRows;
+    }
     // Rewriting each value where it lies leaves the index of the values untouched.
-    if (const auto rowIds = valueRowsInPlace(*m_database, cardId, values)) {
+    if (storedRows != nullptr && rowsHoldFieldsInOrder(*storedRows, values)) {
         SqlStatement update(*m_database, kUpdateCardValue);
         for (std::size_t index = 0; index < values.size(); ++index) {
-            if (!update.executeWith(values[index].stored, (*rowIds)[index])) {
+            if (!update.executeWith(values[index].stored, (*storedRows)[index].rowId)) {
                 return false;
             }
+            if (update.changedRows() != 1) {
+                written.reset();
+            }
         }
-        return true;
-    }
-    if (!SqlStatement(*m_database, kDeleteCardValues, cardId).execute()) {
-        return false;
-    }
-    SqlStatement insert(*m_database, kInsertCardValue);
-    for (const EncryptedValue& value : values) {
-        if (!insert.executeWith(cardId, value.fieldId, value.stored)) {
+    } else {
+        if (!SqlStatement(*m_database, kDeleteCardValues, cardId).execute()) {
             return false;
         }
+        SqlStatement insert(*m_database, kInsertCardValue);
+        std::int64_t lastRowId = 0;
+        for (const EncryptedValue& value : values) {
+            if (!insert.executeWith(cardId, value.fieldId, value.stored)) {
+                return false;
+            }
+            // Read back in row order, the rows come in the order they were written only
+            // while each new row identifier is above the last.
+            const std::int64_t rowId = m_database->lastInsertRowId();
+            if (rowId <= lastRowId) {
+                written.reset();
+            }
+            lastRowId = rowId;
+        }
+    }
+    if (written) {
+        addValueRows(*written, values);
     }
     return true;
+}
+
+bool CDataLayer::cardRowsStoreAsBound()
+{
+    std::int64_t schemaVersion = 0;
+    {
+        SqlStatement version(*m_database, "PRAGMA schema_version");
+        if (version.step() != SqlStatement::Step::Row) {
+            return false;
+        }
+        schemaVersion = version.columnInt64(0);
+    }
+    if (!m_cardRowsStoreAsBound || m_cardRowsStoreAsBound->first != schemaVersion) {
+        m_cardRowsStoreAsBound.emplace(schemaVersion,
+                                       brennic::detail::CardRowsStoreAsBound(*m_database));
+    }
+    return m_cardRowsStoreAsBound->second;
 }
 
 bool CDataLayer::insertRow(SqlStatement& insert, long& id)

@@ -92,6 +92,16 @@ bool SqlStatement::columnIsNull(int column) const
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
+bool SqlStatement::columnIsInteger(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_INTEGER;
+}
+
+std::int64_t SqlStatement::changedRows() const
+{
+    return m_statement != nullptr ? sqlite3_changes64(sqlite3_db_handle(m_statement)) : 0;
+}
+
 std::string_view SqlStatement::columnText(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));

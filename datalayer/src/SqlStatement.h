@@ -55,6 +55,10 @@ public:
         return execute();
     }
 
+    // The rows the last completed write of the connection inserted, changed or deleted, those
+    // of triggers left out.
+    std::int64_t changedRows() const;
+
     // Column values of the current row. Integers are read as 64-bit values by the
     // engine's own conversion (text that is no number reads as 0).
     std::int64_t columnInt64(int column) const;
@@ -63,6 +67,9 @@ public:
     // The low 32 bits of the value, as a 32-bit column read gives them.
     int columnLow32(int column) const;
     bool columnIsNull(int column) const;
+    // Whether the value is stored as an integer; asked before any other read of the column,
+    // which may convert it.
+    bool columnIsInteger(int column) const;
     // The UTF-8 text up to its first zero byte; empty for SQL null.
     std::string_view columnText(int column) const;
 

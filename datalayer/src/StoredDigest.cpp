@@ -3,6 +3,8 @@
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <sqlite3.h>
 #include <vector>
@@ -111,7 +113,90 @@ std::optional<TableMark> ReadTableMark(SqlDatabase& database, const std::string&
     return TableMark{read.columnInt64(0), read.columnInt64(1)};
 }
 
+enum class Affinity
+{
+    Integer,
+    Text,
+    Blob,
+    Real,
+    Numeric,
+};
+
+// The engine's rule for the affinity of a declared column type.
+Affinity AffinityOf(std::string_view declared)
+{
+    std::string upper(declared);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const auto has = [&upper](const char* part) { return upper.find(part) != std::string::npos; };
+    if (has("INT")) {
+        return Affinity::Integer;
+    }
+    if (has("CHAR") || has("CLOB") || has("TEXT")) {
+        return Affinity::Text;
+    }
+    if (has("BLOB") || upper.empty()) {
+        return Affinity::Blob;
+    }
+    if (has("REAL") || has("FLOA") || has("DOUB")) {
+        return Affinity::Real;
+    }
+    return Affinity::Numeric;
+}
+
+struct BoundColumn
+{
+    const char* table;
+    const char* column;
+    bool boundAsText;
+};
+
+// Every card column a save binds and a read of its rows selects or matches on.
+constexpr BoundColumn kBoundCardColumns[] = {
+    {"Card", "id", false},         {"Card", "Cat_Id", false},      {"Card", "Template", true},
+    {"Card", "Name", true},        {"Card", "Icon", false},        {"Card", "IconPath", true},
+    {"Card", "Notes", true},       {"Card", "TextColor", true},    {"Card", "BackColor", true},
+    {"Card", "IsFavorite", false}, {"CardData", "Card_Id", false}, {"CardData", "Field_Id", false},
+    {"CardData", "Value", true},
+};
+
+// A bound text stays that text under a text or no affinity; a bound integer reads back as
+// its decimal text under every affinity but a real one.
+bool StoresAsBound(const BoundColumn& column, Affinity affinity)
+{
+    return column.boundAsText ? affinity == Affinity::Text || affinity == Affinity::Blob
+                              : affinity != Affinity::Real;
+}
+
+constexpr char kCardTriggers[] =
+    "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+    "lower(tbl_name) IN ('card', 'carddata')) + (SELECT count(*) FROM sqlite_temp_master "
+    "WHERE type = 'trigger' AND lower(tbl_name) IN ('card', 'carddata'))";
+constexpr char kDeclaredType[] =
+    "SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE AND type IS NOT NULL";
+
 } // namespace
+
+bool CardRowsStoreAsBound(SqlDatabase& database)
+{
+    {
+        SqlStatement triggers(database, kCardTriggers);
+        if (triggers.step() != SqlStatement::Step::Row || triggers.columnInt64(0) != 0) {
+            return false;
+        }
+    }
+    return std::all_of(std::begin(kBoundCardColumns), std::end(kBoundCardColumns),
+                       [&database](const BoundColumn& column) {
+                           SqlStatement type(database, kDeclaredType, column.table, column.column);
+                           return type.step() == SqlStatement::Step::Row &&
+                                  StoresAsBound(column, AffinityOf(type.columnText(0)));
+                       });
+}
+
+void ColumnDigest::endRows(int count)
+{
+    add(std::to_string(count));
+}
 
 void ColumnDigest::add(std::optional<std::string_view> value)
 {

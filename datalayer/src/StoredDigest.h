@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brennic::detail {
 
@@ -23,6 +24,8 @@ public:
     void addRow(const SqlStatement& row, int columnCount);
     // The columns first to first + columnCount - 1 of the statement's current row, in order.
     void addColumns(const SqlStatement& row, int first, int columnCount);
+    // Where one query's rows end, after count rows.
+    void endRows(int count);
     std::uint64_t value() const { return m_hash; }
 
 private:
@@ -30,6 +33,21 @@ private:
 
     std::uint64_t m_hash = 14695981039346656037ULL;
 };
+
+// One stored value row of a card: its row identifier and its field identifier when that is
+// stored as an integer.
+struct StoredValueRow
+{
+    std::int64_t rowId = 0;
+    std::optional<std::int64_t> fieldId;
+};
+
+// True when the card tables hold exactly the texts and integers a save binds to them, so
+// that a read of the rows it wrote would give back what it bound: the columns are declared
+// as the template wallet declares them (no conversion of a bound text to a number, nor of
+// a bound integer to a real) and no trigger acts on a write to those tables. False also
+// when the declarations cannot be read.
+bool CardRowsStoreAsBound(SqlDatabase& database);
 
 // How much of each row a comparison of an index with its table covers.
 enum class IndexComparison

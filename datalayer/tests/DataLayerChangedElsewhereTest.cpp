@@ -3,8 +3,12 @@
 
 #include "WalletFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace brennic::testing {
 namespace {
@@ -202,6 +206,170 @@ TEST_F(ChangedElsewhereTest, WatchedTransactionStartingAtFirstWriteChecksWhenItB
     EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
     EXPECT_EQ(transaction.IsActive(), 0);
 }
+
+// What another program may do to a card's rows right after this connection saved it.
+struct RowChange
+{
+    const char* name;
+    // %1 stands for the card's identifier.
+    const char* sql;
+};
+
+const RowChange kCardRowChanges[] = {
+    {"Name", "UPDATE Card SET Name = Name || 'x' WHERE id = %1"},
+    {"Favorite", "UPDATE Card SET IsFavorite = 1 WHERE id = %1"},
+    {"ValueRewritten", "UPDATE CardData SET Value = Value || 'x' WHERE Card_Id = %1 "
+                       "AND Field_Id = 1"},
+    {"ValueAdded", "INSERT INTO CardData (Card_Id, Field_Id, Value) VALUES (%1, 9, '(NULL)')"},
+    {"ValueRemoved", "DELETE FROM CardData WHERE Card_Id = %1 AND Field_Id = 2"},
+    {"ValuesReordered", "UPDATE CardData SET rowid = -rowid WHERE Card_Id = %1 AND Field_Id = 2"},
+};
+
+std::string WithCard(const char* sql, long card)
+{
+    std::string text = sql;
+    for (std::size_t at; (at = text.find("%1")) != std::string::npos;) {
+        text.replace(at, 2, std::to_string(card));
+    }
+    return text;
+}
+
+// Each save remembers what it stored: the next save goes through, unless another program
+// changed the card in between. Both ways of storing values are taken: rewriting them where
+// they lie (the same fields) and writing them anew (a field more).
+TEST_F(ChangedElsewhereTest, ACardChangedAfterOurSaveIsRefusedOnOurNextSave)
+{
+    for (const bool fieldAdded : {false, true}) {
+        for (const RowChange& change : kCardRowChanges) {
+            SCOPED_TRACE(std::string(change.name) + (fieldAdded ? " after a field added" : ""));
+            const long id = addCard(u"card", m_category, {u"one", u"two"});
+            CCard card;
+            card.SetId(int(id));
+            ASSERT_EQ(m_layer.Load(&card, 0), 1);
+            card.SetName(u"saved");
+            card.GetFields()->GetFieldById(1, 0)->SetValue(u"first");
+            if (fieldAdded) {
+                card.GetFields()->GetFieldById(3, 1)->SetValue(u"third");
+            }
+            ASSERT_EQ(m_layer.Save(&card), 1);
+            ASSERT_EQ(m_layer.Save(&card), 1);
+
+            raw().exec(WithCard(change.sql, id));
+            const std::string before = walletContent();
+            card.SetName(u"over the other's change");
+            EXPECT_EQ(m_layer.Save(&card), 0);
+            EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
+            EXPECT_EQ(walletContent(), before);
+        }
+    }
+}
+
+// A wallet whose card tables store something else than what a save binds: a save must
+// learn what they hold by reading them, or its next save would be taken for a change made
+// elsewhere.
+struct StoringSchema
+{
+    const char* name;
+    const char* sql;
+    // The icon path the card is saved with.
+    const char16_t* iconPath;
+};
+
+void PrintTo(const StoringSchema& schema, std::ostream* out)
+{
+    *out << schema.name;
+}
+
+// The template wallet's card table, with the icon path declared as given.
+std::string CardTableWith(const std::string& iconColumn)
+{
+    return "CREATE TABLE CardNew (id INTEGER PRIMARY KEY, Cat_Id INTEGER, Template TEXT, "
+           "Name TEXT, Icon INTEGER, " +
+           iconColumn +
+           ", Notes TEXT, TextColor TEXT, BackColor TEXT, IsFavorite INTEGER NOT NULL DEFAULT 0);"
+           "INSERT INTO CardNew SELECT id, Cat_Id, Template, Name, Icon, IconPath, Notes, "
+           "TextColor, BackColor, IsFavorite FROM Card; DROP TABLE Card; "
+           "ALTER TABLE CardNew RENAME TO Card; CREATE INDEX Card_Category ON Card (Cat_Id);";
+}
+
+const std::string kIconPathAsNumber = CardTableWith("IconPath NUMERIC");
+const std::string kIconPathAsReal = CardTableWith("IconPath REAL");
+
+const StoringSchema kStoringSchemas[] = {
+    {"TriggerOnCard",
+     "CREATE TRIGGER stamp AFTER UPDATE ON Card BEGIN "
+     "UPDATE Card SET IconPath = 'stamped' WHERE id = NEW.id; END",
+     u"plain.ico"},
+    {"TriggerOnValues",
+     "CREATE TRIGGER stamp AFTER UPDATE ON CardData BEGIN "
+     "UPDATE CardData SET Field_Id = Field_Id + 100 WHERE rowid = NEW.rowid; END",
+     u"plain.ico"},
+    {"TriggerAddingAValue",
+     "CREATE TRIGGER stamp AFTER INSERT ON CardData WHEN NEW.Field_Id = 1 BEGIN "
+     "INSERT INTO CardData (Card_Id, Field_Id, Value) VALUES (NEW.Card_Id, 50, 'x'); END",
+     u"plain.ico"},
+    {"TextStoredAsNumber", kIconPathAsNumber.c_str(), u"1e2"},
+    {"IntegerStoredAsReal",
+     "CREATE TABLE CardDataNew (Card_Id INTEGER, Field_Id REAL, Value TEXT);"
+     "INSERT INTO CardDataNew SELECT * FROM CardData; DROP TABLE CardData;"
+     "ALTER TABLE CardDataNew RENAME TO CardData;"
+     "CREATE INDEX CardData_Card ON CardData (Card_Id);",
+     u"plain.ico"},
+    {"TextStoredAsReal", kIconPathAsReal.c_str(), u"7"},
+};
+
+class StoringSchemaTest : public ChangedElsewhereTest,
+                          public ::testing::WithParamInterface<StoringSchema>
+{
+};
+
+TEST_P(StoringSchemaTest, OurNextSaveGoesThroughAndNothingIsLost)
+{
+    // Found once under the template wallet's tables, then the tables change.
+    CCard card;
+    card.SetId(int(m_card));
+    ASSERT_EQ(m_layer.Load(&card, 0), 1);
+    ASSERT_EQ(m_layer.Save(&card), 1);
+    raw().exec(GetParam().sql);
+    ASSERT_EQ(m_layer.Load(&card, 0), 1);
+
+    // A new card, a card with the same fields, a card with a field more: each saved twice.
+    card.SetIconPath(GetParam().iconPath);
+    CCard added;
+    added.SetCategoryId(int(m_category));
+    added.SetName(u"added");
+    added.SetIconPath(GetParam().iconPath);
+    added.GetFields()->GetFieldById(1, 1)->SetValue(u"one");
+    for (CCard* saved : {&added, &card, &card}) {
+        ASSERT_EQ(m_layer.Save(saved), 1);
+        EXPECT_EQ(m_layer.Save(saved), 1);
+        EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureNone);
+        saved->GetFields()->GetFieldById(2, 1)->SetValue(u"two");
+    }
+    ASSERT_EQ(m_layer.Load(&card, 0), 1);
+    card.SetName(u"after a load");
+    EXPECT_EQ(m_layer.Save(&card), 1);
+    EXPECT_EQ(m_layer.Save(&card), 1);
+
+    CCard readBack;
+    readBack.SetId(int(m_card));
+    ASSERT_EQ(m_other.Load(&readBack, 0), 1);
+    EXPECT_EQ(std::u16string(readBack.GetName()), u"after a load");
+    // Under whichever field the file's triggers put it.
+    std::vector<std::u16string> values;
+    for (int index = 0; index < readBack.GetFields()->GetCount(); ++index) {
+        const char16_t* value = readBack.GetFields()->GetFieldByIndex(index)->GetValue();
+        values.emplace_back(value != nullptr ? value : u"");
+    }
+    EXPECT_NE(std::find(values.begin(), values.end(), u"two"), values.end());
+}
+
+std::string SchemaName(const ::testing::TestParamInfo<StoringSchema>& schema)
+{
+    return schema.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, StoringSchemaTest, ::testing::ValuesIn(kStoringSchemas), SchemaName);
 
 } // namespace
 } // namespace brennic::testing

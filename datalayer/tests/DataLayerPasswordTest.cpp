@@ -269,5 +269,38 @@ TEST_F(ChangePasswordTest, FailedChangeRollsBackToTheOldPassword)
     expectReadableWith(next);
 }
 
+// A card the file refuses to rewrite, after others were rewritten: no trigger, so the saves
+// before it know what they stored without reading it back; all of it is undone.
+TEST_F(ChangePasswordTest, FailureAfterSomeCardsWereRewrittenRollsBackToTheOldPassword)
+{
+    const long refused = addCard(u"Refused", m_category, {u"kept"});
+    raw().exec("ALTER TABLE Card ADD COLUMN Frozen TEXT CHECK (Frozen IS NULL OR Frozen = Name);"
+               "UPDATE Card SET Frozen = Name WHERE id = " +
+               std::to_string(refused));
+    const CDataLayer::KeyState oldKey = m_layer.SaveKeyState();
+    {
+        CTransaction transaction(m_layer);
+        ASSERT_EQ(reencrypt(u"13579"), 0);
+    }
+    m_layer.RestoreKeyState(oldKey);
+
+    expectReadableWith(m_layer);
+    CDataLayer next;
+    ASSERT_EQ(reopen(next), CDataLayer::ConnectOk);
+    EXPECT_EQ(next.Authenticate(u"13579"), 0);
+    ASSERT_EQ(next.Authenticate(kPassword), 1);
+    expectReadableWith(next);
+    CCard card;
+    card.SetId(int(refused));
+    ASSERT_EQ(next.Load(&card, 0), 1);
+    EXPECT_EQ(std::u16string(card.GetName()), u"Refused");
+    EXPECT_EQ(std::u16string(card.GetFields()->GetFieldById(1, 0)->GetValue()), u"kept");
+    // The cards loaded before are saved again without a word of another program.
+    CCard earlier;
+    earlier.SetId(int(m_card));
+    ASSERT_EQ(m_layer.Load(&earlier, 0), 1);
+    EXPECT_EQ(m_layer.Save(&earlier), 1);
+}
+
 } // namespace
 } // namespace brennic::testing

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brennic::detail {
@@ -29,6 +30,7 @@ class LoadedRecords;
 class ReadSnapshot;
 class SqlDatabase;
 class SqlStatement;
+struct StoredValueRow;
 } // namespace brennic::detail
 
 class BRENNIC_EXPORT CDataLayer
@@ -295,8 +297,16 @@ private:
     // Appends the field definitions; 0, appending nothing, when any row could not be read.
     [[nodiscard]] int loadFieldDefinitions(CFieldList* fields, const std::string& templateId) const;
     // Stores the card's values, one row per field with a value in list order, each where the
-    // card's rows already hold it when they can; false when a statement failed.
-    [[nodiscard]] bool writeCardValues(std::int64_t cardId, const CFieldList& fields);
+    // card's rows already hold it when they can; false when a statement failed. storedRows
+    // are the card's value rows as stored now, read here when null. written, when given,
+    // receives the value rows as a read of them would digest them, or none when the writes
+    // cannot vouch for what they stored.
+    [[nodiscard]] bool
+    writeCardValues(std::int64_t cardId, const CFieldList& fields,
+                    const std::vector<brennic::detail::StoredValueRow>* storedRows,
+                    std::optional<brennic::detail::ColumnDigest>& written);
+    // Whether the card tables store what a save binds, found once per schema version.
+    [[nodiscard]] bool cardRowsStoreAsBound();
     // Runs an insert and reads the row identifier it made into id.
     [[nodiscard]] bool insertRow(brennic::detail::SqlStatement& insert, long& id);
     // Inserts or updates the template row under templateId and replaces its field rows.
@@ -312,8 +322,10 @@ private:
     // compare it with what is stored now.
     // The digest of the object's stored rows (an object without a row has one too); none
     // when they cannot be read.
-    [[nodiscard]] std::optional<std::uint64_t> storedDigest(StoredKind kind,
-                                                            const std::string& key) const;
+    // The rows of a card's values are appended to cardValueRows when given.
+    [[nodiscard]] std::optional<std::uint64_t>
+    storedDigest(StoredKind kind, const std::string& key,
+                 std::vector<brennic::detail::StoredValueRow>* cardValueRows = nullptr) const;
     void rememberStored(StoredKind kind, const std::string& key);
     // Remembers a digest that a load made of the rows it read.
     void rememberStored(StoredKind kind, const std::string& key, std::uint64_t digest);
@@ -322,7 +334,11 @@ private:
     [[nodiscard]] bool isStoredAsRemembered(StoredKind kind, const std::string& key) const;
     // False, with FailureChangedElsewhere, when this connection remembers the object and
     // its stored rows changed since.
-    [[nodiscard]] bool checkStoredAsRemembered(StoredKind kind, const std::string& key);
+    // cardValueRows, when given, receives the card's value rows as stored now, read in the
+    // same pass, or none when they could not be read.
+    [[nodiscard]] bool checkStoredAsRemembered(
+        StoredKind kind, const std::string& key,
+        std::optional<std::vector<brennic::detail::StoredValueRow>>* cardValueRows = nullptr);
 
     // Encrypted column text of text: "(NULL)" for no text; false when encryption failed.
     [[nodiscard]] bool encryptColumn(const char16_t* text, std::string& stored) const;
@@ -349,6 +365,8 @@ private:
     bool m_compactDue = false;
     // The data version at which the indexes were found to agree with their tables.
     std::optional<std::int64_t> m_indexesAgreeAt;
+    // Whether the card tables store what a save binds, by the schema version it was found at.
+    std::optional<std::pair<std::int64_t, bool>> m_cardRowsStoreAsBound;
     std::unique_ptr<brennic::detail::LoadedRecords> m_loaded;
 };
 
