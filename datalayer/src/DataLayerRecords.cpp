@@ -32,6 +32,7 @@ constexpr StoredRows kCardRows[] = {
     // The row identifiers come along for a save, which rewrites values where they lie.
     {"SELECT rowid, Field_Id, Value FROM CardData WHERE Card_Id = ? ORDER BY rowid", 1, 2},
 };
+const StoredRows& kCardRow = kCardRows[0];
 const StoredRows& kCardValueRows = kCardRows[1];
 constexpr StoredRows kCategoryRows[] = {
     {"SELECT Cat_Id, Template, Name, Icon, IconPath FROM Category WHERE id = ? ORDER BY rowid", 0,
@@ -47,7 +48,7 @@ constexpr StoredRows kTemplateRows[] = {
 
 std::optional<std::uint64_t>
 CDataLayer::storedDigest(StoredKind kind, const std::string& key,
-                         std::vector<brennic::detail::StoredValueRow>* cardValueRows) const
+                         brennic::detail::StoredCardRows* cardRows) const
 {
     std::span<const StoredRows> queries;
     switch (kind) {
@@ -70,9 +71,13 @@ CDataLayer::storedDigest(StoredKind kind, const std::string& key,
         SqlStatement::Step step;
         int count = 0;
         while ((step = rows.step()) == SqlStatement::Step::Row) {
-            if (cardValueRows != nullptr && &query == &kCardValueRows) {
-                // Its type is asked before the digest reads it as text.
-                cardValueRows->push_back(
+            // Types are asked before the digest reads the columns as text.
+            if (cardRows != nullptr && &query == &kCardRow) {
+                cardRows->categoryId = count == 0 && rows.columnIsInteger(0)
+                                           ? std::optional(rows.columnInt64(0))
+                                           : std::nullopt;
+            } else if (cardRows != nullptr && &query == &kCardValueRows) {
+                cardRows->values.push_back(
                     {rows.columnInt64(0), rows.columnIsInteger(1)
                                               ? std::optional<std::int64_t>(rows.columnInt64(1))
                                               : std::nullopt});
@@ -115,19 +120,18 @@ bool CDataLayer::isStoredAsRemembered(StoredKind kind, const std::string& key) c
     return remembered && storedDigest(kind, key) == remembered;
 }
 
-bool CDataLayer::checkStoredAsRemembered(
-    StoredKind kind, const std::string& key,
-    std::optional<std::vector<brennic::detail::StoredValueRow>>* cardValueRows)
+bool CDataLayer::checkStoredAsRemembered(StoredKind kind, const std::string& key,
+                                         std::optional<brennic::detail::StoredCardRows>* cardRows)
 {
     const std::optional<std::uint64_t> remembered = m_loaded->find({int(kind), key});
-    if (!remembered && cardValueRows == nullptr) {
+    if (!remembered && cardRows == nullptr) {
         return true;
     }
-    std::vector<brennic::detail::StoredValueRow> rows;
+    brennic::detail::StoredCardRows rows;
     const std::optional<std::uint64_t> stored =
-        storedDigest(kind, key, cardValueRows != nullptr ? &rows : nullptr);
-    if (cardValueRows != nullptr) {
-        *cardValueRows = stored ? std::optional(std::move(rows)) : std::nullopt;
+        storedDigest(kind, key, cardRows != nullptr ? &rows : nullptr);
+    if (cardRows != nullptr) {
+        *cardRows = stored ? std::optional(std::move(rows)) : std::nullopt;
     }
     if (!remembered || stored == remembered) {
         return true;

@@ -15,6 +15,7 @@
 using brennic::detail::ColumnDigest;
 using brennic::detail::SqlDatabase;
 using brennic::detail::SqlStatement;
+using brennic::detail::StoredCardRows;
 using brennic::detail::StoredValueRow;
 using brennic::detail::Utf16ToUtf8;
 
@@ -26,6 +27,10 @@ constexpr char kUpdateCardNotes[] = "UPDATE Card SET Notes = ? WHERE id = ?";
 constexpr char kUpdateCard[] = "UPDATE Card SET Cat_Id = ?, Template = ?, Name = ?, Icon = ?, "
                                "IconPath = ?, TextColor = ?, BackColor = ?, IsFavorite = ?, "
                                "Notes = ? WHERE id = ?";
+// The same where the category is stored already: its index entry is left alone.
+constexpr char kUpdateCardInItsCategory[] =
+    "UPDATE Card SET Template = ?, Name = ?, Icon = ?, IconPath = ?, TextColor = ?, "
+    "BackColor = ?, IsFavorite = ?, Notes = ? WHERE id = ?";
 constexpr char kDeleteCardValues[] = "DELETE FROM CardData WHERE Card_Id = ?";
 constexpr char kInsertCardValue[] =
     "INSERT INTO CardData (Card_Id, Field_Id, Value) VALUES (?, ?, ?)";
@@ -129,10 +134,10 @@ int CDataLayer::Save(CCard* card)
     // Where the tables store what is bound, one read before the writes both checks the card
     // and finds its value rows, and what was written is known without reading it back.
     bool storesAsBound = cardRowsStoreAsBound();
-    std::optional<std::vector<StoredValueRow>> valueRows;
+    std::optional<StoredCardRows> stored;
     long id = card->GetId();
     if (id != 0 && !checkStoredAsRemembered(StoredKind::Card, std::to_string(id),
-                                            storesAsBound ? &valueRows : nullptr)) {
+                                            storesAsBound ? &stored : nullptr)) {
         return 0;
     }
     bool cardRowWritten = false;
@@ -147,9 +152,14 @@ int CDataLayer::Save(CCard* card)
         // The notes reached the row inserted.
         storesAsBound = storesAsBound && setNotes.changedRows() == 1;
     } else {
-        SqlStatement update(*m_database, kUpdateCard, card->GetCategoryId(), templateId, name,
-                            card->GetIconId(), iconPath, textColor, backColor, card->IsFavorite(),
-                            notes, static_cast<std::int64_t>(id));
+        SqlStatement update =
+            stored && stored->categoryId == card->GetCategoryId()
+                ? SqlStatement(*m_database, kUpdateCardInItsCategory, templateId, name,
+                               card->GetIconId(), iconPath, textColor, backColor,
+                               card->IsFavorite(), notes, static_cast<std::int64_t>(id))
+                : SqlStatement(*m_database, kUpdateCard, card->GetCategoryId(), templateId, name,
+                               card->GetIconId(), iconPath, textColor, backColor,
+                               card->IsFavorite(), notes, static_cast<std::int64_t>(id));
         cardRowWritten = update.execute();
         // One row holds the identifier, and it holds what was bound.
         storesAsBound = storesAsBound && update.changedRows() == 1;
@@ -173,7 +183,7 @@ int CDataLayer::Save(CCard* card)
         digest.endRows(1);
     }
     if (!writeCardValues(static_cast<std::int64_t>(id), *card->GetFields(),
-                         valueRows ? &*valueRows : nullptr, written)) {
+                         stored ? &stored->values : nullptr, written)) {
         return 0;
     }
     if (written) {

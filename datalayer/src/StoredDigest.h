@@ -42,6 +42,14 @@ struct StoredValueRow
     std::optional<std::int64_t> fieldId;
 };
 
+// What a save needs to know of a card's stored rows besides their digest.
+struct StoredCardRows
+{
+    // Its category when one row holds the card and its category is stored as an integer.
+    std::optional<std::int64_t> categoryId;
+    std::vector<StoredValueRow> values;
+};
+
 // True when the card tables hold exactly the texts and integers a save binds to them, so
 // that a read of the rows it wrote would give back what it bound: the columns are declared
 // as the template wallet declares them (no conversion of a bound text to a number, nor of

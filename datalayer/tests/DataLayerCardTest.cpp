@@ -102,6 +102,40 @@ TEST_F(CardTest, SecondSaveUpdatesTheSameRowAndReplacesValues)
     EXPECT_EQ(raw().integer("SELECT Field_Id FROM CardData"), 7);
 }
 
+// A save of a loaded card stores the card's category whatever the row held: the same
+// category, another one, or a category the file holds as text.
+TEST_F(CardTest, SaveOfALoadedCardStoresItsCategory)
+{
+    const long other = addCategory(u"Other");
+    struct Case
+    {
+        const char* stored;
+        long saved;
+    };
+    for (const Case& c : {Case{"kept", m_category}, Case{"kept", other}, Case{"'text'", other}}) {
+        SCOPED_TRACE(std::string(c.stored) + " " + std::to_string(c.saved));
+        CCard card;
+        fill(card);
+        ASSERT_EQ(m_layer.Save(&card), 1);
+        const std::string row = " FROM Card WHERE id = " + std::to_string(card.GetId());
+        if (std::string(c.stored) != "kept") {
+            raw().exec("UPDATE Card SET Cat_Id = " + std::string(c.stored) +
+                       " WHERE id = " + std::to_string(card.GetId()));
+        }
+        ASSERT_EQ(m_layer.Load(&card, 0), 1);
+        card.SetCategoryId(int(c.saved));
+        ASSERT_EQ(m_layer.Save(&card), 1);
+        EXPECT_EQ(raw().text("SELECT typeof(Cat_Id)" + row), "integer");
+        EXPECT_EQ(raw().integer("SELECT Cat_Id" + row), c.saved);
+        EXPECT_EQ(raw().integer("SELECT count(*) FROM Card INDEXED BY Card_Category WHERE "
+                                "Cat_Id = " +
+                                std::to_string(c.saved) +
+                                " AND id = " + std::to_string(card.GetId())),
+                  1);
+        ASSERT_EQ(m_layer.Save(&card), 1);
+    }
+}
+
 TEST_F(CardTest, SaveRefusesCategoryZero)
 {
     CCard card;

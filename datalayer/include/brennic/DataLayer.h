@@ -30,6 +30,7 @@ class LoadedRecords;
 class ReadSnapshot;
 class SqlDatabase;
 class SqlStatement;
+struct StoredCardRows;
 struct StoredValueRow;
 } // namespace brennic::detail
 
@@ -322,10 +323,10 @@ private:
     // compare it with what is stored now.
     // The digest of the object's stored rows (an object without a row has one too); none
     // when they cannot be read.
-    // The rows of a card's values are appended to cardValueRows when given.
+    // A card's rows are described in cardRows when given.
     [[nodiscard]] std::optional<std::uint64_t>
     storedDigest(StoredKind kind, const std::string& key,
-                 std::vector<brennic::detail::StoredValueRow>* cardValueRows = nullptr) const;
+                 brennic::detail::StoredCardRows* cardRows = nullptr) const;
     void rememberStored(StoredKind kind, const std::string& key);
     // Remembers a digest that a load made of the rows it read.
     void rememberStored(StoredKind kind, const std::string& key, std::uint64_t digest);
@@ -334,11 +335,11 @@ private:
     [[nodiscard]] bool isStoredAsRemembered(StoredKind kind, const std::string& key) const;
     // False, with FailureChangedElsewhere, when this connection remembers the object and
     // its stored rows changed since.
-    // cardValueRows, when given, receives the card's value rows as stored now, read in the
-    // same pass, or none when they could not be read.
-    [[nodiscard]] bool checkStoredAsRemembered(
-        StoredKind kind, const std::string& key,
-        std::optional<std::vector<brennic::detail::StoredValueRow>>* cardValueRows = nullptr);
+    // cardRows, when given, receives the card's rows as stored now, read in the same pass,
+    // or none when they could not be read.
+    [[nodiscard]] bool
+    checkStoredAsRemembered(StoredKind kind, const std::string& key,
+                            std::optional<brennic::detail::StoredCardRows>* cardRows = nullptr);
 
     // Encrypted column text of text: "(NULL)" for no text; false when encryption failed.
     [[nodiscard]] bool encryptColumn(const char16_t* text, std::string& stored) const;
