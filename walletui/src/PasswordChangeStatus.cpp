@@ -11,8 +11,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -41,9 +43,9 @@ const PassCaptions& EditionCaptions()
 }
 
 // What a pass shows while it runs. Called on the worker thread; the widgets change on their
-// own thread, reached through the pass's channel. Reports that come faster than the widgets'
-// thread takes them are gathered: it shows the latest name and every step, once per turn of
-// its event loop rather than once per object.
+// own thread, reached through the pass's channel. Reports are gathered and shown at most once
+// a frame of the screen, and at the end: the latest name and every step. Showing each object
+// would cost the pass more than the objects themselves, and no eye could follow it.
 class PassProgress
 {
 public:
@@ -73,7 +75,19 @@ public:
         PostUpdate();
     }
 
+    // Shows at once what was reported and not shown yet; the pass ends with it.
+    void Flush() const
+    {
+        const std::lock_guard lock(m_state->mutex);
+        if (m_state->hasName || m_state->steps != 0) {
+            m_channel.post([state = m_state] { Show(*state); });
+        }
+    }
+
 private:
+    // What the eye takes in: one frame at sixty per second.
+    static constexpr std::chrono::milliseconds kShowInterval{16};
+
     struct State
     {
         State(QLabel& nameLabel, QProgressBar& progressBar, bool elide)
@@ -90,16 +104,26 @@ private:
         bool hasName = false;
         int steps = 0;
         bool updatePosted = false;
+        // The first report is shown at once.
+        std::chrono::steady_clock::time_point lastShown;
     };
 
-    // Called with the mutex held.
+    // Called with the mutex held. What is reported until the update is shown goes with it.
     void PostUpdate() const
     {
         if (m_state->updatePosted) {
             return;
         }
         m_state->updatePosted = true;
-        m_channel.post([state = m_state] { Show(*state); });
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+            m_state->lastShown + kShowInterval - std::chrono::steady_clock::now());
+        m_channel.post([state = m_state, wait] {
+            if (wait.count() <= 0) {
+                Show(*state);
+            } else {
+                QTimer::singleShot(wait, state->label, [state] { Show(*state); });
+            }
+        });
     }
 
     static void Show(State& state)
@@ -113,6 +137,7 @@ private:
             hasName = std::exchange(state.hasName, false);
             steps = std::exchange(state.steps, 0);
             state.updatePosted = false;
+            state.lastShown = std::chrono::steady_clock::now();
         }
         if (hasName) {
             QLabel& label = *state.label;
@@ -273,7 +298,10 @@ void CDlgPasswordChangeStatus::StartPass()
                 *this,
                 [this](const platform::TaskChannel& channel) {
                     const PassProgress progress(channel, *m_name, *m_progress, !IsDeviceEdition());
-                    return RunPass(m_layer, m_mode, *m_categories, *m_cards, progress);
+                    const bool completed =
+                        RunPass(m_layer, m_mode, *m_categories, *m_cards, progress);
+                    progress.Flush();
+                    return completed;
                 },
                 [this](bool completed) { EndPass(completed); });
         },
