@@ -52,7 +52,10 @@ std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path, bool
         *heldElsewhere = false;
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(utf8Path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread at a time uses a connection, as it does the kept statements: the engine's
+    // lock around every call would only cost time.
+    const int rc = sqlite3_open_v2(utf8Path.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK || db == nullptr) {
         sqlite3_close(db);
         return nullptr;
