@@ -385,6 +385,9 @@ const FileChange kRefusedSaves[] = {
                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
     {"CategoryUpdate", "CREATE TRIGGER refuse BEFORE UPDATE ON Category WHEN OLD.id = %2 "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+    // No trigger: the cards before it are saved knowing what they stored without reading it.
+    {"LastCardChecked", "ALTER TABLE Card ADD COLUMN Frozen TEXT CHECK (Frozen IS NULL OR "
+                        "Frozen = Name); UPDATE Card SET Frozen = Name WHERE id = %1"},
     // The engine itself rolls the whole transaction back.
     {"WholeTransactionRolledBack", "CREATE TRIGGER refuse BEFORE UPDATE ON Card WHEN OLD.id = %1 "
                                    "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END"},
