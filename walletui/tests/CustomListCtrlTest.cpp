@@ -478,7 +478,13 @@ protected:
         plain->setIconSize(list.iconSize());
         plain->resize(list.size());
         for (int row = 0; row < list.count(); ++row) {
-            plain->addItem(new QListWidgetItem(*list.item(row)));
+            // Through the item's roles: the list's items keep some of them in their own way.
+            auto* copy = new QListWidgetItem;
+            for (const int role :
+                 {Qt::DisplayRole, Qt::DecorationRole, Qt::FontRole, Qt::CheckStateRole}) {
+                copy->setData(role, list.item(row)->data(role));
+            }
+            plain->addItem(copy);
         }
         plain->setCurrentRow(list.currentRow(), QItemSelectionModel::NoUpdate);
         for (int row = 0; row < list.count(); ++row) {
@@ -572,6 +578,11 @@ TEST_P(CardListLookTest, ItemsSitAndDrawAsInAPlainListOfTheSameArrangement)
 
     // A name that changes takes its new size at the next layout, and on the next fill.
     list->item(0)->setText(QStringLiteral("A now much longer name than it was before"));
+    // So does an item given a smaller picture, or data that takes room of its own.
+    QPixmap smaller(8, 8);
+    smaller.fill(Qt::red);
+    list->item(1)->setIcon(QIcon(smaller));
+    list->item(2)->setCheckState(Qt::Checked);
     list->doItemsLayout();
     {
         SCOPED_TRACE("step 2");
