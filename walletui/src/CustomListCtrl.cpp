@@ -371,9 +371,18 @@ private:
         for (const std::unique_ptr<RecordListItem>& item : m_pending) {
             texts.append(item->Text());
         }
-        m_list.setSortingEnabled(m_list.count() > 0);
-        for (const qsizetype index : SortedOrder(texts)) {
-            m_list.addItem(m_pending[static_cast<std::size_t>(index)].release());
+        const bool intoEmpty = m_list.count() == 0;
+        m_list.setSortingEnabled(!intoEmpty);
+        {
+            // Into an empty list the items enter as one change, which the view takes in as
+            // a reset, rather than as one insertion each.
+            const QSignalBlocker quiet(intoEmpty ? m_list.model() : nullptr);
+            for (const qsizetype index : SortedOrder(texts)) {
+                m_list.addItem(m_pending[static_cast<std::size_t>(index)].release());
+            }
+        }
+        if (intoEmpty && m_list.count() > 0) {
+            m_list.reset();
         }
         m_list.setSortingEnabled(true);
     }
