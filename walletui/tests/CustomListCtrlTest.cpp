@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -229,6 +230,42 @@ TEST_F(CustomListCtrlTest, CardSetsAreShownInOneFillWithoutSelection)
     EXPECT_EQ(list->GetSelectedItemData(), nullptr);
     EXPECT_EQ(list->GetCardSet(), CCustomListCtrl::CardSetRecent);
     EXPECT_TRUE(hooks.calls.isEmpty());
+}
+
+// A fill into a list emptied and drawn before: the view learns of every item at once, so each
+// is placed, drawn where it is hit, and reached by keys.
+TEST_F(CustomListCtrlTest, CardsFilledIntoAnEmptiedListArePlacedAndReachable)
+{
+    ScopedEdition desktop(Edition::Desktop);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    for (int n = 0; n < 30; ++n) {
+        wallet.AddCard(QStringLiteral("Card %1").arg(n, 2, 10, QChar(u'0')), home);
+    }
+    auto list = MakeList();
+    SetListViewStyle(list.get(), ListViewStyle::List);
+    list->ResetList();
+    QApplication::processEvents();
+    CCardList cards;
+    ASSERT_EQ(wallet.Layer().Load(&cards, 1, home), 1);
+
+    list->ShowCards(cards);
+    QApplication::processEvents();
+
+    ASSERT_EQ(list->count(), 30);
+    const QRect first = list->visualItemRect(list->item(0));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(list->itemAt(first.center()), list->item(0));
+    for (int row = 1; row < list->count(); ++row) {
+        EXPECT_FALSE(list->visualItemRect(list->item(row)).isEmpty()) << row;
+    }
+    list->setFocus();
+    // The first key makes the first item current; End then goes to the last.
+    QTest::keyClick(list.get(), Qt::Key_Home);
+    EXPECT_EQ(list->currentRow(), 0);
+    QTest::keyClick(list.get(), Qt::Key_End);
+    EXPECT_EQ(list->currentRow(), 29);
+    EXPECT_EQ(list->item(29)->text(), QStringLiteral("Card 29"));
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->item(29))));
 }
 
 TEST_F(CustomListCtrlTest, FillsSortNamesThatDifferInLetterCaseOrOutsideAscii)
