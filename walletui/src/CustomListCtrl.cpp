@@ -44,8 +44,10 @@ class CCustomListCtrl::RecordListItem : public QListWidgetItem
 public:
     static constexpr int kItemType = QListWidgetItem::UserType + 1;
 
-    RecordListItem(CItemData::Type type, int id, bool favorite)
-        : QListWidgetItem(nullptr, kItemType)
+    RecordListItem(CItemData::Type type, int id, bool favorite, const QString& text,
+                   const QIcon& icon, const QFont& font)
+        : QListWidgetItem(nullptr, kItemType), m_display(text), m_decoration(icon), m_font(font),
+          m_text(text)
     {
         m_record.SetType(type);
         m_record.SetId(id);
@@ -196,8 +198,6 @@ private:
     struct ViewOptions
     {
         const QStyle* style = nullptr;
-        QFont font;
-        uint fontResolveMask = 0;
         QSize decorationSize;
         QStyleOptionViewItem::Position decorationPosition = QStyleOptionViewItem::Left;
         Qt::Alignment decorationAlignment;
@@ -235,8 +235,6 @@ private:
     {
         const bool wraps = option.features.testFlag(QStyleOptionViewItem::WrapText);
         return {option.widget != nullptr ? option.widget->style() : nullptr,
-                option.font,
-                option.font.resolveMask(),
                 option.decorationSize,
                 option.decorationPosition,
                 option.decorationAlignment,
@@ -252,10 +250,13 @@ private:
     // Sizes measured under other view options no longer hold.
     void Follow(const QStyleOptionViewItem& option) const
     {
-        ViewOptions view = ViewOptionsOf(option);
-        if (view != m_view) {
+        const ViewOptions view = ViewOptionsOf(option);
+        // The font is compared where it lies: a copy for each item would cost more.
+        if (view != m_view || option.font.resolveMask() != m_viewFont.resolveMask() ||
+            option.font != m_viewFont) {
             Forget();
-            m_view = std::move(view);
+            m_view = view;
+            m_viewFont = option.font;
         }
     }
 
@@ -325,6 +326,7 @@ private:
 
     const CCustomListCtrl& m_list;
     mutable ViewOptions m_view;
+    mutable QFont m_viewFont;
     mutable quint64 m_stamp = NewStamp();
     mutable QList<QFont> m_fonts;
     mutable QHash<Measure, QSize> m_sizes;
@@ -480,12 +482,10 @@ bool CCustomListCtrl::AddCategoryItem(const CCategory& category)
     if (!m_showsCategories || category.GetId() == 0) {
         return false;
     }
-    auto* item =
-        new RecordListItem(CItemData::TypeCategory, static_cast<int>(category.GetId()), false);
-    item->setText(FromText(category.GetName()));
-    item->setIcon(m_icons->ObjectIcon(category, kCategoryIcon));
-    item->setFont(m_fill != nullptr ? m_fill->Fonts().bold : CurrentAppFonts().bold);
-    InsertItemWithData(item);
+    InsertItemWithData(new RecordListItem(
+        CItemData::TypeCategory, static_cast<int>(category.GetId()), false,
+        FromText(category.GetName()), m_icons->ObjectIcon(category, kCategoryIcon),
+        m_fill != nullptr ? m_fill->Fonts().bold : CurrentAppFonts().bold));
     return true;
 }
 
@@ -494,12 +494,10 @@ bool CCustomListCtrl::AddCardItem(const CCard& card)
     if (card.GetId() == 0) {
         return false;
     }
-    auto* item = new RecordListItem(CItemData::TypeCard, static_cast<int>(card.GetId()),
-                                    card.IsFavorite() != 0);
-    item->setText(FromText(card.GetName()));
-    item->setIcon(m_icons->ObjectIcon(card, kCardIcon));
-    item->setFont(m_fill != nullptr ? m_fill->Fonts().normal : CurrentAppFonts().normal);
-    InsertItemWithData(item);
+    InsertItemWithData(new RecordListItem(
+        CItemData::TypeCard, static_cast<int>(card.GetId()), card.IsFavorite() != 0,
+        FromText(card.GetName()), m_icons->ObjectIcon(card, kCardIcon),
+        m_fill != nullptr ? m_fill->Fonts().normal : CurrentAppFonts().normal));
     return true;
 }
 
