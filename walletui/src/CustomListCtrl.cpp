@@ -213,7 +213,7 @@ private:
         bool operator==(const ViewOptions&) const = default;
     };
 
-    // An item's text, font (by its number) and picture size (none without a picture).
+    // An item's text, font (by its number) and picture's size (none without a picture).
     struct Measure
     {
         QString text;
@@ -269,7 +269,11 @@ private:
             if (decoration.metaType() != QMetaType::fromType<QIcon>()) {
                 return std::nullopt;
             }
-            measure.picture = PictureSize(*static_cast<const QIcon*>(decoration.constData()));
+            const auto& icon = *static_cast<const QIcon*>(decoration.constData());
+            if (icon.isNull()) {
+                return std::nullopt;
+            }
+            measure.picture = PictureSize(icon);
         }
         const QVariant& font = item.Font();
         if (font.isValid()) {
@@ -281,8 +285,8 @@ private:
         return measure;
     }
 
-    // The size the icon is drawn at, as the plain measure takes it: the view's picture size,
-    // or less where the icon has nothing as large. A fill shares a few icons among all items.
+    // The size the icon offers for the view's picture size, which is what the plain measure
+    // reads of it. A fill shares a few icons among all its items.
     QSize PictureSize(const QIcon& icon) const
     {
         const qint64 key = icon.cacheKey();
@@ -293,10 +297,9 @@ private:
         const QIcon::Mode mode = !state.testFlag(QStyle::State_Enabled)   ? QIcon::Disabled
                                  : state.testFlag(QStyle::State_Selected) ? QIcon::Selected
                                                                           : QIcon::Normal;
-        const QSize actual =
+        const QSize size =
             icon.actualSize(m_view.decorationSize, mode,
                             state.testFlag(QStyle::State_Open) ? QIcon::On : QIcon::Off);
-        const QSize size = m_view.decorationSize.boundedTo(actual);
         if (m_pictureSizes.size() >= kMostRemembered) {
             m_pictureSizes.clear();
         }
