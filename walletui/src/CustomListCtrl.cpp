@@ -175,6 +175,10 @@ public:
             if (m_sizes.size() >= kMostRemembered) {
                 m_sizes.clear();
             }
+            if (m_sizes.isEmpty()) {
+                // A first layout measures every row: room for all at once, not grown by steps.
+                m_sizes.reserve(std::min<qsizetype>(index.model()->rowCount(), kMostRemembered));
+            }
             m_sizes.insert(*measure, size);
         }
         item->KeepSize(m_stamp, size);
