@@ -17,7 +17,9 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -33,13 +35,19 @@ bool SmallIconsChosen()
 } // namespace
 
 // A list item that owns its item record and sorts by its text, letter case ignored first.
+// Its text, picture and font are kept in members rather than in the item's general role
+// list: a fill makes thousands of items, and each role there costs allocations to make and
+// to free. Once the item is in a list, a change still goes through the item's own setData,
+// so that the list learns of it.
 class CCustomListCtrl::RecordListItem : public QListWidgetItem
 {
 public:
     static constexpr int kItemType = QListWidgetItem::UserType + 1;
 
-    RecordListItem(CItemData::Type type, int id, bool favorite)
-        : QListWidgetItem(nullptr, kItemType)
+    RecordListItem(CItemData::Type type, int id, bool favorite, const QString& text,
+                   const QIcon& icon, const QFont& font)
+        : QListWidgetItem(nullptr, kItemType), m_display(text), m_decoration(icon), m_font(font),
+          m_text(text)
     {
         m_record.SetType(type);
         m_record.SetId(id);
@@ -48,16 +56,53 @@ public:
 
     CItemData& Record() { return m_record; }
 
-    // The text is kept aside as well: sorting thousands of items compares it often.
+    QVariant data(int role) const override
+    {
+        if (const QVariant* kept = Kept(role)) {
+            return *kept;
+        }
+        return QListWidgetItem::data(role);
+    }
+
     void setData(int role, const QVariant& value) override
     {
-        QListWidgetItem::setData(role, value);
-        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        QVariant* kept = Kept(role);
+        if (kept == nullptr) {
+            m_onlyKeptRoles = false;
+            m_sizeStamp = 0;
+            QListWidgetItem::setData(role, value);
+            return;
+        }
+        if (kept->isValid() == value.isValid() && *kept == value) {
+            return;
+        }
+        *kept = value;
+        m_sizeStamp = 0;
+        if (kept == &m_display) {
             m_text = value.toString();
+        }
+        if (listWidget() != nullptr) {
+            QListWidgetItem::setData(role, value);
         }
     }
 
+    // Sorting thousands of items compares the texts often.
     const QString& Text() const { return m_text; }
+    // The item holds no data beside its text, picture and font.
+    bool OnlyKeptRoles() const { return m_onlyKeptRoles; }
+    const QVariant& Decoration() const { return m_decoration; }
+    const QVariant& Font() const { return m_font; }
+
+    // The size measured for the item under the measure's stamp; none once anything changed.
+    std::optional<QSize> KeptSize(quint64 stamp) const
+    {
+        return m_sizeStamp == stamp ? std::optional<QSize>(m_size) : std::nullopt;
+    }
+    void KeepSize(quint64 stamp, QSize size) const
+    {
+        m_sizeStamp = stamp;
+        m_size = size;
+    }
 
     bool operator<(const QListWidgetItem& other) const override
     {
@@ -68,41 +113,75 @@ public:
     }
 
 private:
+    const QVariant* Kept(int role) const
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return &m_display;
+        case Qt::DecorationRole:
+            return &m_decoration;
+        case Qt::FontRole:
+            return &m_font;
+        default:
+            return nullptr;
+        }
+    }
+    QVariant* Kept(int role) { return const_cast<QVariant*>(std::as_const(*this).Kept(role)); }
+
     CItemData m_record;
+    QVariant m_display;
+    QVariant m_decoration;
+    QVariant m_font;
     QString m_text;
+    bool m_onlyKeptRoles = true;
+    mutable quint64 m_sizeStamp = 0;
+    mutable QSize m_size;
 };
 
 // The items' sizes, each name measured once. The flowing arrangements size every item by
 // its name, and each layout (a fill, another arrangement, a wider list) would shape every
-// name's text again. A size is reused only for the same text, font and picture size under the
-// same view options, which is all that the plain measure reads, so every item stays exactly
-// as large as a plain list makes it.
+// name's text again. The plain measure reads only the view's options and the item's text,
+// picture and font, so a size is reused for an item with the same three under the same view
+// options, and every item stays exactly as large as a plain list makes it. Each item also
+// keeps its own size until it or the view's options change.
 class CCustomListCtrl::MeasuredSizes : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit MeasuredSizes(CCustomListCtrl& list) : QStyledItemDelegate(&list), m_list(list) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (index.data(Qt::SizeHintRole).isValid()) {
+        const QListWidgetItem* listItem = m_list.itemFromIndex(index);
+        const auto* item = listItem != nullptr && listItem->type() == RecordListItem::kItemType
+                               ? static_cast<const RecordListItem*>(listItem)
+                               : nullptr;
+        if (item == nullptr || !item->OnlyKeptRoles()) {
             return QStyledItemDelegate::sizeHint(option, index);
         }
-        QStyleOptionViewItem item = option;
-        initStyleOption(&item, index);
-        const ViewOptions view = ViewOptionsOf(item);
-        if (view != m_view || m_sizes.size() >= kMostRemembered) {
-            Forget();
-            m_view = view;
+        Follow(option);
+        if (const std::optional<QSize> kept = item->KeptSize(m_stamp)) {
+            return *kept;
         }
-        const Measure measure{item.text, FontIndex(item.font), item.decorationSize, item.features};
-        const auto found = m_sizes.constFind(measure);
-        if (found != m_sizes.constEnd()) {
-            return *found;
+        const std::optional<Measure> measure = MeasureOf(*item);
+        if (!measure) {
+            return QStyledItemDelegate::sizeHint(option, index);
         }
-        // The plain measure of the item's options, prepared above already.
-        const QStyle* style = view.style != nullptr ? view.style : QApplication::style();
-        const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &item, {}, item.widget);
-        m_sizes.insert(measure, size);
+        QSize size;
+        if (const auto found = m_sizes.constFind(*measure); found != m_sizes.constEnd()) {
+            size = *found;
+        } else {
+            size = QStyledItemDelegate::sizeHint(option, index);
+            if (m_sizes.size() >= kMostRemembered) {
+                m_sizes.clear();
+            }
+            if (m_sizes.isEmpty()) {
+                // A first layout measures every row: room for all at once, not grown by steps.
+                m_sizes.reserve(std::min<qsizetype>(index.model()->rowCount(), kMostRemembered));
+            }
+            m_sizes.insert(*measure, size);
+        }
+        item->KeepSize(m_stamp, size);
         return size;
     }
 
@@ -111,72 +190,154 @@ public:
     {
         m_sizes.clear();
         m_fonts.clear();
+        m_pictureSizes.clear();
+        m_stamp = NewStamp();
     }
 
 private:
     // A bound on the sizes remembered, far above the cards a wallet shows at once.
     static constexpr qsizetype kMostRemembered = 200000;
 
-    // What a size depends on beside the item's own text, font, picture size and features.
+    // What the measure reads of the view's options.
     struct ViewOptions
     {
         const QStyle* style = nullptr;
+        QSize decorationSize;
         QStyleOptionViewItem::Position decorationPosition = QStyleOptionViewItem::Left;
         Qt::Alignment decorationAlignment;
         Qt::Alignment displayAlignment;
         Qt::TextElideMode elideMode = Qt::ElideNone;
         Qt::LayoutDirection direction = Qt::LeftToRight;
+        QStyleOptionViewItem::ViewItemFeatures features;
+        // The states that choose the picture's mode.
+        QStyle::State state;
         // Only wrapped text depends on the item's room.
         int wrapWidth = -1;
 
         bool operator==(const ViewOptions&) const = default;
     };
 
+    // An item's text, font (by its number) and picture's size (none without a picture).
     struct Measure
     {
         QString text;
-        int font = 0;
-        QSize decoration;
-        QStyleOptionViewItem::ViewItemFeatures features;
+        int font = -1;
+        std::optional<QSize> picture;
 
         bool operator==(const Measure& other) const
         {
-            return font == other.font && decoration == other.decoration &&
-                   features == other.features && text == other.text;
+            return font == other.font && picture == other.picture && text == other.text;
         }
         friend size_t qHash(const Measure& measure, size_t seed = 0)
         {
-            return qHashMulti(seed, measure.text, measure.font, measure.decoration.width(),
-                              measure.decoration.height(), measure.features.toInt());
+            const QSize picture = measure.picture.value_or(QSize());
+            return qHashMulti(seed, measure.text, measure.font, picture.width(), picture.height());
         }
     };
 
-    static ViewOptions ViewOptionsOf(const QStyleOptionViewItem& item)
+    static ViewOptions ViewOptionsOf(const QStyleOptionViewItem& option)
     {
-        const bool wraps = item.features.testFlag(QStyleOptionViewItem::WrapText);
-        return {item.widget != nullptr ? item.widget->style() : nullptr,
-                item.decorationPosition,
-                item.decorationAlignment,
-                item.displayAlignment,
-                item.textElideMode,
-                item.direction,
-                wraps ? item.rect.width() : -1};
+        const bool wraps = option.features.testFlag(QStyleOptionViewItem::WrapText);
+        return {option.widget != nullptr ? option.widget->style() : nullptr,
+                option.decorationSize,
+                option.decorationPosition,
+                option.decorationAlignment,
+                option.displayAlignment,
+                option.textElideMode,
+                option.direction,
+                option.features,
+                option.state &
+                    (QStyle::State_Enabled | QStyle::State_Selected | QStyle::State_Open),
+                wraps ? option.rect.width() : -1};
     }
 
-    // Lists use a few fonts (cards and bold categories): each gets a small number.
+    // Sizes measured under other view options no longer hold.
+    void Follow(const QStyleOptionViewItem& option) const
+    {
+        const ViewOptions view = ViewOptionsOf(option);
+        // The font is compared where it lies: a copy for each item would cost more.
+        if (view != m_view || option.font.resolveMask() != m_viewFont.resolveMask() ||
+            option.font != m_viewFont) {
+            Forget();
+            m_view = view;
+            m_viewFont = option.font;
+        }
+    }
+
+    // Null for an item whose picture or font is of a kind the measure does not key on.
+    std::optional<Measure> MeasureOf(const RecordListItem& item) const
+    {
+        Measure measure{item.Text(), -1, std::nullopt};
+        const QVariant& decoration = item.Decoration();
+        if (decoration.isValid()) {
+            if (decoration.metaType() != QMetaType::fromType<QIcon>()) {
+                return std::nullopt;
+            }
+            const auto& icon = *static_cast<const QIcon*>(decoration.constData());
+            if (icon.isNull()) {
+                return std::nullopt;
+            }
+            measure.picture = PictureSize(icon);
+        }
+        const QVariant& font = item.Font();
+        if (font.isValid()) {
+            if (font.metaType() != QMetaType::fromType<QFont>()) {
+                return std::nullopt;
+            }
+            measure.font = FontIndex(*static_cast<const QFont*>(font.constData()));
+        }
+        return measure;
+    }
+
+    // The size the icon offers for the view's picture size, which is what the plain measure
+    // reads of it. A fill shares a few icons among all its items.
+    QSize PictureSize(const QIcon& icon) const
+    {
+        const qint64 key = icon.cacheKey();
+        if (const auto found = m_pictureSizes.constFind(key); found != m_pictureSizes.constEnd()) {
+            return *found;
+        }
+        const QStyle::State state = m_view.state;
+        const QIcon::Mode mode = !state.testFlag(QStyle::State_Enabled)   ? QIcon::Disabled
+                                 : state.testFlag(QStyle::State_Selected) ? QIcon::Selected
+                                                                          : QIcon::Normal;
+        const QSize size =
+            icon.actualSize(m_view.decorationSize, mode,
+                            state.testFlag(QStyle::State_Open) ? QIcon::On : QIcon::Off);
+        if (m_pictureSizes.size() >= kMostRemembered) {
+            m_pictureSizes.clear();
+        }
+        m_pictureSizes.insert(key, size);
+        return size;
+    }
+
+    // Lists use a few fonts (cards and bold categories): each gets a small number. Fonts that
+    // leave different attributes to the view's font are told apart.
     int FontIndex(const QFont& font) const
     {
-        const qsizetype index = m_fonts.indexOf(font);
-        if (index >= 0) {
-            return static_cast<int>(index);
+        const auto found = std::find_if(m_fonts.cbegin(), m_fonts.cend(), [&](const QFont& known) {
+            return known.resolveMask() == font.resolveMask() && known == font;
+        });
+        if (found != m_fonts.cend()) {
+            return static_cast<int>(found - m_fonts.cbegin());
         }
         m_fonts.append(font);
         return static_cast<int>(m_fonts.size() - 1);
     }
 
+    static quint64 NewStamp()
+    {
+        static std::atomic<quint64> last{0};
+        return ++last;
+    }
+
+    const CCustomListCtrl& m_list;
     mutable ViewOptions m_view;
+    mutable QFont m_viewFont;
+    mutable quint64 m_stamp = NewStamp();
     mutable QList<QFont> m_fonts;
     mutable QHash<Measure, QSize> m_sizes;
+    mutable QHash<qint64, QSize> m_pictureSizes;
 };
 
 // A fill of many items: redrawing off, no item selected one by one, icons and fonts reused.
@@ -219,9 +380,18 @@ private:
         for (const std::unique_ptr<RecordListItem>& item : m_pending) {
             texts.append(item->Text());
         }
-        m_list.setSortingEnabled(m_list.count() > 0);
-        for (const qsizetype index : SortedOrder(texts)) {
-            m_list.addItem(m_pending[static_cast<std::size_t>(index)].release());
+        const bool intoEmpty = m_list.count() == 0;
+        m_list.setSortingEnabled(!intoEmpty);
+        {
+            // Into an empty list the items enter as one change, which the view takes in as
+            // a reset, rather than as one insertion each.
+            const QSignalBlocker quiet(intoEmpty ? m_list.model() : nullptr);
+            for (const qsizetype index : SortedOrder(texts)) {
+                m_list.addItem(m_pending[static_cast<std::size_t>(index)].release());
+            }
+        }
+        if (intoEmpty && m_list.count() > 0) {
+            m_list.reset();
         }
         m_list.setSortingEnabled(true);
     }
@@ -234,7 +404,7 @@ private:
 
 CCustomListCtrl::CCustomListCtrl(QWidget* parent)
     : QListWidget(parent), m_showsCategories(IsDeviceEdition()),
-      m_icons(std::make_unique<ItemIcons>()), m_sizes(new MeasuredSizes(this))
+      m_icons(std::make_unique<ItemIcons>()), m_sizes(new MeasuredSizes(*this))
 {
     setItemDelegate(m_sizes);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -319,12 +489,10 @@ bool CCustomListCtrl::AddCategoryItem(const CCategory& category)
     if (!m_showsCategories || category.GetId() == 0) {
         return false;
     }
-    auto* item =
-        new RecordListItem(CItemData::TypeCategory, static_cast<int>(category.GetId()), false);
-    item->setText(FromText(category.GetName()));
-    item->setIcon(m_icons->ObjectIcon(category, kCategoryIcon));
-    item->setFont(m_fill != nullptr ? m_fill->Fonts().bold : CurrentAppFonts().bold);
-    InsertItemWithData(item);
+    InsertItemWithData(new RecordListItem(
+        CItemData::TypeCategory, static_cast<int>(category.GetId()), false,
+        FromText(category.GetName()), m_icons->ObjectIcon(category, kCategoryIcon),
+        m_fill != nullptr ? m_fill->Fonts().bold : CurrentAppFonts().bold));
     return true;
 }
 
@@ -333,12 +501,10 @@ bool CCustomListCtrl::AddCardItem(const CCard& card)
     if (card.GetId() == 0) {
         return false;
     }
-    auto* item = new RecordListItem(CItemData::TypeCard, static_cast<int>(card.GetId()),
-                                    card.IsFavorite() != 0);
-    item->setText(FromText(card.GetName()));
-    item->setIcon(m_icons->ObjectIcon(card, kCardIcon));
-    item->setFont(m_fill != nullptr ? m_fill->Fonts().normal : CurrentAppFonts().normal);
-    InsertItemWithData(item);
+    InsertItemWithData(new RecordListItem(
+        CItemData::TypeCard, static_cast<int>(card.GetId()), card.IsFavorite() != 0,
+        FromText(card.GetName()), m_icons->ObjectIcon(card, kCardIcon),
+        m_fill != nullptr ? m_fill->Fonts().normal : CurrentAppFonts().normal));
     return true;
 }
 

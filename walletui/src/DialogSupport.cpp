@@ -136,13 +136,21 @@ private:
     Span Fold(const QString& text)
     {
         const qsizetype start = m_buffer.size();
+        m_buffer.resize(start + text.size());
+        char16_t* out = reinterpret_cast<char16_t*>(m_buffer.data()) + start;
         for (const QChar unit : text) {
-            const char32_t folded = QChar::toCaseFolded(char32_t{unit.unicode()});
+            const char16_t code = unit.unicode();
+            // Most names are plain ASCII, whose folding is the lower case.
+            if (code < 0x80) {
+                *out++ = code >= u'A' && code <= u'Z' ? char16_t(code + (u'a' - u'A')) : code;
+                continue;
+            }
+            const char32_t folded = QChar::toCaseFolded(char32_t{code});
             if (unit.isSurrogate() || QChar::requiresSurrogates(folded)) {
                 m_buffer.truncate(start);
                 return {-1, 0};
             }
-            m_buffer.append(QChar(static_cast<char16_t>(folded)));
+            *out++ = static_cast<char16_t>(folded);
         }
         return {start, text.size()};
     }

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -229,6 +230,42 @@ TEST_F(CustomListCtrlTest, CardSetsAreShownInOneFillWithoutSelection)
     EXPECT_EQ(list->GetSelectedItemData(), nullptr);
     EXPECT_EQ(list->GetCardSet(), CCustomListCtrl::CardSetRecent);
     EXPECT_TRUE(hooks.calls.isEmpty());
+}
+
+// A fill into a list emptied and drawn before: the view learns of every item at once, so each
+// is placed, drawn where it is hit, and reached by keys.
+TEST_F(CustomListCtrlTest, CardsFilledIntoAnEmptiedListArePlacedAndReachable)
+{
+    ScopedEdition desktop(Edition::Desktop);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    for (int n = 0; n < 30; ++n) {
+        wallet.AddCard(QStringLiteral("Card %1").arg(n, 2, 10, QChar(u'0')), home);
+    }
+    auto list = MakeList();
+    SetListViewStyle(list.get(), ListViewStyle::List);
+    list->ResetList();
+    QApplication::processEvents();
+    CCardList cards;
+    ASSERT_EQ(wallet.Layer().Load(&cards, 1, home), 1);
+
+    list->ShowCards(cards);
+    QApplication::processEvents();
+
+    ASSERT_EQ(list->count(), 30);
+    const QRect first = list->visualItemRect(list->item(0));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(list->itemAt(first.center()), list->item(0));
+    for (int row = 1; row < list->count(); ++row) {
+        EXPECT_FALSE(list->visualItemRect(list->item(row)).isEmpty()) << row;
+    }
+    list->setFocus();
+    // The first key makes the first item current; End then goes to the last.
+    QTest::keyClick(list.get(), Qt::Key_Home);
+    EXPECT_EQ(list->currentRow(), 0);
+    QTest::keyClick(list.get(), Qt::Key_End);
+    EXPECT_EQ(list->currentRow(), 29);
+    EXPECT_EQ(list->item(29)->text(), QStringLiteral("Card 29"));
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(list->item(29))));
 }
 
 TEST_F(CustomListCtrlTest, FillsSortNamesThatDifferInLetterCaseOrOutsideAscii)
@@ -478,7 +515,13 @@ protected:
         plain->setIconSize(list.iconSize());
         plain->resize(list.size());
         for (int row = 0; row < list.count(); ++row) {
-            plain->addItem(new QListWidgetItem(*list.item(row)));
+            // Through the item's roles: the list's items keep some of them in their own way.
+            auto* copy = new QListWidgetItem;
+            for (const int role :
+                 {Qt::DisplayRole, Qt::DecorationRole, Qt::FontRole, Qt::CheckStateRole}) {
+                copy->setData(role, list.item(row)->data(role));
+            }
+            plain->addItem(copy);
         }
         plain->setCurrentRow(list.currentRow(), QItemSelectionModel::NoUpdate);
         for (int row = 0; row < list.count(); ++row) {
@@ -572,6 +615,11 @@ TEST_P(CardListLookTest, ItemsSitAndDrawAsInAPlainListOfTheSameArrangement)
 
     // A name that changes takes its new size at the next layout, and on the next fill.
     list->item(0)->setText(QStringLiteral("A now much longer name than it was before"));
+    // So does an item given a smaller picture, or data that takes room of its own.
+    QPixmap smaller(8, 8);
+    smaller.fill(Qt::red);
+    list->item(1)->setIcon(QIcon(smaller));
+    list->item(2)->setCheckState(Qt::Checked);
     list->doItemsLayout();
     {
         SCOPED_TRACE("step 2");
