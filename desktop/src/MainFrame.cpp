@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "CardsView.h"
+#include "ClippedBarStyle.h"
 #include "CopyButton.h"
 #include "DesktopCommands.h"
 #include "DetailsView.h"
@@ -42,6 +43,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QToolBar>
 #include <utility>
 
 namespace {
@@ -90,6 +92,10 @@ void CMainFrame::CreateBars()
     m_commands->CreateMenuBar();
     m_commands->CreateToolBar();
     m_commands->CreateStatusBar();
+    for (QWidget* bar :
+         {static_cast<QWidget*>(menuBar()), static_cast<QWidget*>(findChild<QToolBar*>())}) {
+        bar->setStyle(&ClippedBarStyle::Instance());
+    }
     // Moving through a menu is user activity.
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         connect(menu, &QMenu::hovered, this, [] { RestartIdleCountdown(); });

@@ -121,6 +121,21 @@ TEST_F(MainFrameTest, FirstStartGivesTheDefaultPaneSizes)
     EXPECT_EQ(frame.Navigator().PageCount(), 2);
 }
 
+// The bars draw through a style of their own, with the very pixels of the application's style.
+TEST_F(MainFrameTest, TheBarsLookAsTheApplicationStyleDrawsThem)
+{
+    CMainFrame& frame = Frame();
+    QApplication::processEvents();
+    for (QWidget* bar : {static_cast<QWidget*>(frame.menuBar()),
+                         static_cast<QWidget*>(frame.findChild<QToolBar*>())}) {
+        SCOPED_TRACE(bar->metaObject()->className());
+        ASSERT_NE(bar->style(), QApplication::style());
+        const QImage drawn = bar->grab().toImage();
+        bar->setStyle(QApplication::style());
+        EXPECT_EQ(bar->grab().toImage(), drawn);
+    }
+}
+
 TEST_F(MainFrameTest, BrowsingACategoryShowsItsCardsAndTheSelectedCard)
 {
     CMainFrame& frame = Frame();

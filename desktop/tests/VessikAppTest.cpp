@@ -537,6 +537,34 @@ TEST_F(TwoCopiesTest, ASecondCopyBringsTheFirstToTheFrontAndEnds)
     first.waitForFinished();
 }
 
+TEST_F(TwoCopiesTest, ACopyKilledAtItsLoginLeavesNothingThatStopsTheNext)
+{
+    TestWalletFile wallet;
+    QProcess killed;
+    Start(killed, {wallet.Path()});
+    ASSERT_TRUE(m_programs.AwaitListening(killed));
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished());
+    // Its lock file and socket stay behind; the socket goes so that the wait below sees the
+    // next copy's own.
+    const QStringList sockets =
+        QDir(m_programs.RuntimeFolder()).entryList({QStringLiteral("*.socket")}, QDir::System);
+    ASSERT_EQ(sockets.size(), 1);
+    ASSERT_TRUE(QFile::remove(QDir(m_programs.RuntimeFolder()).filePath(sockets.constFirst())));
+    ASSERT_FALSE(QDir(m_programs.RuntimeFolder()).entryList({QStringLiteral("*.lock")}).isEmpty());
+
+    QProcess next;
+    Start(next, {wallet.Path()});
+    ASSERT_TRUE(m_programs.AwaitListening(next));
+    QProcess later;
+    Start(later, {wallet.Path()});
+    ASSERT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(later, 30000));
+    EXPECT_TRUE(PrivateProgramEnvironment::AwaitStandardError(next, "brought to the front"));
+    EXPECT_EQ(next.state(), QProcess::Running);
+    next.kill();
+    next.waitForFinished();
+}
+
 // The program run to its end twice, with an agent inside each process playing the user (in
 // mode "change" or "observe").
 using RestartTest = ProgramWithAgentTest;

@@ -3,7 +3,12 @@
 #include "RegistryStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtEndian>
+#include <array>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -48,6 +53,61 @@ bool isValidValueName(QStringView name)
     return name.size() <= MaxValueNameLength;
 }
 
+// Which file a path names at this moment.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    static std::optional<FileIdentity> of(const QString& path)
+    {
+        struct stat status = {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+            return std::nullopt;
+        }
+        return FileIdentity{status.st_dev, status.st_ino};
+    }
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// While anything in the process holds a machine's store, every later call for that machine
+// shares its connection instead of opening the file again. A store is opened anew when the
+// environment names another file, or the file was removed or replaced meanwhile.
+class OpenMachineStores
+{
+public:
+    std::shared_ptr<RegistryStore> storeAt(Machine machine, const QString& filePath)
+    {
+        std::lock_guard lock(m_mutex);
+        Entry& entry = m_entries[machine == Machine::Device ? 1 : 0];
+        const std::optional<FileIdentity> identity = FileIdentity::of(filePath);
+        if (std::shared_ptr<RegistryStore> held = entry.store.lock();
+            held && identity && entry.filePath == filePath && entry.identity == *identity) {
+            return held;
+        }
+        entry = {};
+        std::shared_ptr<RegistryStore> store = RegistryStore::open(filePath);
+        // Taken after the open, which makes a missing file.
+        if (const std::optional<FileIdentity> opened = FileIdentity::of(filePath);
+            store && opened) {
+            entry = Entry{filePath, *opened, store};
+        }
+        return store;
+    }
+
+private:
+    struct Entry
+    {
+        QString filePath;
+        FileIdentity identity;
+        std::weak_ptr<RegistryStore> store;
+    };
+
+    std::mutex m_mutex;
+    std::array<Entry, 2> m_entries;
+};
+
 } // namespace
 
 Registry::Registry(std::shared_ptr<RegistryStore> store, QString filePath)
@@ -69,7 +129,9 @@ QString Registry::storePath(Machine machine)
 
 Registry Registry::forMachine(Machine machine)
 {
-    return atPath(storePath(machine));
+    static OpenMachineStores openStores;
+    const QString filePath = storePath(machine);
+    return Registry(openStores.storeAt(machine, filePath), filePath);
 }
 
 Registry Registry::atPath(const QString& filePath)

@@ -2,12 +2,15 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 
 namespace platform {
 namespace {
@@ -66,27 +69,28 @@ QString SingleInstance::serverPath() const
 
 bool SingleInstance::isAnotherInstanceRunning()
 {
-    if (m_lock) {
+    if (m_lock.isValid()) {
         return false;
     }
     QDir().mkpath(runtimeFolder());
-    auto lock = std::make_unique<QLockFile>(lockFilePath());
-    // Only a dead owner makes a lock stale, however long the first copy has been running.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        m_lock = std::move(lock);
-        listen();
-        return false;
-    }
-    switch (lock->error()) {
-    case QLockFile::LockFailedError:
-        return true;
-    case QLockFile::PermissionError:
+    const QByteArray path = QFile::encodeName(lockFilePath());
+    // The kernel releases the lock when its holder ends however it ends, so nothing is ever
+    // stale and nothing needs writing to the file.
+    UniqueFd lock(::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!lock.isValid()) {
         // Another user's copy holds a lock file this user may not open.
-        return QFileInfo::exists(lockFilePath());
-    default:
-        return false;
+        return errno == EACCES && QFileInfo::exists(lockFilePath());
     }
+    int locked = 0;
+    do {
+        locked = ::flock(lock.get(), LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        return errno == EWOULDBLOCK;
+    }
+    m_lock = std::move(lock);
+    listen();
+    return false;
 }
 
 void SingleInstance::listen()

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gmock/gmock.h>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <thread>
@@ -433,6 +435,96 @@ TEST_F(RegistryTest, RootsAndMachinesAreSeparateAndChangesPersist)
     quint32 installed = 0;
     EXPECT_EQ(persisted.queryDword(u"Instl", installed), RegResult::Ok);
     EXPECT_EQ(installed, 1u);
+}
+
+// The connections this process has open to the file: each holds a descriptor of it.
+int openConnections(const QString& file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    int count = 0;
+    for (const QFileInfo& entry :
+         QDir(QStringLiteral("/proc/self/fd"))
+             .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        count += entry.symLinkTarget() == target ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(RegistryTest, WhileTheMachineStoreIsHeldLaterCallsShareItsConnection)
+{
+    ASSERT_EQ(openConnections(path("registry.db")), 1) << "the fixture's";
+    RegKey key;
+    ASSERT_EQ(
+        key.create(Registry::forMachine(Machine::Desktop).root(RegRoot::CurrentUser), u"Software"),
+        RegResult::Ok);
+    const Registry again = Registry::forMachine(Machine::Desktop);
+    EXPECT_EQ(openConnections(path("registry.db")), 1);
+}
+
+// The machine's store is opened once and shared; what the environment names at each call still
+// decides which file is read and written.
+TEST_F(RegistryTest, TheMachineStoreFollowsItsFileWhenRemovedReplacedOrRenamed)
+{
+    const QString replacement = path("replacement.db");
+    {
+        RegKey key;
+        ASSERT_EQ(key.create(Registry::atPath(replacement).root(RegRoot::CurrentUser), u"Software"),
+                  RegResult::Ok);
+        ASSERT_EQ(key.setDword(u"Replacement", 1), RegResult::Ok);
+    }
+    struct Case
+    {
+        const char* change;
+        std::function<bool()> apply;
+        QString expectedFile;
+        QStringList expectedValues;
+    };
+    std::optional<ScopedEnvironment> renamed;
+    const auto removeStore = [this](const QString& name) {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            QFile::remove(path(name + QString::fromLatin1(suffix)));
+        }
+        return !QFileInfo::exists(path(name));
+    };
+    const Case cases[] = {
+        {"removed", [&] { return removeStore("registry.db"); }, path("registry.db"), {"After"}},
+        {"replaced",
+         [&] {
+             return removeStore("registry.db") && QFile::rename(replacement, path("registry.db"));
+         },
+         path("registry.db"),
+         {"Replacement", "After"}},
+        {"named anew",
+         [&] {
+             renamed.emplace("VESSIK_REGISTRY", path("other.db").toUtf8());
+             return true;
+         },
+         path("other.db"),
+         {"After"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        RegKey before;
+        ASSERT_EQ(before.create(Registry::forMachine(Machine::Desktop).root(RegRoot::CurrentUser),
+                                u"Software"),
+                  RegResult::Ok);
+        ASSERT_EQ(before.setDword(u"Before", 1), RegResult::Ok);
+        ASSERT_TRUE(c.apply());
+
+        const Registry now = Registry::forMachine(Machine::Desktop);
+        EXPECT_EQ(now.filePath(), c.expectedFile);
+        RegKey after;
+        ASSERT_EQ(after.create(now.root(RegRoot::CurrentUser), u"Software"), RegResult::Ok);
+        ASSERT_EQ(after.setDword(u"After", 1), RegResult::Ok);
+
+        RegKey reread;
+        ASSERT_EQ(
+            reread.open(Registry::atPath(c.expectedFile).root(RegRoot::CurrentUser), u"Software"),
+            RegResult::Ok);
+        QStringList values;
+        ASSERT_EQ(reread.valueNames(values), RegResult::Ok);
+        EXPECT_EQ(values, c.expectedValues);
+    }
 }
 
 // Writes count values, each in its own transaction, through a connection of its own.

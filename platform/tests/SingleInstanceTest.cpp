@@ -8,6 +8,8 @@
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,6 +99,61 @@ TEST_F(SingleInstanceTest, ALockAndSocketLeftByACrashedCopyAreTakenOver)
     QSignalSpy activations(&next, &SingleInstance::activationRequested);
     SingleInstance second(DesktopInstance, DesktopMessage);
     EXPECT_TRUE(second.isAnotherInstanceRunning());
+    EXPECT_TRUE(second.activateRunningInstance());
+    EXPECT_TRUE(activations.wait());
+}
+
+// Runs claim in a child process, which then waits to be killed; the child's pid once claim
+// succeeded there, else -1.
+pid_t StartHolder(const std::function<bool()>& claim)
+{
+    int ready[2];
+    if (pipe(ready) != 0) {
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        const char held = claim() ? 'y' : 'n';
+        (void)!write(ready[1], &held, 1);
+        for (;;) {
+            pause();
+        }
+    }
+    close(ready[1]);
+    char held = 'n';
+    const bool told = child > 0 && read(ready[0], &held, 1) == 1;
+    close(ready[0]);
+    if (child > 0 && (!told || held != 'y')) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
+}
+
+TEST_F(SingleInstanceTest, ANameHeldByAProcessIsFreeOnceThatProcessIsKilled)
+{
+    const pid_t holder = StartHolder([] {
+        // Never destroyed: the process holds the name until it is killed.
+        auto* first = new SingleInstance(DesktopInstance, DesktopMessage);
+        return !first->isAnotherInstanceRunning();
+    });
+    ASSERT_GT(holder, 0);
+    SingleInstance second(DesktopInstance, DesktopMessage);
+    EXPECT_TRUE(second.isAnotherInstanceRunning());
+
+    ASSERT_EQ(kill(holder, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(QFileInfo::exists(second.lockFilePath()));
+    ASSERT_TRUE(QFileInfo::exists(second.serverPath()));
+
+    SingleInstance next(DesktopInstance, DesktopMessage);
+    EXPECT_FALSE(next.isAnotherInstanceRunning());
+    EXPECT_TRUE(second.isAnotherInstanceRunning());
+    QSignalSpy activations(&next, &SingleInstance::activationRequested);
     EXPECT_TRUE(second.activateRunningInstance());
     EXPECT_TRUE(activations.wait());
 }

@@ -184,7 +184,8 @@ CAppSettings& CAppSettings::defaultInstance()
 void CAppSettings::Load()
 {
     m_loaded = true;
-    const RegKey currentUser = EditionRegistry(m_edition).root(RegRoot::CurrentUser);
+    m_store = EditionRegistry(m_edition);
+    const RegKey currentUser = m_store->root(RegRoot::CurrentUser);
     RegKey key;
     const bool migrating = key.open(currentUser, kFormerSettingsKey) == RegResult::Ok;
     if (!migrating && key.open(currentUser, kSettingsKey) != RegResult::Ok) {

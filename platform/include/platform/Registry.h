@@ -67,7 +67,8 @@ struct RegValue
 class Registry
 {
 public:
-    // The machine's registry file as the environment names it at this moment.
+    // The machine's registry file as the environment names it at this moment. While any
+    // Registry or key of it lives, later calls that name the same file share its connection.
     static Registry forMachine(Machine machine);
     static Registry atPath(const QString& filePath);
     static QString storePath(Machine machine);

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "platform/UniqueFd.h"
+
 #include <QObject>
 #include <QString>
-#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 
 namespace platform {
 
-// One running copy per instance name. The first process to claim the name holds a lock file
-// in $XDG_RUNTIME_DIR (else the temporary folder) and listens for the activation message; a
-// later process finds the name taken and sends the message, which makes the first one emit
-// activationRequested(). A lock left by a process that died is taken over.
+// One running copy per instance name. The first process to claim the name holds a lock on a
+// file in $XDG_RUNTIME_DIR (else the temporary folder) and listens for the activation message;
+// a later process finds the name taken and sends the message, which makes the first one emit
+// activationRequested(). The lock goes with the process that held it, however it ended.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -46,7 +46,7 @@ private:
 
     QString m_fileStem;
     QByteArray m_activationMessage;
-    std::unique_ptr<QLockFile> m_lock;
+    UniqueFd m_lock;
     QLocalServer* m_server = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 // The registry of the machine an edition runs on: the simulated device's for the Pocket PC
 // edition, the desktop's for the desktop edition.
@@ -144,6 +145,9 @@ private:
 
     Edition m_edition;
     bool m_loaded = false;
+    // The store the values were loaded from, held for this object's life, so that every
+    // later read and write of the program's registry shares its one connection.
+    std::optional<platform::Registry> m_store;
 };
 
 // Installs the application's settings for as long as it lives.
