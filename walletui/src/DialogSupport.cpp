@@ -137,7 +137,7 @@ private:
     {
         const qsizetype start = m_buffer.size();
         for (const QChar unit : text) {
-            const char32_t folded = QChar::toCaseFolded(char32_t{unit.unicode()});
+            const char32_t folded = FoldUnit(unit.unicode());
             if (unit.isSurrogate() || QChar::requiresSurrogates(folded)) {
                 m_buffer.truncate(start);
                 return {-1, 0};
@@ -145,6 +145,15 @@ private:
             m_buffer.append(QChar(static_cast<char16_t>(folded)));
         }
         return {start, text.size()};
+    }
+
+    // Most names are plain letters and digits: those fold without the Unicode tables.
+    static char32_t FoldUnit(char16_t unit)
+    {
+        if (unit < 0x80) {
+            return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+        }
+        return QChar::toCaseFolded(char32_t{unit});
     }
 
     QString m_buffer;

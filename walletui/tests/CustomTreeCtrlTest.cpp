@@ -8,6 +8,7 @@
 #include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QContextMenuEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +133,40 @@ TEST_F(CustomTreeCtrlTest, DeviceShowsCategoriesBoldWithTheirCardsInTextOrder)
     EXPECT_TRUE(tree->RootItem()->isExpanded());
     EXPECT_TRUE(tree->RootItem()->isSelected());
     EXPECT_EQ(tree->GetSelectedItemData(), nullptr);
+}
+
+TEST_F(CustomTreeCtrlTest, DeviceSortsCardsByNameIgnoringCaseFirstThenByCase)
+{
+    ScopedEdition device(Edition::Device);
+    const int category = wallet.AddCategory(QStringLiteral("All"));
+    // Signs between the capital and the small letters, letters beyond ASCII and names equal
+    // but for their case.
+    const QStringList names = {
+        QStringLiteral("_note"),      QStringLiteral("[box]"),      QStringLiteral("Zed"),
+        QStringLiteral("apple"),      QStringLiteral("\u00c9mile"), QStringLiteral("\u00e9mile"),
+        QStringLiteral("z\u00e8bre"), QStringLiteral("ab"),         QStringLiteral("AB"),
+        QStringLiteral("Ab"),         QStringLiteral("~tilde"),     QStringLiteral("\u03a9mega"),
+        QStringLiteral("\u03c9mega"), QStringLiteral("10 items"),   QStringLiteral("@home"),
+    };
+    for (const QString& name : names) {
+        wallet.AddCard(name, category);
+    }
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), [](const QString& left, const QString& right) {
+        const int ignoringCase = QString::compare(left, right, Qt::CaseInsensitive);
+        return ignoringCase != 0 ? ignoringCase < 0 : left < right;
+    });
+    auto tree = MakeTree();
+
+    tree->Reload();
+
+    const QTreeWidgetItem* all = Category(*tree, category);
+    ASSERT_NE(all, nullptr);
+    QStringList shown;
+    for (int child = 0; child < all->childCount(); ++child) {
+        shown << all->child(child)->text(0);
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(CustomTreeCtrlTest, DesktopShowsCategoriesOnly)
