@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <numeric>
 #include <optional>
+#include <string>
 
 PendingIcon::PendingIcon(const CBaseObject& object)
 {
@@ -109,7 +110,7 @@ public:
         for (const QString& text : texts) {
             length += text.size();
         }
-        m_buffer.reserve(length);
+        m_buffer.reserve(static_cast<std::size_t>(length));
         m_spans.reserve(static_cast<std::size_t>(texts.size()));
         for (const QString& text : texts) {
             m_spans.push_back(Fold(text));
@@ -123,7 +124,7 @@ public:
         if (span.start < 0) {
             return std::nullopt;
         }
-        return QStringView(m_buffer).sliced(span.start, span.length);
+        return QStringView(m_buffer.data() + span.start, span.length);
     }
 
 private:
@@ -135,14 +136,14 @@ private:
 
     Span Fold(const QString& text)
     {
-        const qsizetype start = m_buffer.size();
+        const auto start = static_cast<qsizetype>(m_buffer.size());
         for (const QChar unit : text) {
             const char32_t folded = FoldUnit(unit.unicode());
             if (unit.isSurrogate() || QChar::requiresSurrogates(folded)) {
-                m_buffer.truncate(start);
+                m_buffer.resize(static_cast<std::size_t>(start));
                 return {-1, 0};
             }
-            m_buffer.append(QChar(static_cast<char16_t>(folded)));
+            m_buffer.push_back(static_cast<char16_t>(folded));
         }
         return {start, text.size()};
     }
@@ -156,7 +157,7 @@ private:
         return QChar::toCaseFolded(char32_t{unit});
     }
 
-    QString m_buffer;
+    std::u16string m_buffer;
     std::vector<Span> m_spans;
 };
 

@@ -35,7 +35,10 @@ QIcon ItemIcons::ObjectIcon(const CBaseObject& object, int defaultNumber)
     if (!m_reuse) {
         return IconAt(m_images.AddObjectIcon(&object, defaultNumber));
     }
-    const IconReference key{object.GetIconId(), FromText(object.GetIconPath())};
+    // Most objects name no custom icon: their key needs no text made.
+    const char16_t* path = object.GetIconPath();
+    const IconReference key{object.GetIconId(),
+                            path != nullptr && *path != u'\0' ? FromText(path) : QString()};
     const auto found = m_reused.constFind(key);
     if (found != m_reused.constEnd()) {
         return *found;
