@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,12 +43,26 @@ public:
 
     CItemData& Record() { return m_record; }
 
-    // The text is kept aside as well: sorting thousands of items reads it often.
+    // The text is held here alone, not in the item's role values as well: sorting reads it
+    // often, and a reload makes and deletes thousands of items.
+    QVariant data(int column, int role) const override
+    {
+        if (IsText(column, role)) {
+            return m_text;
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
     void setData(int column, int role, const QVariant& value) override
     {
-        QTreeWidgetItem::setData(column, role, value);
-        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
-            m_text = value.toString();
+        if (!IsText(column, role)) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        QString text = value.toString();
+        if (text != m_text) {
+            m_text = std::move(text);
+            emitDataChanged();
         }
     }
 
@@ -63,6 +78,11 @@ public:
     }
 
 private:
+    static bool IsText(int column, int role)
+    {
+        return column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole);
+    }
+
     CItemData m_record;
     QString m_text;
 };

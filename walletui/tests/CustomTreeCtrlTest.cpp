@@ -229,6 +229,44 @@ TEST_F(CustomTreeCtrlTest, ItemsAddedOneByOneAreSortedSelectedRefreshedAndRemove
     EXPECT_FALSE(tree->AddCardItem(homeless));
 }
 
+TEST_F(CustomTreeCtrlTest, ARenamedItemAnnouncesItsChangeAndShowsItsNewName)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    CCard card;
+    card.SetId(wallet.AddCard(QStringLiteral("Bravo"), home));
+    card.SetCategoryId(home);
+    auto tree = MakeTree();
+    tree->Reload();
+    QTreeWidgetItem* item = tree->FindItem(CItemData::TypeCard, static_cast<int>(card.GetId()));
+    ASSERT_NE(item, nullptr);
+    const QModelIndex index = tree->indexFromItem(item);
+    EXPECT_EQ(index.data(Qt::DisplayRole).toString(), QStringLiteral("Bravo"));
+    EXPECT_EQ(index.data(Qt::EditRole).toString(), QStringLiteral("Bravo"));
+    // The rows announced with a change of their text.
+    QList<QModelIndex> renamedRows;
+    QObject::connect(
+        tree->model(), &QAbstractItemModel::dataChanged,
+        [&renamedRows](const QModelIndex& topLeft, const QModelIndex&, const QList<int>& roles) {
+            if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) {
+                renamedRows << topLeft;
+            }
+        });
+
+    card.SetName(u"Delta");
+    ASSERT_TRUE(tree->UpdateCardItem(card));
+
+    const QModelIndex renamed = tree->indexFromItem(item);
+    EXPECT_TRUE(renamedRows.contains(renamed)) << "the view redraws the row";
+    EXPECT_EQ(renamed.data(Qt::DisplayRole).toString(), QStringLiteral("Delta"));
+    EXPECT_EQ(item->text(0), QStringLiteral("Delta"));
+    EXPECT_FALSE(item->icon(0).isNull());
+
+    renamedRows.clear();
+    item->setText(0, QStringLiteral("Delta"));
+    EXPECT_TRUE(renamedRows.isEmpty()) << "an unchanged name is no change";
+}
+
 TEST_F(CustomTreeCtrlTest, MovingACategoryIntoItsOwnSubtreeIsRefused)
 {
     ScopedEdition device(Edition::Device);
