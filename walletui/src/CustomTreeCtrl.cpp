@@ -43,27 +43,35 @@ public:
 
     CItemData& Record() { return m_record; }
 
-    // The text is held here alone, not in the item's role values as well: sorting reads it
-    // often, and a reload makes and deletes thousands of items.
+    // The text and the icon are held here alone, not in the item's role values: sorting reads
+    // the text often, and a reload makes and deletes thousands of items.
     QVariant data(int column, int role) const override
     {
         if (IsText(column, role)) {
             return m_text;
+        }
+        if (column == 0 && role == Qt::DecorationRole) {
+            return m_icon;
         }
         return QTreeWidgetItem::data(column, role);
     }
 
     void setData(int column, int role, const QVariant& value) override
     {
-        if (!IsText(column, role)) {
-            QTreeWidgetItem::setData(column, role, value);
+        if (IsText(column, role)) {
+            QString text = value.toString();
+            if (text != m_text) {
+                m_text = std::move(text);
+                AnnounceChange({Qt::DisplayRole, Qt::EditRole});
+            }
             return;
         }
-        QString text = value.toString();
-        if (text != m_text) {
-            m_text = std::move(text);
-            emitDataChanged();
+        if (column == 0 && role == Qt::DecorationRole) {
+            m_icon = value;
+            AnnounceChange({Qt::DecorationRole});
+            return;
         }
+        QTreeWidgetItem::setData(column, role, value);
     }
 
     bool operator<(const QTreeWidgetItem& other) const override
@@ -83,8 +91,19 @@ private:
         return column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole);
     }
 
+    // The views of the tree show the changed value. The item's own announcement covers only
+    // the role values it holds, which may be none.
+    void AnnounceChange(const QList<int>& roles)
+    {
+        if (QTreeWidget* tree = treeWidget()) {
+            const QModelIndex index = tree->indexFromItem(this);
+            emit tree->model()->dataChanged(index, index, roles);
+        }
+    }
+
     CItemData m_record;
     QString m_text;
+    QVariant m_icon;
 };
 
 // Each text is read and folded once, not again for every comparison.

@@ -243,24 +243,33 @@ TEST_F(CustomTreeCtrlTest, ARenamedItemAnnouncesItsChangeAndShowsItsNewName)
     const QModelIndex index = tree->indexFromItem(item);
     EXPECT_EQ(index.data(Qt::DisplayRole).toString(), QStringLiteral("Bravo"));
     EXPECT_EQ(index.data(Qt::EditRole).toString(), QStringLiteral("Bravo"));
-    // The rows announced with a change of their text.
+    // The rows announced with a change of their text, and of their icon.
     QList<QModelIndex> renamedRows;
-    QObject::connect(
-        tree->model(), &QAbstractItemModel::dataChanged,
-        [&renamedRows](const QModelIndex& topLeft, const QModelIndex&, const QList<int>& roles) {
-            if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) {
-                renamedRows << topLeft;
-            }
-        });
+    QList<QModelIndex> newIconRows;
+    QObject::connect(tree->model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& topLeft, const QModelIndex&, const QList<int>& roles) {
+                         if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) {
+                             renamedRows << topLeft;
+                         }
+                         if (roles.isEmpty() || roles.contains(Qt::DecorationRole)) {
+                             newIconRows << topLeft;
+                         }
+                     });
+    const qint64 oldIcon = item->icon(0).cacheKey();
 
     card.SetName(u"Delta");
+    card.SetIconId(150);
     ASSERT_TRUE(tree->UpdateCardItem(card));
 
     const QModelIndex renamed = tree->indexFromItem(item);
     EXPECT_TRUE(renamedRows.contains(renamed)) << "the view redraws the row";
+    EXPECT_TRUE(newIconRows.contains(renamed));
     EXPECT_EQ(renamed.data(Qt::DisplayRole).toString(), QStringLiteral("Delta"));
     EXPECT_EQ(item->text(0), QStringLiteral("Delta"));
     EXPECT_FALSE(item->icon(0).isNull());
+    EXPECT_NE(item->icon(0).cacheKey(), oldIcon);
+    EXPECT_EQ(qvariant_cast<QIcon>(renamed.data(Qt::DecorationRole)).cacheKey(),
+              item->icon(0).cacheKey());
 
     renamedRows.clear();
     item->setText(0, QStringLiteral("Delta"));
