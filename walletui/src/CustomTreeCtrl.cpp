@@ -2,6 +2,7 @@
 
 #include "DialogSupport.h"
 #include "ItemViewSupport.h"
+#include "NamedTreeItem.h"
 #include "brennic/DataLayer.h"
 #include "walletui/DpiScaling.h"
 #include "walletui/EditionHooks.h"
@@ -28,13 +29,11 @@ namespace {
 constexpr int kUnscaledDpi = 96;
 constexpr int kDeleteFailedText = 900;
 
-// A tree item that owns its item record and sorts by its text, letter case ignored first.
-class RecordTreeItem : public QTreeWidgetItem
+// A tree item that owns its item record.
+class RecordTreeItem : public NamedTreeItem
 {
 public:
-    static constexpr int kItemType = QTreeWidgetItem::UserType + 1;
-
-    RecordTreeItem(CItemData::Type type, int id, bool favorite) : QTreeWidgetItem(kItemType)
+    RecordTreeItem(CItemData::Type type, int id, bool favorite)
     {
         m_record.SetType(type);
         m_record.SetId(id);
@@ -43,67 +42,8 @@ public:
 
     CItemData& Record() { return m_record; }
 
-    // The text and the icon are held here alone, not in the item's role values: sorting reads
-    // the text often, and a reload makes and deletes thousands of items.
-    QVariant data(int column, int role) const override
-    {
-        if (IsText(column, role)) {
-            return m_text;
-        }
-        if (column == 0 && role == Qt::DecorationRole) {
-            return m_icon;
-        }
-        return QTreeWidgetItem::data(column, role);
-    }
-
-    void setData(int column, int role, const QVariant& value) override
-    {
-        if (IsText(column, role)) {
-            QString text = value.toString();
-            if (text != m_text) {
-                m_text = std::move(text);
-                AnnounceChange({Qt::DisplayRole, Qt::EditRole});
-            }
-            return;
-        }
-        if (column == 0 && role == Qt::DecorationRole) {
-            m_icon = value;
-            AnnounceChange({Qt::DecorationRole});
-            return;
-        }
-        QTreeWidgetItem::setData(column, role, value);
-    }
-
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        return SortsBefore(m_text, TextOf(other));
-    }
-
-    static QString TextOf(const QTreeWidgetItem& item)
-    {
-        return item.type() == kItemType ? static_cast<const RecordTreeItem&>(item).m_text
-                                        : item.text(0);
-    }
-
 private:
-    static bool IsText(int column, int role)
-    {
-        return column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole);
-    }
-
-    // The views of the tree show the changed value. The item's own announcement covers only
-    // the role values it holds, which may be none.
-    void AnnounceChange(const QList<int>& roles)
-    {
-        if (QTreeWidget* tree = treeWidget()) {
-            const QModelIndex index = tree->indexFromItem(this);
-            emit tree->model()->dataChanged(index, index, roles);
-        }
-    }
-
     CItemData m_record;
-    QString m_text;
-    QVariant m_icon;
 };
 
 // Each text is read and folded once, not again for every comparison.
@@ -112,7 +52,7 @@ void SortByText(QList<QTreeWidgetItem*>& items)
     QStringList texts;
     texts.reserve(items.size());
     for (const QTreeWidgetItem* item : items) {
-        texts.append(RecordTreeItem::TextOf(*item));
+        texts.append(NamedTreeItem::NameOf(*item));
     }
     QList<QTreeWidgetItem*> sorted;
     sorted.reserve(items.size());
@@ -593,7 +533,7 @@ ContextMenuLayout CCustomTreeCtrl::ContextMenuForSelection() const
 
 CItemData* CCustomTreeCtrl::ItemData(QTreeWidgetItem* item)
 {
-    if (item == nullptr || item->type() != RecordTreeItem::kItemType) {
+    if (item == nullptr || item->type() != NamedTreeItem::kItemType) {
         return nullptr;
     }
     return &static_cast<RecordTreeItem*>(item)->Record();

@@ -3,6 +3,7 @@
 #include "DeviceDialogPlacement.h"
 #include "DialogSupport.h"
 #include "ItemViewSupport.h"
+#include "NamedTreeItem.h"
 #include "brennic/DataLayer.h"
 #include "walletui/AppFonts.h"
 #include "walletui/ControlIds.h"
@@ -43,35 +44,15 @@ int NotFoundString()
 }
 
 // A row of the result list: a found card, sorted by its name.
-class ResultItem : public QTreeWidgetItem
+class ResultItem : public NamedTreeItem
 {
 public:
-    static constexpr int kItemType = QTreeWidgetItem::UserType + 1;
-
-    explicit ResultItem(CCard* card) : QTreeWidgetItem(kItemType), m_card(card) {}
+    explicit ResultItem(CCard* card) : m_card(card) {}
 
     CCard* Card() const { return m_card; }
 
-    // The name is kept aside as well: sorting thousands of rows compares it often.
-    void setData(int column, int role, const QVariant& value) override
-    {
-        QTreeWidgetItem::setData(column, role, value);
-        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
-            m_name = value.toString();
-        }
-    }
-
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        if (other.type() == kItemType) {
-            return SortsBefore(m_name, static_cast<const ResultItem&>(other).m_name);
-        }
-        return SortsBefore(m_name, other.text(0));
-    }
-
 private:
     CCard* m_card;
-    QString m_name;
 };
 
 // The card of a result row; null for no row.
