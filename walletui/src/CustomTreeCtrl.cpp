@@ -2,6 +2,7 @@
 
 #include "DialogSupport.h"
 #include "ItemViewSupport.h"
+#include "NamedTreeItem.h"
 #include "brennic/DataLayer.h"
 #include "walletui/DpiScaling.h"
 #include "walletui/EditionHooks.h"
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,13 +29,11 @@ namespace {
 constexpr int kUnscaledDpi = 96;
 constexpr int kDeleteFailedText = 900;
 
-// A tree item that owns its item record and sorts by its text, letter case ignored first.
-class RecordTreeItem : public QTreeWidgetItem
+// A tree item that owns its item record.
+class RecordTreeItem : public NamedTreeItem
 {
 public:
-    static constexpr int kItemType = QTreeWidgetItem::UserType + 1;
-
-    RecordTreeItem(CItemData::Type type, int id, bool favorite) : QTreeWidgetItem(kItemType)
+    RecordTreeItem(CItemData::Type type, int id, bool favorite)
     {
         m_record.SetType(type);
         m_record.SetId(id);
@@ -42,29 +42,8 @@ public:
 
     CItemData& Record() { return m_record; }
 
-    // The text is kept aside as well: sorting thousands of items reads it often.
-    void setData(int column, int role, const QVariant& value) override
-    {
-        QTreeWidgetItem::setData(column, role, value);
-        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
-            m_text = value.toString();
-        }
-    }
-
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        return SortsBefore(m_text, TextOf(other));
-    }
-
-    static QString TextOf(const QTreeWidgetItem& item)
-    {
-        return item.type() == kItemType ? static_cast<const RecordTreeItem&>(item).m_text
-                                        : item.text(0);
-    }
-
 private:
     CItemData m_record;
-    QString m_text;
 };
 
 // Each text is read and folded once, not again for every comparison.
@@ -73,7 +52,7 @@ void SortByText(QList<QTreeWidgetItem*>& items)
     QStringList texts;
     texts.reserve(items.size());
     for (const QTreeWidgetItem* item : items) {
-        texts.append(RecordTreeItem::TextOf(*item));
+        texts.append(NamedTreeItem::NameOf(*item));
     }
     QList<QTreeWidgetItem*> sorted;
     sorted.reserve(items.size());
@@ -554,7 +533,7 @@ ContextMenuLayout CCustomTreeCtrl::ContextMenuForSelection() const
 
 CItemData* CCustomTreeCtrl::ItemData(QTreeWidgetItem* item)
 {
-    if (item == nullptr || item->type() != RecordTreeItem::kItemType) {
+    if (item == nullptr || item->type() != NamedTreeItem::kItemType) {
         return nullptr;
     }
     return &static_cast<RecordTreeItem*>(item)->Record();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <numeric>
 #include <optional>
+#include <string>
 
 PendingIcon::PendingIcon(const CBaseObject& object)
 {
@@ -109,7 +110,7 @@ public:
         for (const QString& text : texts) {
             length += text.size();
         }
-        m_buffer.reserve(length);
+        m_buffer.reserve(static_cast<std::size_t>(length));
         m_spans.reserve(static_cast<std::size_t>(texts.size()));
         for (const QString& text : texts) {
             m_spans.push_back(Fold(text));
@@ -123,7 +124,7 @@ public:
         if (span.start < 0) {
             return std::nullopt;
         }
-        return QStringView(m_buffer).sliced(span.start, span.length);
+        return QStringView(m_buffer.data() + span.start, span.length);
     }
 
 private:
@@ -135,27 +136,28 @@ private:
 
     Span Fold(const QString& text)
     {
-        const qsizetype start = m_buffer.size();
-        m_buffer.resize(start + text.size());
-        char16_t* out = reinterpret_cast<char16_t*>(m_buffer.data()) + start;
+        const auto start = static_cast<qsizetype>(m_buffer.size());
         for (const QChar unit : text) {
-            const char16_t code = unit.unicode();
-            // Most names are plain ASCII, whose folding is the lower case.
-            if (code < 0x80) {
-                *out++ = code >= u'A' && code <= u'Z' ? char16_t(code + (u'a' - u'A')) : code;
-                continue;
-            }
-            const char32_t folded = QChar::toCaseFolded(char32_t{code});
+            const char32_t folded = FoldUnit(unit.unicode());
             if (unit.isSurrogate() || QChar::requiresSurrogates(folded)) {
-                m_buffer.truncate(start);
+                m_buffer.resize(static_cast<std::size_t>(start));
                 return {-1, 0};
             }
-            *out++ = static_cast<char16_t>(folded);
+            m_buffer.push_back(static_cast<char16_t>(folded));
         }
         return {start, text.size()};
     }
 
-    QString m_buffer;
+    // Most names are plain letters and digits: those fold without the Unicode tables.
+    static char32_t FoldUnit(char16_t unit)
+    {
+        if (unit < 0x80) {
+            return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+        }
+        return QChar::toCaseFolded(char32_t{unit});
+    }
+
+    std::u16string m_buffer;
     std::vector<Span> m_spans;
 };
 

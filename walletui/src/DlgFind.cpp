@@ -3,6 +3,7 @@
 #include "DeviceDialogPlacement.h"
 #include "DialogSupport.h"
 #include "ItemViewSupport.h"
+#include "NamedTreeItem.h"
 #include "brennic/DataLayer.h"
 #include "walletui/AppFonts.h"
 #include "walletui/ControlIds.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -42,35 +44,15 @@ int NotFoundString()
 }
 
 // A row of the result list: a found card, sorted by its name.
-class ResultItem : public QTreeWidgetItem
+class ResultItem : public NamedTreeItem
 {
 public:
-    static constexpr int kItemType = QTreeWidgetItem::UserType + 1;
-
-    explicit ResultItem(CCard* card) : QTreeWidgetItem(kItemType), m_card(card) {}
+    explicit ResultItem(CCard* card) : m_card(card) {}
 
     CCard* Card() const { return m_card; }
 
-    // The name is kept aside as well: sorting thousands of rows compares it often.
-    void setData(int column, int role, const QVariant& value) override
-    {
-        QTreeWidgetItem::setData(column, role, value);
-        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
-            m_name = value.toString();
-        }
-    }
-
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        if (other.type() == kItemType) {
-            return SortsBefore(m_name, static_cast<const ResultItem&>(other).m_name);
-        }
-        return SortsBefore(m_name, other.text(0));
-    }
-
 private:
     CCard* m_card;
-    QString m_name;
 };
 
 // The card of a result row; null for no row.
@@ -99,10 +81,12 @@ CDlgFind::CDlgFind(QWidget* parent)
     m_resultList->setColumnCount(1);
     m_resultList->setHeaderLabels({LoadResString(FoundCardsString())});
     m_resultList->setRootIsDecorated(false);
+    // Every row is one line of the list's font beside an icon of the list's size: thousands
+    // of rows are laid out without measuring each.
+    m_resultList->setUniformRowHeights(true);
     m_resultList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_resultList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_resultList->setSortingEnabled(true);
-    m_resultList->sortByColumn(0, Qt::AscendingOrder);
+    // Rows are sorted when they are listed and when one is renamed, not by the view.
     KeepHeaderUnsorted();
     m_resultList->header()->setStretchLastSection(false);
     m_resultList->header()->resizeSection(0, 0);
@@ -231,12 +215,10 @@ void CDlgFind::ShowResults(const std::vector<CCard*>& found)
         items.append(item);
     }
     m_icons->EndReuse();
-    // Rows entered one by one into a sorted list are announced and placed one by one: in
-    // their order they enter at once, and the list is sorted again only to stay so.
-    m_resultList->setSortingEnabled(false);
+    // In their order the rows enter at once; a view that sorts would place them one by one,
+    // or sort them all again.
     m_resultList->addTopLevelItems(items);
-    m_resultList->setSortingEnabled(true);
-    KeepHeaderUnsorted();
+    m_measuredColumn.reset();
 }
 
 bool CDlgFind::LoadCards()
@@ -268,6 +250,8 @@ void CDlgFind::OpenSelectedResult()
     if (saved) {
         item->setText(0, FromText(card->GetName()));
         item->setIcon(0, m_icons->ObjectIcon(*card, kDefaultCardIcon));
+        m_resultList->sortItems(0, Qt::AscendingOrder);
+        m_measuredColumn.reset();
         FitResultColumn();
     }
     m_resultList->setFocus();
@@ -276,16 +260,27 @@ void CDlgFind::OpenSelectedResult()
 void CDlgFind::FitResultColumn()
 {
     // As wide as the list, or as the longest name when that is wider: a name is never cut
-    // short while the list has room for it.
-    m_resultList->resizeColumnToContents(0);
-    const int longest = m_resultList->header()->sectionSize(0);
-    m_resultList->header()->resizeSection(0, std::max(m_resultList->viewport()->width(), longest));
+    // short while the list has room for it. The view measures the rows about those shown, so
+    // a list that only grew narrower or wider (a scroll bar came or went) is not measured
+    // again.
+    const ShownRows shown{m_resultList->verticalScrollBar()->value(),
+                          m_resultList->viewport()->height()};
+    if (!m_measuredColumn || m_measuredColumn->shown != shown) {
+        m_resultList->resizeColumnToContents(0);
+        m_measuredColumn = MeasuredColumn{shown, m_resultList->header()->sectionSize(0)};
+    }
+    m_resultList->header()->resizeSection(
+        0, std::max(m_resultList->viewport()->width(), m_measuredColumn->width));
 }
 
 bool CDlgFind::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_resultList->viewport() && event->type() == QEvent::Resize) {
         FitResultColumn();
+    }
+    if (watched == m_resultList &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        m_measuredColumn.reset();
     }
     if (watched == m_resultList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

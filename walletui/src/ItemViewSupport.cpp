@@ -35,7 +35,7 @@ QIcon ItemIcons::ObjectIcon(const CBaseObject& object, int defaultNumber)
     if (!m_reuse) {
         return IconAt(m_images.AddObjectIcon(&object, defaultNumber));
     }
-    // Most objects have no icon file: their key makes no text.
+    // Most objects name no custom icon: their key needs no text made.
     const char16_t* path = object.GetIconPath();
     const IconReference key{object.GetIconId(),
                             path != nullptr && *path != u'\0' ? FromText(path) : QString()};

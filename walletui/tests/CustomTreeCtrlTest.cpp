@@ -8,6 +8,7 @@
 #include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QContextMenuEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +135,40 @@ TEST_F(CustomTreeCtrlTest, DeviceShowsCategoriesBoldWithTheirCardsInTextOrder)
     EXPECT_EQ(tree->GetSelectedItemData(), nullptr);
 }
 
+TEST_F(CustomTreeCtrlTest, DeviceSortsCardsByNameIgnoringCaseFirstThenByCase)
+{
+    ScopedEdition device(Edition::Device);
+    const int category = wallet.AddCategory(QStringLiteral("All"));
+    // Signs between the capital and the small letters, letters beyond ASCII and names equal
+    // but for their case.
+    const QStringList names = {
+        QStringLiteral("_note"),      QStringLiteral("[box]"),      QStringLiteral("Zed"),
+        QStringLiteral("apple"),      QStringLiteral("\u00c9mile"), QStringLiteral("\u00e9mile"),
+        QStringLiteral("z\u00e8bre"), QStringLiteral("ab"),         QStringLiteral("AB"),
+        QStringLiteral("Ab"),         QStringLiteral("~tilde"),     QStringLiteral("\u03a9mega"),
+        QStringLiteral("\u03c9mega"), QStringLiteral("10 items"),   QStringLiteral("@home"),
+    };
+    for (const QString& name : names) {
+        wallet.AddCard(name, category);
+    }
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), [](const QString& left, const QString& right) {
+        const int ignoringCase = QString::compare(left, right, Qt::CaseInsensitive);
+        return ignoringCase != 0 ? ignoringCase < 0 : left < right;
+    });
+    auto tree = MakeTree();
+
+    tree->Reload();
+
+    const QTreeWidgetItem* all = Category(*tree, category);
+    ASSERT_NE(all, nullptr);
+    QStringList shown;
+    for (int child = 0; child < all->childCount(); ++child) {
+        shown << all->child(child)->text(0);
+    }
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(CustomTreeCtrlTest, DesktopShowsCategoriesOnly)
 {
     ScopedEdition desktop(Edition::Desktop);
@@ -192,6 +227,53 @@ TEST_F(CustomTreeCtrlTest, ItemsAddedOneByOneAreSortedSelectedRefreshedAndRemove
     homeless.SetId(99);
     homeless.SetCategoryId(4711);
     EXPECT_FALSE(tree->AddCardItem(homeless));
+}
+
+TEST_F(CustomTreeCtrlTest, ARenamedItemAnnouncesItsChangeAndShowsItsNewName)
+{
+    ScopedEdition device(Edition::Device);
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    CCard card;
+    card.SetId(wallet.AddCard(QStringLiteral("Bravo"), home));
+    card.SetCategoryId(home);
+    auto tree = MakeTree();
+    tree->Reload();
+    QTreeWidgetItem* item = tree->FindItem(CItemData::TypeCard, static_cast<int>(card.GetId()));
+    ASSERT_NE(item, nullptr);
+    const QModelIndex index = tree->indexFromItem(item);
+    EXPECT_EQ(index.data(Qt::DisplayRole).toString(), QStringLiteral("Bravo"));
+    EXPECT_EQ(index.data(Qt::EditRole).toString(), QStringLiteral("Bravo"));
+    // The rows announced with a change of their text, and of their icon.
+    QList<QModelIndex> renamedRows;
+    QList<QModelIndex> newIconRows;
+    QObject::connect(tree->model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& topLeft, const QModelIndex&, const QList<int>& roles) {
+                         if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) {
+                             renamedRows << topLeft;
+                         }
+                         if (roles.isEmpty() || roles.contains(Qt::DecorationRole)) {
+                             newIconRows << topLeft;
+                         }
+                     });
+    const qint64 oldIcon = item->icon(0).cacheKey();
+
+    card.SetName(u"Delta");
+    card.SetIconId(150);
+    ASSERT_TRUE(tree->UpdateCardItem(card));
+
+    const QModelIndex renamed = tree->indexFromItem(item);
+    EXPECT_TRUE(renamedRows.contains(renamed)) << "the view redraws the row";
+    EXPECT_TRUE(newIconRows.contains(renamed));
+    EXPECT_EQ(renamed.data(Qt::DisplayRole).toString(), QStringLiteral("Delta"));
+    EXPECT_EQ(item->text(0), QStringLiteral("Delta"));
+    EXPECT_FALSE(item->icon(0).isNull());
+    EXPECT_NE(item->icon(0).cacheKey(), oldIcon);
+    EXPECT_EQ(qvariant_cast<QIcon>(renamed.data(Qt::DecorationRole)).cacheKey(),
+              item->icon(0).cacheKey());
+
+    renamedRows.clear();
+    item->setText(0, QStringLiteral("Delta"));
+    EXPECT_TRUE(renamedRows.isEmpty()) << "an unchanged name is no change";
 }
 
 TEST_F(CustomTreeCtrlTest, MovingACategoryIntoItsOwnSubtreeIsRefused)

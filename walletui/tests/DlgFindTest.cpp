@@ -296,6 +296,40 @@ TEST_P(DlgFindTest, OpeningAFoundCardHandsItToTheEditionsCardEditorAndShowsItsCh
     }
 }
 
+TEST_P(DlgFindTest, ARenamedCardMovesToItsPlaceByNameAndStaysSelected)
+{
+    struct RenameCase
+    {
+        const char* newName;
+        QStringList rows;
+    };
+    const RenameCase cases[] = {
+        {"Zulu", {"Bank Account", "Email", "Zulu"}},
+        {"bank", {"bank", "Bank Account", "Email"}},
+        {"Cash", {"Bank Account", "Cash", "Email"}},
+        {"alpha card", {"alpha card", "Bank Account", "Email"}},
+    };
+    hooks.openCardPropertiesResult = true;
+    hooks.editCardResult = true;
+    for (const RenameCase& test : cases) {
+        SCOPED_TRACE(test.newName);
+        const QString newName = QString::fromLatin1(test.newName);
+        hooks.cardEditor = [&newName](CCard& card) { card.SetName(ToText(newName)); };
+        CDlgFind dialog;
+        ShowActive(dialog);
+        Find(dialog, QStringLiteral("a"));
+        ASSERT_EQ(Rows(dialog), (QStringList{"alpha card", "Bank Account", "Email"}));
+
+        PressEnterInList(dialog);
+
+        EXPECT_EQ(Rows(dialog), test.rows);
+        const QTreeWidgetItem* current = Results(dialog).currentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->text(0), newName);
+        EXPECT_TRUE(current->isSelected());
+    }
+}
+
 TEST_P(DlgFindTest, OnlyThePocketPcOpensAFoundCardOnASingleTap)
 {
     CDlgFind dialog;
@@ -337,6 +371,41 @@ TEST_P(DlgFindTest, ARenamedCardShowsItsWholeNameWhileTheListHasRoom)
     ASSERT_LT(needed, list.viewport()->width()) << "the list has room for the name";
     EXPECT_GE(list.header()->sectionSize(0), needed);
     EXPECT_EQ(list.header()->sectionSize(0), list.viewport()->width());
+}
+
+TEST_P(DlgFindTest, TheResultColumnIsMeasuredAgainForNewResultsAndANewFont)
+{
+    const QString longName = QStringLiteral("A card whose name is far wider than the list");
+    AddCard(longName, QString(), {});
+    CDlgFind dialog;
+    dialog.resize(240, 320);
+    ShowActive(dialog);
+    QTreeWidget& list = Results(dialog);
+    // The name and its icon.
+    const auto needed = [&list, &longName] {
+        return QFontMetrics(list.font()).horizontalAdvance(longName) + list.iconSize().width();
+    };
+
+    Find(dialog, QStringLiteral("card"));
+    QApplication::processEvents();
+    ASSERT_GT(needed(), list.viewport()->width());
+    EXPECT_GE(list.header()->sectionSize(0), needed()) << "the long name is whole";
+
+    Find(dialog, QStringLiteral("gym"));
+    EXPECT_EQ(list.header()->sectionSize(0), list.viewport()->width()) << "no long name left";
+
+    Find(dialog, QStringLiteral("card"));
+    QApplication::processEvents();
+    // The header keeps its size of font, so the rows shown stay as they were.
+    QFont headerFont = list.header()->font();
+    headerFont.setPointSizeF(headerFont.pointSizeF());
+    list.header()->setFont(headerFont);
+    QFont larger = list.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    list.setFont(larger);
+    dialog.resize(dialog.width() + 10, dialog.height());
+    QApplication::processEvents();
+    EXPECT_GE(list.header()->sectionSize(0), needed()) << "measured in the larger font";
 }
 
 TEST_P(DlgFindTest, TheResultColumnSpansTheListAfterAResize)

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CCard;
@@ -53,7 +54,23 @@ private:
     void KeepHeaderUnsorted();
     void FitResultColumn();
 
+    // How far the list is scrolled and how tall it shows rows: what the view's measure of the
+    // longest name depends on besides the rows themselves.
+    struct ShownRows
+    {
+        int scrolled;
+        int height;
+        bool operator==(const ShownRows&) const = default;
+    };
+    struct MeasuredColumn
+    {
+        ShownRows shown;
+        int width;
+    };
+
     bool m_cardsLoaded = false;
+    // The result column's width as last measured for these rows; none once they changed.
+    std::optional<MeasuredColumn> m_measuredColumn;
     QLineEdit* m_textEdit;
     QCheckBox* m_matchCase;
     QTreeWidget* m_resultList;
