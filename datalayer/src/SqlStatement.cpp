@@ -98,4 +98,17 @@ std::string_view SqlStatement::columnText(int column) const
     return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
+std::optional<std::string_view> SqlStatement::columnValue(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    if (text != nullptr) {
+        return std::string_view(text);
+    }
+    // No text is handed out for SQL null, nor for a value that cannot be read as text.
+    if (columnIsNull(column)) {
+        return std::nullopt;
+    }
+    return std::string_view();
+}
+
 } // namespace brennic::detail

@@ -49,10 +49,17 @@ public:
     template <typename... Args>
     [[nodiscard]] bool executeWith(const Args&... args)
     {
+        rebind(args...);
+        return execute();
+    }
+    // Starts the prepared statement again, with args bound in place of the earlier
+    // arguments, for its rows to be stepped through anew.
+    template <typename... Args>
+    void rebind(const Args&... args)
+    {
         restart();
         int index = 0;
         (bind(++index, args), ...);
-        return execute();
     }
 
     // Column values of the current row. Integers are read as 64-bit values by the
@@ -65,6 +72,9 @@ public:
     bool columnIsNull(int column) const;
     // The UTF-8 text up to its first zero byte; empty for SQL null.
     std::string_view columnText(int column) const;
+    // The same text, none for SQL null: one engine call where columnIsNull and columnText
+    // take two.
+    std::optional<std::string_view> columnValue(int column) const;
 
 private:
     void restart();
