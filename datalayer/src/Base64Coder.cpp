@@ -45,6 +45,26 @@ constexpr std::array<std::uint8_t, 256> MakeDecodeTable()
 
 constexpr std::array<std::uint8_t, 256> kDecodeTable = MakeDecodeTable();
 
+// Marks a character that is not in the alphabet in the tables below.
+constexpr std::uint32_t kNotPlaced = 1U << 31;
+
+// For each place of a group, every alphabet character's six bits shifted to that place in
+// the group's 24 bits, so that a group is joined by or-ing four lookups.
+constexpr std::array<std::array<std::uint32_t, 256>, 4> MakePlacedTables()
+{
+    std::array<std::array<std::uint32_t, 256>, 4> tables{};
+    for (int place = 0; place < 4; ++place) {
+        for (int character = 0; character < 256; ++character) {
+            const std::uint8_t value = kDecodeTable[static_cast<std::size_t>(character)];
+            tables[place][character] =
+                value < 64 ? std::uint32_t(value) << (18 - 6 * place) : kNotPlaced;
+        }
+    }
+    return tables;
+}
+
+constexpr std::array<std::array<std::uint32_t, 256>, 4> kPlacedTables = MakePlacedTables();
+
 void SplitGroup(const unsigned char bytes[3], std::uint8_t values[4])
 {
     values[0] = bytes[0] >> 2;
@@ -156,20 +176,18 @@ std::uint32_t CBase64Coder::DecodeInto(const char* characters, std::uint32_t cou
     // those of alphabet characters alone take the shortest way.
     for (; position + 4 <= count; position += 4) {
         const unsigned char* group = text + position;
-        values[0] = kDecodeTable[group[0]];
-        values[1] = kDecodeTable[group[1]];
-        values[2] = kDecodeTable[group[2]];
-        values[3] = kDecodeTable[group[3]];
+        const std::uint32_t bits = kPlacedTables[0][group[0]] | kPlacedTables[1][group[1]] |
+                                   kPlacedTables[2][group[2]] | kPlacedTables[3][group[3]];
         unsigned char* joined = bytes + byteCount;
         byteCount += 3;
-        if (((values[0] | values[1] | values[2] | values[3]) & 0xC0) == 0) {
-            const std::uint32_t bits = (std::uint32_t(values[0]) << 18) |
-                                       (std::uint32_t(values[1]) << 12) |
-                                       (std::uint32_t(values[2]) << 6) | values[3];
+        if ((bits & kNotPlaced) == 0) {
             joined[0] = static_cast<unsigned char>(bits >> 16);
             joined[1] = static_cast<unsigned char>(bits >> 8);
             joined[2] = static_cast<unsigned char>(bits);
             continue;
+        }
+        for (int i = 0; i < 4; ++i) {
+            values[i] = kDecodeTable[group[i]];
         }
         // A dropped character shifts the groups: from there the kept ones are grouped
         // one by one.

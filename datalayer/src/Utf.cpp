@@ -193,14 +193,13 @@ void Utf8ToUtf16(std::string_view text, std::u16string& out)
             length += kWordSize;
             i += kWordSize;
         }
+        while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) {
+            units[length++] = char16_t(text[i++]);
+        }
         if (i == text.size()) {
             break;
         }
         const auto lead = static_cast<unsigned char>(text[i++]);
-        if (lead < 0x80) {
-            units[length++] = char16_t(lead);
-            continue;
-        }
         char32_t codePoint = kReplacementCharacter;
         LeadByte info;
         if (ClassifyLead(lead, info)) {
