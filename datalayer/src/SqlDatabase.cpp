@@ -52,7 +52,10 @@ std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path, bool
         *heldElsewhere = false;
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(utf8Path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection is used by one thread at a time, so the engine takes no lock of its own
+    // for every call on it.
+    const int rc = sqlite3_open_v2(utf8Path.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK || db == nullptr) {
         sqlite3_close(db);
         return nullptr;
