@@ -256,7 +256,8 @@ int CDataLayer::Load(CCard* card, int headerOnly)
     }
     if (loaded && !headerOnly) {
         SqlStatement values(*m_database, kCardValues);
-        loaded = loadCardData(card, values, digest);
+        int valueCount = 0;
+        loaded = loadCardData(card, values, valueCount, digest);
     }
     if (!loaded) {
         // No half-read card: its texts go as for a card that is not there.
@@ -484,7 +485,8 @@ bool CDataLayer::load(CTemplate* templ, const SqlStatement& row) const
     return true;
 }
 
-int CDataLayer::loadCardData(CCard* card, SqlStatement& rows, ColumnDigest& digest) const
+int CDataLayer::loadCardData(CCard* card, SqlStatement& rows, int& valueCount,
+                             ColumnDigest& digest) const
 {
     if (!rows.isPrepared()) {
         return 0;
@@ -495,10 +497,13 @@ int CDataLayer::loadCardData(CCard* card, SqlStatement& rows, ColumnDigest& dige
     // A card without fields (every card of a list) takes the values directly: a failed read
     // takes them back, leaving it as it was.
     if (target.GetCount() == 0) {
+        // Room for as many as the last card had; a list that cannot have it grows as it goes.
+        (void)target.m_fields.Reserve(valueCount);
         if (!readValues(rows, target, decrypt, digest)) {
             target.m_fields.Truncate(0);
             return 0;
         }
+        valueCount = target.GetCount();
         return 1;
     }
     // Every row is read before the card changes.
@@ -515,6 +520,7 @@ int CDataLayer::loadCardList(CCardList* cards, SqlStatement& rows, bool headerOn
 {
     // One statement reads the values of every card in turn.
     std::optional<SqlStatement> values;
+    int valueCount = 0;
     if (!headerOnly) {
         values.emplace(*m_database, kCardValues);
     }
@@ -526,7 +532,7 @@ int CDataLayer::loadCardList(CCardList* cards, SqlStatement& rows, bool headerOn
         if (headerOnly) {
             return true;
         }
-        if (!loadCardData(card, *values, digest)) {
+        if (!loadCardData(card, *values, valueCount, digest)) {
             return false;
         }
         if (digests != nullptr) {

@@ -289,8 +289,10 @@ private:
     // Sets the card's stored values, read through values (a statement of the card values
     // query, run again for this card), and adds their rows to the digest of the card's
     // stored rows; 0, leaving its values as they were, when any row could not be read.
+    // valueCount is the number of values to make room for, the last card's in a list; it
+    // becomes this card's.
     [[nodiscard]] int loadCardData(CCard* card, brennic::detail::SqlStatement& values,
-                                   brennic::detail::ColumnDigest& digest) const;
+                                   int& valueCount, brennic::detail::ColumnDigest& digest) const;
     // Appends a card per row; a full load also appends each card's stored-rows digest to
     // digests when given.
     [[nodiscard]] int loadCardList(CCardList* cards, brennic::detail::SqlStatement& rows,
