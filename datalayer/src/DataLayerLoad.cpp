@@ -84,9 +84,11 @@ public:
     explicit RowTexts(const SqlStatement& row)
     {
         for (int column = 1; column <= Columns; ++column) {
-            m_texts[column - 1] = row.columnValue(column);
+            m_texts[column - 1] = row.columnValue(column, m_digits[column - 1]);
         }
     }
+    RowTexts(const RowTexts&) = delete;
+    RowTexts& operator=(const RowTexts&) = delete;
 
     const std::optional<std::string_view>& operator[](int column) const
     {
@@ -108,6 +110,8 @@ public:
 
 private:
     std::array<std::optional<std::string_view>, Columns> m_texts;
+    // Where the texts of integers are.
+    std::array<SqlStatement::IntegerDigits, Columns> m_digits;
 };
 
 // Appends one new, clean object per remaining row, filled by fill; the list owns it.
@@ -206,7 +210,8 @@ bool readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& decrypt,
         if (!fieldId) {
             return false;
         }
-        const std::optional<std::string_view> fieldText = rows.columnValue(0);
+        SqlStatement::IntegerDigits digits;
+        const std::optional<std::string_view> fieldText = rows.columnValue(0, digits);
         const std::optional<std::string_view> value = rows.columnValue(1);
         CField* field = nullptr;
         if (*fieldId <= lastId || indexed) {

@@ -3,6 +3,7 @@
 // A prepared statement with bound parameters, taken from the connection's kept statements
 // and given back when it goes out of scope. It must end before its connection does.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -75,6 +76,11 @@ public:
     // The same text, none for SQL null: one engine call where columnIsNull and columnText
     // take two.
     std::optional<std::string_view> columnValue(int column) const;
+    // Room for the decimal text of any 64-bit integer.
+    using IntegerDigits = std::array<char, 20>;
+    // The same text, but that of an integer is written into digits here rather than
+    // formatted and kept by the engine; the view lasts as long as digits and the row.
+    std::optional<std::string_view> columnValue(int column, IntegerDigits& digits) const;
 
 private:
     void restart();
