@@ -10,12 +10,20 @@
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::uint8_t kDropped = 253;
 constexpr std::uint8_t kNotInAlphabet = 254;
 constexpr std::uint8_t kPadValue = 255;
 constexpr std::uint32_t kBufferGranularity = 4096;
 
-// Every character maps to its alphabet index, "=" to kPadValue and anything else to
-// kNotInAlphabet; a character with its high bit set maps like the same one without it.
+constexpr bool IsSkippedChar(char character)
+{
+    const auto code = static_cast<unsigned char>(character);
+    return (code >= 7 && code <= 13) || code == 32;
+}
+
+// Every character maps to its alphabet index, "=" to kPadValue, a dropped character to
+// kDropped and anything else to kNotInAlphabet; a character with its high bit set maps
+// like the same one without it (only the dropped ones have no high-bit twin).
 constexpr std::array<std::uint8_t, 256> MakeDecodeTable()
 {
     std::array<std::uint8_t, 256> table{};
@@ -27,16 +35,35 @@ constexpr std::array<std::uint8_t, 256> MakeDecodeTable()
     }
     table['='] = kPadValue;
     table['=' + 128] = kPadValue;
+    for (int code = 0; code < 128; ++code) {
+        if (IsSkippedChar(static_cast<char>(code))) {
+            table[code] = kDropped;
+        }
+    }
     return table;
 }
 
 constexpr std::array<std::uint8_t, 256> kDecodeTable = MakeDecodeTable();
 
-bool IsSkippedChar(char character)
+// Marks a character that is not in the alphabet in the tables below.
+constexpr std::uint32_t kNotPlaced = 1U << 31;
+
+// For each place of a group, every alphabet character's six bits shifted to that place in
+// the group's 24 bits, so that a group is joined by or-ing four lookups.
+constexpr std::array<std::array<std::uint32_t, 256>, 4> MakePlacedTables()
 {
-    const auto code = static_cast<unsigned char>(character);
-    return (code >= 7 && code <= 13) || code == 32;
+    std::array<std::array<std::uint32_t, 256>, 4> tables{};
+    for (int place = 0; place < 4; ++place) {
+        for (int character = 0; character < 256; ++character) {
+            const std::uint8_t value = kDecodeTable[static_cast<std::size_t>(character)];
+            tables[place][character] =
+                value < 64 ? std::uint32_t(value) << (18 - 6 * place) : kNotPlaced;
+        }
+    }
+    return tables;
 }
+
+constexpr std::array<std::array<std::uint32_t, 256>, 4> kPlacedTables = MakePlacedTables();
 
 void SplitGroup(const unsigned char bytes[3], std::uint8_t values[4])
 {
@@ -51,6 +78,18 @@ void JoinGroup(const std::uint8_t values[4], unsigned char bytes[3])
     bytes[0] = static_cast<unsigned char>((values[0] << 2) | ((values[1] >> 4) & 3));
     bytes[1] = static_cast<unsigned char>((values[1] << 4) | ((values[2] >> 2) & 15));
     bytes[2] = static_cast<unsigned char>((values[2] << 6) | (values[3] & 63));
+}
+
+// A whole group of four kept characters: "=" stands for zero bits only in its last two
+// places.
+void JoinKeptGroup(std::uint8_t values[4], unsigned char bytes[3])
+{
+    for (int i = 2; i < 4; ++i) {
+        if (values[i] == kPadValue) {
+            values[i] = 0;
+        }
+    }
+    JoinGroup(values, bytes);
 }
 
 // Makes buffer hold at least size + 1 zero bytes, so that its content stays
@@ -123,36 +162,62 @@ void CBase64Coder::DecodeBytes(const char* characters, std::uint32_t count)
 {
     LoadText(characters, count);
     ReserveBytes(count);
-    // Local pointers: stores through the byte buffer could otherwise alias the members.
-    const auto* text = reinterpret_cast<const unsigned char*>(m_text.get());
-    unsigned char* bytes = m_bytes.get();
-    const std::uint32_t textLength = m_textLength;
+    m_byteCount = DecodeInto(m_text.get(), m_textLength, m_bytes.get());
+}
+
+std::uint32_t CBase64Coder::DecodeInto(const char* characters, std::uint32_t count,
+                                       unsigned char* bytes)
+{
+    const auto* text = reinterpret_cast<const unsigned char*>(characters);
     std::uint32_t byteCount = 0;
-    std::uint8_t values[4];
     std::uint32_t position = 0;
-    for (; position + 4 <= textLength; position += 4) {
-        for (int i = 0; i < 4; ++i) {
-            values[i] = kDecodeTable[text[position + i]];
-        }
-        // "=" stands for zero bits only in the last two places of a group.
-        for (int i = 2; i < 4; ++i) {
-            if (values[i] == kPadValue) {
-                values[i] = 0;
-            }
-        }
-        JoinGroup(values, bytes + byteCount);
+    std::uint8_t values[4];
+    // Groups of four characters with none to drop, as stored value texts are, go whole;
+    // those of alphabet characters alone take the shortest way.
+    for (; position + 4 <= count; position += 4) {
+        const unsigned char* group = text + position;
+        const std::uint32_t bits = kPlacedTables[0][group[0]] | kPlacedTables[1][group[1]] |
+                                   kPlacedTables[2][group[2]] | kPlacedTables[3][group[3]];
+        unsigned char* joined = bytes + byteCount;
         byteCount += 3;
+        if ((bits & kNotPlaced) == 0) {
+            joined[0] = static_cast<unsigned char>(bits >> 16);
+            joined[1] = static_cast<unsigned char>(bits >> 8);
+            joined[2] = static_cast<unsigned char>(bits);
+            continue;
+        }
+        for (int i = 0; i < 4; ++i) {
+            values[i] = kDecodeTable[group[i]];
+        }
+        // A dropped character shifts the groups: from there the kept ones are grouped
+        // one by one.
+        if (std::find(values, values + 4, kDropped) != values + 4) {
+            byteCount -= 3;
+            break;
+        }
+        JoinKeptGroup(values, joined);
     }
-    if (const std::uint32_t remaining = textLength - position; remaining != 0) {
-        std::fill_n(values, 4, std::uint8_t(0));
-        for (std::uint32_t i = 0; i < remaining; ++i) {
-            const std::uint8_t value = kDecodeTable[text[position + i]];
-            values[i] = value == kPadValue ? 0 : value;
+    std::uint32_t kept = 0;
+    for (; position < count; ++position) {
+        const std::uint8_t value = kDecodeTable[text[position]];
+        if (value == kDropped) {
+            continue;
+        }
+        values[kept++] = value;
+        if (kept == 4) {
+            JoinKeptGroup(values, bytes + byteCount);
+            byteCount += 3;
+            kept = 0;
+        }
+    }
+    if (kept != 0) {
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            values[i] = i < kept && values[i] != kPadValue ? values[i] : 0;
         }
         JoinGroup(values, bytes + byteCount);
-        byteCount += remaining;
+        byteCount += kept;
     }
-    m_byteCount = byteCount;
+    return byteCount;
 }
 
 void CBase64Coder::ReserveText(std::uint64_t size)

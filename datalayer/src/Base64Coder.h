@@ -33,6 +33,11 @@ public:
     void DecodeText(const char* text);
     void DecodeBytes(const char* characters, std::uint32_t count);
 
+    // Decodes count characters by the rules above straight into bytes, which must have
+    // room for count / 4 * 3 + 3 bytes, and returns the byte count; nothing is kept.
+    static std::uint32_t DecodeInto(const char* characters, std::uint32_t count,
+                                    unsigned char* bytes);
+
     // The decoded bytes (or the input of the last encoding); null before any operation.
     const unsigned char* GetBytes() const { return m_bytes.get(); }
     // The encoded text (or the kept input characters of the last decoding).

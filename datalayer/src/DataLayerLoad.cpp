@@ -8,9 +8,11 @@
 #include "brennic/DataLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,33 +54,65 @@ constexpr char kCardValues[] =
 constexpr char kFieldDefinitions[] =
     "SELECT id, FieldOrder, Name, Type FROM TemplateData WHERE Template_Id = ?";
 
-// A plain text column as UTF-16; no text for SQL null.
-std::optional<std::u16string> plainText(const SqlStatement& row, int column)
+// A plain text column's text as UTF-16 in converted, valid until its next use; null for
+// SQL null.
+const char16_t* plainText(const std::optional<std::string_view>& stored, std::u16string& converted)
 {
-    if (row.columnIsNull(column)) {
-        return std::nullopt;
+    if (!stored) {
+        return nullptr;
     }
-    return brennic::detail::Utf8ToUtf16(row.columnText(column));
+    brennic::detail::Utf8ToUtf16(*stored, converted);
+    return converted.c_str();
 }
 
-const char16_t* textOrNull(const std::optional<std::u16string>& text)
+// An encrypted column's text as decryption takes it: SQL null reads as no text.
+std::string_view storedText(const std::optional<std::string_view>& stored)
 {
-    return text ? text->c_str() : nullptr;
-}
-
-// A load digests the rows it reads as the check of a later save reads them (the columns
-// after the id, the row count, then each value's field and text and their count), so that
-// remembering what it loaded takes no second read.
-ColumnDigest objectRowDigest(const SqlStatement& row, int columns)
-{
-    ColumnDigest digest;
-    digest.addColumns(row, 1, columns);
-    digest.add("1");
-    return digest;
+    return stored.value_or(std::string_view());
 }
 
 constexpr int kFullCardDigestColumns = 9;
 constexpr int kCategoryDigestColumns = 5;
+
+// The texts of the columns after a row's id, each read from the engine once: the object
+// takes its texts from them and the digest of its stored rows covers them. Read after the
+// row's numbers, they stay valid until the row's statement steps on.
+template <int Columns>
+class RowTexts
+{
+public:
+    explicit RowTexts(const SqlStatement& row)
+    {
+        for (int column = 1; column <= Columns; ++column) {
+            m_texts[column - 1] = row.columnValue(column, m_digits[column - 1]);
+        }
+    }
+    RowTexts(const RowTexts&) = delete;
+    RowTexts& operator=(const RowTexts&) = delete;
+
+    const std::optional<std::string_view>& operator[](int column) const
+    {
+        return m_texts[static_cast<std::size_t>(column - 1)];
+    }
+
+    // A load digests the rows it reads as the check of a later save reads them (the
+    // columns after the id, the row count, then each value's field and text and their
+    // count), so that remembering what it loaded takes no second read.
+    ColumnDigest digest() const
+    {
+        ColumnDigest digest;
+        for (const std::optional<std::string_view>& text : m_texts) {
+            digest.add(text);
+        }
+        digest.add("1");
+        return digest;
+    }
+
+private:
+    std::array<std::optional<std::string_view>, Columns> m_texts;
+    // Where the texts of integers are.
+    std::array<SqlStatement::IntegerDigits, Columns> m_digits;
+};
 
 // Appends one new, clean object per remaining row, filled by fill; the list owns it.
 // Any failure (a failed step, a row the objects cannot hold, no memory, a list that
@@ -176,6 +210,9 @@ bool readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& decrypt,
         if (!fieldId) {
             return false;
         }
+        SqlStatement::IntegerDigits digits;
+        const std::optional<std::string_view> fieldText = rows.columnValue(0, digits);
+        const std::optional<std::string_view> value = rows.columnValue(1);
         CField* field = nullptr;
         if (*fieldId <= lastId || indexed) {
             if (!indexed) {
@@ -197,8 +234,9 @@ bool readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& decrypt,
             }
         }
         lastId = std::max(lastId, *fieldId);
-        field->SetValue(decrypt(rows.columnText(1)));
-        digest.addRow(rows, 2);
+        field->SetValue(decrypt(storedText(value)));
+        digest.add(fieldText);
+        digest.add(value);
         ++count;
     }
     digest.add(std::to_string(count));
@@ -219,12 +257,13 @@ int CDataLayer::Load(CCard* card, int headerOnly)
     {
         SqlStatement row(*m_database, headerOnly ? kHeaderCardById : kFullCardById,
                          static_cast<std::int64_t>(card->GetId()));
-        loaded = row.step() == SqlStatement::Step::Row && load(card, row, headerOnly != 0);
-        if (loaded && !headerOnly) {
-            digest = objectRowDigest(row, kFullCardDigestColumns);
-        }
+        loaded = row.step() == SqlStatement::Step::Row && load(card, row, headerOnly != 0, digest);
     }
-    loaded = loaded && (headerOnly || loadCardData(card, digest));
+    if (loaded && !headerOnly) {
+        SqlStatement values(*m_database, kCardValues);
+        int valueCount = 0;
+        loaded = loadCardData(card, values, valueCount, digest);
+    }
     if (!loaded) {
         // No half-read card: its texts go as for a card that is not there.
         card->CleanUp();
@@ -285,7 +324,7 @@ int CDataLayer::Load(CCategory* category)
         SqlStatement row(*m_database, kCategoryById, static_cast<std::int64_t>(category->GetId()));
         loaded = row.step() == SqlStatement::Step::Row && load(category, row);
         if (loaded) {
-            digest = objectRowDigest(row, kCategoryDigestColumns);
+            digest = RowTexts<kCategoryDigestColumns>(row).digest();
         }
     }
     if (!loaded) {
@@ -315,7 +354,7 @@ int CDataLayer::Load(CCategoryList* categories, int parentId)
             if (!load(category, rows)) {
                 return false;
             }
-            digests.push_back(objectRowDigest(rows, kCategoryDigestColumns).value());
+            digests.push_back(RowTexts<kCategoryDigestColumns>(rows).digest().value());
             return true;
         });
     }
@@ -393,7 +432,8 @@ int CDataLayer::IsTemplateInUse(const char16_t* templateId)
     return row.step() == SqlStatement::Step::Done ? 0 : 1;
 }
 
-bool CDataLayer::load(CCard* card, const SqlStatement& row, bool headerOnly) const
+bool CDataLayer::load(CCard* card, const SqlStatement& row, bool headerOnly,
+                      ColumnDigest& digest) const
 {
     const std::optional<int> id = row.columnInt32(0);
     const std::optional<int> categoryId = row.columnInt32(1);
@@ -404,21 +444,22 @@ bool CDataLayer::load(CCard* card, const SqlStatement& row, bool headerOnly) con
     const int favorite = row.columnLow32(headerOnly ? 5 : 9);
     card->SetId(*id);
     card->SetCategoryId(*categoryId);
+    card->SetIconId(iconId);
+    card->SetFavorite(favorite);
+    std::u16string converted;
     if (headerOnly) {
         card->SetName(decryptColumn(row.columnText(2)));
-        card->SetIconId(iconId);
-        card->SetIconPath(textOrNull(plainText(row, 4)));
-        card->SetFavorite(favorite);
+        card->SetIconPath(plainText(row.columnValue(4), converted));
         return true;
     }
-    card->SetTemplateId(textOrNull(plainText(row, 2)));
-    card->SetName(decryptColumn(row.columnText(3)));
-    card->SetIconId(iconId);
-    card->SetIconPath(textOrNull(plainText(row, 5)));
-    card->SetNotes(decryptColumn(row.columnText(6)));
-    card->SetTextColor(textOrNull(plainText(row, 7)));
-    card->SetBackColor(textOrNull(plainText(row, 8)));
-    card->SetFavorite(favorite);
+    const RowTexts<kFullCardDigestColumns> texts(row);
+    card->SetTemplateId(plainText(texts[2], converted));
+    card->SetName(decryptColumn(storedText(texts[3])));
+    card->SetIconPath(plainText(texts[5], converted));
+    card->SetNotes(decryptColumn(storedText(texts[6])));
+    card->SetTextColor(plainText(texts[7], converted));
+    card->SetBackColor(plainText(texts[8], converted));
+    digest = texts.digest();
     return true;
 }
 
@@ -429,39 +470,45 @@ bool CDataLayer::load(CCategory* category, const SqlStatement& row) const
     if (!isRowId(id) || !parentId) {
         return false;
     }
+    std::u16string converted;
     category->SetId(*id);
     category->SetCategoryId(*parentId);
-    category->SetTemplateId(textOrNull(plainText(row, 2)));
+    category->SetTemplateId(plainText(row.columnValue(2), converted));
     category->SetIconId(row.columnLow32(4));
-    category->SetIconPath(textOrNull(plainText(row, 5)));
+    category->SetIconPath(plainText(row.columnValue(5), converted));
     category->SetName(decryptColumn(row.columnText(3)));
     return true;
 }
 
 bool CDataLayer::load(CTemplate* templ, const SqlStatement& row) const
 {
-    templ->SetTemplateId(textOrNull(plainText(row, 0)));
-    templ->SetName(textOrNull(plainText(row, 1)));
+    std::u16string converted;
+    templ->SetTemplateId(plainText(row.columnValue(0), converted));
+    templ->SetName(plainText(row.columnValue(1), converted));
     templ->SetIconId(row.columnLow32(2));
-    templ->SetIconPath(textOrNull(plainText(row, 3)));
+    templ->SetIconPath(plainText(row.columnValue(3), converted));
     return true;
 }
 
-int CDataLayer::loadCardData(CCard* card, ColumnDigest& digest) const
+int CDataLayer::loadCardData(CCard* card, SqlStatement& rows, int& valueCount,
+                             ColumnDigest& digest) const
 {
-    SqlStatement rows(*m_database, kCardValues, static_cast<std::int64_t>(card->GetId()));
     if (!rows.isPrepared()) {
         return 0;
     }
+    rows.rebind(static_cast<std::int64_t>(card->GetId()));
     const auto decrypt = [this](std::string_view stored) { return decryptColumn(stored); };
     CFieldList& target = *card->GetFields();
     // A card without fields (every card of a list) takes the values directly: a failed read
     // takes them back, leaving it as it was.
     if (target.GetCount() == 0) {
+        // Room for as many as the last card had; a list that cannot have it grows as it goes.
+        (void)target.m_fields.Reserve(valueCount);
         if (!readValues(rows, target, decrypt, digest)) {
             target.m_fields.Truncate(0);
             return 0;
         }
+        valueCount = target.GetCount();
         return 1;
     }
     // Every row is read before the card changes.
@@ -476,15 +523,21 @@ int CDataLayer::loadCardData(CCard* card, ColumnDigest& digest) const
 int CDataLayer::loadCardList(CCardList* cards, SqlStatement& rows, bool headerOnly,
                              std::vector<std::uint64_t>* digests) const
 {
+    // One statement reads the values of every card in turn.
+    std::optional<SqlStatement> values;
+    int valueCount = 0;
+    if (!headerOnly) {
+        values.emplace(*m_database, kCardValues);
+    }
     return appendRows(rows, cards->m_cards, [&](CCard* card) {
-        if (!load(card, rows, headerOnly)) {
+        ColumnDigest digest;
+        if (!load(card, rows, headerOnly, digest)) {
             return false;
         }
         if (headerOnly) {
             return true;
         }
-        ColumnDigest digest = objectRowDigest(rows, kFullCardDigestColumns);
-        if (!loadCardData(card, digest)) {
+        if (!loadCardData(card, *values, valueCount, digest)) {
             return false;
         }
         if (digests != nullptr) {
@@ -501,15 +554,17 @@ int CDataLayer::loadFieldDefinitions(CFieldList* fields, const std::string& temp
         return 0;
     }
     const int countBefore = fields->GetCount();
+    std::u16string converted;
     SqlStatement::Step step;
     while ((step = rows.step()) == SqlStatement::Step::Row) {
         const std::optional<int> id = rows.columnInt32(0);
         if (!id) {
             break;
         }
-        const std::optional<std::u16string> name = plainText(rows, 2);
-        std::unique_ptr<CField> definition(new (std::nothrow) CField(
-            *id, rows.columnLow32(1), textOrNull(name), fieldType(rows.columnLow32(3))));
+        const int order = rows.columnLow32(1);
+        const CField::FieldType type = fieldType(rows.columnLow32(3));
+        std::unique_ptr<CField> definition(
+            new (std::nothrow) CField(*id, order, plainText(rows.columnValue(2), converted), type));
         if (definition == nullptr || !fields->AddField(definition.get())) {
             break;
         }

@@ -4,8 +4,12 @@ namespace brennic::detail {
 
 std::optional<std::uint64_t> LoadedRecords::find(const Key& key) const
 {
-    const auto found = m_records.find(key);
-    if (found == m_records.end()) {
+    const auto kind = m_records.find(key.first);
+    if (kind == m_records.end()) {
+        return std::nullopt;
+    }
+    const auto found = kind->second.find(key.second);
+    if (found == kind->second.end()) {
         return std::nullopt;
     }
     return found->second;
@@ -14,22 +18,30 @@ std::optional<std::uint64_t> LoadedRecords::find(const Key& key) const
 void LoadedRecords::set(const Key& key, std::uint64_t digest)
 {
     logPrevious(key);
-    m_records[key] = digest;
+    m_records[key.first][key.second] = digest;
 }
 
 void LoadedRecords::erase(const Key& key)
 {
     logPrevious(key);
-    m_records.erase(key);
+    const auto kind = m_records.find(key.first);
+    if (kind != m_records.end()) {
+        kind->second.erase(key.second);
+    }
 }
 
 void LoadedRecords::eraseKind(int kind)
 {
-    auto record = m_records.lower_bound(Key(kind, std::string()));
-    while (record != m_records.end() && record->first.first == kind) {
-        logPrevious(record->first);
-        record = m_records.erase(record);
+    const auto records = m_records.find(kind);
+    if (records == m_records.end()) {
+        return;
     }
+    if (m_logging) {
+        for (const auto& [key, digest] : records->second) {
+            m_undo.emplace_back(Key(kind, key), digest);
+        }
+    }
+    m_records.erase(records);
 }
 
 void LoadedRecords::clear()
@@ -57,9 +69,9 @@ void LoadedRecords::rollbackTransaction()
     for (auto entry = m_undo.rbegin(); entry != m_undo.rend(); ++entry) {
         const auto& [key, previous] = *entry;
         if (previous) {
-            m_records[key] = *previous;
-        } else {
-            m_records.erase(key);
+            m_records[key.first][key.second] = *previous;
+        } else if (const auto kind = m_records.find(key.first); kind != m_records.end()) {
+            kind->second.erase(key.second);
         }
     }
     m_undo.clear();

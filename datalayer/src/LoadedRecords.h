@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,8 @@ public:
 private:
     void logPrevious(const Key& key);
 
-    std::map<Key, std::uint64_t> m_records;
+    // By kind, then by key: a full load of a large wallet sets every card's record.
+    std::map<int, std::unordered_map<std::string, std::uint64_t>> m_records;
     bool m_logging = false;
     std::vector<std::pair<Key, std::optional<std::uint64_t>>> m_undo;
 };

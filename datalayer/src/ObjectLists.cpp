@@ -23,21 +23,33 @@ OwningPointerArray<T>::~OwningPointerArray()
 template <typename T>
 bool OwningPointerArray<T>::Append(T* item)
 {
-    if (m_count == m_capacity) {
-        const int newCapacity = m_capacity == 0 ? 1 : 2 * m_capacity;
-        if (newCapacity > kCapacityLimit) {
-            return false;
-        }
-        T** grown = new (std::nothrow) T*[newCapacity];
-        if (!grown) {
-            return false;
-        }
-        std::copy_n(m_items, m_count, grown);
-        delete[] m_items;
-        m_items = grown;
-        m_capacity = newCapacity;
+    if (m_count == m_capacity && !Grow(m_capacity == 0 ? 1 : 2 * m_capacity)) {
+        return false;
     }
     m_items[m_count++] = item;
+    return true;
+}
+
+template <typename T>
+bool OwningPointerArray<T>::Reserve(int count)
+{
+    return count <= m_capacity || Grow(count);
+}
+
+template <typename T>
+bool OwningPointerArray<T>::Grow(int capacity)
+{
+    if (capacity > kCapacityLimit) {
+        return false;
+    }
+    T** grown = new (std::nothrow) T*[capacity];
+    if (!grown) {
+        return false;
+    }
+    std::copy_n(m_items, m_count, grown);
+    delete[] m_items;
+    m_items = grown;
+    m_capacity = capacity;
     return true;
 }
 

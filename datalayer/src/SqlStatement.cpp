@@ -2,6 +2,7 @@
 
 #include "SqlDatabase.h"
 
+#include <charconv>
 #include <sqlite3.h>
 
 namespace brennic::detail {
@@ -106,6 +107,30 @@ std::string_view SqlStatement::columnText(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
+std::optional<std::string_view> SqlStatement::columnValue(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    if (text != nullptr) {
+        return std::string_view(text);
+    }
+    // No text is handed out for SQL null, nor for a value that cannot be read as text.
+    if (columnIsNull(column)) {
+        return std::nullopt;
+    }
+    return std::string_view();
+}
+
+std::optional<std::string_view> SqlStatement::columnValue(int column, IntegerDigits& digits) const
+{
+    if (sqlite3_column_type(m_statement, column) != SQLITE_INTEGER) {
+        return columnValue(column);
+    }
+    // The engine's own text of an integer is its plain decimal form.
+    const auto written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), columnInt64(column));
+    return std::string_view(digits.data(), static_cast<std::size_t>(written.ptr - digits.data()));
 }
 
 } // namespace brennic::detail

@@ -3,6 +3,7 @@
 // A prepared statement with bound parameters, taken from the connection's kept statements
 // and given back when it goes out of scope. It must end before its connection does.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -49,10 +50,17 @@ public:
     template <typename... Args>
     [[nodiscard]] bool executeWith(const Args&... args)
     {
+        rebind(args...);
+        return execute();
+    }
+    // Starts the prepared statement again, with args bound in place of the earlier
+    // arguments, for its rows to be stepped through anew.
+    template <typename... Args>
+    void rebind(const Args&... args)
+    {
         restart();
         int index = 0;
         (bind(++index, args), ...);
-        return execute();
     }
 
     // The rows the last completed write of the connection inserted, changed or deleted, those
@@ -72,6 +80,14 @@ public:
     bool columnIsInteger(int column) const;
     // The UTF-8 text up to its first zero byte; empty for SQL null.
     std::string_view columnText(int column) const;
+    // The same text, none for SQL null: one engine call where columnIsNull and columnText
+    // take two.
+    std::optional<std::string_view> columnValue(int column) const;
+    // Room for the decimal text of any 64-bit integer.
+    using IntegerDigits = std::array<char, 20>;
+    // The same text, but that of an integer is written into digits here rather than
+    // formatted and kept by the engine; the view lasts as long as digits and the row.
+    std::optional<std::string_view> columnValue(int column, IntegerDigits& digits) const;
 
 private:
     void restart();

@@ -3,6 +3,8 @@
 #include "OwnedText.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <locale.h>
 #include <wctype.h>
 
@@ -11,6 +13,15 @@ namespace brennic::detail {
 namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
+constexpr std::size_t kWordSize = sizeof(std::uint64_t);
+
+// Whether the kWordSize bytes at bytes are all ASCII: no lead bit is set.
+bool IsAsciiWord(const char* bytes)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return (word & 0x8080808080808080ULL) == 0;
+}
 
 bool IsHighSurrogate(char32_t unit)
 {
@@ -169,14 +180,26 @@ void Utf8ToUtf16(std::string_view text, std::u16string& out)
 {
     // Never more code units than bytes: the result is written in place and cut to length.
     out.resize(text.size());
+    char16_t* const units = out.data();
     std::size_t length = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i++]);
-        if (lead < 0x80) {
-            out[length++] = char16_t(lead);
-            continue;
+        // Runs of ASCII, most of what a wallet holds, are widened eight bytes at a time.
+        while (i + kWordSize <= text.size() && IsAsciiWord(text.data() + i)) {
+#pragma GCC unroll 8
+            for (std::size_t n = 0; n < kWordSize; ++n) {
+                units[length + n] = char16_t(text[i + n]);
+            }
+            length += kWordSize;
+            i += kWordSize;
         }
+        while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) {
+            units[length++] = char16_t(text[i++]);
+        }
+        if (i == text.size()) {
+            break;
+        }
+        const auto lead = static_cast<unsigned char>(text[i++]);
         char32_t codePoint = kReplacementCharacter;
         LeadByte info;
         if (ClassifyLead(lead, info)) {
@@ -195,11 +218,11 @@ void Utf8ToUtf16(std::string_view text, std::u16string& out)
         }
         // A supplementary character takes two units, but came from four bytes.
         if (codePoint < 0x10000) {
-            out[length++] = char16_t(codePoint);
+            units[length++] = char16_t(codePoint);
         } else {
             codePoint -= 0x10000;
-            out[length++] = char16_t(0xD800 + (codePoint >> 10));
-            out[length++] = char16_t(0xDC00 + (codePoint & 0x3FF));
+            units[length++] = char16_t(0xD800 + (codePoint >> 10));
+            units[length++] = char16_t(0xDC00 + (codePoint & 0x3FF));
         }
     }
     out.resize(length);

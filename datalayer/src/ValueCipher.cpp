@@ -27,12 +27,12 @@ std::string_view upToFirstZero(std::string_view bytes)
 std::int64_t cipherLength(std::string_view text, std::uint32_t decodedCount)
 {
     std::int64_t count = decodedCount;
-    if (text.find("==") != std::string_view::npos) {
-        count -= 2;
-    } else if (text.find('=') != std::string_view::npos) {
-        count -= 1;
+    // Any "==" starts at or after the first "=".
+    const std::size_t firstPad = text.find('=');
+    if (firstPad == std::string_view::npos) {
+        return count;
     }
-    return count;
+    return count - (text.find("==", firstPad) != std::string_view::npos ? 2 : 1);
 }
 
 // One padded operation of cipher; the result's length, 0 when nothing could be processed.
@@ -147,6 +147,9 @@ void KeyedValueCipher::wipe()
         OPENSSL_cleanse(m_output.data(), m_output.size());
     }
     wipePlain();
+    if (!m_decoded.empty()) {
+        OPENSSL_cleanse(m_decoded.data(), m_decoded.size());
+    }
     // The coder wipes its buffers when it goes.
     m_coder = std::make_unique<CBase64Coder>();
 }
@@ -214,12 +217,18 @@ const char16_t* KeyedValueCipher::decryptText(const ValueKey& key, std::string_v
         return nullptr;
     }
     useKey(key);
-    m_coder->DecodeBytes(text.data(), static_cast<std::uint32_t>(text.size()));
-    const std::int64_t count = cipherLength(text, m_coder->GetByteCount());
+    const auto characters = static_cast<std::uint32_t>(text.size());
+    const std::size_t room = characters / 4 * std::size_t(3) + 3;
+    if (m_decoded.size() < room) {
+        m_decoded.resize(room);
+    }
+    const std::uint32_t decoded =
+        CBase64Coder::DecodeInto(text.data(), characters, m_decoded.data());
+    const std::int64_t count = cipherLength(text, decoded);
     // A count below 1 or beyond the cipher's range decrypts nothing.
     if (count >= 1 && count <= kMaxCipherInput) {
         int length = static_cast<int>(count);
-        crypt(ValueCipher::Direction::Decrypt, m_coder->GetBytes(), length);
+        crypt(ValueCipher::Direction::Decrypt, m_decoded.data(), length);
         // The zero-filled buffer leaves what was decrypted zero-terminated.
         Utf8ToUtf16(reinterpret_cast<const char*>(m_output.data()), m_plain);
         OPENSSL_cleanse(m_output.data(), m_output.size());

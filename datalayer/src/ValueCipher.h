@@ -87,6 +87,8 @@ private:
     CAesCipher m_encrypt;
     CAesCipher m_decrypt;
     std::unique_ptr<::CBase64Coder> m_coder;
+    // The decoded bytes of the value text being decrypted.
+    std::vector<unsigned char> m_decoded;
     std::vector<unsigned char> m_output;
     std::u16string m_plain;
 };

@@ -1,5 +1,7 @@
 #include "Base64Coder.h"
 
+#include "Base64Reference.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -152,6 +154,33 @@ TEST(Base64DecodeTest, DecodedBytesAreZeroTerminated)
     EXPECT_EQ(coder.GetBytes()[3], 0);
     coder.DecodeText(nullptr);
     EXPECT_EQ(coder.GetByteCount(), 3u);
+}
+
+// The whole-group shortcut of the decoder must give what the rules give wherever a dropped,
+// padding, foreign or high-bit character falls relative to the groups.
+TEST(Base64DecodeTest, EveryCharacterAtEveryPlaceDecodesByTheRules)
+{
+    const std::string base = "QUJDREVGR0hJSktMTU5PUA";
+    const std::string odd[] = {" ", "\r\n", "\t", "=", "==", "!", "\xBD", "\xD9", "\x0E", "\x80"};
+    std::vector<std::string> texts;
+    for (std::size_t length = 0; length <= base.size(); ++length) {
+        texts.push_back(base.substr(0, length));
+        for (const std::string& character : odd) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string text = base.substr(0, length);
+                text.insert(at, character);
+                texts.push_back(text);
+            }
+        }
+    }
+    for (const std::string& text : texts) {
+        const Bytes expected = brennic::testing::ReferenceBase64Decode(text);
+        EXPECT_EQ(Decode(text), expected) << testing::PrintToString(text);
+        Bytes direct(text.size() / 4 * 3 + 3, 0xEE);
+        direct.resize(CBase64Coder::DecodeInto(text.data(), static_cast<std::uint32_t>(text.size()),
+                                               direct.data()));
+        EXPECT_EQ(direct, expected) << testing::PrintToString(text);
+    }
 }
 
 TEST(Base64RoundTripTest, EveryLengthAndByteValueSurvives)

@@ -435,6 +435,35 @@ TEST_F(CardTest, ListLoadsSelectByCategoryAndAppend)
     EXPECT_EQ(cards.GetCount(), 5);
 }
 
+// The cards of a list are read one after the other, each with room made for as many values
+// as the one before: fewer, none or more, every card gets exactly its own.
+TEST_F(CardTest, ListCardsWithDifferentValueCountsGetTheirOwnValues)
+{
+    const std::vector<std::vector<std::u16string>> values = {
+        {u"a1", u"a2", u"a3"}, {}, {u"c1", u"c2", u"c3", u"c4", u"c5"}, {u"d1"}, {u"e1", u"e2"}};
+    for (const auto& cardValues : values) {
+        CCard card;
+        card.SetName(u"card");
+        card.SetCategoryId(int(m_category));
+        for (std::size_t index = 0; index < cardValues.size(); ++index) {
+            card.GetFields()->GetFieldById(int(index) + 1, 1)->SetValue(cardValues[index].c_str());
+        }
+        ASSERT_EQ(m_layer.Save(&card), 1);
+    }
+    CCardList cards;
+    ASSERT_EQ(m_layer.Load(&cards, 0, int(m_category)), 1);
+    ASSERT_EQ(cards.GetCount(), int(values.size()));
+    for (std::size_t card = 0; card < values.size(); ++card) {
+        const CFieldList* fields = cards.GetCard(int(card))->GetFields();
+        std::vector<std::u16string> loaded;
+        for (int index = 0; index < fields->GetCount(); ++index) {
+            EXPECT_EQ(fields->GetFieldByIndex(index)->GetId(), index + 1);
+            loaded.emplace_back(fields->GetFieldByIndex(index)->GetValue());
+        }
+        EXPECT_EQ(loaded, values[card]) << "card " << card;
+    }
+}
+
 // A read that fails part way (here a row whose column cannot be computed) must not pass
 // for the whole list: the password change rewrites exactly what it loaded.
 TEST_F(CardTest, ListCutShortByAFailedReadReportsFailure)

@@ -169,6 +169,42 @@ TEST_F(ChangedElsewhereTest, ChangeWatchRefusesTheWriteAfterAnotherConnectionWro
     EXPECT_EQ(m_layer.Save(&category), 1);
 }
 
+// A load digests the rows it reads as the check of a later save reads them, whatever form
+// the numbers and texts are stored in: a card loaded from such rows saves, one changed since
+// does not.
+TEST_F(ChangedElsewhereTest, RowsOfEveryStoredFormSaveAfterTheirLoadUnlessChangedSince)
+{
+    const std::string category = std::to_string(m_category);
+    raw().exec("INSERT INTO Card VALUES (200, " + category +
+               ", NULL, NULL, -9223372036854775808, NULL, NULL, NULL, NULL, "
+               "9223372036854775807);"
+               "INSERT INTO Card VALUES (201, " +
+               category +
+               ", 'tmpl', 'QUJD', 1.5, '', '', '#000000', NULL, '12abc');"
+               "INSERT INTO Card VALUES (202, " +
+               category +
+               ", NULL, '', x'41', NULL, NULL, 7, -3, x'30');"
+               "INSERT INTO CardData VALUES (200, -2147483648, 'QUJD');"
+               "INSERT INTO CardData VALUES (200, 2147483647, NULL);"
+               "INSERT INTO CardData VALUES (201, 3, x'00');"
+               "INSERT INTO CardData VALUES (202, 5, '');");
+    CCardList cards;
+    ASSERT_EQ(m_layer.Load(&cards, 0, int(m_category)), 1);
+    ASSERT_EQ(cards.GetCount(), 4);
+    EXPECT_EQ(m_layer.Save(cards.GetCard(1)), 1);
+    EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureNone);
+
+    CCard single;
+    single.SetId(201);
+    ASSERT_EQ(m_layer.Load(&single, 0), 1);
+    EXPECT_EQ(m_layer.Save(&single), 1);
+    EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureNone);
+
+    ASSERT_EQ(m_other.MakeFavorite(202, 1), 1);
+    EXPECT_EQ(m_layer.Save(cards.GetCard(3)), 0);
+    EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
+}
+
 TEST_F(ChangedElsewhereTest, TransactionStartingAtFirstWriteHoldsNoLockUntilThen)
 {
     const std::int64_t categories = raw().integer("SELECT count(*) FROM Category");

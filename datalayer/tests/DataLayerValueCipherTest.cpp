@@ -1,6 +1,8 @@
+#include "Base64Reference.h"
 #include "Utf.h"
 #include "ValueCipher.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <ostream>
@@ -168,6 +170,81 @@ TEST(ValueCipher, CryptDataReportsThePaddedLength)
     int negative = -1;
     ValueCipher::cryptData(kKey, output.data(), negative, ValueCipher::Direction::Decrypt);
     EXPECT_EQ(negative, 0);
+}
+
+// What a stored value text reads as, step by step from the documented rules with the
+// engine's own CBC: the decoded bytes less those "=" stands for; for whole blocks, every
+// block with its padding removed, or every block but the last when the padding is bad; the
+// bytes up to the first zero byte, as UTF-8.
+std::u16string referenceDecryption(const ValueKey& key, const std::string& stored)
+{
+    const std::vector<unsigned char> decoded = ReferenceBase64Decode(stored);
+    std::int64_t length = static_cast<std::int64_t>(decoded.size());
+    length -= stored.find("==") != std::string::npos  ? 2
+              : stored.find('=') != std::string::npos ? 1
+                                                      : 0;
+    if (length < 16 || length % 16 != 0) {
+        return u"";
+    }
+    const unsigned char iv[16] = {};
+    std::vector<unsigned char> plain(static_cast<std::size_t>(length) + 1, 0);
+    int written = 0;
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    EVP_DecryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key.data(), iv);
+    EVP_CIPHER_CTX_set_padding(context, 0);
+    EVP_DecryptUpdate(context, plain.data(), &written, decoded.data(), int(length));
+    EVP_CIPHER_CTX_free(context);
+    const int pad = plain[static_cast<std::size_t>(length - 1)];
+    const bool padded = pad >= 1 && pad <= 16 &&
+                        std::all_of(plain.end() - 1 - pad, plain.end() - 1,
+                                    [pad](unsigned char byte) { return byte == pad; });
+    plain.resize(static_cast<std::size_t>(length - (padded ? pad : 16)));
+    const std::string bytes(plain.begin(), plain.end());
+    return detail::Utf8ToUtf16(bytes.substr(0, bytes.find('\0')));
+}
+
+// Stored texts around the block, padding and Base64 group boundaries, of ASCII, other and
+// invalid UTF-8 and a zero byte, each also damaged the ways a file can be: every one reads
+// as the rules say.
+TEST(ValueCipher, DecryptionFollowsTheRulesAtEveryBoundary)
+{
+    std::vector<std::string> plains;
+    for (const std::size_t length : {1, 2, 3, 14, 15, 16, 17, 31, 32, 33, 47, 48}) {
+        plains.emplace_back(length, 'v');
+        std::string mixed(length, 'w');
+        mixed.replace(length / 2, std::min<std::size_t>(2, length - length / 2), "\xC3\xA9");
+        plains.push_back(mixed);
+    }
+    plains.push_back("\xF0\x9F\x94\x91 key \xE2\x82\xAC");
+    plains.push_back("bad \xFF\xC0\x80 bytes \xED\xA0\x80 end \xE2\x82");
+    plains.push_back(std::string("cut\0here", 8));
+    const ValueKey otherKey = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    detail::KeyedValueCipher kept;
+    for (const std::string& plain : plains) {
+        const std::string stored = referenceEncryption(kKey, plain);
+        std::vector<std::string> variants = {stored,
+                                             stored.substr(0, stored.size() - 1),
+                                             stored.substr(0, stored.size() - 4),
+                                             stored + "=",
+                                             stored + "AAAA",
+                                             "\r\n" + stored,
+                                             stored.substr(0, 4) + " " + stored.substr(4),
+                                             stored.substr(0, 5) + "=" + stored.substr(5),
+                                             stored.substr(0, 6) + "!" + stored.substr(6)};
+        std::string highBit = stored;
+        highBit[2] = static_cast<char>(highBit[2] | 0x80);
+        variants.push_back(highBit);
+        for (const std::string& variant : variants) {
+            for (const ValueKey& key : {kKey, otherKey}) {
+                const std::u16string expected = referenceDecryption(key, variant);
+                EXPECT_EQ(kept.decryptValue(key, variant), expected)
+                    << ::testing::PrintToString(variant);
+                EXPECT_EQ(ValueCipher::decryptValue(key, variant), expected);
+            }
+        }
+        EXPECT_EQ(kept.decryptValue(kKey, stored),
+                  detail::Utf8ToUtf16(plain.substr(0, plain.find('\0'))));
+    }
 }
 
 } // namespace

@@ -57,6 +57,27 @@ TEST(OwningArrayTest, CapacityStartsAtOneAndDoubles)
     EXPECT_EQ(array.Count(), 5);
 }
 
+// Room made ahead keeps the elements and is used before the array doubles again.
+TEST(OwningArrayTest, ReservedRoomHoldsTheElementsWithoutGrowth)
+{
+    brennic::detail::OwningPointerArray<CField> array;
+    ASSERT_TRUE(array.Append(NewField(1, 1)));
+    ASSERT_TRUE(array.Reserve(6));
+    EXPECT_EQ(array.Capacity(), 6);
+    EXPECT_TRUE(array.Reserve(3));
+    EXPECT_EQ(array.Capacity(), 6);
+    for (int id = 2; id <= 7; ++id) {
+        ASSERT_TRUE(array.Append(NewField(id, id)));
+    }
+    EXPECT_EQ(array.Capacity(), 12);
+    for (int index = 0; index < 7; ++index) {
+        EXPECT_EQ(array.At(index)->GetId(), index + 1);
+    }
+    EXPECT_FALSE(array.Reserve(brennic::detail::OwningPointerArray<CField>::kCapacityLimit + 1));
+    EXPECT_EQ(array.Capacity(), 12);
+    EXPECT_EQ(array.Count(), 7);
+}
+
 TEST(OwningArrayTest, KeepsInsertionOrderAcrossGrowth)
 {
     CCardList cards;

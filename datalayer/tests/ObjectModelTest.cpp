@@ -503,6 +503,28 @@ TEST(TextConversionTest, InvalidUtf8BecomesOneReplacementPerMaximalPart)
     }
 }
 
+// ASCII runs are widened whole words at a time: a run of any length, before and after any
+// other sequence, valid or not, reads as the run and the sequence read on their own.
+TEST(TextConversionTest, AsciiRunsOfEveryLengthAroundOtherSequences)
+{
+    const std::string sequences[] = {"",     "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                     "\xFF", "\x80",     "\xE2\x82",     "\xED\xA0\x80"};
+    const std::string ascii = "The quick brown fox jumps over 13 lazy dogs!";
+    for (std::size_t before = 0; before <= 20; ++before) {
+        for (const std::size_t after : {0, 1, 7, 8, 9, 17}) {
+            for (const std::string& sequence : sequences) {
+                const std::string head = ascii.substr(0, before);
+                const std::string tail = ascii.substr(before, after);
+                const std::u16string expected = std::u16string(head.begin(), head.end()) +
+                                                Utf8ToUtf16(sequence) +
+                                                std::u16string(tail.begin(), tail.end());
+                EXPECT_EQ(Utf8ToUtf16(head + sequence + tail), expected)
+                    << before << " " << after << " " << testing::PrintToString(sequence);
+            }
+        }
+    }
+}
+
 // --- Out of memory -------------------------------------------------------------------
 
 class OutOfMemoryTest : public testing::Test

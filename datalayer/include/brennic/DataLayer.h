@@ -283,14 +283,19 @@ private:
     [[nodiscard]] std::optional<std::int64_t> dataVersion() const;
 
     // Fill an object from the current row; false, leaving it partly filled, when the row
-    // holds an identifier the object model cannot (a damaged file).
-    [[nodiscard]] bool load(CCard* card, const brennic::detail::SqlStatement& row,
-                            bool headerOnly) const;
+    // holds an identifier the object model cannot (a damaged file). A full card row also
+    // starts the digest of the card's stored rows.
+    [[nodiscard]] bool load(CCard* card, const brennic::detail::SqlStatement& row, bool headerOnly,
+                            brennic::detail::ColumnDigest& digest) const;
     [[nodiscard]] bool load(CCategory* category, const brennic::detail::SqlStatement& row) const;
     [[nodiscard]] bool load(CTemplate* templ, const brennic::detail::SqlStatement& row) const;
-    // Sets the card's stored values and adds their rows to the digest of the card's stored
-    // rows; 0, leaving its values as they were, when any row could not be read.
-    [[nodiscard]] int loadCardData(CCard* card, brennic::detail::ColumnDigest& digest) const;
+    // Sets the card's stored values, read through values (a statement of the card values
+    // query, run again for this card), and adds their rows to the digest of the card's
+    // stored rows; 0, leaving its values as they were, when any row could not be read.
+    // valueCount is the number of values to make room for, the last card's in a list; it
+    // becomes this card's.
+    [[nodiscard]] int loadCardData(CCard* card, brennic::detail::SqlStatement& values,
+                                   int& valueCount, brennic::detail::ColumnDigest& digest) const;
     // Appends a card per row; a full load also appends each card's stored-rows digest to
     // digests when given.
     [[nodiscard]] int loadCardList(CCardList* cards, brennic::detail::SqlStatement& rows,

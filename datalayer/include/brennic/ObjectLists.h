@@ -48,6 +48,9 @@ public:
     // Takes ownership of item and returns true; false when the array cannot grow,
     // and the item then stays the caller's.
     bool Append(T* item);
+    // Makes room for count elements in all, so that appending up to there allocates
+    // nothing; false, changing nothing, when the array cannot grow that far.
+    bool Reserve(int count);
     // Throws ArrayBoundsError for an index outside 0 to Count() - 1.
     T* At(int index) const;
     // Destroys the element at index and closes the gap; the capacity stays.
@@ -61,6 +64,9 @@ public:
     int Capacity() const { return m_capacity; }
 
 private:
+    // Moves the elements to an array of capacity slots; false when it cannot be had.
+    bool Grow(int capacity);
+
     T** m_items = nullptr;
     int m_count = 0;
     int m_capacity = 0;
