@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -199,7 +200,13 @@ void SaveOneCard_Wallet(benchmark::State& state)
         state.SkipWithError("load failed");
         return;
     }
+    // The name changes at every save, as an edit does: a save of what is stored already
+    // leaves every page as it was and would measure nothing written.
+    const std::u16string names[] = {card.GetName(), Utf16("Renamed card")};
+    bool renamed = false;
     for (auto _ : state) {
+        renamed = !renamed;
+        card.SetName(names[renamed ? 1 : 0].c_str());
         card.SetDirty(1);
         if (!wallet->Save(&card)) {
             state.SkipWithError("save failed");
@@ -212,10 +219,14 @@ void SaveOneCard_Floor(benchmark::State& state)
     RawConnection db(CopyOfBenchWallet(CardCount(state), "save-floor"));
     const Key key = KeyOf(kUtf8Password);
     RawCardReader reader(db, key);
-    const RawCard card = reader.fullCards()[static_cast<size_t>(CardCount(state) / 2 - 1)];
+    RawCard card = reader.fullCards()[static_cast<size_t>(CardCount(state) / 2 - 1)];
     RawCardWriter writer(db);
     RawCipher cipher(key);
+    const std::string names[] = {card.name, "Renamed card"};
+    bool renamed = false;
     for (auto _ : state) {
+        renamed = !renamed;
+        card.name = names[renamed ? 1 : 0];
         writer.writeCard(cipher, card);
     }
 }
