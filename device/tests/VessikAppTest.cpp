@@ -2,6 +2,7 @@
 #include "DlgListView.h"
 #include "DlgTreeView.h"
 #include "platform/SingleInstance.h"
+#include "platform/UniqueFd.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/DlgPassword2.h"
@@ -12,9 +13,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QRadioButton>
 #include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <vector>
 
 namespace {
@@ -185,12 +187,15 @@ TEST_F(VessikAppTest, AnotherWalletEmptiesTheItemClipboard)
 
 TEST_F(VessikAppTest, ASecondCopyLooksFortyTimesForTheFirstThenStartsNormally)
 {
-    // A live copy holds the name but shows no window that could come forward.
+    // A live copy holds the name's lock, as a running program does, but shows no window that
+    // could come forward. The lock file may be left from an earlier copy: only the lock counts.
     const platform::SingleInstance probe(
         CVessikApp::BuildInstanceName(QApplication::applicationFilePath()),
         QLatin1String(CVessikApp::kActivationMessage));
-    QLockFile held(probe.lockFilePath());
-    ASSERT_TRUE(held.tryLock(0));
+    const platform::UniqueFd held(::open(QFile::encodeName(probe.lockFilePath()).constData(),
+                                         O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_TRUE(held.isValid());
+    ASSERT_EQ(::flock(held.get(), LOCK_EX | LOCK_NB), 0);
 
     TestWalletFile wallet;
     CVessikApp app;
