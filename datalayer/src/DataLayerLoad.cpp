@@ -104,7 +104,7 @@ public:
         for (const std::optional<std::string_view>& text : m_texts) {
             digest.add(text);
         }
-        digest.add("1");
+        digest.endRows(1);
         return digest;
     }
 
@@ -239,7 +239,7 @@ bool readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& decrypt,
         digest.add(value);
         ++count;
     }
-    digest.add(std::to_string(count));
+    digest.endRows(count);
     return step == SqlStatement::Step::Done;
 }
 

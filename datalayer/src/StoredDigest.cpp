@@ -209,16 +209,10 @@ void ColumnDigest::add(std::optional<std::string_view> value)
     }
 }
 
-void ColumnDigest::addRow(const SqlStatement& row, int columnCount)
-{
-    addColumns(row, 0, columnCount);
-}
-
 void ColumnDigest::addColumns(const SqlStatement& row, int first, int columnCount)
 {
     for (int column = first; column < first + columnCount; ++column) {
-        add(row.columnIsNull(column) ? std::nullopt
-                                     : std::optional<std::string_view>(row.columnText(column)));
+        add(row.columnValue(column));
     }
 }
 

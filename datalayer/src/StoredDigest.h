@@ -20,8 +20,6 @@ class ColumnDigest
 {
 public:
     void add(std::optional<std::string_view> value);
-    // Every column of the statement's current row, in order.
-    void addRow(const SqlStatement& row, int columnCount);
     // The columns first to first + columnCount - 1 of the statement's current row, in order.
     void addColumns(const SqlStatement& row, int first, int columnCount);
     // Where one query's rows end, after count rows.
