@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandIds.h"
+#include "walletui/CommandIds.h"
 #include "walletui/CommandLook.h"
 #include "walletui/ItemData.h"
 

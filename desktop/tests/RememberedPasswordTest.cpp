@@ -1,6 +1,6 @@
 #include "RememberedPassword.h"
 
-#include "CommandIds.h"
+#include "walletui/CommandIds.h"
 #include "MainFrame.h"
 #include "platform/Registry.h"
 #include "platform/UserSecretProtector.h"

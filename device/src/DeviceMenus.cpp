@@ -1,6 +1,6 @@
 #include "DeviceMenus.h"
 
-#include "DeviceCommandIds.h"
+#include "walletui/CommandIds.h"
 #include "walletui/ControlIds.h"
 
 namespace {

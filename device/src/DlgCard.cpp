@@ -1,6 +1,6 @@
 #include "DlgCard.h"
 
-#include "DeviceCommandIds.h"
+#include "walletui/CommandIds.h"
 #include "DeviceMenus.h"
 #include "brennic/DataLayer.h"
 #include "brennic/Objects.h"

@@ -1,6 +1,6 @@
 #include "MainFrame.h"
 
-#include "DeviceCommandIds.h"
+#include "walletui/CommandIds.h"
 #include "DeviceIcons.h"
 #include "DeviceMenus.h"
 #include "DlgCard.h"
@@ -222,12 +222,12 @@ void CMainFrame::SwitchView(DeviceFormView* form)
 
     const bool treeShown = form == m_pTreeView;
     if (m_wndCommandBar.IsMenuBar()) {
-        if (QAction* softKey = m_wndCommandBar.CommandAction(32780)) {
+        if (QAction* softKey = m_wndCommandBar.CommandAction(DeviceCommand::ViewToggle)) {
             softKey->setText(treeShown ? m_strListViewCaption : m_strTreeViewCaption);
         }
     } else {
-        m_wndCommandBar.CommandAction(32779)->setChecked(treeShown);
-        m_wndCommandBar.CommandAction(32783)->setChecked(!treeShown);
+        m_wndCommandBar.CommandAction(DeviceCommand::TreeView)->setChecked(treeShown);
+        m_wndCommandBar.CommandAction(DeviceCommand::ListView)->setChecked(!treeShown);
     }
     form->Control().setFocus();
     UpdateCommandUI();

@@ -1,7 +1,7 @@
 // The main frame's command handlers and the operations the commands share: editing a
 // category and the paste test.
 
-#include "DeviceCommandIds.h"
+#include "walletui/CommandIds.h"
 #include "DlgListView.h"
 #include "DlgOptions.h"
 #include "DlgTemplateManager.h"

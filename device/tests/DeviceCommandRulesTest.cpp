@@ -1,6 +1,6 @@
 #include "DeviceCommandRules.h"
 
-#include "DeviceCommandIds.h"
+#include "walletui/CommandIds.h"
 #include "walletui/Edition.h"
 #include "walletui/ItemData.h"
 

@@ -1,6 +1,6 @@
 #include "DlgOptions.h"
 
-#include "DeviceCommandIds.h"
+#include "walletui/CommandIds.h"
 #include "DeviceTestSupport.h"
 #include "DlgListView.h"
 #include "DlgTreeView.h"

@@ -1,6 +1,6 @@
 #include "DlgTemplateManager.h"
 
-#include "DeviceCommandIds.h"
+#include "walletui/CommandIds.h"
 #include "DeviceTestSupport.h"
 #include "brennic/ObjectLists.h"
 #include "walletui/DeviceLayout.h"

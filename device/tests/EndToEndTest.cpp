@@ -1,4 +1,4 @@
-#include "DeviceCommandIds.h"
+#include "walletui/CommandIds.h"
 #include "DeviceTestSupport.h"
 #include "DlgCard.h"
 #include "DlgTreeView.h"

@@ -1,4 +1,4 @@
-#include "DeviceCommandIds.h"
+#include "walletui/CommandIds.h"
 #include "DeviceTestSupport.h"
 #include "testsupport/ScopedEnvironment.h"
 #include "walletui/AppSettings.h"

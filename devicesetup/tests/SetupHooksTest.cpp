@@ -4,6 +4,7 @@
 #include "devicesetup/AgreementLayout.h"
 #include "devicesetup/SetupDialogs.h"
 #include "devicesetup/SetupTexts.h"
+#include "platform/ControlName.h"
 #include "testsupport/Controls.h"
 #include "testsupport/ModalDialogScript.h"
 #include "testsupport/WaitUntil.h"
@@ -26,21 +27,21 @@ const char16_t kFolder[] = u"\\Program Files\\Vessik";
 
 const RegValue kInstalledMarker{RegType::Dword, QByteArray("\x01\x00\x00\x00", 4)};
 
-QRect ControlRect(const QDialog& dialog, const char* name)
+QRect ControlRect(const QDialog& dialog, devicesetup::ControlId id)
 {
-    const auto* control = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+    const auto* control = dialog.findChild<QWidget*>(platform::ControlName(id));
     return control != nullptr ? control->geometry() : QRect();
 }
 
-QString LabelOf(const QDialog& dialog, const char* name)
+QString LabelOf(const QDialog& dialog, devicesetup::ControlId id)
 {
-    const auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+    const auto* label = dialog.findChild<QLabel*>(platform::ControlName(id));
     return label != nullptr ? label->text() : QStringLiteral("<missing>");
 }
 
-QString ButtonOf(const QDialog& dialog, const char* name)
+QString ButtonOf(const QDialog& dialog, devicesetup::ControlId id)
 {
-    const auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+    const auto* button = dialog.findChild<QPushButton*>(platform::ControlName(id));
     return button != nullptr ? button->text() : QStringLiteral("<missing>");
 }
 
@@ -188,39 +189,39 @@ TEST_F(InstallInitTest, AgreementShowsThePartsControlsFullScreen)
     ModalDialogScript script;
     script.Then([&device](QDialog& dialog) {
         EXPECT_EQ(dialog.geometry(), QRect(device.mapToGlobal(QPoint(0, 0)), device.size()));
-        EXPECT_EQ(LabelOf(dialog, "id1048"), QStringLiteral("End-User License Agreement"));
-        EXPECT_EQ(LabelOf(dialog, "id1009"), QStringLiteral("Vessik 2006\nJan  9 2006"));
-        EXPECT_EQ(ButtonOf(dialog, "id1"), QStringLiteral("Accept License"));
-        EXPECT_EQ(ButtonOf(dialog, "id2"), QStringLiteral("Decline License"));
+        EXPECT_EQ(LabelOf(dialog, devicesetup::IdHeader), QStringLiteral("End-User License Agreement"));
+        EXPECT_EQ(LabelOf(dialog, devicesetup::IdVersion), QStringLiteral("Vessik 2006\nJan  9 2006"));
+        EXPECT_EQ(ButtonOf(dialog, devicesetup::IdOk), QStringLiteral("Accept License"));
+        EXPECT_EQ(ButtonOf(dialog, devicesetup::IdCancel), QStringLiteral("Decline License"));
         EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("bitmap111"))->pixmap().isNull(), true);
         EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("bitmap114"))->pixmap().isNull(), true);
 
-        auto* header = dialog.findChild<QLabel*>(QStringLiteral("id1048"));
+        auto* header = dialog.findChild<QLabel*>(platform::ControlName(devicesetup::IdHeader));
         EXPECT_EQ(header->palette().color(QPalette::WindowText),
                   dialog.palette().color(QPalette::Highlight));
         EXPECT_EQ(header->palette().color(QPalette::Window),
                   dialog.palette().color(QPalette::Base));
         EXPECT_TRUE(header->autoFillBackground());
-        for (const char* bold : {"id1048", "id1009"}) {
-            const QFont font = dialog.findChild<QLabel*>(QString::fromLatin1(bold))->font();
+        for (const devicesetup::ControlId bold : {devicesetup::IdHeader, devicesetup::IdVersion}) {
+            const QFont font = dialog.findChild<QLabel*>(platform::ControlName(bold))->font();
             EXPECT_TRUE(font.bold()) << bold;
             EXPECT_EQ(font.pixelSize(), 11) << bold;
             EXPECT_EQ(font.family(), QStringLiteral("Tahoma")) << bold;
         }
         EXPECT_FALSE(dialog.findChild<QLabel*>(QStringLiteral("makerLine"))->font().bold());
 
-        auto* text = dialog.findChild<QPlainTextEdit*>(QStringLiteral("id1001"));
+        auto* text = dialog.findChild<QPlainTextEdit*>(platform::ControlName(devicesetup::IdAgreementText));
         EXPECT_TRUE(text->isReadOnly());
         EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(text->toPlainText(),
                   devicesetup::AgreementTextFromBytes(devicesetup::AgreementResource()));
         EXPECT_TRUE(text->toPlainText().contains(u"END-USER LICENSE AGREEMENT"));
 
-        EXPECT_EQ(ControlRect(dialog, "id1001"), QRect(8, 105, 220, 127));
-        EXPECT_EQ(ControlRect(dialog, "id1"), QRect(8, 239, 105, 24));
-        EXPECT_EQ(ControlRect(dialog, "id2"), QRect(123, 239, 105, 24));
+        EXPECT_EQ(ControlRect(dialog, devicesetup::IdAgreementText), QRect(8, 105, 220, 127));
+        EXPECT_EQ(ControlRect(dialog, devicesetup::IdOk), QRect(8, 239, 105, 24));
+        EXPECT_EQ(ControlRect(dialog, devicesetup::IdCancel), QRect(123, 239, 105, 24));
         // Controls without a layout keep their template places, in 96-dpi dialog units.
-        EXPECT_EQ(ControlRect(dialog, "id1048"), QRect(8, 5, 202, 13));
+        EXPECT_EQ(ControlRect(dialog, devicesetup::IdHeader), QRect(8, 5, 202, 13));
         dialog.reject();
     });
     EXPECT_EQ(InstallInit(&device), codeINSTALL_INIT_CANCEL);
@@ -248,11 +249,11 @@ TEST_F(InstallInitTest, AgreementFollowsTheDeviceScreenWhenItTurns)
         for (const Turn& turn : turns) {
             device.resize(turn.screen);
             EXPECT_TRUE(testsupport::WaitUntil([&] {
-                return dialog.size() == turn.screen && ControlRect(dialog, "id1001") == turn.text;
+                return dialog.size() == turn.screen && ControlRect(dialog, devicesetup::IdAgreementText) == turn.text;
             })) << turn.screen.width()
                 << "x" << turn.screen.height();
-            EXPECT_EQ(ControlRect(dialog, "id1"), turn.accept);
-            EXPECT_EQ(ControlRect(dialog, "id2"), turn.decline);
+            EXPECT_EQ(ControlRect(dialog, devicesetup::IdOk), turn.accept);
+            EXPECT_EQ(ControlRect(dialog, devicesetup::IdCancel), turn.decline);
         }
         ClickButton(dialog, devicesetup::IdOk);
     });
@@ -265,10 +266,10 @@ TEST_F(InstallInitTest, VgaDeviceDoublesTheAgreement)
     ModalDialogScript script;
     script.Then([](QDialog& dialog) {
         EXPECT_EQ(dialog.size(), QSize(480, 640));
-        EXPECT_EQ(ControlRect(dialog, "id1001"), QRect(16, 210, 440, 254));
-        EXPECT_EQ(ControlRect(dialog, "id1"), QRect(16, 478, 210, 48));
+        EXPECT_EQ(ControlRect(dialog, devicesetup::IdAgreementText), QRect(16, 210, 440, 254));
+        EXPECT_EQ(ControlRect(dialog, devicesetup::IdOk), QRect(16, 478, 210, 48));
         // The template places grow with the screen's pixels per inch.
-        EXPECT_EQ(ControlRect(dialog, "id1048"), QRect(15, 10, 405, 26));
+        EXPECT_EQ(ControlRect(dialog, devicesetup::IdHeader), QRect(15, 10, 405, 26));
         dialog.reject();
     });
     EXPECT_EQ(InstallInit(&device), codeINSTALL_INIT_CANCEL);
@@ -284,7 +285,7 @@ TEST_F(InstallInitTest, WithoutAParentTheAgreementCoversTheScreen)
         EXPECT_EQ(dialog.geometry(), area);
         const auto layout =
             devicesetup::AgreementLayoutFor(area.x() + area.width(), area.y() + area.height());
-        EXPECT_EQ(ControlRect(dialog, "id1001"), layout.text);
+        EXPECT_EQ(ControlRect(dialog, devicesetup::IdAgreementText), layout.text);
         dialog.reject();
     });
     EXPECT_EQ(InstallInit(nullptr), codeINSTALL_INIT_CANCEL);
@@ -300,18 +301,18 @@ TEST_F(InstallExitTest, RemovesTheFormerKeyAndShowsTheCompletion)
     ModalDialogScript script;
     script.Then([&device](QDialog& dialog) {
         EXPECT_EQ(dialog.geometry(), QRect(device.mapToGlobal(QPoint(0, 0)), device.size()));
-        EXPECT_EQ(LabelOf(dialog, "id1048"), QStringLiteral("Completed Installation"));
-        EXPECT_EQ(LabelOf(dialog, "id1009"),
+        EXPECT_EQ(LabelOf(dialog, devicesetup::IdHeader), QStringLiteral("Completed Installation"));
+        EXPECT_EQ(LabelOf(dialog, devicesetup::IdVersion),
                   QStringLiteral("Thank you for choosing\nVessik 2006!"));
-        EXPECT_EQ(LabelOf(dialog, "id1005"),
+        EXPECT_EQ(LabelOf(dialog, devicesetup::IdInstalledText),
                   QStringLiteral("Vessik 2006 has been successfully installed.\n\nVessik 2006 can "
                                  "be found in the Programs section of the Start Menu."));
-        EXPECT_EQ(ButtonOf(dialog, "id1"), QStringLiteral("Close Window"));
-        EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("id1009"))->font().bold());
-        EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("id1009"))->alignment() &
+        EXPECT_EQ(ButtonOf(dialog, devicesetup::IdOk), QStringLiteral("Close Window"));
+        EXPECT_TRUE(dialog.findChild<QLabel*>(platform::ControlName(devicesetup::IdVersion))->font().bold());
+        EXPECT_TRUE(dialog.findChild<QLabel*>(platform::ControlName(devicesetup::IdVersion))->alignment() &
                     Qt::AlignHCenter);
         // No layout: the text keeps its template place.
-        EXPECT_EQ(ControlRect(dialog, "id1005"), QRect(9, 112, 224, 119));
+        EXPECT_EQ(ControlRect(dialog, devicesetup::IdInstalledText), QRect(9, 112, 224, 119));
         ClickButton(dialog, devicesetup::IdOk);
     });
 

@@ -8,11 +8,6 @@
 
 #include <QApplication>
 
-int EditionStringId(int deviceId, int desktopId)
-{
-    return IsDeviceEdition() ? deviceId : desktopId;
-}
-
 QWidget* FlowOwner()
 {
     // Right after the device window is shown no window is active yet: the flows' dialogs

@@ -9,10 +9,6 @@ class QWidget;
 
 // Helpers of the open, login and set-password flows.
 
-// The string identifier of the current edition: the device's on the Pocket PC, the
-// desktop's on the desktop.
-int EditionStringId(int deviceId, int desktopId);
-
 // The window that owns the flows' dialogs and messages: the active window, else the
 // device's screen window (none on the desktop).
 QWidget* FlowOwner();

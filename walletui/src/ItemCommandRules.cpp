@@ -1,5 +1,7 @@
 #include "walletui/ItemCommandRules.h"
 
+#include "walletui/CommandIds.h"
+
 #include <algorithm>
 
 namespace {
@@ -66,23 +68,23 @@ void KeepOnlyNewCategoryAndPaste(MenuEditor& menu)
 ItemCommandIds ItemCommands(Edition edition)
 {
     if (edition == Edition::Device) {
-        return {.newCard = 32788,
-                .newCategory = 32787,
-                .cut = 57635,
-                .copy = 57634,
-                .paste = 57637,
-                .deleteItem = 32794,
-                .editSelected = 32795,
-                .favorite = 32796};
+        return {.newCard = DeviceCommand::NewCard,
+                .newCategory = DeviceCommand::NewCategory,
+                .cut = DeviceCommand::Cut,
+                .copy = DeviceCommand::Copy,
+                .paste = DeviceCommand::Paste,
+                .deleteItem = DeviceCommand::Delete,
+                .editSelected = DeviceCommand::EditSelected,
+                .favorite = DeviceCommand::Favorite};
     }
-    return {.newCard = 32777,
-            .newCategory = 32778,
-            .cut = 57635,
-            .copy = 57634,
-            .paste = 57637,
-            .deleteItem = 32772,
-            .editSelected = 32775,
-            .favorite = 32814};
+    return {.newCard = CommandId::NewCard,
+            .newCategory = CommandId::NewCategory,
+            .cut = CommandId::Cut,
+            .copy = CommandId::Copy,
+            .paste = CommandId::Paste,
+            .deleteItem = CommandId::Delete,
+            .editSelected = CommandId::EditSelected,
+            .favorite = CommandId::ToggleFavorite};
 }
 
 ContextMenuLayout ItemContextMenuResource(Edition edition)

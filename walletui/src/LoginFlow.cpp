@@ -26,7 +26,7 @@ bool LoginFlow(CDataLayer& layer)
         return false;
     }
     dialog->SetWalletPath(FromText(layer.GetDbPath()));
-    dialog->SetPrompt(LoadResString(EditionStringId(155, 132)));
+    dialog->SetPrompt(LoadResString(EditionStringId(EditionText::LoginPrompt)));
     dialog->SetDataLayer(&layer);
 
     const bool desktop = !IsDeviceEdition();

@@ -76,7 +76,7 @@ std::optional<QString> TemplateWalletPath()
     if (!GetProgramFolderPath(folder)) {
         return std::nullopt;
     }
-    const QString path = FromText(folder) + LoadResString(EditionStringId(140, 106));
+    const QString path = FromText(folder) + LoadResString(EditionStringId(EditionText::TemplateWalletFileName));
     if (!FitsPathBuffer(path)) {
         return std::nullopt;
     }
@@ -216,7 +216,7 @@ bool OpenWalletFlow::Run(WalletHolder& holder)
             m_layer->Disconnect();
             const CopyResult copied = CopyTemplateWallet(m_path);
             if (copied != CopyResult::Copied) {
-                ShowPathMessage(EditionStringId(141, 107), PromptIcon::Warning);
+                ShowPathMessage(EditionStringId(EditionText::CannotCreateFile), PromptIcon::Warning);
             }
             if (copied == CopyResult::Refused) {
                 status = CDataLayer::ConnectFileNotFound;
@@ -236,12 +236,12 @@ CDataLayer::ConnectStatus OpenWalletFlow::Connect()
 std::optional<QString> OpenWalletFlow::AskForFile(bool create) const
 {
     platform::FilePrompt prompt;
-    prompt.filter = FileDialogFilter(LoadResString(EditionStringId(142, 108)));
+    prompt.filter = FileDialogFilter(LoadResString(EditionStringId(EditionText::WalletFileFilter)));
     prompt.defaultSuffix = QStringLiteral("vk2");
     prompt.owner = m_owner;
     std::optional<QString> chosen;
     if (create) {
-        prompt.fileName = LoadResString(EditionStringId(139, 105));
+        prompt.fileName = LoadResString(EditionStringId(EditionText::NewWalletFileName));
         chosen = platform::UiPrompts::current().saveFile(prompt);
     } else {
         chosen = platform::UiPrompts::current().openFile(prompt);
@@ -317,7 +317,7 @@ void OpenAnotherWallet(const QString& path)
 
 bool CreateDefaultCategories(CDataLayer& layer)
 {
-    for (const int nameId : {EditionStringId(156, 140), EditionStringId(157, 141)}) {
+    for (const int nameId : {EditionStringId(EditionText::BusinessCategory), EditionStringId(EditionText::PersonalCategory)}) {
         CCategory category;
         category.SetName(ToText(LoadResString(nameId)));
         if (layer.Save(&category) != 1) {

@@ -60,16 +60,16 @@ bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPass
     dialog->SetDataLayer(nullptr);
 
     for (;;) {
-        const std::optional<QString> first = AskPassword(*dialog, EditionStringId(153, 133));
+        const std::optional<QString> first = AskPassword(*dialog, EditionStringId(EditionText::NewPasswordPrompt));
         if (!first) {
             return false;
         }
-        const std::optional<QString> second = AskPassword(*dialog, EditionStringId(154, 134));
+        const std::optional<QString> second = AskPassword(*dialog, EditionStringId(EditionText::ConfirmPasswordPrompt));
         if (!second) {
             return false;
         }
         if (*first != *second) {
-            ShowMessage(owner, LoadResString(EditionStringId(159, 135)),
+            ShowMessage(owner, LoadResString(EditionStringId(EditionText::PasswordsDoNotMatch)),
                         platform::PromptIcon::Warning);
             continue;
         }
@@ -83,7 +83,7 @@ bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPass
         if (layer.GetLastFailure() == CDataLayer::FailureChangedElsewhere) {
             return false;
         }
-        ShowMessage(owner, LoadResString(EditionStringId(134, 121)),
+        ShowMessage(owner, LoadResString(EditionStringId(EditionText::ChooseDifferentPassword)),
                     platform::PromptIcon::Information);
     }
 }

@@ -29,3 +29,8 @@ QString LoadResString(int id)
 {
     return LoadResString(CurrentEdition(), id);
 }
+
+int EditionStringId(EditionString text)
+{
+    return IsDeviceEdition() ? text.deviceId : text.desktopId;
+}

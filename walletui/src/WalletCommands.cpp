@@ -54,7 +54,7 @@ std::unique_ptr<CCard> PrepareNewCard(CDataLayer& wallet, int categoryId, QWidge
 bool ConfirmDelete(CItemData::Type type, QWidget* owner)
 {
     const int question =
-        type == CItemData::TypeCategory ? EditionStringId(178, 143) : EditionStringId(171, 142);
+        type == CItemData::TypeCategory ? EditionStringId(EditionText::DeleteCategoryQuestion) : EditionStringId(EditionText::DeleteCardQuestion);
     // The device's message boxes name the program in their caption.
     const QString caption = IsDeviceEdition() ? LoadResString(kProgramTitleString) : QString();
     return platform::UiPrompts::current().message(

@@ -7,7 +7,7 @@
 // ends; --screenshots=FOLDER saves the tree form, the list form and a card's sheet as
 // pocket-<device>-tree.png, -list.png and -card.png there.
 
-#include "DeviceCommandIds.h"
+#include "walletui/CommandIds.h"
 #include "DeviceProfile.h"
 #include "DlgCard.h"
 #include "DlgListView.h"

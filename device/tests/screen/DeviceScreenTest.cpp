@@ -2,7 +2,7 @@
 // manager: every dialog, prompt and menu lies inside the device's screen. With
 // VESSIK_SCREENSHOTS=FOLDER each window is also saved as pocket-<device>-<kind>.png there.
 
-#include "DeviceCommandIds.h"
+#include "walletui/CommandIds.h"
 #include "DeviceProfile.h"
 #include "MainFrame.h"
 #include "VessikApp.h"

@@ -6,7 +6,7 @@
 // and lists and asks for a new card, as a user clicking on after the wizard does. Each dialog it
 // met and the window titles it saw go to the report.
 
-#include "CommandIds.h"
+#include "walletui/CommandIds.h"
 #include "DlgFolder.h"
 #include "WizardPages.h"
 #include "testsupport/ProgramAgent.h"
