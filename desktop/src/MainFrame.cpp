@@ -48,7 +48,6 @@
 
 namespace {
 
-constexpr int kIdlePeriodMs = 1000;
 constexpr int kTitleString = 128;
 constexpr int kCategoriesPage = 101;
 constexpr int kEasyFindPane = 168;
@@ -70,12 +69,6 @@ CMainFrame::CMainFrame(QWidget* parent)
 {
     setWindowTitle(FirstLine(LoadResString(kTitleString)));
     setWindowIcon(ProgramIcon(ProgramIconId::Program));
-    m_idleTimer.setObjectName(QStringLiteral("timer%1").arg(kIdleTimerId));
-    m_idleTimer.setInterval(kIdlePeriodMs);
-    connect(&m_idleTimer, &QTimer::timeout, this, [] { CIdleTimer::current().Check(); });
-    if (CAppSettings::current().AutoShutdown) {
-        m_idleTimer.start();
-    }
     CreateClient();
     CreateBars();
     RestoreWindowPlacement();
@@ -138,6 +131,8 @@ void CMainFrame::CreateClient()
     m_dlgCategories = new CDlgCategories(m_wndNavigator);
     connect(m_dlgCategories, &CDlgCategories::categorySelected, this, &CMainFrame::ShowCategory);
     connect(m_dlgCategories, &CDlgCategories::commandTriggered, this, &CMainFrame::OnCommand);
+    connect(&m_dlgCategories->Tree(), &CCustomTreeCtrl::tabPressed, this,
+            &CMainFrame::MoveFocusFromCategoryTree);
     m_dlgCategories->Tree().SetCommandRules(
         m_commands->ContextMenuRules(CommandFocus::CategoryTree));
     const int categoriesPage = m_wndNavigator->AddPage(LoadResString(kCategoriesPage),
@@ -319,6 +314,8 @@ void CMainFrame::CreateCardsView()
     connect(m_pCardsView, &CCardsView::categoryRequested, this, &CMainFrame::ShowCategory);
     connect(m_pCardsView, &CCardsView::editCardRequested, this, &CMainFrame::EditCardById);
     connect(m_pCardsView, &CCardsView::commandTriggered, this, &CMainFrame::OnCommand);
+    connect(&m_pCardsView->List(), &CCustomListCtrl::tabPressed, this,
+            &CMainFrame::MoveFocusFromCardList);
     m_pCardsView->List().SetCommandRules(m_commands->ContextMenuRules(CommandFocus::CardList));
 }
 
@@ -454,7 +451,7 @@ void CMainFrame::SaveLayoutToSettings()
         return;
     }
     m_layoutSaved = true;
-    m_idleTimer.stop();
+    IdleTimer().stop();
     CAppSettings& settings = CAppSettings::current();
     settings.NavigatorWidth = quint32(m_wndSplitterOuter->PaneSize(0));
     // While the templates view is shown, the card list's width was stored when it went.

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "DesktopCommandRules.h"
+#include "DesktopCommandViews.h"
 #include "DlgTemplateLinks.h"
 #include "walletui/EditionHooks.h"
 #include "walletui/ItemData.h"
 #include "walletui/WalletFrame.h"
 
 #include <QIcon>
-#include <QTimer>
 #include <memory>
 
 class CCard;
-class CCategory;
 class CCardsView;
 class CDetailsView;
 class CDlgCategories;
@@ -36,8 +35,6 @@ class CMainFrame : public WalletFrame, public DesktopEditionHooks
     Q_OBJECT
 
 public:
-    static constexpr int kIdleTimerId = 2023;
-
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
@@ -60,7 +57,6 @@ public:
     CSplitterWndEx& OuterSplitter() const { return *m_wndSplitterOuter; }
     CSplitterWndEx& CardsSplitter() const { return *m_wndSplitterCards; }
     CSplitterWndEx& DetailsSplitter() const { return *m_wndSplitterDetails; }
-    QTimer& IdleTimer() { return m_idleTimer; }
 
     // Stores the pane sizes and the navigator's expanded count into the settings.
     void SaveLayoutToSettings();
@@ -71,8 +67,6 @@ public:
 
     // DesktopEditionHooks
     void RefreshAfterOpen() override;
-    void MoveFocusFromCardList(bool shift) override;
-    void MoveFocusFromCategoryTree(bool shift) override;
     bool IsSyncRecommended(const QString& walletPath) override;
     bool LaunchSyncFlow() override;
     QString LoadRememberedPassword(CDataLayer& layer) override;
@@ -85,10 +79,8 @@ public:
     void ShowWaitText(const QString& text) override;
 
     // Runs the card dialog on a card loaded in full, or on a new card without an id, and
-    // saves it; true when the card was changed and saved. Also the edition's card editor.
-    bool EditCard(CCard& card) override;
-    // Runs the category dialog and saves the category; true when it was changed and saved.
-    bool EditCategory(CCategory& category);
+    // saves it; true when the card was changed and saved.
+    bool EditCard(CCard& card);
     // Whether the item clipboard can paste into the focused item view.
     bool CanPaste() const;
     // Whether the item clipboard can paste into the item view's target.
@@ -111,6 +103,10 @@ public slots:
     void EditCardById(int cardId);
     // Tab in the Easy Find tree: on to the category tree, or back to the card list.
     void MoveFocusFromEasyFind(bool shift);
+    // Tab in the card list: on to the details, or back to the tree.
+    void MoveFocusFromCardList(bool shift);
+    // Tab in the category tree: on to the card list, or back to the Easy Find tree.
+    void MoveFocusFromCategoryTree(bool shift);
     // Gives the templates view, when present, small or large icons.
     void ApplyTemplatesIconSize(bool smallIcons);
     // Runs a task of the Template Tasks pane on the templates view, when present.
@@ -150,10 +146,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void DeleteCategoryOrCard(CItemData::Type type, int id);
-    void OnItemDeleted(CItemData::Type type, int id);
-    void ShowSavedCard(CCard& card, bool isNew);
-    void StartIdleTimerBySettings();
     void CreateClient();
     void CreateBars();
     void CreateCardsView();
@@ -177,6 +169,7 @@ private:
     CSplitterWndEx* m_wndSplitterCards = nullptr;
     CSplitterWndEx* m_wndSplitterDetails = nullptr;
     std::unique_ptr<DesktopCommands> m_commands;
-    QTimer m_idleTimer;
+    DesktopCommandViews m_itemViews{*this};
+    ItemCommandHandlers m_itemCommands{m_itemViews};
     bool m_layoutSaved = false;
 };

@@ -1,10 +1,9 @@
-// The main frame's command handlers and the operations the commands share with the panes
-// and the shared dialogs: editing a card or a category, and the paste test.
+// The main frame's command handlers; the item commands are the shared ones, over the item
+// view that holds the focus.
 
 #include "CardsView.h"
 #include "DesktopCommands.h"
 #include "DetailsView.h"
-#include "DlgCard.h"
 #include "DlgDbInfo.h"
 #include "DlgOptions.h"
 #include "DlgTemplatesCurrView.h"
@@ -19,10 +18,7 @@
 #include "brennic/DataLayer.h"
 #include "brennic/Objects.h"
 #include "platform/ShellOpen.h"
-#include "platform/UiPrompts.h"
 #include "walletui/AppSettings.h"
-#include "walletui/ColorText.h"
-#include "walletui/DlgCategory.h"
 #include "walletui/DlgFind.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/ItemClipboard.h"
@@ -30,23 +26,16 @@
 #include "walletui/OpenWallet.h"
 #include "walletui/PasswordChange.h"
 #include "walletui/PasswordGenerator.h"
-#include "walletui/RecentCards.h"
 #include "walletui/SetPasswordFlow.h"
-#include "walletui/StringTable.h"
-#include "walletui/TemplateTasks.h"
-#include "walletui/WaitCursor.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
-#include "walletui/WriteFailure.h"
 
 namespace {
 
-constexpr int kCardNotSaved = 901;
-
-// The category a paste or a new item goes to from the tree: the selected category, or the
-// category of a selected card.
+// The category a paste goes to from the tree: the selected category, or the category of a
+// selected card.
 int TreeTargetCategory(const CCustomTreeCtrl& tree)
 {
     return TreePasteTarget(tree.GetSelectedType(), tree.GetSelectedId(),
@@ -167,47 +156,7 @@ void CMainFrame::OnEditCopy()
 
 void CMainFrame::OnEditPaste()
 {
-    if (!CanPaste()) {
-        return;
-    }
-    CItemClipboard& clipboard = CItemClipboard::current();
-    CDataLayer& wallet = *CurrentWallet();
-    CCustomTreeCtrl& tree = m_dlgCategories->Tree();
-    const int target = FocusedItemView(*this) == CommandFocus::CategoryTree
-                           ? TreeTargetCategory(tree)
-                           : m_pCardsView->List().GetCategoryId();
-    const std::optional<PastedItem> pasted = PasteHeldItem(clipboard, wallet, target, this);
-    if (!pasted) {
-        return;
-    }
-    const CItemData& held = pasted->item;
-    const bool moved = pasted->moved;
-    CCustomListCtrl* list = m_pCardsView != nullptr ? &m_pCardsView->List() : nullptr;
-    if (held.GetType() == CItemData::TypeCategory) {
-        CCategory category;
-        category.SetId(held.GetId());
-        if (wallet.Load(&category) != 1) {
-            return;
-        }
-        if (list != nullptr) {
-            list->AddCategoryItem(category);
-        }
-        tree.PasteItem(CItemData::TypeCategory, held.GetId(), category.GetCategoryId());
-    } else if (held.GetType() == CItemData::TypeCard) {
-        CCard card;
-        card.SetId(held.GetId());
-        if (wallet.Load(&card, 1) != 1) {
-            return;
-        }
-        if (list != nullptr) {
-            list->AddCardItem(card);
-        }
-        if (moved) {
-            tree.PasteItem(CItemData::TypeCard, held.GetId(), card.GetCategoryId());
-        } else {
-            tree.AddCardItem(card);
-        }
-    }
+    m_itemCommands.Paste();
 }
 
 void CMainFrame::OnDelete()
@@ -219,56 +168,11 @@ void CMainFrame::OnDelete()
         return;
     }
     const CommandFocus focus = FocusedItemView(*this);
-    const CItemData* item = FocusedSelection(*this);
-    if (item == nullptr || item->GetType() == CItemData::TypeNone) {
-        return;
-    }
-    DeleteCategoryOrCard(item->GetType(), item->GetId());
+    m_itemCommands.Delete();
     if (focus == CommandFocus::CategoryTree) {
         m_dlgCategories->Tree().setFocus();
     } else if (m_pCardsView != nullptr) {
         m_pCardsView->List().setFocus();
-    }
-}
-
-void CMainFrame::DeleteCategoryOrCard(CItemData::Type type, int id)
-{
-    CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr) {
-        return;
-    }
-    CCustomTreeCtrl& tree = m_dlgCategories->Tree();
-    if (type == CItemData::TypeCategory) {
-        if (!ConfirmDelete(type, this)) {
-            return;
-        }
-        QTreeWidgetItem* treeItem = tree.FindItem(CItemData::TypeCategory, id);
-        if (treeItem == nullptr || !tree.DeleteFromWallet(treeItem)) {
-            return;
-        }
-    } else if (type == CItemData::TypeCard) {
-        if (!ConfirmDelete(type, this) || !DeleteCardFromWallet(*wallet, id, this)) {
-            return;
-        }
-        tree.RemoveItem(type, id);
-    } else {
-        return;
-    }
-    OnItemDeleted(type, id);
-}
-
-void CMainFrame::OnItemDeleted(CItemData::Type type, int id)
-{
-    if (m_pCardsView != nullptr) {
-        m_pCardsView->List().RemoveItem(type, id);
-        // The recent and favourite card sets may hold cards of the deleted subtree.
-        if (type == CItemData::TypeCategory &&
-            m_pCardsView->DisplayMode() != CCustomListCtrl::CardSetCategory) {
-            m_pCardsView->Refresh();
-        }
-    }
-    if (CDataLayer* wallet = CurrentWallet()) {
-        ForgetDeletedHeldItem(CItemClipboard::current(), *wallet);
     }
 }
 
@@ -280,123 +184,32 @@ void CMainFrame::OnEditSelected()
         }
         return;
     }
-    switch (FocusedItemView(*this)) {
-    case CommandFocus::CardList:
-        if (m_pCardsView->List().IsCardSelected()) {
-            m_pCardsView->OnDblClkCardList();
-        }
-        break;
-    case CommandFocus::CategoryTree: {
-        CDataLayer* wallet = CurrentWallet();
-        CCustomTreeCtrl& tree = m_dlgCategories->Tree();
-        if (wallet == nullptr || !tree.IsCategorySelected()) {
-            break;
-        }
-        CCategory category;
-        category.SetId(tree.GetSelectedId());
-        if (wallet->Load(&category) == 1) {
-            EditCategory(category);
-        }
-        break;
-    }
-    case CommandFocus::None:
-        break;
-    }
+    m_itemCommands.EditSelected();
 }
 
 void CMainFrame::OnNewCategory()
 {
-    int parentId = 0;
-    switch (FocusedItemView(*this)) {
-    case CommandFocus::CategoryTree:
-        if (m_dlgCategories->Tree().IsCategorySelected()) {
-            parentId = m_dlgCategories->Tree().GetSelectedId();
-        }
-        break;
-    case CommandFocus::CardList:
-        parentId = m_pCardsView->List().GetCategoryId();
-        break;
-    case CommandFocus::None:
-        break;
-    }
-    CCategory category;
-    category.SetCategoryId(parentId);
-    if (EditCategory(category)) {
-        m_dlgCategories->Tree().AddCategoryItem(category);
-    }
-}
-
-bool CMainFrame::EditCategory(CCategory& category)
-{
-    CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr) {
-        return false;
-    }
-    CDlgCategory dialog(category, this);
-    if (dialog.exec() != QDialog::Accepted || category.IsDirty() == 0) {
-        return false;
-    }
-    if (wallet->Save(&category) != 1) {
-        ReportFailedWrite(*wallet, this);
-        return false;
-    }
-    CCustomTreeCtrl& tree = m_dlgCategories->Tree();
-    tree.UpdateCardItem(category);
-    tree.setFocus();
-    return true;
+    m_itemCommands.NewCategory();
 }
 
 void CMainFrame::OnNewCard()
 {
-    CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr) {
-        return;
-    }
-    int categoryId = 0;
-    switch (FocusedItemView(*this)) {
-    case CommandFocus::CategoryTree: {
-        const CCustomTreeCtrl& tree = m_dlgCategories->Tree();
-        if (tree.GetSelectedType() != CItemData::TypeNone) {
-            categoryId = TreeTargetCategory(tree);
-        }
-        break;
-    }
-    case CommandFocus::CardList:
-        categoryId = m_pCardsView->List().GetCategoryId();
-        break;
-    case CommandFocus::None:
-        break;
-    }
-    if (const std::unique_ptr<CCard> card = PrepareNewCard(*wallet, categoryId, this)) {
-        EditCard(*card);
-    }
+    m_itemCommands.NewCard();
 }
 
 void CMainFrame::OnToggleFavorite()
 {
-    CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr || m_pCardsView == nullptr ||
-        FocusedItemView(*this) != CommandFocus::CardList) {
-        return;
-    }
-    CCustomListCtrl& list = m_pCardsView->List();
-    CItemData* item = list.GetSelectedItemData();
-    if (item == nullptr || item->GetType() != CItemData::TypeCard) {
-        return;
-    }
-    const bool favorite = !item->IsFavorite();
-    if (wallet->MakeFavorite(item->GetId(), favorite ? 1 : 0) != 1) {
-        return;
-    }
-    item->SetFavorite(favorite);
-    if (!favorite && m_pCardsView->DisplayMode() == CCustomListCtrl::CardSetFavorites) {
-        list.RemoveItem(CItemData::TypeCard, item->GetId());
-    }
+    m_itemCommands.ToggleFavorite();
 }
 
 void CMainFrame::OnFind()
 {
     CDlgFind dialog(this);
+    connect(&dialog, &CDlgFind::cardOpenRequested, this, [this, &dialog](CCard& card) {
+        if (EditCard(card)) {
+            dialog.ShowChangedCard(card);
+        }
+    });
     dialog.exec();
 }
 
@@ -456,15 +269,6 @@ void CMainFrame::OnOptions()
     }
 }
 
-void CMainFrame::StartIdleTimerBySettings()
-{
-    m_idleTimer.stop();
-    if (CAppSettings::current().AutoShutdown) {
-        RestartIdleCountdown();
-        m_idleTimer.start();
-    }
-}
-
 void CMainFrame::EditCardById(int cardId)
 {
     CDataLayer* wallet = CurrentWallet();
@@ -480,56 +284,5 @@ void CMainFrame::EditCardById(int cardId)
 
 bool CMainFrame::EditCard(CCard& card)
 {
-    CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr) {
-        return false;
-    }
-    const bool isNew = card.GetId() <= 0;
-    if (!isNew) {
-        RecordViewedCard(*wallet, static_cast<int>(card.GetId()));
-    }
-    // A save the wallet refuses is reported and the dialog comes back with the edits, until
-    // the card is saved or the user gives up.
-    for (;;) {
-        CDlgCard dialog(card, this);
-        if (dialog.exec() != QDialog::Accepted || card.IsDirty() == 0) {
-            return false;
-        }
-        bool saved = false;
-        {
-            const WaitCursor waitCursor;
-            saved = wallet->Save(&card) == 1;
-        }
-        if (saved) {
-            break;
-        }
-        ReportFailedWrite(*wallet, this, kCardNotSaved);
-        // Every further save would be refused the same way.
-        if (WalletChangedElsewhere(*wallet)) {
-            return false;
-        }
-    }
-    ShowSavedCard(card, isNew);
-    return true;
-}
-
-void CMainFrame::ShowSavedCard(CCard& card, bool isNew)
-{
-    if (m_pCardsView != nullptr) {
-        CCustomListCtrl& list = m_pCardsView->List();
-        if (isNew) {
-            list.AddCardItem(card);
-            m_dlgCategories->Tree().AddCardItem(card);
-        } else {
-            list.UpdateCardItem(card);
-            if (card.IsFavorite() == 0 &&
-                m_pCardsView->DisplayMode() == CCustomListCtrl::CardSetFavorites) {
-                list.RemoveItem(CItemData::TypeCard, static_cast<int>(card.GetId()));
-            }
-        }
-    }
-    CCardInspector& inspector = m_pDetailsView->Inspector();
-    inspector.SetWallet(CurrentWallet());
-    inspector.ShowCard(&card);
-    ShowNotes(FromText(card.GetNotes()));
+    return m_itemCommands.EditCard(card, true);
 }

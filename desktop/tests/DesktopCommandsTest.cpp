@@ -34,6 +34,7 @@
 #include "walletui/testing/DialogSteps.h"
 #include "walletui/testing/DrawnPixels.h"
 #include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/PasswordChangedElsewhere.h"
 #include "walletui/testing/WalletContents.h"
 
 #include <QAction>
@@ -898,21 +899,14 @@ enum class WriteCommand
     DeleteCategory,
     PasteCopiedCard,
     ChangePassword,
+    EditCategory,
+    ToggleFavorite,
 };
 
 class DesktopChangedElsewhereTest : public DesktopCommandsTest,
                                     public testing::WithParamInterface<WriteCommand>
 {
 protected:
-    // Another program, through a connection of its own, gives the wallet a new password.
-    void ChangePasswordElsewhere()
-    {
-        CDataLayer other;
-        ASSERT_EQ(other.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
-        ASSERT_EQ(other.Authenticate(u"secret"), 1);
-        ASSERT_EQ(other.SetPassword(CDataLayer::PasswordAlphanumeric, u"other secret"), 1);
-    }
-
     void Run(WriteCommand command)
     {
         // A delete asks first; the report of the refused write is the last message.
@@ -924,7 +918,7 @@ protected:
         switch (command) {
         case WriteCommand::EditCard:
             FocusListOnCard(m_personalId, m_shopId);
-            ChangePasswordElsewhere();
+            ChangePasswordElsewhere(m_wallet.Path());
             // Shown once: every further save would be refused the same way.
             script.Then<CDlgCard>([](CDlgCard& dialog) {
                 Rename(dialog, QStringLiteral("Grocer"));
@@ -934,7 +928,7 @@ protected:
             break;
         case WriteCommand::NewCategory:
             FocusTreeOn(CItemData::TypeCategory, m_personalId);
-            ChangePasswordElsewhere();
+            ChangePasswordElsewhere(m_wallet.Path());
             script.Then<CDlgCategory>([](CDlgCategory& dialog) {
                 FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
                     ->setText(QStringLiteral("Travel"));
@@ -944,25 +938,25 @@ protected:
             break;
         case WriteCommand::DeleteCard:
             FocusListOnCard(m_personalId, m_shopId);
-            ChangePasswordElsewhere();
+            ChangePasswordElsewhere(m_wallet.Path());
             Trigger(CommandId::Delete);
             break;
         case WriteCommand::DeleteCategory:
             FocusTreeOn(CItemData::TypeCategory, m_workId);
-            ChangePasswordElsewhere();
+            ChangePasswordElsewhere(m_wallet.Path());
             Trigger(CommandId::Delete);
             break;
         case WriteCommand::PasteCopiedCard:
             FocusListOnCard(m_personalId, m_bankId);
             Trigger(CommandId::Copy);
-            ChangePasswordElsewhere();
+            ChangePasswordElsewhere(m_wallet.Path());
             Trigger(CommandId::Paste);
             break;
         case WriteCommand::ChangePassword:
             Frame();
             script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
             script.Then<CDlgPasswordType>([this](CDlgPasswordType& dialog) {
-                ChangePasswordElsewhere();
+                ChangePasswordElsewhere(m_wallet.Path());
                 FindControl<QPushButton>(&dialog, IDOK)->click();
             });
             for (int entry = 0; entry < 2; ++entry) {
@@ -973,6 +967,21 @@ protected:
                 });
             }
             Trigger(CommandId::ChangePassword);
+            break;
+        case WriteCommand::EditCategory:
+            FocusTreeOn(CItemData::TypeCategory, m_workId);
+            ChangePasswordElsewhere(m_wallet.Path());
+            script.Then<CDlgCategory>([](CDlgCategory& dialog) {
+                FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
+                    ->setText(QStringLiteral("Jobs"));
+                dialog.accept();
+            });
+            Trigger(CommandId::EditSelected);
+            break;
+        case WriteCommand::ToggleFavorite:
+            FocusListOnCard(m_personalId, m_shopId);
+            ChangePasswordElsewhere(m_wallet.Path());
+            Trigger(CommandId::ToggleFavorite);
             break;
         }
     }
@@ -987,9 +996,7 @@ TEST_P(DesktopChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndSavesNoth
 
     const std::vector<platform::PromptRecord> told = m_prompts.records();
     ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.back().text,
-              QStringLiteral("The wallet was changed by another program. Open it again to see the "
-                             "changes; nothing was saved."));
+    EXPECT_EQ(told.back().text, ChangedElsewhereMessage());
     EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
     for (std::size_t index = 0; index + 1 < told.size(); ++index) {
         EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
@@ -1003,7 +1010,8 @@ TEST_P(DesktopChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndSavesNoth
 std::string WriteCommandName(const testing::TestParamInfo<WriteCommand>& info)
 {
     const char* const names[] = {"EditCard",       "NewCategory",     "DeleteCard",
-                                 "DeleteCategory", "PasteCopiedCard", "ChangePassword"};
+                                 "DeleteCategory", "PasteCopiedCard", "ChangePassword",
+                                 "EditCategory",   "ToggleFavorite"};
     return names[static_cast<int>(info.param)];
 }
 
@@ -1011,7 +1019,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWriteCommand, DesktopChangedElsewhereTest,
                          testing::Values(WriteCommand::EditCard, WriteCommand::NewCategory,
                                          WriteCommand::DeleteCard, WriteCommand::DeleteCategory,
                                          WriteCommand::PasteCopiedCard,
-                                         WriteCommand::ChangePassword),
+                                         WriteCommand::ChangePassword, WriteCommand::EditCategory,
+                                         WriteCommand::ToggleFavorite),
                          WriteCommandName);
 
 // Wallet Information shows the open wallet's file and what it holds.

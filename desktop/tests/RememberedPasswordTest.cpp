@@ -1,12 +1,12 @@
 #include "RememberedPassword.h"
 
-#include "walletui/CommandIds.h"
 #include "MainFrame.h"
 #include "platform/Registry.h"
 #include "platform/UserSecretProtector.h"
 #include "support/DesktopTestFixtures.h"
 #include "testsupport/ModalDialogScript.h"
 #include "testsupport/TemporaryRegistry.h"
+#include "walletui/CommandIds.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DlgPassword1.h"
 #include "walletui/DlgPasswordType.h"

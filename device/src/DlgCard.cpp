@@ -1,6 +1,5 @@
 #include "DlgCard.h"
 
-#include "walletui/CommandIds.h"
 #include "DeviceMenus.h"
 #include "brennic/DataLayer.h"
 #include "brennic/Objects.h"
@@ -8,6 +7,7 @@
 #include "walletui/AppFonts.h"
 #include "walletui/CardInspector.h"
 #include "walletui/ColorText.h"
+#include "walletui/CommandIds.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/DeviceLayout.h"

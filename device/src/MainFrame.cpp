@@ -1,6 +1,5 @@
 #include "MainFrame.h"
 
-#include "walletui/CommandIds.h"
 #include "DeviceIcons.h"
 #include "DeviceMenus.h"
 #include "DlgCard.h"
@@ -10,16 +9,14 @@
 #include "brennic/DataLayer.h"
 #include "brennic/Objects.h"
 #include "platform/QtDebugTrace.h"
-#include "platform/UiPrompts.h"
 #include "walletui/AppSettings.h"
+#include "walletui/CommandIds.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/DeviceLayout.h"
 #include "walletui/IdleTimer.h"
-#include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
-#include "walletui/WaitCursor.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 
@@ -34,14 +31,9 @@
 
 namespace {
 
-constexpr int kIdlePeriodMs = 1000;
 constexpr int kTitleString = 128;
 constexpr int kTreeViewString = 147;
 constexpr int kListViewString = 148;
-// The string tables have no text for a card that could not be stored.
-constexpr char16_t kCardNotSaved[] =
-    u"The card could not be saved. The wallet has not been changed; your changes are shown "
-    u"again.";
 
 // The frame's client: the forms above the command bar, laid out again on every resize.
 class FrameClient : public QWidget
@@ -85,9 +77,6 @@ constexpr ToolbarButton kToolbarButtons[] = {
 CMainFrame::CMainFrame(QWidget* parent) : WalletFrame(parent)
 {
     setWindowTitle(LoadResString(kTitleString).section(QLatin1Char('\n'), 0, 0));
-    m_idleTimer.setObjectName(QStringLiteral("timer%1").arg(kIdleTimerId));
-    m_idleTimer.setInterval(kIdlePeriodMs);
-    connect(&m_idleTimer, &QTimer::timeout, this, [] { CIdleTimer::current().Check(); });
     OnCreate();
 }
 
@@ -117,9 +106,6 @@ void CMainFrame::OnCreate()
     for (QMenu* popup : m_wndCommandBar.findChildren<QMenu*>()) {
         connect(popup, &QMenu::aboutToShow, this, [this, popup] { OnInitMenuPopup(*popup); });
     }
-    if (CAppSettings::current().AutoShutdown) {
-        m_idleTimer.start();
-    }
     // Accelerator table 128: Ctrl+Q is Exit.
     auto* exit = new QAction(this);
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -137,6 +123,7 @@ void CMainFrame::CreateToolbarButtons()
     m_stack->addWidget(m_pListView);
     ConnectForm(*m_pTreeView);
     ConnectForm(*m_pListView);
+    ConnectItemControls();
     connect(m_pTreeView, &CDlgTreeView::commandTriggered, this, &CMainFrame::OnCommand);
     connect(m_pListView, &CDlgListView::commandTriggered, this, &CMainFrame::OnCommand);
     // A tap-and-hold acts on the shown form, whose selection the rules see.
@@ -181,6 +168,16 @@ void CMainFrame::ConnectForm(DeviceFormView& form)
         connect(&tree->Tree(), &QTreeWidget::itemSelectionChanged, this,
                 &CMainFrame::UpdateCommandUI);
     }
+}
+
+void CMainFrame::ConnectItemControls()
+{
+    CCustomListCtrl& list = m_pListView->List();
+    connect(&list, &CCustomListCtrl::titleChanged, m_pListView, &CDlgListView::SetTitle);
+    connect(&list, &CCustomListCtrl::openSelectedRequested, m_pListView,
+            &CDlgListView::OnClickList);
+    connect(&m_pTreeView->Tree(), &CCustomTreeCtrl::openSelectedRequested, m_pTreeView,
+            &CDlgTreeView::OpenSelectedItem);
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event)
@@ -233,16 +230,6 @@ void CMainFrame::SwitchView(DeviceFormView* form)
     UpdateCommandUI();
 }
 
-void CMainFrame::StartIdleTimerBySettings()
-{
-    if (CAppSettings::current().AutoShutdown) {
-        RestartIdleCountdown();
-        m_idleTimer.start();
-    } else {
-        m_idleTimer.stop();
-    }
-}
-
 void CMainFrame::ShowInitialView()
 {
     m_pTreeView->Tree().Reload();
@@ -270,94 +257,7 @@ void CMainFrame::ShowInitialView()
 
 bool CMainFrame::OpenCardProperties(CCard& card, bool editMode)
 {
-    RestartIdleCountdown();
-    CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr) {
-        return false;
-    }
-    if (card.GetId() <= 0) {
-        editMode = true;
-    } else {
-        RecordViewedCard(*wallet, static_cast<int>(card.GetId()));
-    }
-    for (;;) {
-        bool reopenInEditMode = false;
-        int result = 0;
-        {
-            CDlgCard sheet(this);
-            sheet.SetCard(&card, editMode);
-            result = sheet.exec();
-            reopenInEditMode = sheet.IsReopenInEditMode();
-        }
-        // An idle shutdown closed the sheet and the wallet: nothing more may touch it.
-        if (CurrentWallet() != wallet || result != QDialog::Accepted) {
-            return false;
-        }
-        if (!editMode) {
-            return reopenInEditMode ? OpenCardProperties(card, true) : true;
-        }
-        if (card.IsDirty() == 0) {
-            return false;
-        }
-        const bool isNew = card.GetId() <= 0;
-        bool saved = false;
-        {
-            const WaitCursor wait;
-            saved = wallet->Save(&card) == 1;
-        }
-        if (saved) {
-            AddSavedCard(card, isNew);
-            return true;
-        }
-        // The edits stay in the card and the sheet opens on them again.
-        platform::UiPrompts::current().message(
-            platform::MessagePrompt{.text = QString::fromUtf16(kCardNotSaved),
-                                    .caption = LoadResString(kProgramTitleString),
-                                    .icon = platform::PromptIcon::Warning,
-                                    .buttons = platform::PromptButtons::Ok,
-                                    .owner = this});
-    }
-}
-
-void CMainFrame::AddSavedCard(CCard& card, bool isNew)
-{
-    CCustomTreeCtrl& tree = m_pTreeView->Tree();
-    CCustomListCtrl& list = m_pListView->List();
-    if (isNew) {
-        tree.AddCardItem(card);
-        if (list.GetCategoryId() == card.GetCategoryId()) {
-            list.AddCardItem(card);
-        }
-        if (CDataLayer* wallet = CurrentWallet()) {
-            RecordViewedCard(*wallet, static_cast<int>(card.GetId()));
-        }
-        return;
-    }
-    tree.UpdateCardItem(card);
-    list.UpdateCardItem(card);
-    if (list.GetCardSet() == CCustomListCtrl::CardSetFavorites && card.IsFavorite() == 0) {
-        list.RemoveItem(CItemData::TypeCard, static_cast<int>(card.GetId()));
-    }
-}
-
-void CMainFrame::ListFormSetTitleById(int stringId)
-{
-    m_pListView->SetTitleById(stringId);
-}
-
-void CMainFrame::ListFormSetTitle(const QString& title)
-{
-    m_pListView->SetTitle(title);
-}
-
-void CMainFrame::ListFormOnClickList()
-{
-    m_pListView->OnClickList();
-}
-
-void CMainFrame::TreeFormOpenSelectedItem()
-{
-    m_pTreeView->OpenSelectedItem();
+    return m_itemCommands.EditCard(card, editMode);
 }
 
 DeviceCommandState CMainFrame::CurrentCommandState() const
@@ -414,6 +314,6 @@ void CMainFrame::ActivateFromOtherInstance()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    m_idleTimer.stop();
+    IdleTimer().stop();
     QMainWindow::closeEvent(event);
 }

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "DeviceCommandRules.h"
+#include "DeviceCommandViews.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/EditionHooks.h"
 #include "walletui/WalletFrame.h"
 
 #include <QStringList>
-#include <QTimer>
 #include <array>
 
 class CCard;
-class CCategory;
 class CDlgListView;
 class CDlgTreeView;
 class DeviceFormView;
@@ -30,7 +29,6 @@ class CMainFrame : public WalletFrame, public DeviceEditionHooks
     Q_OBJECT
 
 public:
-    static constexpr int kIdleTimerId = 2023;
     static constexpr int kFirstPaneId = 59648;
 
     explicit CMainFrame(QWidget* parent = nullptr);
@@ -47,7 +45,6 @@ public:
     // The framework's empty view, shown until the first form.
     QWidget& EmptyView() const { return *m_emptyView; }
     CCustomCommandBar& CommandBar() { return m_wndCommandBar; }
-    QTimer& IdleTimer() { return m_idleTimer; }
     // The tool tips of the command bar: two never set, then the five buttons' texts.
     const std::array<QString, 7>& ToolTips() const { return m_toolTips; }
 
@@ -63,20 +60,15 @@ public:
 
     // Brings the window and its open dialogs to the front (a second copy was started).
     void ActivateFromOtherInstance() override;
-    // Starts timer 2023 when AutoShutdown is on, else stops it.
-    void StartIdleTimerBySettings();
 
     // DeviceEditionHooks
-    void ListFormSetTitleById(int stringId) override;
-    void ListFormSetTitle(const QString& title) override;
-    void ListFormOnClickList() override;
-    void TreeFormOpenSelectedItem() override;
-    bool OpenCardProperties(CCard& card, bool editMode) override;
     void ShowInitialView() override;
 
+    // Runs the card property sheet on the card and saves what was changed in edit mode;
+    // true when the sheet ended with OK and, in edit mode, the card was saved.
+    bool OpenCardProperties(CCard& card, bool editMode);
+
     // Commands (MainFrameCommands.cpp).
-    // Runs the category dialog and saves the category; true when it was changed and saved.
-    bool EditCategory(CCategory& category);
     // Whether the item clipboard can paste into the shown form's target.
     bool CanPaste() const;
 
@@ -88,8 +80,8 @@ private:
     void OnCreate();
     void CreateToolbarButtons();
     void ConnectForm(DeviceFormView& form);
+    void ConnectItemControls();
     void LayOutClient();
-    void AddSavedCard(CCard& card, bool isNew);
 
     void OnNewWallet();
     void OnChangePassword();
@@ -108,12 +100,6 @@ private:
     void OnToggleFavorite();
     void OnViewCardList(int commandId);
     void OnToggleView();
-    // The category a paste or a new card goes into from the tree: the selected category, or
-    // the parent of a selected card; 0 when nothing (or the root) is selected.
-    int TreeTargetCategory() const;
-    CItemData::Type SelectedType() const;
-    int SelectedId() const;
-    void AskToDelete(CItemData::Type type, int id);
 
     CDlgTreeView* m_pTreeView = nullptr;
     CDlgListView* m_pListView = nullptr;
@@ -125,5 +111,6 @@ private:
     QWidget* m_client = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_emptyView = nullptr;
-    QTimer m_idleTimer;
+    DeviceCommandViews m_itemViews{*this};
+    ItemCommandHandlers m_itemCommands{m_itemViews};
 };

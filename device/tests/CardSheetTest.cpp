@@ -1,4 +1,3 @@
-#include "walletui/CommandIds.h"
 #include "DeviceTestSupport.h"
 #include "DlgCard.h"
 #include "DlgListView.h"
@@ -8,6 +7,7 @@
 #include "testsupport/WaitUntil.h"
 #include "walletui/CardInspector.h"
 #include "walletui/ColorText.h"
+#include "walletui/CommandIds.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/DlgZoomEdit.h"

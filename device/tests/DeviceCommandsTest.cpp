@@ -1,10 +1,10 @@
-#include "walletui/CommandIds.h"
 #include "DeviceTestSupport.h"
 #include "DlgCard.h"
 #include "DlgListView.h"
 #include "DlgTreeView.h"
 #include "brennic/ObjectLists.h"
 #include "walletui/CardInspector.h"
+#include "walletui/CommandIds.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
@@ -18,9 +18,13 @@
 #include "walletui/PasswordChange.h"
 #include "walletui/TemplatesListCtrl.h"
 #include "walletui/WalletText.h"
+#include "walletui/testing/PasswordChangedElsewhere.h"
+#include "walletui/testing/WalletContents.h"
 
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <string>
 
 namespace {
 
@@ -451,5 +455,125 @@ TEST_F(DeviceCommandsTest, FindOpensTheFoundCardInItsSheet)
               (QStringList{QStringLiteral("CDlgPassword1"), QStringLiteral("CDlgFind"),
                            QStringLiteral("CDlgCard")}));
 }
+
+enum class RefusedCommand
+{
+    NewCategory,
+    EditCategory,
+    EditCard,
+    ToggleFavorite,
+    DeleteCard,
+    PasteCopiedCard,
+};
+
+// Another program changed the wallet's password: every change this program then makes is
+// refused, told to the user, and shown nowhere as done.
+class DeviceChangedElsewhereTest : public DeviceCommandsTest,
+                                   public testing::WithParamInterface<RefusedCommand>
+{
+protected:
+    // What both forms show, item by item.
+    QStringList Shown()
+    {
+        QStringList texts;
+        for (QTreeWidgetItemIterator it(&Tree()); *it != nullptr; ++it) {
+            texts << (*it)->text(0);
+        }
+        for (int row = 0; row < List().count(); ++row) {
+            texts << List().item(row)->text();
+        }
+        return texts;
+    }
+
+    // Shows and selects what the command acts on.
+    void Prepare(RefusedCommand command)
+    {
+        switch (command) {
+        case RefusedCommand::NewCategory:
+            ShowList(m_travel);
+            break;
+        case RefusedCommand::EditCategory:
+            ShowTree();
+            SelectInTree(CItemData::TypeCategory, m_work);
+            break;
+        case RefusedCommand::EditCard:
+        case RefusedCommand::ToggleFavorite:
+        case RefusedCommand::DeleteCard:
+            ShowList(m_travel);
+            SelectInList(CItemData::TypeCard, m_train);
+            break;
+        case RefusedCommand::PasteCopiedCard:
+            ShowList(m_travel);
+            SelectInList(CItemData::TypeCard, m_train);
+            m_frame->OnCommand(Copy);
+            ShowList(m_work);
+            break;
+        }
+    }
+
+    void Execute(RefusedCommand command)
+    {
+        // A delete asks first; the report of the refused write is the last message.
+        if (command == RefusedCommand::DeleteCard) {
+            m_prompts.answerMessage(platform::PromptAnswer::Yes);
+        }
+        m_prompts.answerMessage(platform::PromptAnswer::Ok);
+        switch (command) {
+        case RefusedCommand::NewCategory:
+            m_dialogs.Then<CDlgCategory>(CategoryNamed(QStringLiteral("Garden")));
+            m_frame->OnCommand(NewCategory);
+            break;
+        case RefusedCommand::EditCategory:
+            m_dialogs.Then<CDlgCategory>(CategoryNamed(QStringLiteral("Jobs")));
+            m_frame->OnCommand(EditSelected);
+            break;
+        case RefusedCommand::EditCard:
+            m_dialogs.Then<CDlgCard>(NameAndDone(QStringLiteral("Ferry")));
+            m_frame->OnCommand(EditSelected);
+            break;
+        case RefusedCommand::ToggleFavorite:
+            m_frame->OnCommand(Favorite);
+            break;
+        case RefusedCommand::DeleteCard:
+            m_frame->OnCommand(Delete);
+            break;
+        case RefusedCommand::PasteCopiedCard:
+            m_frame->OnCommand(Paste);
+            break;
+        }
+    }
+};
+
+TEST_P(DeviceChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndShowsNothingAsDone)
+{
+    Prepare(GetParam());
+    const QStringList wallet = WalletContents(Wallet());
+    const QStringList shownBefore = Shown();
+    const std::size_t toldBefore = m_prompts.records().size();
+    ChangePasswordElsewhere(m_wallet.Path());
+
+    Execute(GetParam());
+
+    const std::vector<platform::PromptRecord> told = m_prompts.records();
+    ASSERT_GT(told.size(), toldBefore) << "a refused change is told";
+    EXPECT_EQ(told.back().text, ChangedElsewhereMessage());
+    EXPECT_EQ(told.back().caption, QStringLiteral("Vessik"));
+    EXPECT_EQ(WalletContents(Wallet()), wallet);
+    EXPECT_EQ(Shown(), shownBefore);
+}
+
+std::string RefusedCommandName(const testing::TestParamInfo<RefusedCommand>& info)
+{
+    const char* const names[] = {"NewCategory",    "EditCategory", "EditCard",
+                                 "ToggleFavorite", "DeleteCard",   "PasteCopiedCard"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryItemCommand, DeviceChangedElsewhereTest,
+                         testing::Values(RefusedCommand::NewCategory, RefusedCommand::EditCategory,
+                                         RefusedCommand::EditCard, RefusedCommand::ToggleFavorite,
+                                         RefusedCommand::DeleteCard,
+                                         RefusedCommand::PasteCopiedCard),
+                         RefusedCommandName);
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "DlgOptions.h"
 
-#include "walletui/CommandIds.h"
 #include "DeviceTestSupport.h"
 #include "DlgListView.h"
 #include "DlgTreeView.h"
 #include "walletui/AppFonts.h"
 #include "walletui/AppSettings.h"
+#include "walletui/CommandIds.h"
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
 

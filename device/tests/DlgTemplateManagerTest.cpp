@@ -1,8 +1,8 @@
 #include "DlgTemplateManager.h"
 
-#include "walletui/CommandIds.h"
 #include "DeviceTestSupport.h"
 #include "brennic/ObjectLists.h"
+#include "walletui/CommandIds.h"
 #include "walletui/DeviceLayout.h"
 #include "walletui/DlgTemplate.h"
 #include "walletui/DpiScaling.h"

@@ -1,4 +1,3 @@
-#include "walletui/CommandIds.h"
 #include "DeviceTestSupport.h"
 #include "DlgCard.h"
 #include "DlgListView.h"
@@ -6,6 +5,7 @@
 #include "DocListComboBox.h"
 #include "testsupport/WaitUntil.h"
 #include "walletui/AppSettings.h"
+#include "walletui/CommandIds.h"
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/RecentCards.h"

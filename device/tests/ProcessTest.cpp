@@ -1,7 +1,7 @@
-#include "walletui/CommandIds.h"
 #include "DeviceTestSupport.h"
 #include "testsupport/ScopedEnvironment.h"
 #include "walletui/AppSettings.h"
+#include "walletui/CommandIds.h"
 #include "walletui/testing/PrivateProgramEnvironment.h"
 #include "walletui/testing/TestWalletFile.h"
 

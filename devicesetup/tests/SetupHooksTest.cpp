@@ -189,8 +189,10 @@ TEST_F(InstallInitTest, AgreementShowsThePartsControlsFullScreen)
     ModalDialogScript script;
     script.Then([&device](QDialog& dialog) {
         EXPECT_EQ(dialog.geometry(), QRect(device.mapToGlobal(QPoint(0, 0)), device.size()));
-        EXPECT_EQ(LabelOf(dialog, devicesetup::IdHeader), QStringLiteral("End-User License Agreement"));
-        EXPECT_EQ(LabelOf(dialog, devicesetup::IdVersion), QStringLiteral("Vessik 2006\nJan  9 2006"));
+        EXPECT_EQ(LabelOf(dialog, devicesetup::IdHeader),
+                  QStringLiteral("End-User License Agreement"));
+        EXPECT_EQ(LabelOf(dialog, devicesetup::IdVersion),
+                  QStringLiteral("Vessik 2006\nJan  9 2006"));
         EXPECT_EQ(ButtonOf(dialog, devicesetup::IdOk), QStringLiteral("Accept License"));
         EXPECT_EQ(ButtonOf(dialog, devicesetup::IdCancel), QStringLiteral("Decline License"));
         EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("bitmap111"))->pixmap().isNull(), true);
@@ -210,7 +212,8 @@ TEST_F(InstallInitTest, AgreementShowsThePartsControlsFullScreen)
         }
         EXPECT_FALSE(dialog.findChild<QLabel*>(QStringLiteral("makerLine"))->font().bold());
 
-        auto* text = dialog.findChild<QPlainTextEdit*>(platform::ControlName(devicesetup::IdAgreementText));
+        auto* text =
+            dialog.findChild<QPlainTextEdit*>(platform::ControlName(devicesetup::IdAgreementText));
         EXPECT_TRUE(text->isReadOnly());
         EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(text->toPlainText(),
@@ -249,7 +252,8 @@ TEST_F(InstallInitTest, AgreementFollowsTheDeviceScreenWhenItTurns)
         for (const Turn& turn : turns) {
             device.resize(turn.screen);
             EXPECT_TRUE(testsupport::WaitUntil([&] {
-                return dialog.size() == turn.screen && ControlRect(dialog, devicesetup::IdAgreementText) == turn.text;
+                return dialog.size() == turn.screen &&
+                       ControlRect(dialog, devicesetup::IdAgreementText) == turn.text;
             })) << turn.screen.width()
                 << "x" << turn.screen.height();
             EXPECT_EQ(ControlRect(dialog, devicesetup::IdOk), turn.accept);
@@ -308,9 +312,12 @@ TEST_F(InstallExitTest, RemovesTheFormerKeyAndShowsTheCompletion)
                   QStringLiteral("Vessik 2006 has been successfully installed.\n\nVessik 2006 can "
                                  "be found in the Programs section of the Start Menu."));
         EXPECT_EQ(ButtonOf(dialog, devicesetup::IdOk), QStringLiteral("Close Window"));
-        EXPECT_TRUE(dialog.findChild<QLabel*>(platform::ControlName(devicesetup::IdVersion))->font().bold());
-        EXPECT_TRUE(dialog.findChild<QLabel*>(platform::ControlName(devicesetup::IdVersion))->alignment() &
-                    Qt::AlignHCenter);
+        EXPECT_TRUE(dialog.findChild<QLabel*>(platform::ControlName(devicesetup::IdVersion))
+                        ->font()
+                        .bold());
+        EXPECT_TRUE(
+            dialog.findChild<QLabel*>(platform::ControlName(devicesetup::IdVersion))->alignment() &
+            Qt::AlignHCenter);
         // No layout: the text keeps its template place.
         EXPECT_EQ(ControlRect(dialog, devicesetup::IdInstalledText), QRect(9, 112, 224, 119));
         ClickButton(dialog, devicesetup::IdOk);

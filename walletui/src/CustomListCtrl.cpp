@@ -5,8 +5,8 @@
 #include "brennic/DataLayer.h"
 #include "walletui/AppFonts.h"
 #include "walletui/AppSettings.h"
-#include "walletui/EditionHooks.h"
 #include "walletui/ItemClipboard.h"
+#include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WindowHelpers.h"
@@ -440,18 +440,12 @@ void CCustomListCtrl::ShowCategory(int categoryId)
     if (!IsDeviceEdition()) {
         return;
     }
-    if (topLevel) {
-        DeviceEditionHooks::current().ListFormSetTitleById(kCategoriesAndCardsString);
-    } else {
-        CCategory category;
-        category.SetId(categoryId);
-        // A category that cannot be read leaves no stale title behind.
-        if (wallet != nullptr && wallet->Load(&category)) {
-            DeviceEditionHooks::current().ListFormSetTitle(FromText(category.GetName()));
-        } else {
-            DeviceEditionHooks::current().ListFormSetTitleById(kCategoriesAndCardsString);
-        }
-    }
+    CCategory category;
+    category.SetId(categoryId);
+    // A category that cannot be read leaves no stale title behind.
+    const bool named = !topLevel && wallet != nullptr && wallet->Load(&category);
+    emit titleChanged(named ? FromText(category.GetName())
+                            : LoadResString(kCategoriesAndCardsString));
     m_cardSet = CardSetCategory;
 }
 
@@ -672,7 +666,7 @@ bool CCustomListCtrl::event(QEvent* event)
     }
     if (!IsDeviceEdition()) {
         if (const std::optional<bool> shift = TabKeyShift(*event)) {
-            DesktopEditionHooks::current().MoveFocusFromCardList(*shift);
+            emit tabPressed(*shift);
             return true;
         }
     }
@@ -682,7 +676,7 @@ bool CCustomListCtrl::event(QEvent* event)
 void CCustomListCtrl::keyPressEvent(QKeyEvent* event)
 {
     if (IsDeviceEdition() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        DeviceEditionHooks::current().ListFormOnClickList();
+        emit openSelectedRequested();
         event->accept();
         return;
     }

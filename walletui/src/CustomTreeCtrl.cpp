@@ -5,7 +5,6 @@
 #include "NamedTreeItem.h"
 #include "brennic/DataLayer.h"
 #include "walletui/DpiScaling.h"
-#include "walletui/EditionHooks.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/ObjectTexts.h"
 #include "walletui/StringTable.h"
@@ -586,7 +585,7 @@ bool CCustomTreeCtrl::event(QEvent* event)
     }
     if (!IsDeviceEdition()) {
         if (const std::optional<bool> shift = TabKeyShift(*event)) {
-            DesktopEditionHooks::current().MoveFocusFromCategoryTree(*shift);
+            emit tabPressed(*shift);
             return true;
         }
     }
@@ -597,7 +596,7 @@ void CCustomTreeCtrl::keyPressEvent(QKeyEvent* event)
 {
     if (IsDeviceEdition() && IsCardSelected() &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        DeviceEditionHooks::current().TreeFormOpenSelectedItem();
+        emit openSelectedRequested();
         event->accept();
         return;
     }

@@ -82,6 +82,9 @@ constexpr StringTableEntry kDesktopStrings[] = {
           u"been closed. Please open a wallet or create a new one."},
     {903, u"The wallet file %1 is no longer there; it may have been moved or deleted. It has "
           u"been taken off the list of recent files."},
+    {904, u"The category could not be saved. The wallet has not been changed."},
+    {905, u"The item could not be pasted. The wallet has not been changed."},
+    {906, u"The card's favorite mark could not be changed. The wallet has not been changed."},
     {910, u"The wallet was changed by another program. Open it again to see the changes; "
           u"nothing was saved."},
     {920, u"%s is in use by another program. Vessik waited, but the wallet was not released. "

@@ -74,6 +74,11 @@ constexpr StringTableEntry kDeviceStrings[] = {
     {506, u"Phone Number"},
     {507, u"Currency"},
     {900, u"The selected item could not be deleted. The wallet has not been changed."},
+    {901, u"The card could not be saved. The wallet has not been changed; your changes are "
+          u"shown again."},
+    {904, u"The category could not be saved. The wallet has not been changed."},
+    {905, u"The item could not be pasted. The wallet has not been changed."},
+    {906, u"The card's favorite mark could not be changed. The wallet has not been changed."},
     {910, u"The wallet was changed by another program. Open it again to see the changes; "
           u"nothing was saved."},
     {920, u"%s is in use by another program. Vessik waited, but the wallet was not released. "

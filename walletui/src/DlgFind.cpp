@@ -11,7 +11,6 @@
 #include "walletui/DialogButtons.h"
 #include "walletui/DialogHeader.h"
 #include "walletui/Edition.h"
-#include "walletui/EditionHooks.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
@@ -239,22 +238,26 @@ bool CDlgFind::LoadCards()
 void CDlgFind::OpenSelectedResult()
 {
     const QList<QTreeWidgetItem*> selected = m_resultList->selectedItems();
-    QTreeWidgetItem* item = selected.isEmpty() ? nullptr : selected.front();
-    CCard* card = CardOf(item);
-    if (card == nullptr) {
-        return;
+    if (CCard* card = CardOf(selected.isEmpty() ? nullptr : selected.front())) {
+        emit cardOpenRequested(*card);
     }
-    const bool saved = IsDeviceEdition()
-                           ? DeviceEditionHooks::current().OpenCardProperties(*card, true)
-                           : DesktopEditionHooks::current().EditCard(*card);
-    if (saved) {
-        item->setText(0, FromText(card->GetName()));
-        item->setIcon(0, m_icons->ObjectIcon(*card, kDefaultCardIcon));
+    m_resultList->setFocus();
+}
+
+void CDlgFind::ShowChangedCard(const CCard& card)
+{
+    for (int row = 0; row < m_resultList->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = m_resultList->topLevelItem(row);
+        if (CardOf(item) != &card) {
+            continue;
+        }
+        item->setText(0, FromText(card.GetName()));
+        item->setIcon(0, m_icons->ObjectIcon(card, kDefaultCardIcon));
         m_resultList->sortItems(0, Qt::AscendingOrder);
         m_measuredColumn.reset();
         FitResultColumn();
+        return;
     }
-    m_resultList->setFocus();
 }
 
 void CDlgFind::FitResultColumn()

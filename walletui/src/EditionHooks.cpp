@@ -1,18 +1,5 @@
 #include "walletui/EditionHooks.h"
 
-void DeviceEditionHooks::ListFormSetTitleById(int) {}
-
-void DeviceEditionHooks::ListFormSetTitle(const QString&) {}
-
-void DeviceEditionHooks::ListFormOnClickList() {}
-
-void DeviceEditionHooks::TreeFormOpenSelectedItem() {}
-
-bool DeviceEditionHooks::OpenCardProperties(CCard&, bool)
-{
-    return false;
-}
-
 void DeviceEditionHooks::ShowInitialView() {}
 
 void DesktopEditionHooks::RefreshAfterOpen() {}
@@ -39,11 +26,6 @@ bool DesktopEditionHooks::Sqlite3Upgrade(const QString&)
     return false;
 }
 
-bool DesktopEditionHooks::EditCard(CCard&)
-{
-    return false;
-}
-
 IdleWarningAnswer DesktopEditionHooks::ShowIdleWarning(int)
 {
     return IdleWarningAnswer::NotShown;
@@ -55,10 +37,6 @@ QWidget* DesktopEditionHooks::CreateCopyButton(QWidget&)
 }
 
 void DesktopEditionHooks::SetCopyButtonBackColor(QWidget&, const QColor&) {}
-
-void DesktopEditionHooks::MoveFocusFromCardList(bool) {}
-
-void DesktopEditionHooks::MoveFocusFromCategoryTree(bool) {}
 
 QString DesktopEditionHooks::GetWebLink(int)
 {

@@ -76,7 +76,8 @@ std::optional<QString> TemplateWalletPath()
     if (!GetProgramFolderPath(folder)) {
         return std::nullopt;
     }
-    const QString path = FromText(folder) + LoadResString(EditionStringId(EditionText::TemplateWalletFileName));
+    const QString path =
+        FromText(folder) + LoadResString(EditionStringId(EditionText::TemplateWalletFileName));
     if (!FitsPathBuffer(path)) {
         return std::nullopt;
     }
@@ -216,7 +217,8 @@ bool OpenWalletFlow::Run(WalletHolder& holder)
             m_layer->Disconnect();
             const CopyResult copied = CopyTemplateWallet(m_path);
             if (copied != CopyResult::Copied) {
-                ShowPathMessage(EditionStringId(EditionText::CannotCreateFile), PromptIcon::Warning);
+                ShowPathMessage(EditionStringId(EditionText::CannotCreateFile),
+                                PromptIcon::Warning);
             }
             if (copied == CopyResult::Refused) {
                 status = CDataLayer::ConnectFileNotFound;
@@ -317,7 +319,8 @@ void OpenAnotherWallet(const QString& path)
 
 bool CreateDefaultCategories(CDataLayer& layer)
 {
-    for (const int nameId : {EditionStringId(EditionText::BusinessCategory), EditionStringId(EditionText::PersonalCategory)}) {
+    for (const int nameId : {EditionStringId(EditionText::BusinessCategory),
+                             EditionStringId(EditionText::PersonalCategory)}) {
         CCategory category;
         category.SetName(ToText(LoadResString(nameId)));
         if (layer.Save(&category) != 1) {

@@ -60,11 +60,13 @@ bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPass
     dialog->SetDataLayer(nullptr);
 
     for (;;) {
-        const std::optional<QString> first = AskPassword(*dialog, EditionStringId(EditionText::NewPasswordPrompt));
+        const std::optional<QString> first =
+            AskPassword(*dialog, EditionStringId(EditionText::NewPasswordPrompt));
         if (!first) {
             return false;
         }
-        const std::optional<QString> second = AskPassword(*dialog, EditionStringId(EditionText::ConfirmPasswordPrompt));
+        const std::optional<QString> second =
+            AskPassword(*dialog, EditionStringId(EditionText::ConfirmPasswordPrompt));
         if (!second) {
             return false;
         }

@@ -6,7 +6,10 @@
 #include "platform/UiPrompts.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ColorText.h"
+#include "walletui/CustomTreeCtrl.h"
+#include "walletui/DlgCategory.h"
 #include "walletui/Edition.h"
+#include "walletui/IdleTimer.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
@@ -19,26 +22,49 @@
 namespace {
 
 constexpr int kItemNotDeletedText = 900;
+constexpr int kCardNotSavedText = 901;
+constexpr int kCategoryNotSavedText = 904;
+constexpr int kItemNotPastedText = 905;
+constexpr int kFavoriteNotChangedText = 906;
 
-} // namespace
-
-std::unique_ptr<CCard> PrepareNewCard(CDataLayer& wallet, int categoryId, QWidget* owner)
+// The wallet a command started on, while it is still the current one: a dialog the command
+// ran may have ended with an idle shutdown, which closed it.
+class CommandWallet
 {
-    if (categoryId <= 0) {
+public:
+    CommandWallet() : m_wallet(CurrentWallet()) {}
+
+    [[nodiscard]] CDataLayer* get() const
+    {
+        return m_wallet != nullptr && CurrentWallet() == m_wallet ? m_wallet : nullptr;
+    }
+
+private:
+    CDataLayer* m_wallet;
+};
+
+// A new card for the category: of the template the user chose (the category's own is offered
+// first), with that template's icon and the system's window colours. None when the category
+// or the template does not load, or the user cancelled.
+std::unique_ptr<CCard> PrepareNewCard(const CommandWallet& wallet, int categoryId, QWidget* owner)
+{
+    CDataLayer* layer = wallet.get();
+    if (layer == nullptr || categoryId <= 0) {
         return nullptr;
     }
     CCategory category;
     category.SetId(categoryId);
-    if (wallet.Load(&category) != 1) {
+    if (layer->Load(&category) != 1) {
         return nullptr;
     }
     QString templateId = FromText(category.GetTemplateId());
     if (!ChooseTemplate(&templateId, owner) || templateId.isEmpty()) {
         return nullptr;
     }
+    layer = wallet.get();
     CTemplate cardTemplate;
     cardTemplate.SetTemplateId(ToText(templateId));
-    if (wallet.Load(&cardTemplate, 1) != 1) {
+    if (layer == nullptr || layer->Load(&cardTemplate, 1) != 1) {
         return nullptr;
     }
     auto card = std::make_unique<CCard>();
@@ -51,29 +77,23 @@ std::unique_ptr<CCard> PrepareNewCard(CDataLayer& wallet, int categoryId, QWidge
     return card;
 }
 
+// Asks whether the category or card may be deleted; true for Yes.
 bool ConfirmDelete(CItemData::Type type, QWidget* owner)
 {
     const int question =
-        type == CItemData::TypeCategory ? EditionStringId(EditionText::DeleteCategoryQuestion) : EditionStringId(EditionText::DeleteCardQuestion);
-    // The device's message boxes name the program in their caption.
-    const QString caption = IsDeviceEdition() ? LoadResString(kProgramTitleString) : QString();
+        EditionStringId(type == CItemData::TypeCategory ? EditionText::DeleteCategoryQuestion
+                                                        : EditionText::DeleteCardQuestion);
     return platform::UiPrompts::current().message(
                platform::MessagePrompt{.text = LoadResString(question),
-                                       .caption = caption,
+                                       .caption = EditionMessageCaption(),
                                        .icon = platform::PromptIcon::Warning,
                                        .buttons = platform::PromptButtons::YesNo,
                                        .owner = owner}) == platform::PromptAnswer::Yes;
 }
 
-bool DeleteCardFromWallet(CDataLayer& wallet, int cardId, QWidget* owner)
-{
-    if (wallet.DeleteCard(cardId) == 1) {
-        return true;
-    }
-    ReportFailedWrite(wallet, owner, kItemNotDeletedText);
-    return false;
-}
-
+// After a delete: the held item went with the deleted one when the wallet no longer has it
+// (the deleted item itself, or anything of a deleted subtree); another item that shares the
+// id stays held.
 void ForgetDeletedHeldItem(CItemClipboard& clipboard, CDataLayer& wallet)
 {
     if (clipboard.GetMode() == CItemClipboard::ModeEmpty) {
@@ -85,16 +105,216 @@ void ForgetDeletedHeldItem(CItemClipboard& clipboard, CDataLayer& wallet)
     }
 }
 
-std::optional<PastedItem> PasteHeldItem(CItemClipboard& clipboard, CDataLayer& wallet,
-                                        int targetCategory, QWidget* owner)
+bool CanPasteInto(int targetCategory, CItemData::Type selectedType)
 {
-    if (!clipboard.Paste(wallet, targetCategory)) {
-        ReportFailedWrite(wallet, owner);
-        return std::nullopt;
+    CDataLayer* wallet = CurrentWallet();
+    return wallet != nullptr &&
+           CItemClipboard::current().CanPaste(*wallet, targetCategory, selectedType);
+}
+
+} // namespace
+
+bool ItemCommandHandlers::CanPaste() const
+{
+    const CItemData* selected = m_views.CommandSelection();
+    return CanPasteInto(m_views.PasteTarget(),
+                        selected != nullptr ? selected->GetType() : CItemData::TypeNone);
+}
+
+void ItemCommandHandlers::NewCard()
+{
+    RestartIdleCountdown();
+    const CommandWallet wallet;
+    if (const std::unique_ptr<CCard> card =
+            PrepareNewCard(wallet, m_views.NewCardCategory(), m_views.CommandOwner())) {
+        (void)EditCard(*card, true);
     }
-    PastedItem pasted{clipboard.GetItem(), clipboard.GetMode() == CItemClipboard::ModeCut};
+}
+
+void ItemCommandHandlers::NewCategory()
+{
+    RestartIdleCountdown();
+    if (CurrentWallet() == nullptr) {
+        return;
+    }
+    CCategory category;
+    category.SetCategoryId(m_views.NewCategoryParent());
+    (void)EditCategory(category);
+}
+
+void ItemCommandHandlers::EditSelected()
+{
+    RestartIdleCountdown();
+    CDataLayer* wallet = CurrentWallet();
+    const CItemData* selected = m_views.CommandSelection();
+    if (wallet == nullptr || selected == nullptr) {
+        return;
+    }
+    if (selected->GetType() == CItemData::TypeCategory) {
+        CCategory category;
+        category.SetId(selected->GetId());
+        if (wallet->Load(&category) == 1) {
+            (void)EditCategory(category);
+        }
+    } else if (selected->GetType() == CItemData::TypeCard) {
+        CCard card;
+        card.SetId(selected->GetId());
+        if (wallet->Load(&card, 0) == 1) {
+            (void)EditCard(card, true);
+        }
+    }
+}
+
+bool ItemCommandHandlers::EditCard(CCard& card, bool editMode)
+{
+    RestartIdleCountdown();
+    const CommandWallet wallet;
+    if (wallet.get() == nullptr) {
+        return false;
+    }
+    const bool isNew = card.GetId() <= 0;
+    if (isNew) {
+        editMode = true;
+    } else {
+        RecordViewedCard(*wallet.get(), static_cast<int>(card.GetId()));
+    }
+    for (;;) {
+        const CardEditorEnd end = m_views.RunCardEditor(card, editMode);
+        CDataLayer* layer = wallet.get();
+        if (layer == nullptr || end == CardEditorEnd::Cancelled) {
+            return false;
+        }
+        if (!editMode) {
+            return end == CardEditorEnd::ReopenToEdit ? EditCard(card, true) : true;
+        }
+        if (card.IsDirty() == 0) {
+            return false;
+        }
+        bool saved = false;
+        {
+            const WaitCursor wait;
+            saved = layer->Save(&card) == 1;
+        }
+        if (saved) {
+            m_views.ShowSavedCard(card, isNew);
+            return true;
+        }
+        // The edits stay in the card and the editor opens on them again.
+        ReportFailedWrite(*layer, m_views.CommandOwner(), kCardNotSavedText);
+        if (WalletChangedElsewhere(*layer)) {
+            return false;
+        }
+    }
+}
+
+bool ItemCommandHandlers::EditCategory(CCategory& category)
+{
+    RestartIdleCountdown();
+    const CommandWallet wallet;
+    if (wallet.get() == nullptr) {
+        return false;
+    }
+    bool accepted = false;
+    {
+        CDlgCategory dialog(category, m_views.CommandOwner());
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    CDataLayer* layer = wallet.get();
+    if (layer == nullptr || !accepted || category.IsDirty() == 0) {
+        return false;
+    }
+    const bool isNew = category.GetId() <= 0;
+    if (layer->Save(&category) != 1) {
+        ReportFailedWrite(*layer, m_views.CommandOwner(), kCategoryNotSavedText);
+        return false;
+    }
+    m_views.ShowSavedCategory(category, isNew);
+    return true;
+}
+
+void ItemCommandHandlers::Paste()
+{
+    RestartIdleCountdown();
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr || !CanPaste()) {
+        return;
+    }
+    CItemClipboard& clipboard = CItemClipboard::current();
+    if (!clipboard.Paste(*wallet, m_views.PasteTarget())) {
+        ReportFailedWrite(*wallet, m_views.CommandOwner(), kItemNotPastedText);
+        return;
+    }
+    // A held item is pasted at most once, a copy included.
+    const CItemData held = clipboard.GetItem();
+    const bool moved = clipboard.GetMode() == CItemClipboard::ModeCut;
     clipboard.Clear();
-    return pasted;
+    if (held.GetType() == CItemData::TypeCategory) {
+        CCategory category;
+        category.SetId(held.GetId());
+        if (wallet->Load(&category) == 1) {
+            m_views.ShowPastedCategory(category);
+        }
+    } else if (held.GetType() == CItemData::TypeCard) {
+        CCard card;
+        card.SetId(held.GetId());
+        if (wallet->Load(&card, 1) == 1) {
+            m_views.ShowPastedCard(card, moved);
+        }
+    }
+}
+
+void ItemCommandHandlers::Delete()
+{
+    RestartIdleCountdown();
+    const CItemData* selected = m_views.CommandSelection();
+    if (CurrentWallet() == nullptr || selected == nullptr || selected->GetId() <= 0) {
+        return;
+    }
+    const CItemData::Type type = selected->GetType();
+    const int id = selected->GetId();
+    if (type != CItemData::TypeCategory && type != CItemData::TypeCard) {
+        return;
+    }
+    const CommandWallet wallet;
+    QWidget* owner = m_views.CommandOwner();
+    if (!ConfirmDelete(type, owner) || wallet.get() == nullptr) {
+        return;
+    }
+    CDataLayer& layer = *wallet.get();
+    CCustomTreeCtrl& tree = m_views.CategoryTree();
+    if (type == CItemData::TypeCategory) {
+        QTreeWidgetItem* item = tree.FindItem(CItemData::TypeCategory, id);
+        // A refused delete has told the user and rebuilt the tree from the wallet.
+        if (item == nullptr || !tree.DeleteFromWallet(item)) {
+            m_views.ShowRefusedSubtreeDelete();
+            return;
+        }
+    } else {
+        if (layer.DeleteCard(id) != 1) {
+            ReportFailedWrite(layer, owner, kItemNotDeletedText);
+            return;
+        }
+        tree.RemoveItem(type, id);
+    }
+    m_views.ShowDeletedItem(type, id);
+    ForgetDeletedHeldItem(CItemClipboard::current(), layer);
+}
+
+void ItemCommandHandlers::ToggleFavorite()
+{
+    RestartIdleCountdown();
+    CDataLayer* wallet = CurrentWallet();
+    const CItemData* selected = m_views.CommandSelection();
+    if (wallet == nullptr || selected == nullptr || selected->GetType() != CItemData::TypeCard) {
+        return;
+    }
+    const int cardId = selected->GetId();
+    const bool favorite = !selected->IsFavorite();
+    if (wallet->MakeFavorite(cardId, favorite ? 1 : 0) != 1) {
+        ReportFailedWrite(*wallet, m_views.CommandOwner(), kFavoriteNotChangedText);
+        return;
+    }
+    m_views.ShowFavorite(cardId, favorite);
 }
 
 void ShowCardSet(CCustomListCtrl& list, CCustomListCtrl::CardSet cardSet)

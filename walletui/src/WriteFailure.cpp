@@ -3,6 +3,11 @@
 #include "brennic/DataLayer.h"
 #include "walletui/StringTable.h"
 
+QString EditionMessageCaption()
+{
+    return IsDeviceEdition() ? LoadResString(kProgramTitleString) : QString();
+}
+
 bool WalletChangedElsewhere(const CDataLayer& layer)
 {
     return layer.GetLastFailure() == CDataLayer::FailureChangedElsewhere;
@@ -30,6 +35,7 @@ void ReportFailedWrite(const CDataLayer& layer, QWidget* owner, int genericTextI
     }
     platform::UiPrompts::current().message(
         platform::MessagePrompt{.text = LoadResString(textId),
+                                .caption = EditionMessageCaption(),
                                 .icon = icon,
                                 .buttons = platform::PromptButtons::Ok,
                                 .owner = owner});

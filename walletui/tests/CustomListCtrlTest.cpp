@@ -4,7 +4,6 @@
 #include "walletui/Edition.h"
 #include "walletui/WindowHelpers.h"
 #include "walletui/testing/ItemViewTestWallet.h"
-#include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QContextMenuEvent>
 #include <QScrollBar>
@@ -60,6 +59,13 @@ protected:
         list->show();
         QObject::connect(list.get(), &CCustomListCtrl::commandTriggered,
                          [this](int command) { commands.push_back(command); });
+        QObject::connect(list.get(), &CCustomListCtrl::titleChanged,
+                         [this](const QString& title) { announced << "title(" + title + ")"; });
+        QObject::connect(list.get(), &CCustomListCtrl::openSelectedRequested,
+                         [this] { announced << QStringLiteral("openSelected()"); });
+        QObject::connect(list.get(), &CCustomListCtrl::tabPressed, [this](bool shift) {
+            announced << (shift ? QStringLiteral("tab(shift)") : QStringLiteral("tab(no shift)"));
+        });
         return list;
     }
 
@@ -77,8 +83,8 @@ protected:
         QApplication::sendEvent(list.viewport(), &event);
     }
 
-    RecordingEditionHooks hooks;
-    ScopedEditionHooks installedHooks{hooks};
+    // What the list announced, in order.
+    QStringList announced;
     ItemViewTestWallet wallet;
     std::vector<int> commands;
 };
@@ -99,7 +105,7 @@ TEST_F(CustomListCtrlTest, DeviceTopLevelListsTheTopLevelCategoriesBoldAndNoCard
     EXPECT_EQ(BoldTexts(*list), (QStringList{"Home", "work"}));
     EXPECT_EQ(CCustomListCtrl::ItemData(list->item(0))->GetType(), CItemData::TypeCategory);
     EXPECT_EQ(CCustomListCtrl::ItemData(list->item(0))->GetId(), home);
-    EXPECT_EQ(hooks.calls, QStringList{"ListFormSetTitleById(183)"});
+    EXPECT_EQ(announced, QStringList{"title(Categories and Cards)"});
     EXPECT_EQ(list->GetCategoryId(), 0);
     EXPECT_EQ(list->GetCardSet(), CCustomListCtrl::CardSetCategory);
     EXPECT_EQ(list->GetSelectedItemData(), nullptr);
@@ -142,7 +148,7 @@ TEST_F(CustomListCtrlTest, DeviceCategoryListsSubCategoriesAndCardsTogetherInTex
     EXPECT_EQ(card->GetType(), CItemData::TypeCard);
     EXPECT_EQ(card->GetId(), gamma);
     EXPECT_TRUE(card->IsFavorite());
-    EXPECT_EQ(hooks.calls, QStringList{"ListFormSetTitle(Home)"});
+    EXPECT_EQ(announced, QStringList{"title(Home)"});
     EXPECT_EQ(list->GetCategoryId(), home);
     EXPECT_EQ(list->GetSelectedItemData(), nullptr);
 }
@@ -154,7 +160,7 @@ TEST_F(CustomListCtrlTest, DeviceTitleFallsBackWhenTheCategoryCannotBeLoaded)
     list->ShowCategory(4711);
     EXPECT_EQ(list->count(), 0);
     // No stale title of what was shown before.
-    EXPECT_EQ(hooks.calls, QStringList{"ListFormSetTitleById(183)"});
+    EXPECT_EQ(announced, QStringList{"title(Categories and Cards)"});
 }
 
 TEST_F(CustomListCtrlTest, DesktopCategoryListsOnlyItsCardsAndSetsNoTitle)
@@ -170,7 +176,7 @@ TEST_F(CustomListCtrlTest, DesktopCategoryListsOnlyItsCardsAndSetsNoTitle)
 
     EXPECT_EQ(Texts(*list), QStringList{"Checking"});
     EXPECT_TRUE(BoldTexts(*list).isEmpty());
-    EXPECT_TRUE(hooks.calls.isEmpty());
+    EXPECT_TRUE(announced.isEmpty());
     CCategory pasted;
     pasted.SetId(99);
     EXPECT_FALSE(list->AddCategoryItem(pasted));
@@ -229,7 +235,7 @@ TEST_F(CustomListCtrlTest, CardSetsAreShownInOneFillWithoutSelection)
     EXPECT_EQ(Texts(*list), (QStringList{"A", "b"}));
     EXPECT_EQ(list->GetSelectedItemData(), nullptr);
     EXPECT_EQ(list->GetCardSet(), CCustomListCtrl::CardSetRecent);
-    EXPECT_TRUE(hooks.calls.isEmpty());
+    EXPECT_TRUE(announced.isEmpty());
 }
 
 // A fill into a list emptied and drawn before: the view learns of every item at once, so each
@@ -389,22 +395,22 @@ TEST_F(CustomListCtrlTest, ContextMenuFollowsTheSelectionAndTheItemClipboard)
     EXPECT_EQ(shown().back(), std::make_pair(ids.favorite, true));
 }
 
-TEST_F(CustomListCtrlTest, DeviceEnterOpensTheSelectedItemThroughTheListForm)
+TEST_F(CustomListCtrlTest, DeviceEnterAnnouncesThatTheSelectedItemOpens)
 {
     ScopedEdition device(Edition::Device);
     const int home = wallet.AddCategory(QStringLiteral("Home"));
     auto list = MakeList();
     list->ShowCategory(-1);
-    hooks.calls.clear();
+    announced.clear();
     list->SelectItem(list->FindItem(CItemData::TypeCategory, home));
 
     QTest::keyClick(list.get(), Qt::Key_Return);
     QTest::keyClick(list.get(), Qt::Key_Tab);
 
-    EXPECT_EQ(hooks.calls, QStringList{"ListFormOnClickList()"});
+    EXPECT_EQ(announced, QStringList{"openSelected()"});
 }
 
-TEST_F(CustomListCtrlTest, DesktopTabMovesTheFocusOnThroughTheShell)
+TEST_F(CustomListCtrlTest, DesktopTabAnnouncesThatTheFocusMovesOn)
 {
     ScopedEdition desktop(Edition::Desktop);
     auto list = MakeList();
@@ -412,9 +418,7 @@ TEST_F(CustomListCtrlTest, DesktopTabMovesTheFocusOnThroughTheShell)
     QTest::keyClick(list.get(), Qt::Key_Tab, Qt::ShiftModifier);
     QTest::keyClick(list.get(), Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::keyClick(list.get(), Qt::Key_Return);
-    EXPECT_EQ(hooks.calls,
-              (QStringList{"MoveFocusFromCardList(no shift)", "MoveFocusFromCardList(shift)",
-                           "MoveFocusFromCardList(shift)"}));
+    EXPECT_EQ(announced, (QStringList{"tab(no shift)", "tab(shift)", "tab(shift)"}));
 }
 
 TEST_F(CustomListCtrlTest, DesktopRightClickSendsTheChosenCommandToTheMainWindow)

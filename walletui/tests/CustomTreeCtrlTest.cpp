@@ -5,7 +5,6 @@
 #include "walletui/Edition.h"
 #include "walletui/StringTable.h"
 #include "walletui/testing/ItemViewTestWallet.h"
-#include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QContextMenuEvent>
 #include <algorithm>
@@ -36,6 +35,11 @@ protected:
         tree->show();
         QObject::connect(tree.get(), &CCustomTreeCtrl::commandTriggered,
                          [this](int command) { commands.push_back(command); });
+        QObject::connect(tree.get(), &CCustomTreeCtrl::openSelectedRequested,
+                         [this] { announced << QStringLiteral("openSelected()"); });
+        QObject::connect(tree.get(), &CCustomTreeCtrl::tabPressed, [this](bool shift) {
+            announced << (shift ? QStringLiteral("tab(shift)") : QStringLiteral("tab(no shift)"));
+        });
         return tree;
     }
 
@@ -53,8 +57,8 @@ protected:
                                 &event);
     }
 
-    RecordingEditionHooks hooks;
-    ScopedEditionHooks installedHooks{hooks};
+    // What the tree announced, in order.
+    QStringList announced;
     ItemViewTestWallet wallet;
     std::vector<int> commands;
 };
@@ -479,16 +483,15 @@ TEST_F(CustomTreeCtrlTest, DeviceEnterOpensOnlyCards)
 
     tree->setCurrentItem(Category(*tree, home));
     QTest::keyClick(tree.get(), Qt::Key_Return);
-    EXPECT_TRUE(hooks.calls.isEmpty());
+    EXPECT_TRUE(announced.isEmpty());
 
     tree->setCurrentItem(tree->FindItem(CItemData::TypeCard, card));
     QTest::keyClick(tree.get(), Qt::Key_Return);
     QTest::keyClick(tree.get(), Qt::Key_Enter);
-    EXPECT_EQ(hooks.calls,
-              (QStringList{"TreeFormOpenSelectedItem()", "TreeFormOpenSelectedItem()"}));
+    EXPECT_EQ(announced, (QStringList{"openSelected()", "openSelected()"}));
 }
 
-TEST_F(CustomTreeCtrlTest, DesktopTabMovesTheFocusOnThroughTheShell)
+TEST_F(CustomTreeCtrlTest, DesktopTabAnnouncesThatTheFocusMovesOn)
 {
     ScopedEdition desktop(Edition::Desktop);
     auto tree = MakeTree();
@@ -496,8 +499,7 @@ TEST_F(CustomTreeCtrlTest, DesktopTabMovesTheFocusOnThroughTheShell)
     QTest::keyClick(tree.get(), Qt::Key_Tab);
     QTest::keyClick(tree.get(), Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::keyClick(tree.get(), Qt::Key_Return);
-    EXPECT_EQ(hooks.calls, (QStringList{"MoveFocusFromCategoryTree(no shift)",
-                                        "MoveFocusFromCategoryTree(shift)"}));
+    EXPECT_EQ(announced, (QStringList{"tab(no shift)", "tab(shift)"}));
 }
 
 TEST_F(CustomTreeCtrlTest, DesktopRightClickSelectsTheItemUnderTheMouse)

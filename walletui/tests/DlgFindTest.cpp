@@ -8,7 +8,6 @@
 #include "walletui/Edition.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/ItemViewTestWallet.h"
-#include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -120,8 +119,24 @@ protected:
     ItemViewTestWallet wallet;
     platform::ScriptedUiPrompts prompts;
     platform::ScopedService<platform::UiPrompts> installedPrompts{prompts};
-    RecordingEditionHooks hooks;
-    ScopedEditionHooks installedHooks{hooks};
+    // The main window's part: its card editor runs on every card the dialog opens, and a
+    // saved card is shown changed in the dialog.
+    void ConnectEditor(CDlgFind& dialog)
+    {
+        QObject::connect(&dialog, &CDlgFind::cardOpenRequested, [this, &dialog](CCard& card) {
+            ++cardsOpened;
+            if (cardEditor) {
+                cardEditor(card);
+            }
+            if (editorSaves) {
+                dialog.ShowChangedCard(card);
+            }
+        });
+    }
+
+    int cardsOpened = 0;
+    bool editorSaves = false;
+    std::function<void(CCard& card)> cardEditor;
 
 private:
     int m_categoryId = 0;
@@ -130,6 +145,7 @@ private:
 TEST_P(DlgFindTest, StartsWithAnEmptyDisabledListAndFindOfferedOnlyForSomeText)
 {
     CDlgFind dialog;
+    ConnectEditor(dialog);
     const QTreeWidget& list = Results(dialog);
     EXPECT_EQ(list.headerItem()->text(0), QStringLiteral("Found cards:"));
     EXPECT_EQ(list.topLevelItemCount(), 0);
@@ -165,6 +181,7 @@ TEST_P(DlgFindTest, ListsTheCardsWhoseNameNotesOrValuesHoldTheTextSortedByName)
         const QString text = QString::fromLatin1(test.text);
         SCOPED_TRACE(testing::Message() << test.text << (test.matchCase ? " (match case)" : ""));
         CDlgFind dialog;
+        ConnectEditor(dialog);
         ShowActive(dialog);
         const std::size_t asked = prompts.records().size();
         if (test.found.isEmpty()) {
@@ -193,6 +210,7 @@ TEST_P(DlgFindTest, ListsTheCardsWhoseNameNotesOrValuesHoldTheTextSortedByName)
 TEST_P(DlgFindTest, TheSearchTextIsShownAsTypedInTheMessage)
 {
     CDlgFind dialog;
+    ConnectEditor(dialog);
     prompts.answerMessage(PromptAnswer::Ok);
     Find(dialog, QStringLiteral("%s %d %1"));
     EXPECT_EQ(Messages(), QStringList{"Cannot find any cards containing \"%s %d %1\"."});
@@ -201,6 +219,7 @@ TEST_P(DlgFindTest, TheSearchTextIsShownAsTypedInTheMessage)
 TEST_P(DlgFindTest, LaterSearchesUseTheCardsLoadedByTheFirstAndNeverListACardTwice)
 {
     CDlgFind dialog;
+    ConnectEditor(dialog);
     ShowActive(dialog);
     Find(dialog, QStringLiteral("example"));
     ASSERT_EQ(Rows(dialog), QStringList{"Email"});
@@ -215,6 +234,7 @@ TEST_P(DlgFindTest, LaterSearchesUseTheCardsLoadedByTheFirstAndNeverListACardTwi
 TEST_P(DlgFindTest, AFailedLoadEndsTheSearchSilentlyAndTheNextSearchLoadsAfresh)
 {
     CDlgFind dialog;
+    ConnectEditor(dialog);
     wallet.Layer().Disconnect();
     Find(dialog, QStringLiteral("example"));
     EXPECT_EQ(Rows(dialog), QStringList{});
@@ -231,6 +251,7 @@ TEST_P(DlgFindTest, WithoutAWalletNothingIsFound)
     WalletHolder empty;
     const ScopedWalletHolder noWallet(empty);
     CDlgFind dialog;
+    ConnectEditor(dialog);
     Find(dialog, QStringLiteral("example"));
     EXPECT_EQ(Rows(dialog), QStringList{});
     EXPECT_TRUE(prompts.records().empty());
@@ -255,28 +276,26 @@ void FindCommandWithTheListFocused(CDlgFind& dialog)
     dialog.accept();
 }
 
-TEST_P(DlgFindTest, OpeningAFoundCardHandsItToTheEditionsCardEditorAndShowsItsChanges)
+TEST_P(DlgFindTest, OpeningAFoundCardAnnouncesItAndShowsTheChangesOfASave)
 {
     const std::vector<std::pair<const char*, OpenGesture>> gestures = {
         {"Enter", PressEnterInList},
         {"double click", DoubleClickFirstRow},
         {"Find with the focus on the list", FindCommandWithTheListFocused},
     };
-    const QString call = IsDeviceEdition() ? QStringLiteral("OpenCardProperties(edit)")
-                                           : QStringLiteral("EditCard()");
     for (const auto& [name, open] : gestures) {
         for (const bool saved : {true, false}) {
             SCOPED_TRACE(testing::Message() << name << (saved ? ", saved" : ", not saved"));
-            hooks.calls.clear();
-            hooks.openCardPropertiesResult = saved;
-            hooks.editCardResult = saved;
+            cardsOpened = 0;
+            editorSaves = saved;
             QString editedName;
-            hooks.cardEditor = [&editedName](CCard& card) {
+            cardEditor = [&editedName](CCard& card) {
                 editedName = FromText(card.GetName());
                 card.SetName(u"Email (work)");
                 card.SetIconId(150);
             };
             CDlgFind dialog;
+            ConnectEditor(dialog);
             ShowActive(dialog);
             Find(dialog, QStringLiteral("example"));
             ASSERT_TRUE(Results(dialog).hasFocus());
@@ -284,7 +303,7 @@ TEST_P(DlgFindTest, OpeningAFoundCardHandsItToTheEditionsCardEditorAndShowsItsCh
 
             open(dialog);
 
-            EXPECT_EQ(hooks.calls, QStringList{call});
+            EXPECT_EQ(cardsOpened, 1);
             EXPECT_EQ(editedName, QStringLiteral("Email")) << "the loaded card is edited";
             EXPECT_EQ(Rows(dialog), QStringList{saved ? QStringLiteral("Email (work)")
                                                       : QStringLiteral("Email")});
@@ -309,13 +328,13 @@ TEST_P(DlgFindTest, ARenamedCardMovesToItsPlaceByNameAndStaysSelected)
         {"Cash", {"Bank Account", "Cash", "Email"}},
         {"alpha card", {"alpha card", "Bank Account", "Email"}},
     };
-    hooks.openCardPropertiesResult = true;
-    hooks.editCardResult = true;
+    editorSaves = true;
     for (const RenameCase& test : cases) {
         SCOPED_TRACE(test.newName);
         const QString newName = QString::fromLatin1(test.newName);
-        hooks.cardEditor = [&newName](CCard& card) { card.SetName(ToText(newName)); };
+        cardEditor = [&newName](CCard& card) { card.SetName(ToText(newName)); };
         CDlgFind dialog;
+        ConnectEditor(dialog);
         ShowActive(dialog);
         Find(dialog, QStringLiteral("a"));
         ASSERT_EQ(Rows(dialog), (QStringList{"alpha card", "Bank Account", "Email"}));
@@ -333,31 +352,33 @@ TEST_P(DlgFindTest, ARenamedCardMovesToItsPlaceByNameAndStaysSelected)
 TEST_P(DlgFindTest, OnlyThePocketPcOpensAFoundCardOnASingleTap)
 {
     CDlgFind dialog;
+    ConnectEditor(dialog);
     ShowActive(dialog);
     Find(dialog, QStringLiteral("example"));
     QTreeWidget& list = Results(dialog);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                       list.visualItemRect(list.topLevelItem(0)).center());
-    EXPECT_EQ(hooks.calls.size(), IsDeviceEdition() ? 1 : 0);
+    EXPECT_EQ(cardsOpened, IsDeviceEdition() ? 1 : 0);
 }
 
 TEST_P(DlgFindTest, NothingIsOpenedWithoutASelection)
 {
     CDlgFind dialog;
+    ConnectEditor(dialog);
     ShowActive(dialog);
     Find(dialog, QStringLiteral("example"));
     Results(dialog).clearSelection();
     PressEnterInList(dialog);
-    EXPECT_TRUE(hooks.calls.isEmpty());
+    EXPECT_EQ(cardsOpened, 0);
 }
 
 TEST_P(DlgFindTest, ARenamedCardShowsItsWholeNameWhileTheListHasRoom)
 {
     const QString longer = QStringLiteral("Email of the whole family");
-    hooks.openCardPropertiesResult = true;
-    hooks.editCardResult = true;
-    hooks.cardEditor = [&longer](CCard& card) { card.SetName(ToText(longer)); };
+    editorSaves = true;
+    cardEditor = [&longer](CCard& card) { card.SetName(ToText(longer)); };
     CDlgFind dialog;
+    ConnectEditor(dialog);
     dialog.resize(480, 400);
     ShowActive(dialog);
     Find(dialog, QStringLiteral("example"));
@@ -378,6 +399,7 @@ TEST_P(DlgFindTest, TheResultColumnIsMeasuredAgainForNewResultsAndANewFont)
     const QString longName = QStringLiteral("A card whose name is far wider than the list");
     AddCard(longName, QString(), {});
     CDlgFind dialog;
+    ConnectEditor(dialog);
     dialog.resize(240, 320);
     ShowActive(dialog);
     QTreeWidget& list = Results(dialog);
@@ -411,6 +433,7 @@ TEST_P(DlgFindTest, TheResultColumnIsMeasuredAgainForNewResultsAndANewFont)
 TEST_P(DlgFindTest, TheResultColumnSpansTheListAfterAResize)
 {
     CDlgFind dialog;
+    ConnectEditor(dialog);
     dialog.resize(240, 320);
     dialog.show();
     QTreeWidget& list = Results(dialog);

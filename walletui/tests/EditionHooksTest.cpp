@@ -1,7 +1,6 @@
 #include "walletui/EditionHooks.h"
 
-#include "brennic/Objects.h"
-#include "walletui/WalletText.h"
+#include "brennic/DataLayer.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 
 #include <QWidget>
@@ -15,9 +14,6 @@ TEST(EditionHooks, WithoutAShellEveryStepIsLeftOut)
     ASSERT_EQ(&DeviceEditionHooks::current(), &DeviceEditionHooks::defaultInstance());
     DesktopEditionHooks& hooks = DesktopEditionHooks::current();
     ASSERT_EQ(&hooks, &DesktopEditionHooks::defaultInstance());
-    CCard card;
-    EXPECT_FALSE(DeviceEditionHooks::current().OpenCardProperties(card, true));
-    EXPECT_FALSE(hooks.EditCard(card));
     EXPECT_FALSE(hooks.IsSyncRecommended(QStringLiteral("/w.vk2")));
     // Without a wizard the open wallet stays as it is, which the open flow reports as success.
     EXPECT_TRUE(hooks.LaunchSyncFlow());
@@ -68,25 +64,22 @@ TEST(EditionHooks, AShellOfOneEditionLeavesTheOtherEditionsStepsOut)
         EXPECT_EQ(&DeviceEditionHooks::current(), &DeviceEditionHooks::defaultInstance());
         EditionHooks::current().ShowWaitText(QStringLiteral("Waiting"));
         EXPECT_EQ(shell.waitTexts, QStringList{QStringLiteral("Waiting")});
-        CCard card;
-        EXPECT_FALSE(DeviceEditionHooks::current().OpenCardProperties(card, false));
+        // The device's step is left out: nothing is recorded anywhere.
+        DeviceEditionHooks::current().ShowInitialView();
     }
     EXPECT_EQ(&EditionHooks::current(), &EditionHooks::defaultInstance());
 }
 
-TEST(RecordingEditionHooks, RecordsArgumentsAndRunsTheCardEditor)
+TEST(RecordingEditionHooks, RecordsEachCallWithItsArguments)
 {
     RecordingEditionHooks hooks;
-    hooks.openCardPropertiesResult = true;
-    hooks.cardEditor = [](CCard& card) { card.SetName(u"Edited"); };
-    CCard card;
-    EXPECT_TRUE(hooks.OpenCardProperties(card, true));
-    hooks.MoveFocusFromCardList(false);
-    hooks.MoveFocusFromCategoryTree(true);
-    EXPECT_EQ(FromText(card.GetName()), QStringLiteral("Edited"));
-    EXPECT_EQ(hooks.calls, (QStringList{QStringLiteral("OpenCardProperties(edit)"),
-                                        QStringLiteral("MoveFocusFromCardList(no shift)"),
-                                        QStringLiteral("MoveFocusFromCategoryTree(shift)")}));
+    hooks.idleWarningAnswer = IdleWarningAnswer::ShutDownNow;
+    EXPECT_EQ(hooks.ShowIdleWarning(42), IdleWarningAnswer::ShutDownNow);
+    CDataLayer layer;
+    hooks.SaveRememberedPassword(layer, QStringLiteral("pw"), false);
+    EXPECT_EQ(hooks.calls,
+              (QStringList{QStringLiteral("ShowIdleWarning(42)"),
+                           QStringLiteral("SaveRememberedPassword(pw, no remember)")}));
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 // (VESSIK_AGENT=observe), or runs the synchronization wizard, cancels it and exits
 // (VESSIK_AGENT=wizard). What it did and saw goes to the file VESSIK_AGENT_REPORT.
 
-#include "walletui/CommandIds.h"
 #include "DlgOptions.h"
 #include "MainFramePanes.h"
 #include "testsupport/ProgramAgent.h"
+#include "walletui/CommandIds.h"
 #include "walletui/ControlIds.h"
 #include "walletui/PasswordDialog.h"
 

@@ -10,8 +10,8 @@
 //   VESSIK_AGENT_PASSWORD and exits.
 // What it did and saw goes to the file VESSIK_AGENT_REPORT.
 
-#include "walletui/CommandIds.h"
 #include "testsupport/ProgramAgent.h"
+#include "walletui/CommandIds.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DlgPasswordType.h"
 #include "walletui/PasswordDialog.h"

@@ -7,7 +7,6 @@
 // ends; --screenshots=FOLDER saves the tree form, the list form and a card's sheet as
 // pocket-<device>-tree.png, -list.png and -card.png there.
 
-#include "walletui/CommandIds.h"
 #include "DeviceProfile.h"
 #include "DlgCard.h"
 #include "DlgListView.h"
@@ -18,6 +17,7 @@
 #include "brennic/ObjectLists.h"
 #include "brennic/Objects.h"
 #include "platform/ProgramFolder.h"
+#include "walletui/CommandIds.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/CustomListCtrl.h"

@@ -2,7 +2,6 @@
 // manager: every dialog, prompt and menu lies inside the device's screen. With
 // VESSIK_SCREENSHOTS=FOLDER each window is also saved as pocket-<device>-<kind>.png there.
 
-#include "walletui/CommandIds.h"
 #include "DeviceProfile.h"
 #include "MainFrame.h"
 #include "VessikApp.h"
@@ -12,6 +11,7 @@
 #include "testsupport/ScreenPlacementCheck.h"
 #include "testsupport/TemporaryRegistry.h"
 #include "testsupport/WaitUntil.h"
+#include "walletui/CommandIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/DlgPassword1.h"
 #include "walletui/DlgPasswordType.h"

@@ -6,10 +6,10 @@
 // and lists and asks for a new card, as a user clicking on after the wizard does. Each dialog it
 // met and the window titles it saw go to the report.
 
-#include "walletui/CommandIds.h"
 #include "DlgFolder.h"
 #include "WizardPages.h"
 #include "testsupport/ProgramAgent.h"
+#include "walletui/CommandIds.h"
 #include "walletui/ControlIds.h"
 #include "walletui/PasswordDialog.h"
 

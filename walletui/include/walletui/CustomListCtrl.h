@@ -106,6 +106,13 @@ public:
 signals:
     // A command chosen in the context menu, by its command identifier.
     void commandTriggered(int commandId);
+    // Pocket PC: the list now shows the category of this name, or the top level ("Categories
+    // and Cards"); the list form shows it as its title.
+    void titleChanged(const QString& title);
+    // Pocket PC: Enter was pressed; the selected item opens as a tap would.
+    void openSelectedRequested();
+    // Desktop: Tab (shift: Shift+Tab) was pressed; the focus moves on.
+    void tabPressed(bool shift);
 
 protected:
     bool event(QEvent* event) override;

@@ -119,6 +119,10 @@ public:
 signals:
     // A command chosen in the context menu, by its command identifier.
     void commandTriggered(int commandId);
+    // Pocket PC: Enter was pressed on a card; the tree form opens it.
+    void openSelectedRequested();
+    // Desktop: Tab (shift: Shift+Tab) was pressed; the focus moves on.
+    void tabPressed(bool shift);
 
 protected:
     bool event(QEvent* event) override;

@@ -36,6 +36,15 @@ public:
     // card; otherwise it searches. The dialog stays open.
     void accept() override;
 
+    // After the main window's card editor changed and saved a found card: its row shows the
+    // card's name and icon now.
+    void ShowChangedCard(const CCard& card);
+
+signals:
+    // A found card is opened: the main window runs its card editor on it (the card belongs
+    // to this dialog and lives as long as it does).
+    void cardOpenRequested(CCard& card);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

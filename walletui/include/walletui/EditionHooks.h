@@ -6,7 +6,6 @@
 #include <QString>
 #include <type_traits>
 
-class CCard;
 class CDataLayer;
 class QWidget;
 
@@ -46,15 +45,6 @@ public:
     }
     static DeviceEditionHooks& defaultInstance();
 
-    // The list form's title: a string of the string table, or a category's name.
-    virtual void ListFormSetTitleById(int stringId);
-    virtual void ListFormSetTitle(const QString& title);
-    // Enter in the list form's list: open the selected item as a tap would.
-    virtual void ListFormOnClickList();
-    // Enter on a card in the tree form's tree: open that card.
-    virtual void TreeFormOpenSelectedItem();
-    // Runs the card property sheet on the card; true when the card was changed and saved.
-    virtual bool OpenCardProperties(CCard& card, bool editMode);
     // After a wallet was installed: show the first view the settings ask for.
     virtual void ShowInitialView();
 };
@@ -82,8 +72,6 @@ public:
     virtual void SaveRememberedPassword(CDataLayer& layer, const QString& password, bool remember);
     // Upgrades a wallet of the older database format in place; true when it can be opened now.
     virtual bool Sqlite3Upgrade(const QString& walletPath);
-    // Runs the card dialog on the card; true when the card was changed and saved.
-    virtual bool EditCard(CCard& card);
     // The idle shutdown warning with the seconds that remain.
     virtual IdleWarningAnswer ShowIdleWarning(int remainingSeconds);
     // Creates the copy button of a read-only field edit beside it (a child of the edit's
@@ -91,10 +79,6 @@ public:
     virtual QWidget* CreateCopyButton(QWidget& edit);
     // Gives a copy button the background colour of its edit.
     virtual void SetCopyButtonBackColor(QWidget& button, const QColor& color);
-    // Tab in the card list: the focus moves on (to the details, or back to the tree).
-    virtual void MoveFocusFromCardList(bool shift);
-    // Tab in the category tree: the focus moves on (to the card list, or the Easy Find tree).
-    virtual void MoveFocusFromCategoryTree(bool shift);
     // The web address of a link number; empty when the edition has none.
     virtual QString GetWebLink(int linkNumber);
 };

@@ -5,45 +5,88 @@
 #include "walletui/ItemData.h"
 
 #include <functional>
-#include <memory>
-#include <optional>
 
 class CAppSettings;
 class CDataLayer;
-class CItemClipboard;
+class CCustomTreeCtrl;
 class QWidget;
 
-// The item commands both programs carry out alike, up to the wallet; each program then shows
-// the result in its own views.
-
-// A new card for the category: of the template the user chose (the category's own is offered
-// first), with that template's icon and the system's window colours. None when the category
-// or the template does not load, or the user cancelled.
-[[nodiscard]] std::unique_ptr<CCard> PrepareNewCard(CDataLayer& wallet, int categoryId,
-                                                    QWidget* owner);
-
-// Asks whether the category or card may be deleted; true for Yes.
-[[nodiscard]] bool ConfirmDelete(CItemData::Type type, QWidget* owner);
-
-// Deletes the card from the wallet; a refused delete is reported. True when the card is gone.
-[[nodiscard]] bool DeleteCardFromWallet(CDataLayer& wallet, int cardId, QWidget* owner);
-
-// After a delete: the held item went with the deleted one when the wallet no longer has it
-// (the deleted item itself, or anything of a deleted subtree); another item that shares the
-// id stays held.
-void ForgetDeletedHeldItem(CItemClipboard& clipboard, CDataLayer& wallet);
-
-// The item a paste put into the wallet, and whether it was moved (cut) rather than copied.
-struct PastedItem
+// How the card editor of an edition ended.
+enum class CardEditorEnd
 {
-    CItemData item;
-    bool moved = false;
+    Cancelled,
+    Confirmed,
+    // Confirmed in view mode with the wish to edit: the editor opens again in edit mode.
+    ReopenToEdit,
 };
 
-// Pastes the held item into the category. A refused write is reported to the user and gives
-// none. A held item is pasted at most once, a copy included: the clipboard is empty after.
-[[nodiscard]] std::optional<PastedItem> PasteHeldItem(CItemClipboard& clipboard, CDataLayer& wallet,
-                                                      int targetCategory, QWidget* owner);
+// What an edition lets the item commands see and show: where each command acts, its card
+// editor, and how a wallet change the command made appears in the edition's views. The
+// commands call the Show operations only after the wallet took the change.
+class ItemCommandViews
+{
+public:
+    virtual ~ItemCommandViews() = default;
+
+    // The window that owns the commands' dialogs and messages.
+    virtual QWidget* CommandOwner() = 0;
+    // The item the commands act on: the selection of the view that has them; null for none.
+    virtual const CItemData* CommandSelection() const = 0;
+    // The category a new card goes into; 0 when there is none to go into.
+    virtual int NewCardCategory() const = 0;
+    // The parent of a new category; 0 for the top level.
+    virtual int NewCategoryParent() const = 0;
+    // The category a paste goes into; 0 for the top level.
+    virtual int PasteTarget() const = 0;
+    // The category tree, which deletes a category's whole subtree from the wallet.
+    virtual CCustomTreeCtrl& CategoryTree() = 0;
+
+    // Runs the edition's card editor on the card, in edit mode or to view it.
+    virtual CardEditorEnd RunCardEditor(CCard& card, bool editMode) = 0;
+
+    virtual void ShowSavedCard(CCard& card, bool isNew) = 0;
+    virtual void ShowSavedCategory(CCategory& category, bool isNew) = 0;
+    virtual void ShowPastedCategory(const CCategory& category) = 0;
+    virtual void ShowPastedCard(const CCard& card, bool moved) = 0;
+    virtual void ShowDeletedItem(CItemData::Type type, int id) = 0;
+    // A subtree delete the wallet refused: the tree shows the wallet again, and so must the
+    // views that showed items of that subtree.
+    virtual void ShowRefusedSubtreeDelete() = 0;
+    virtual void ShowFavorite(int cardId, bool favorite) = 0;
+};
+
+// The item commands, once for both programs, over an edition's views. Each works on the
+// current wallet and looks again after every dialog it runs: an idle shutdown may have
+// closed the wallet meanwhile, and then nothing more is done. A change the wallet refuses is
+// reported to the user (ReportFailedWrite) and nothing is shown as done.
+class ItemCommandHandlers
+{
+public:
+    explicit ItemCommandHandlers(ItemCommandViews& views) : m_views(views) {}
+
+    // Whether the item clipboard can paste into the views' paste target.
+    [[nodiscard]] bool CanPaste() const;
+    void NewCard();
+    void NewCategory();
+    // Edits the selected category or card.
+    void EditSelected();
+    void Paste();
+    // Asks, then deletes the selected category (with its subtree) or card.
+    void Delete();
+    // Adds the selected card to the favourites, or removes it.
+    void ToggleFavorite();
+
+    // Runs the card editor on the card and saves what it changed; a refused save brings the
+    // editor back with the edits, until the card is saved, the user gives up or every further
+    // save would be refused too. A card without an id always opens in edit mode; another is
+    // recorded as viewed. True when the card was confirmed and, in edit mode, saved.
+    [[nodiscard]] bool EditCard(CCard& card, bool editMode);
+    // Runs the category dialog and saves the category; true when it was changed and saved.
+    [[nodiscard]] bool EditCategory(CCategory& category);
+
+private:
+    ItemCommandViews& m_views;
+};
 
 // Shows the current wallet's recent or favourite cards in the list; a set that cannot be read
 // shows empty.

@@ -2,6 +2,8 @@
 
 #include "platform/UiPrompts.h"
 
+#include <QString>
+
 class CDataLayer;
 class QWidget;
 
@@ -13,6 +15,10 @@ class QWidget;
 constexpr int kWalletChangedElsewhereText = 910;
 // Identifier of "The wallet is damaged..." in both editions' tables.
 constexpr int kWalletDamagedText = 923;
+
+// The caption of the program's messages: the device's name the program, the desktop's leave
+// it to the prompt.
+QString EditionMessageCaption();
 
 // Whether the wallet's last write was refused because another program changed it.
 bool WalletChangedElsewhere(const CDataLayer& layer);

@@ -11,35 +11,6 @@ QString Flag(bool set, const char* name)
 
 } // namespace
 
-void RecordingEditionHooks::ListFormSetTitleById(int stringId)
-{
-    calls << QStringLiteral("ListFormSetTitleById(%1)").arg(stringId);
-}
-
-void RecordingEditionHooks::ListFormSetTitle(const QString& title)
-{
-    calls << QStringLiteral("ListFormSetTitle(%1)").arg(title);
-}
-
-void RecordingEditionHooks::ListFormOnClickList()
-{
-    calls << QStringLiteral("ListFormOnClickList()");
-}
-
-void RecordingEditionHooks::TreeFormOpenSelectedItem()
-{
-    calls << QStringLiteral("TreeFormOpenSelectedItem()");
-}
-
-bool RecordingEditionHooks::OpenCardProperties(CCard& card, bool editMode)
-{
-    calls << QStringLiteral("OpenCardProperties(%1)").arg(editMode ? "edit" : "view");
-    if (cardEditor) {
-        cardEditor(card);
-    }
-    return openCardPropertiesResult;
-}
-
 void RecordingEditionHooks::ShowInitialView()
 {
     calls << QStringLiteral("ShowInitialView()");
@@ -81,15 +52,6 @@ bool RecordingEditionHooks::Sqlite3Upgrade(const QString& walletPath)
     return upgradeResult;
 }
 
-bool RecordingEditionHooks::EditCard(CCard& card)
-{
-    calls << QStringLiteral("EditCard()");
-    if (cardEditor) {
-        cardEditor(card);
-    }
-    return editCardResult;
-}
-
 IdleWarningAnswer RecordingEditionHooks::ShowIdleWarning(int remainingSeconds)
 {
     calls << QStringLiteral("ShowIdleWarning(%1)").arg(remainingSeconds);
@@ -105,16 +67,6 @@ QWidget* RecordingEditionHooks::CreateCopyButton(QWidget& edit)
 void RecordingEditionHooks::SetCopyButtonBackColor(QWidget&, const QColor& color)
 {
     calls << QStringLiteral("SetCopyButtonBackColor(%1)").arg(color.name().toUpper());
-}
-
-void RecordingEditionHooks::MoveFocusFromCardList(bool shift)
-{
-    calls << QStringLiteral("MoveFocusFromCardList(%1)").arg(Flag(shift, "shift"));
-}
-
-void RecordingEditionHooks::MoveFocusFromCategoryTree(bool shift)
-{
-    calls << QStringLiteral("MoveFocusFromCategoryTree(%1)").arg(Flag(shift, "shift"));
 }
 
 QString RecordingEditionHooks::GetWebLink(int linkNumber)

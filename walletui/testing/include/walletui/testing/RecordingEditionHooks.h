@@ -7,7 +7,7 @@
 #include <functional>
 
 // A shell for tests, of both editions at once: it records every hook call, in order, as a line
-// such as "OpenCardProperties(edit)" or "GetWebLink(4)", and answers with the values set below.
+// such as "ShowInitialView()" or "GetWebLink(4)", and answers with the values set below.
 // Install it with ScopedEditionHooks for the length of a test.
 class RecordingEditionHooks : public DeviceEditionHooks, public DesktopEditionHooks
 {
@@ -15,26 +15,17 @@ public:
     QStringList calls;
 
     // Answers.
-    bool openCardPropertiesResult = false;
     bool syncRecommended = false;
     bool launchSyncResult = true;
     QString rememberedPassword;
     bool upgradeResult = false;
-    bool editCardResult = false;
     IdleWarningAnswer idleWarningAnswer = IdleWarningAnswer::RestartCountdown;
     QHash<int, QString> webLinks;
     // Makes the copy button for an edit; none when unset.
     std::function<QWidget*(QWidget& edit)> copyButtonFactory;
-    // Runs inside OpenCardProperties and EditCard, to change the card as the user would.
-    std::function<void(CCard& card)> cardEditor;
     // The wait texts shown, in order (an empty one ends a wait); kept apart from calls.
     QStringList waitTexts;
 
-    void ListFormSetTitleById(int stringId) override;
-    void ListFormSetTitle(const QString& title) override;
-    void ListFormOnClickList() override;
-    void TreeFormOpenSelectedItem() override;
-    bool OpenCardProperties(CCard& card, bool editMode) override;
     void ShowInitialView() override;
     void RefreshAfterOpen() override;
     bool IsSyncRecommended(const QString& walletPath) override;
@@ -42,12 +33,9 @@ public:
     QString LoadRememberedPassword(CDataLayer& layer) override;
     void SaveRememberedPassword(CDataLayer& layer, const QString& password, bool remember) override;
     bool Sqlite3Upgrade(const QString& walletPath) override;
-    bool EditCard(CCard& card) override;
     IdleWarningAnswer ShowIdleWarning(int remainingSeconds) override;
     QWidget* CreateCopyButton(QWidget& edit) override;
     void SetCopyButtonBackColor(QWidget& button, const QColor& color) override;
-    void MoveFocusFromCardList(bool shift) override;
-    void MoveFocusFromCategoryTree(bool shift) override;
     QString GetWebLink(int linkNumber) override;
     void ShowWaitText(const QString& text) override;
 };

@@ -1,0 +1,277 @@
+#include "brennic/ObjectLists.h"
+#include "platform/ControlName.h"
+#include "platform/ScriptedUiPrompts.h"
+#include "testsupport/ModalDialogScript.h"
+#include "walletui/CustomTreeCtrl.h"
+#include "walletui/DlgCategory.h"
+#include "walletui/DlgTemplates.h"
+#include "walletui/Edition.h"
+#include "walletui/ItemClipboard.h"
+#include "walletui/WalletCommands.h"
+#include "walletui/WalletText.h"
+#include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/PasswordChangedElsewhere.h"
+#include "walletui/testing/WalletContents.h"
+
+#include <QLineEdit>
+#include <QTreeWidgetItemIterator>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <tuple>
+
+namespace {
+
+using platform::PromptAnswer;
+
+// An edition's views that record what the commands showed; the card editor renames the card
+// and confirms, as a user would.
+class RecordingViews : public ItemCommandViews
+{
+public:
+    RecordingViews() { tree.resize(240, 320); }
+
+    QWidget* CommandOwner() override { return &owner; }
+    const CItemData* CommandSelection() const override { return selection ? &*selection : nullptr; }
+    int NewCardCategory() const override { return target; }
+    int NewCategoryParent() const override { return target; }
+    int PasteTarget() const override { return target; }
+    CCustomTreeCtrl& CategoryTree() override { return tree; }
+    CardEditorEnd RunCardEditor(CCard& card, bool editMode) override
+    {
+        shown << QStringLiteral("card editor (%1)").arg(editMode ? "edit" : "view");
+        card.SetName(u"Ferry");
+        card.SetDirty(1);
+        return CardEditorEnd::Confirmed;
+    }
+    void ShowSavedCard(CCard& card, bool isNew) override
+    {
+        shown << QStringLiteral("saved card %1%2").arg(card.GetId()).arg(isNew ? " (new)" : "");
+    }
+    void ShowSavedCategory(CCategory& category, bool isNew) override
+    {
+        shown << QStringLiteral("saved category %1%2")
+                     .arg(category.GetId())
+                     .arg(isNew ? " (new)" : "");
+    }
+    void ShowPastedCategory(const CCategory& category) override
+    {
+        shown << QStringLiteral("pasted category %1").arg(category.GetId());
+    }
+    void ShowPastedCard(const CCard& card, bool moved) override
+    {
+        shown << QStringLiteral("pasted card %1%2").arg(card.GetId()).arg(moved ? " (moved)" : "");
+    }
+    void ShowDeletedItem(CItemData::Type type, int id) override
+    {
+        shown << QStringLiteral("deleted %1 %2").arg(type).arg(id);
+    }
+    void ShowRefusedSubtreeDelete() override { shown << QStringLiteral("subtree kept"); }
+    void ShowFavorite(int cardId, bool favorite) override
+    {
+        shown << QStringLiteral("favorite %1 %2").arg(cardId).arg(favorite);
+    }
+
+    // What the tree shows, item by item.
+    QStringList TreeTexts() const
+    {
+        QStringList texts;
+        for (QTreeWidgetItemIterator it(const_cast<CCustomTreeCtrl*>(&tree)); *it != nullptr;
+             ++it) {
+            texts << (*it)->text(0);
+        }
+        return texts;
+    }
+
+    QWidget owner;
+    CCustomTreeCtrl tree;
+    std::optional<CItemData> selection;
+    int target = 0;
+    // What the commands showed or ran, in order.
+    QStringList shown;
+};
+
+CItemData Item(CItemData::Type type, int id)
+{
+    CItemData item;
+    item.SetType(type);
+    item.SetId(id);
+    return item;
+}
+
+enum class Command
+{
+    NewCard,
+    EditCard,
+    NewCategory,
+    EditCategory,
+    PasteCopiedCard,
+    PasteCutCard,
+    PasteCutCategory,
+    DeleteCard,
+    DeleteCategory,
+    ToggleFavorite,
+};
+
+class ItemCommandsRefusedTest : public testing::TestWithParam<std::tuple<Edition, Command>>
+{
+protected:
+    void SetUp() override
+    {
+        m_travel = wallet.AddCategory(QStringLiteral("Travel"));
+        m_europe = wallet.AddCategory(QStringLiteral("Europe"), m_travel);
+        m_work = wallet.AddCategory(QStringLiteral("Work"));
+        m_train = wallet.AddCard(QStringLiteral("Train"), m_travel);
+        // New cards in Travel are offered the first built-in template.
+        CTemplateList templates;
+        ASSERT_EQ(wallet.Layer().Load(&templates), 1);
+        CCategory travel;
+        travel.SetId(m_travel);
+        ASSERT_EQ(wallet.Layer().Load(&travel), 1);
+        travel.SetTemplateId(templates.GetTemplate(0)->GetTemplateId());
+        ASSERT_EQ(wallet.Layer().Save(&travel), 1);
+        views.tree.Reload();
+    }
+
+    void Run(Command command)
+    {
+        ItemCommandHandlers commands(views);
+        CItemClipboard& clipboard = CItemClipboard::current();
+        // A delete asks first; the report of the refused write is the last message.
+        if (command == Command::DeleteCard || command == Command::DeleteCategory) {
+            prompts.answerMessage(PromptAnswer::Yes);
+        }
+        prompts.answerMessage(PromptAnswer::Ok);
+        switch (command) {
+        case Command::NewCard:
+            views.target = m_travel;
+            script.Then<CDlgTemplates>([](CDlgTemplates& dialog) { dialog.accept(); });
+            commands.NewCard();
+            break;
+        case Command::EditCard:
+            views.selection = Item(CItemData::TypeCard, m_train);
+            commands.EditSelected();
+            break;
+        case Command::NewCategory:
+            views.target = m_travel;
+            script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Garden")));
+            commands.NewCategory();
+            break;
+        case Command::EditCategory:
+            views.selection = Item(CItemData::TypeCategory, m_europe);
+            script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Asia")));
+            commands.EditSelected();
+            break;
+        case Command::PasteCopiedCard:
+            ASSERT_TRUE(clipboard.SetItem(CItemData::TypeCard, m_train, m_travel,
+                                          CItemClipboard::ModeCopy));
+            views.target = m_work;
+            commands.Paste();
+            break;
+        case Command::PasteCutCard:
+            ASSERT_TRUE(
+                clipboard.SetItem(CItemData::TypeCard, m_train, m_travel, CItemClipboard::ModeCut));
+            views.target = m_work;
+            commands.Paste();
+            break;
+        case Command::PasteCutCategory:
+            ASSERT_TRUE(clipboard.SetItem(CItemData::TypeCategory, m_europe, m_travel,
+                                          CItemClipboard::ModeCut));
+            views.target = m_work;
+            commands.Paste();
+            break;
+        case Command::DeleteCard:
+            views.selection = Item(CItemData::TypeCard, m_train);
+            commands.Delete();
+            break;
+        case Command::DeleteCategory:
+            views.selection = Item(CItemData::TypeCategory, m_europe);
+            commands.Delete();
+            break;
+        case Command::ToggleFavorite:
+            views.selection = Item(CItemData::TypeCard, m_train);
+            commands.ToggleFavorite();
+            break;
+        }
+    }
+
+    static std::function<void(CDlgCategory&)> NameAndConfirm(const QString& name)
+    {
+        return [name](CDlgCategory& dialog) {
+            dialog.findChild<QLineEdit*>(platform::ControlName(DlgCategoryControl::NameEdit()))
+                ->setText(name);
+            dialog.accept();
+        };
+    }
+
+    ScopedEdition edition{std::get<0>(GetParam())};
+    ItemViewTestWallet wallet;
+    platform::ScriptedUiPrompts prompts;
+    platform::ScopedService<platform::UiPrompts> installedPrompts{prompts};
+    ModalDialogScript script;
+    RecordingViews views;
+    int m_travel = 0;
+    int m_europe = 0;
+    int m_work = 0;
+    int m_train = 0;
+};
+
+// Whatever the command, a change the wallet refuses is told, and nothing is shown as done:
+// the file keeps what it held and the views show nothing new.
+TEST_P(ItemCommandsRefusedTest, TellsTheUserAndShowsNothingAsDone)
+{
+    const Command command = std::get<1>(GetParam());
+    const QStringList before = WalletContents(wallet.Layer());
+    const QStringList treeBefore = views.TreeTexts();
+    const int heldBefore = CItemClipboard::current().GetItem().GetId();
+    ChangePasswordElsewhere(wallet.Path());
+
+    Run(command);
+
+    const std::vector<platform::PromptRecord> told = prompts.records();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().text, ChangedElsewhereMessage());
+    EXPECT_EQ(told.back().buttons, platform::PromptButtons::Ok);
+    // The device's messages carry the program's name; the desktop's leave it to the box.
+    EXPECT_EQ(told.back().caption, IsDeviceEdition() ? QStringLiteral("Vessik") : QString());
+    for (std::size_t index = 0; index + 1 < told.size(); ++index) {
+        EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
+    }
+    QStringList ran;
+    if (command == Command::NewCard || command == Command::EditCard) {
+        ran << QStringLiteral("card editor (edit)");
+    }
+    if (command == Command::DeleteCategory) {
+        ran << QStringLiteral("subtree kept");
+    }
+    EXPECT_EQ(views.shown, ran);
+    EXPECT_EQ(views.TreeTexts(), treeBefore);
+    EXPECT_EQ(WalletContents(wallet.Layer()), before);
+    // A refused paste keeps the item held, to paste again once the wallet was opened again.
+    EXPECT_EQ(CItemClipboard::current().GetItem().GetId(),
+              command == Command::PasteCopiedCard || command == Command::PasteCutCard
+                  ? m_train
+                  : (command == Command::PasteCutCategory ? m_europe : heldBefore));
+}
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<Edition, Command>>& info)
+{
+    const char* const commands[] = {
+        "NewCard",      "EditCard",         "NewCategory", "EditCategory",   "PasteCopiedCard",
+        "PasteCutCard", "PasteCutCategory", "DeleteCard",  "DeleteCategory", "ToggleFavorite"};
+    return std::string(std::get<0>(info.param) == Edition::Device ? "Device_" : "Desktop_") +
+           commands[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryItemCommand, ItemCommandsRefusedTest,
+    testing::Combine(testing::Values(Edition::Device, Edition::Desktop),
+                     testing::Values(Command::NewCard, Command::EditCard, Command::NewCategory,
+                                     Command::EditCategory, Command::PasteCopiedCard,
+                                     Command::PasteCutCard, Command::PasteCutCategory,
+                                     Command::DeleteCard, Command::DeleteCategory,
+                                     Command::ToggleFavorite)),
+    CaseName);
+
+} // namespace
