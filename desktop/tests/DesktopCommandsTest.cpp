@@ -1002,6 +1002,10 @@ TEST_P(DesktopChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndSavesNoth
         EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
     }
     EXPECT_EQ(WalletContents(m_wallet.Layer()), before);
+    CCard shop;
+    shop.SetId(m_shopId);
+    ASSERT_EQ(m_wallet.Layer().Load(&shop, 1), 1);
+    EXPECT_EQ(shop.IsFavorite(), 0) << "the favourite mark stays as it was";
     CDataLayer reopened;
     ASSERT_EQ(reopened.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
     EXPECT_EQ(reopened.Authenticate(u"other secret"), 1) << "the other program's password holds";

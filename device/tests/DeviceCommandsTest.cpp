@@ -559,6 +559,10 @@ TEST_P(DeviceChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndShowsNothi
     EXPECT_EQ(told.back().text, ChangedElsewhereMessage());
     EXPECT_EQ(told.back().caption, QStringLiteral("Vessik"));
     EXPECT_EQ(WalletContents(Wallet()), wallet);
+    CCard train;
+    train.SetId(m_train);
+    ASSERT_EQ(Wallet().Load(&train, 1), 1);
+    EXPECT_EQ(train.IsFavorite(), 0);
     EXPECT_EQ(Shown(), shownBefore);
 }
 

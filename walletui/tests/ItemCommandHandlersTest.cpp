@@ -14,9 +14,11 @@
 #include "walletui/testing/WalletContents.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTreeWidgetItemIterator>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -114,7 +116,7 @@ enum class Command
     ToggleFavorite,
 };
 
-class ItemCommandsRefusedTest : public testing::TestWithParam<std::tuple<Edition, Command>>
+class ItemCommandsTest : public testing::TestWithParam<std::tuple<Edition, Command>>
 {
 protected:
     void SetUp() override
@@ -134,7 +136,8 @@ protected:
         views.tree.Reload();
     }
 
-    void Run(Command command)
+    // Runs the command; a refused write is answered with OK.
+    void Run(Command command, bool refused)
     {
         ItemCommandHandlers commands(views);
         CItemClipboard& clipboard = CItemClipboard::current();
@@ -142,7 +145,9 @@ protected:
         if (command == Command::DeleteCard || command == Command::DeleteCategory) {
             prompts.answerMessage(PromptAnswer::Yes);
         }
-        prompts.answerMessage(PromptAnswer::Ok);
+        if (refused) {
+            prompts.answerMessage(PromptAnswer::Ok);
+        }
         switch (command) {
         case Command::NewCard:
             views.target = m_travel;
@@ -196,6 +201,15 @@ protected:
         }
     }
 
+    // Whether the wallet holds the train card as a favourite.
+    bool TrainIsFavorite()
+    {
+        CCard card;
+        card.SetId(m_train);
+        EXPECT_EQ(wallet.Layer().Load(&card, 1), 1);
+        return card.IsFavorite() != 0;
+    }
+
     static std::function<void(CDlgCategory&)> NameAndConfirm(const QString& name)
     {
         return [name](CDlgCategory& dialog) {
@@ -219,7 +233,7 @@ protected:
 
 // Whatever the command, a change the wallet refuses is told, and nothing is shown as done:
 // the file keeps what it held and the views show nothing new.
-TEST_P(ItemCommandsRefusedTest, TellsTheUserAndShowsNothingAsDone)
+TEST_P(ItemCommandsTest, ARefusedWriteIsToldAndNothingIsShownAsDone)
 {
     const Command command = std::get<1>(GetParam());
     const QStringList before = WalletContents(wallet.Layer());
@@ -227,7 +241,7 @@ TEST_P(ItemCommandsRefusedTest, TellsTheUserAndShowsNothingAsDone)
     const int heldBefore = CItemClipboard::current().GetItem().GetId();
     ChangePasswordElsewhere(wallet.Path());
 
-    Run(command);
+    Run(command, true);
 
     const std::vector<platform::PromptRecord> told = prompts.records();
     ASSERT_FALSE(told.empty());
@@ -248,11 +262,51 @@ TEST_P(ItemCommandsRefusedTest, TellsTheUserAndShowsNothingAsDone)
     EXPECT_EQ(views.shown, ran);
     EXPECT_EQ(views.TreeTexts(), treeBefore);
     EXPECT_EQ(WalletContents(wallet.Layer()), before);
+    EXPECT_FALSE(TrainIsFavorite());
     // A refused paste keeps the item held, to paste again once the wallet was opened again.
     EXPECT_EQ(CItemClipboard::current().GetItem().GetId(),
               command == Command::PasteCopiedCard || command == Command::PasteCutCard
                   ? m_train
                   : (command == Command::PasteCutCategory ? m_europe : heldBefore));
+}
+
+// With a wallet that takes the change, each command shows it in the views, and the user is
+// only asked what a delete asks.
+TEST_P(ItemCommandsTest, AWriteTheWalletTakesIsShownInTheViews)
+{
+    const Command command = std::get<1>(GetParam());
+    const QString train = QString::number(m_train);
+    const QString europe = QString::number(m_europe);
+    const std::map<Command, QString> shows = {
+        {Command::NewCard, QStringLiteral("card editor \\(edit\\)\nsaved card \\d+ \\(new\\)")},
+        {Command::EditCard, QStringLiteral("card editor \\(edit\\)\nsaved card ") + train},
+        {Command::NewCategory, QStringLiteral("saved category \\d+ \\(new\\)")},
+        {Command::EditCategory, QStringLiteral("saved category ") + europe},
+        {Command::PasteCopiedCard, QStringLiteral("pasted card \\d+")},
+        {Command::PasteCutCard, QStringLiteral("pasted card ") + train + " \\(moved\\)"},
+        {Command::PasteCutCategory, QStringLiteral("pasted category ") + europe},
+        {Command::DeleteCard, QStringLiteral("deleted 2 ") + train},
+        {Command::DeleteCategory, QStringLiteral("deleted 1 ") + europe},
+        {Command::ToggleFavorite, QStringLiteral("favorite ") + train + " 1"},
+    };
+    const QStringList before = WalletContents(wallet.Layer());
+
+    Run(command, false);
+
+    const QRegularExpression expected(QRegularExpression::anchoredPattern(shows.at(command)));
+    EXPECT_TRUE(expected.match(views.shown.join(QLatin1Char('\n'))).hasMatch())
+        << views.shown.join(QStringLiteral(" | ")).toStdString();
+    if (command == Command::ToggleFavorite) {
+        EXPECT_TRUE(TrainIsFavorite());
+    } else {
+        EXPECT_NE(WalletContents(wallet.Layer()), before);
+    }
+    for (const platform::PromptRecord& told : prompts.records()) {
+        EXPECT_EQ(told.buttons, platform::PromptButtons::YesNo) << "only the question";
+    }
+    EXPECT_EQ(prompts.unusedAnswers(), 0u);
+    // A pasted item is pasted once.
+    EXPECT_EQ(CItemClipboard::current().GetMode(), CItemClipboard::ModeEmpty);
 }
 
 std::string CaseName(const testing::TestParamInfo<std::tuple<Edition, Command>>& info)
@@ -265,7 +319,7 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<Edition, Command>>&
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryItemCommand, ItemCommandsRefusedTest,
+    EveryItemCommand, ItemCommandsTest,
     testing::Combine(testing::Values(Edition::Device, Edition::Desktop),
                      testing::Values(Command::NewCard, Command::EditCard, Command::NewCategory,
                                      Command::EditCategory, Command::PasteCopiedCard,
