@@ -104,6 +104,7 @@ CCustomEdit::CCustomEdit(QWidget* parent) : QLineEdit(parent), m_masked(!AutoUnm
     m_holdTimer.setSingleShot(true);
     m_holdTimer.setInterval(kHoldMilliseconds);
     connect(&m_holdTimer, &QTimer::timeout, this, [this] { ShowEditMenu(m_pressPosition); });
+    connect(this, &QLineEdit::textEdited, this, &CCustomEdit::DropOfferBeforeOwnScheme);
 }
 
 CCustomEdit::~CCustomEdit()
@@ -256,6 +257,23 @@ void CCustomEdit::FormatOnLeave()
     if (formatted != value) {
         setText(formatted);
     }
+}
+
+void CCustomEdit::DropOfferBeforeOwnScheme()
+{
+    if (m_fieldType != CField::FieldTypeWebAddress || m_defaultText.isEmpty()) {
+        return;
+    }
+    const QString value = text();
+    const auto offered = m_defaultText.size();
+    if (!value.startsWith(m_defaultText) || !StartsWithScheme(QStringView(value).mid(offered))) {
+        return;
+    }
+    // Removed as an edit of the user's, so that undo brings the offer back.
+    const int caret = cursorPosition();
+    setSelection(0, static_cast<int>(offered));
+    del();
+    setCursorPosition(std::max(0, caret - static_cast<int>(offered)));
 }
 
 void CCustomEdit::ZoomField()
