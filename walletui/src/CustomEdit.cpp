@@ -132,10 +132,20 @@ QString CCustomEdit::FitInsertedText(QString text) const
         }
     }
     if (m_typingLimit > 0) {
-        const qsizetype kept = this->text().size() - selectedText().size();
+        qsizetype kept = this->text().size() - selectedText().size();
+        if (ReplacesOffer(text)) {
+            kept -= m_defaultText.size();
+        }
         text.truncate(std::max<qsizetype>(0, m_typingLimit - kept));
     }
     return text;
+}
+
+bool CCustomEdit::ReplacesOffer(const QString& inserted) const
+{
+    return m_fieldType == CField::FieldTypeWebAddress && !m_defaultText.isEmpty() &&
+           text().startsWith(m_defaultText) && !hasSelectedText() &&
+           cursorPosition() == m_defaultText.size() && StartsWithScheme(inserted);
 }
 
 void CCustomEdit::InsertFitted(const QString& text)

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -410,8 +411,11 @@ class OwnSchemeAddressTest : public testing::TestWithParam<std::tuple<Edition, A
 TEST_P(OwnSchemeAddressTest, ReplacesTheOfferedPrefixAndIsSavedAndShownAsEntered)
 {
     const auto [edition, entry] = GetParam();
-    for (const char* address :
-         {"https://shop.example.com/login", "http://www.example.com/", "FTP://files.example"}) {
+    // The longest an entered value may be, whatever the offer took of that room.
+    const std::string longest =
+        "https://shop.example.com/" + std::string(CCardInspector::kTypingLimit - 25, 'a');
+    for (const char* address : {"https://shop.example.com/login", "http://www.example.com/",
+                                "FTP://files.example", longest.c_str()}) {
         SCOPED_TRACE(address);
         InspectorHost test(edition, QSize(300, 600));
         auto card = test.WebLoginCard({});

@@ -123,6 +123,9 @@ private:
     void PasteFitted(QClipboard::Mode mode);
     // Web Address: drops the offered "http://www." once what follows it names its own scheme.
     void DropOfferBeforeOwnScheme();
+    // Whether the text, put in right after the offer, brings its own scheme and so takes the
+    // offer's place and room.
+    bool ReplacesOffer(const QString& inserted) const;
 
     CCardInspector* OwningInspector() const;
     // The edit to move to for a key, or null when the key does not move between fields.
