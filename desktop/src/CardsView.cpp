@@ -34,7 +34,9 @@ CCardsView::CCardsView(QWidget* parent)
     // when small icons are chosen.
     SetListViewStyle(&m_list, ListViewStyle::Icon);
     setFocusProxy(&m_list);
-    connect(&m_list, &QListWidget::currentItemChanged, this, &CCardsView::OnItemChangedCardList);
+    // The details follow the selection: Qt's current item also moves when the list merely
+    // gains the focus, and a card nobody chose must be neither shown nor recorded as viewed.
+    connect(&m_list, &QListWidget::itemSelectionChanged, this, &CCardsView::OnItemChangedCardList);
     connect(&m_list, &QListWidget::itemDoubleClicked, this, &CCardsView::OnDblClkCardList);
     connect(&m_list, &CCustomListCtrl::commandTriggered, this, &CCardsView::commandTriggered);
 }
@@ -51,6 +53,14 @@ void CCardsView::ShowCategory(const CCategory* category)
         SetCaption(LoadResString(kCaptionCards));
         m_list.ResetList();
         m_list.SetCategoryShown(-1);
+    }
+}
+
+void CCardsView::ShowCategoryName(int categoryId, const QString& name)
+{
+    if (m_list.GetCardSet() == CCustomListCtrl::CardSetCategory &&
+        m_list.CategoryShown() == categoryId) {
+        SetCaption(name);
     }
 }
 
@@ -100,18 +110,13 @@ void CCardsView::resizeEvent(QResizeEvent* event)
     update();
 }
 
-void CCardsView::OnItemChangedCardList(QListWidgetItem* current, QListWidgetItem* previous)
+void CCardsView::OnItemChangedCardList()
 {
-    if (current != nullptr) {
-        const CItemData* item = CCustomListCtrl::ItemData(current);
-        if (item != nullptr && item->GetType() == CItemData::TypeCard) {
-            emit cardSelected(item->GetId());
-            return;
-        }
-        emit cardSelected(0);
-    } else if (previous != nullptr) {
-        emit cardSelected(0);
-    }
+    const QList<QListWidgetItem*> selected = m_list.selectedItems();
+    const CItemData* item =
+        selected.isEmpty() ? nullptr : CCustomListCtrl::ItemData(selected.first());
+    emit cardSelected(item != nullptr && item->GetType() == CItemData::TypeCard ? item->GetId()
+                                                                                : 0);
 }
 
 void CCardsView::SetCaption(const QString& caption)

@@ -24,6 +24,8 @@ public:
 
     // The category's cards under its name; without a category an empty list under "Cards".
     void ShowCategory(const CCategory* category);
+    // The caption takes the category's name when the list shows that category's cards.
+    void ShowCategoryName(int categoryId, const QString& name);
     void ShowRecentCards();
     void ShowFavoriteCards();
     // Shows again what the list shows now.
@@ -50,7 +52,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void OnItemChangedCardList(QListWidgetItem* current, QListWidgetItem* previous);
+    // Shows the selected card, or clears the details when the selection left the cards.
+    void OnItemChangedCardList();
     void SetCaption(const QString& caption);
 
     CCustomListCtrl m_list;

@@ -54,12 +54,14 @@ void CDlgTemplatesCurrView::ApplyIconSize()
 
 void CDlgTemplatesCurrView::OnLargeIcons()
 {
-    emit iconSizeChosen(false);
+    // Stored first: whoever hears the choice reads the setting.
     StoreSmallIconsSetting(false);
+    emit iconSizeChosen(false);
 }
 
 void CDlgTemplatesCurrView::OnSmallIcons()
 {
-    emit iconSizeChosen(true);
+    // Stored first: whoever hears the choice reads the setting.
     StoreSmallIconsSetting(true);
+    emit iconSizeChosen(true);
 }

@@ -133,6 +133,15 @@ void CMainFrame::CreateClient()
     connect(m_dlgCategories, &CDlgCategories::commandTriggered, this, &CMainFrame::OnCommand);
     connect(&m_dlgCategories->Tree(), &CCustomTreeCtrl::tabPressed, this,
             &CMainFrame::MoveFocusFromCategoryTree);
+    // A renamed category's new name reaches the card list's caption.
+    connect(&m_dlgCategories->Tree(), &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item) {
+                const CItemData* record = CCustomTreeCtrl::ItemData(item);
+                if (m_pCardsView != nullptr && record != nullptr &&
+                    record->GetType() == CItemData::TypeCategory) {
+                    m_pCardsView->ShowCategoryName(record->GetId(), item->text(0));
+                }
+            });
     m_dlgCategories->Tree().SetCommandRules(
         m_commands->ContextMenuRules(CommandFocus::CategoryTree));
     const int categoriesPage = m_wndNavigator->AddPage(LoadResString(kCategoriesPage),
@@ -386,6 +395,8 @@ void CMainFrame::ApplyTemplatesIconSize(bool smallIcons)
         SetListViewStyle(&m_pTemplatesView->List(),
                          smallIcons ? ListViewStyle::SmallIcon : ListViewStyle::Icon);
     }
+    // The radios changed the setting the toolbar's Large and Small Icons show.
+    m_commands->UpdateCommandStates();
 }
 
 void CMainFrame::OnTemplateTask(CDlgTemplateLinks::LinkId task)

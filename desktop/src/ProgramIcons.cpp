@@ -51,7 +51,7 @@ QString ThemeName(ProgramIconId id)
     case ProgramIconId::SmallIcons:
         return QStringLiteral("format-justify-fill");
     case ProgramIconId::LargeIcons:
-        return QStringLiteral("go-home");
+        return QStringLiteral("image-x-generic");
     }
     return QString();
 }

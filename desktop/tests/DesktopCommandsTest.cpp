@@ -5,6 +5,7 @@
 #include "DlgCard.h"
 #include "DlgDbInfo.h"
 #include "DlgOptions.h"
+#include "DlgTemplatesCurrView.h"
 #include "MainFrame.h"
 #include "NavigatorPanes.h"
 #include "PageNavigator.h"
@@ -47,6 +48,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -465,6 +467,33 @@ TEST_F(DesktopCommandsTest, NewCategoryFromTheFavouritesListGoesToTheTopLevel)
     EXPECT_EQ(Frame().focusWidget(), &Tree());
 }
 
+// The card list's caption names the category it shows, also once the user renamed it; a
+// renamed category that is not shown leaves the caption alone.
+TEST_F(DesktopCommandsTest, RenamingTheShownCategoryRenamesTheCardListsCaption)
+{
+    const auto renameTo = [](const QString& name) {
+        return [name](CDlgCategory& dialog) {
+            FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)->setText(name);
+            dialog.accept();
+        };
+    };
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+    ASSERT_EQ(Frame().CardsView()->Caption(), QStringLiteral("Personal"));
+    ModalDialogScript script;
+    script.Then<CDlgCategory>(renameTo(QStringLiteral("Household")));
+    Trigger(CommandId::EditSelected);
+    EXPECT_EQ(Frame().CardsView()->Caption(), QStringLiteral("Household"));
+
+    Tree().setCurrentItem(Tree().FindItem(CItemData::TypeCategory, m_workId));
+    Tree().setFocus();
+    Frame().ShowCategory(m_personalId);
+    script.Then<CDlgCategory>(renameTo(QStringLiteral("Office")));
+    Trigger(CommandId::EditSelected);
+    EXPECT_EQ(Frame().CardsView()->Caption(), QStringLiteral("Household"));
+    EXPECT_EQ(Tree().FindItem(CItemData::TypeCategory, m_workId)->text(0),
+              QStringLiteral("Office"));
+}
+
 TEST_F(DesktopCommandsTest, OptionsRestartOrStopTheIdleTimer)
 {
     const auto setAutoShutdown = [](bool on) {
@@ -708,6 +737,23 @@ TEST_F(DesktopCommandsTest, SmallIconsTwiceChangesOnlyOnce)
     EXPECT_EQ(GetListViewStyle(List()), ListViewStyle::Icon);
 }
 
+// The toolbar's buttons show the state at once, without a menu being opened first.
+TEST_F(DesktopCommandsTest, TheIconSizeButtonsFollowTheTemplatesPagesCurrentViewRadios)
+{
+    Frame().SelectNavigatorPage(NavigatorPage::Templates);
+    QApplication::processEvents();
+    for (const bool small : {true, false}) {
+        SCOPED_TRACE(small);
+        FindControl<QRadioButton>(&Frame().TemplatesCurrView(),
+                                  small ? DlgTemplatesCurrViewControl::SmallIcons
+                                        : DlgTemplatesCurrViewControl::LargeIcons)
+            ->click();
+        EXPECT_EQ(m_settings.TemplatesViewSmallIcons, small);
+        EXPECT_EQ(Action(CommandId::SmallIcons).isChecked(), small);
+        EXPECT_EQ(Action(CommandId::LargeIcons).isChecked(), !small);
+    }
+}
+
 TEST_F(DesktopCommandsTest, LargeIconsStoredShowTheIconGridFromTheStart)
 {
     // An earlier run chose Large Icons; this start reads it back.
@@ -740,6 +786,41 @@ TEST_F(DesktopCommandsTest, LargeIconsStoredShowTheIconGridFromTheStart)
     QApplication::processEvents();
     EXPECT_EQ(rectOf(m_bankId), bank);
     EXPECT_EQ(rectOf(m_shopId), shop);
+}
+
+// Large Icons gives every card one cell of the grid: a long name wraps under its picture and
+// is shortened there, instead of taking a row of its own wider than the pane.
+TEST_F(DesktopCommandsTest, ALongNameInLargeIconsKeepsToItsCell)
+{
+    const int longId = AddCardWithTemplate(
+        QStringLiteral("Account at the Cooperative Savings Bank of the Northern Counties, held "
+                       "jointly with my sister since the spring of twenty twelve"),
+        m_personalId, false);
+    const int unbrokenId = AddCardWithTemplate(
+        QStringLiteral("Supercalifragilisticexpialidocious-membership-number-and-login"),
+        m_personalId, false);
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+    Trigger(CommandId::LargeIcons);
+    QApplication::processEvents();
+    ASSERT_EQ(GetListViewStyle(List()), ListViewStyle::Icon);
+    ASSERT_EQ(List().count(), 4);
+
+    const auto rectOf = [this](int cardId) {
+        return List().visualItemRect(List().item(List().FindItem(CItemData::TypeCard, cardId)));
+    };
+    const int lineHeight = List().fontMetrics().lineSpacing();
+    const QSize cellSize = List().gridSize();
+    ASSERT_TRUE(cellSize.isValid());
+    for (const int id : {longId, unbrokenId}) {
+        SCOPED_TRACE(id);
+        const QRect cell = rectOf(id);
+        EXPECT_LE(cell.width(), cellSize.width());
+        EXPECT_LE(cell.height(), List().iconSize().height() + 3 * lineHeight + 16);
+        EXPECT_LT(cell.width(), List().viewport()->width() / 2);
+    }
+    // The long name, sorted first, shares its row with the next card.
+    EXPECT_EQ(rectOf(longId).top(), rectOf(m_bankId).top());
+    EXPECT_FALSE(List().horizontalScrollBar()->isVisible());
 }
 
 TEST(RecentFileEntries, LongPathsAreShortenedInTheMiddle)

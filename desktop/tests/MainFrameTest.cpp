@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "CardsView.h"
+#include "CommandIds.h"
 #include "DesktopCommands.h"
 #include "DetailsView.h"
 #include "DlgCard.h"
@@ -621,6 +622,37 @@ TEST_F(MainFrameTest, MenusAndToolbarHoldTheirCommandsInOrder)
     EXPECT_EQ(buttons, DesktopCommands::ToolBarLayout());
     EXPECT_EQ(tips.mid(0, 2), (QStringList{"New Wallet", "Open Wallet"}));
     EXPECT_TRUE(tips.contains(QStringLiteral("Edit Selected")));
+}
+
+// Each toolbar button shows a picture of its own from the program's icon theme, and Large
+// Icons shows an arrangement of pictures, not the house that reads as "go home".
+TEST_F(MainFrameTest, EveryToolbarButtonShowsAPictureOfItsOwn)
+{
+    // The icon theme the program installs with, wherever the test's data folders point.
+    const QString theme = QIcon::themeName();
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("Tango"));
+    CMainFrame& frame = Frame();
+    const auto pictureOf = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    QMap<int, QImage> pictures;
+    for (const QAction* action : frame.findChild<QToolBar*>()->actions()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        const QImage picture = pictureOf(action->icon());
+        EXPECT_FALSE(picture.isNull()) << action->toolTip().toStdString();
+        for (auto other = pictures.cbegin(); other != pictures.cend(); ++other) {
+            EXPECT_NE(picture, other.value())
+                << action->data().toInt() << " and " << other.key() << " look alike";
+        }
+        pictures.insert(action->data().toInt(), picture);
+    }
+    ASSERT_TRUE(pictures.contains(CommandId::LargeIcons));
+    EXPECT_NE(pictures.value(CommandId::LargeIcons),
+              pictureOf(QIcon::fromTheme(QStringLiteral("go-home"))));
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(searchPaths);
 }
 
 TEST_F(MainFrameTest, BarsMenuShowsAHiddenBarAgainAndTheNextStartKeepsTheBars)

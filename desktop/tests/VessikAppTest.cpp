@@ -7,6 +7,9 @@
 #include "MainFrame.h"
 #include "NavigatorPanes.h"
 #include "SplitterWndEx.h"
+#include "brennic/ObjectLists.h"
+#include "brennic/Objects.h"
+#include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/SingleInstance.h"
@@ -44,7 +47,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -608,6 +614,69 @@ TEST_F(RestartTest, OptionsPaneSizesAndTheWalletSurviveExitAndRestart)
     EXPECT_TRUE(stored.AutoUnmaskPasswords);
     EXPECT_EQ(QString::number(stored.NavigatorWidth), navigatorWidth);
     EXPECT_EQ(QString::number(stored.CardsViewWidth), cardsWidth);
+}
+
+// When each card of the wallet was last viewed, by card, as the registry at hand keeps it.
+std::map<int, double> ViewedDates(const CDataLayer& wallet)
+{
+    std::vector<RecentEntry> entries;
+    EXPECT_TRUE(LoadRecentEntries(wallet, entries));
+    std::map<int, double> dates;
+    for (const RecentEntry& entry : entries) {
+        dates[entry.cardId] = entry.date;
+    }
+    return dates;
+}
+
+// Recently Viewed as the start view, in two real runs: the first clicks a card with the mouse,
+// which shows it and records it as viewed; in both, until then nothing is chosen, so no card
+// is shown, selected or recorded as viewed again.
+TEST_F(RestartTest, NoCardIsShownOrRecordedAtStartUntilTheUserClicksOne)
+{
+    TestWalletFile wallet;
+    const int travel = wallet.AddCategory(QStringLiteral("Travel"));
+    const int hotel = wallet.AddCard(QStringLiteral("Hotel"), travel);
+    const int train = wallet.AddCard(QStringLiteral("Train"), travel);
+    // Cards of a template, as the program shows them.
+    CTemplateList templates;
+    ASSERT_EQ(wallet.layer.Load(&templates), 1);
+    for (const int id : {hotel, train}) {
+        CCard card;
+        card.SetId(id);
+        ASSERT_EQ(wallet.layer.Load(&card, 0), 1);
+        card.SetTemplateId(templates.GetTemplate(0)->GetTemplateId());
+        ASSERT_EQ(wallet.layer.Save(&card), 1);
+    }
+    wallet.layer.Disconnect();
+    const ScopedEnvironment registry("VESSIK_REGISTRY", m_programs.DesktopRegistry().toUtf8());
+    {
+        platform::FakeClock lastWeek(std::chrono::system_clock::now() - std::chrono::days(7));
+        const platform::ScopedService<platform::Clock> clock(lastWeek);
+        RecordViewedCard(wallet.layer, hotel);
+        lastWeek.advance(std::chrono::hours(1));
+        RecordViewedCard(wallet.layer, train);
+    }
+    const std::map<int, double> recorded = ViewedDates(wallet.layer);
+    ASSERT_EQ(recorded.size(), 2u);
+
+    m_programs.Insert(QStringLiteral("VESSIK_AGENT_CARD"), QStringLiteral("Hotel"));
+    const AgentReport first = Run(QStringLiteral("click-card"), {wallet.Path()});
+    EXPECT_EQ(first.values.value(QStringLiteral("settled")), QStringLiteral("1"));
+    EXPECT_EQ(first.values.value(QStringLiteral("start-details")), QString());
+    EXPECT_EQ(first.values.value(QStringLiteral("start-selected")), QStringLiteral("0"));
+    EXPECT_EQ(first.values.value(QStringLiteral("clicked-details")), QStringLiteral("Hotel"));
+    EXPECT_EQ(first.values.value(QStringLiteral("clicked-selected")), QStringLiteral("1"));
+    const std::map<int, double> clicked = ViewedDates(wallet.layer);
+    ASSERT_EQ(clicked.size(), 2u);
+    EXPECT_GT(clicked.at(hotel), recorded.at(hotel));
+    EXPECT_EQ(clicked.at(train), recorded.at(train)) << "the newest card was recorded unseen";
+
+    // Started again on the last wallet: the clicked card now leads the list.
+    const AgentReport second = Run(QStringLiteral("idle-start"), {});
+    EXPECT_EQ(second.values.value(QStringLiteral("settled")), QStringLiteral("1"));
+    EXPECT_EQ(second.values.value(QStringLiteral("start-details")), QString());
+    EXPECT_EQ(second.values.value(QStringLiteral("start-selected")), QStringLiteral("0"));
+    EXPECT_EQ(ViewedDates(wallet.layer), clicked);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "SheetArt.h"
 #include "WizardPages.h"
 
+#include <QStyle>
+#include <algorithm>
+
 CPalvaneSheet::CPalvaneSheet(WizardState& state, QWidget* parent) : QWizard(parent)
 {
     setWizardStyle(QWizard::ModernStyle);
@@ -18,4 +21,25 @@ CPalvaneSheet::CPalvaneSheet(WizardState& state, QWidget* parent) : QWizard(pare
     setPage(IDD_CEINSTR_SP, new CDlgCEInstr_SP(state));
     setPage(IDD_FINISH, new CDlgFinish(state));
     setStartId(IDD_WELCOME);
+    GivePagesOneWidth();
+}
+
+void CPalvaneSheet::GivePagesOneWidth()
+{
+    // Beside its page the sheet puts either the watermark or the layout's side margins.
+    const int margins = style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this) +
+                        style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this);
+    const auto besidePage = [margins](const QWizardPage& page) {
+        const QPixmap watermark = page.pixmap(QWizard::WatermarkPixmap);
+        return watermark.isNull() ? margins : watermark.deviceIndependentSize().toSize().width();
+    };
+    const QList<int> ids = pageIds();
+    int widest = 0;
+    for (const int id : ids) {
+        const QWizardPage& shown = *page(id);
+        widest = std::max(widest, shown.minimumSizeHint().width() + besidePage(shown));
+    }
+    for (const int id : ids) {
+        page(id)->setMinimumWidth(widest - besidePage(*page(id)));
+    }
 }

@@ -80,36 +80,39 @@ void ReportList::AddRow(const QStringList& texts, int rowData)
     FitColumns();
 }
 
-void ReportList::FitColumns()
+int ReportList::ColumnRoom(int column) const
 {
-    // A column never takes more than a path of this many average characters.
-    constexpr int kWidestColumnCharacters = 60;
-    const int widest = fontMetrics().averageCharWidth() * kWidestColumnCharacters;
-    for (int i = 0; i < columnCount(); ++i) {
-        const int needed =
-            std::max({m_leastWidths.value(i), header()->sectionSizeHint(i), sizeHintForColumn(i)});
-        setColumnWidth(i, std::min(needed, std::max(widest, m_leastWidths.value(i))));
-    }
-    updateGeometry();
+    // A quarter more than the least width: what the sheet gives the list is the same
+    // whatever it lists, so that the sheet keeps one width from page to page.
+    return std::max(m_leastWidths.value(column) * 5 / 4, header()->sectionSizeHint(column));
 }
 
-int ReportList::ColumnsWidth() const
+void ReportList::FitColumns()
+{
+    for (int i = 0; i < columnCount(); ++i) {
+        setColumnWidth(i, std::min(ColumnRoom(i),
+                                   std::max({m_leastWidths.value(i), header()->sectionSizeHint(i),
+                                             sizeHintForColumn(i)})));
+    }
+}
+
+int ReportList::RoomWidth() const
 {
     int width = 0;
     for (int i = 0; i < columnCount(); ++i) {
-        width += columnWidth(i);
+        width += ColumnRoom(i);
     }
     return width + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 QSize ReportList::sizeHint() const
 {
-    return {ColumnsWidth(), QTreeWidget::sizeHint().height()};
+    return {RoomWidth(), QTreeWidget::sizeHint().height()};
 }
 
 QSize ReportList::minimumSizeHint() const
 {
-    return {ColumnsWidth(), QTreeWidget::minimumSizeHint().height()};
+    return {RoomWidth(), QTreeWidget::minimumSizeHint().height()};
 }
 
 int ReportList::SelectedData() const

@@ -26,9 +26,10 @@ private:
 };
 
 // A report list: single selection of whole rows, sorted ascending by the first column without
-// regard to case, with a header that does not sort. It asks for the room its columns take, so
-// that they read whole without a horizontal scroll bar; a text too long even so is shortened in
-// the middle, keeping the end that tells one folder from another.
+// regard to case, with a header that does not sort. It asks for the same room whatever it
+// lists: each column a quarter more than its least width, or its caption, so that names and
+// short paths read whole without a horizontal scroll bar; a longer text is shortened in the
+// middle, keeping the end that tells one folder from another.
 class ReportList : public QTreeWidget
 {
 public:
@@ -45,9 +46,12 @@ public:
     void SelectFirstRow();
 
 private:
-    // Widens each column to its caption and texts, up to the widest a column may take.
+    // The most a column takes: a quarter more than its least width, or its caption.
+    int ColumnRoom(int column) const;
+    // Widens each column to its caption and texts, up to its room.
     void FitColumns();
-    int ColumnsWidth() const;
+    // The width of every column's room, with the frame and a vertical scroll bar.
+    int RoomWidth() const;
 
     QList<int> m_leastWidths;
 };

@@ -143,8 +143,9 @@ CDlgAction::CDlgAction(WizardState& state)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status);
     layout->addSpacing(8);
-    layout->addWidget(m_setup);
-    layout->addWidget(openOther);
+    // As wide as their texts: the sheet's width leaves no empty stretch that looks clickable.
+    layout->addWidget(m_setup, 0, Qt::AlignLeft);
+    layout->addWidget(openOther, 0, Qt::AlignLeft);
     layout->addStretch();
 }
 

@@ -189,6 +189,37 @@ TEST_F(WizardFlowTest, NextAndBackFollowTheChosenRoad)
     EXPECT_EQ(m_state.result, WizardWalletUnchanged);
 }
 
+// The sheet keeps the width it opened with on every page of either road, so that its
+// buttons stay where the user found them.
+TEST_F(WizardFlowTest, TheSheetKeepsOneWidthPageByPage)
+{
+    SeededRegistry::AddSynchronized(QStringLiteral("2"),
+                                    QStringLiteral("A partnership with a rather long display name"),
+                                    QStringLiteral("\\Partnership folder with a long name"));
+    Open(m_wallet);
+    QApplication::processEvents();
+    const int width = m_sheet->width();
+    const auto expectSameWidth = [&] {
+        QApplication::processEvents();
+        EXPECT_EQ(m_sheet->width(), width) << "page " << Page();
+    };
+    Next();
+    expectSameWidth();
+    Next();
+    ASSERT_EQ(Page(), IDD_CEPARTNERS);
+    expectSameWidth();
+    Next();
+    ASSERT_EQ(Page(), IDD_CEFOLDER);
+    expectSameWidth();
+    Back();
+    Back();
+    QTest::mouseClick(Control<QRadioButton>(CurrentPage(), DlgActionControl::OpenOther),
+                      Qt::LeftButton);
+    Next();
+    ASSERT_EQ(Page(), IDD_CURRENTDOCS);
+    expectSameWidth();
+}
+
 TEST_F(WizardFlowTest, TheActionPageTellsWhetherTheWalletIsSynchronized)
 {
     const QString synced = WriteFile(m_sync + "/Synced.vk2");

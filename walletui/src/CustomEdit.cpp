@@ -104,6 +104,7 @@ CCustomEdit::CCustomEdit(QWidget* parent) : QLineEdit(parent), m_masked(!AutoUnm
     m_holdTimer.setSingleShot(true);
     m_holdTimer.setInterval(kHoldMilliseconds);
     connect(&m_holdTimer, &QTimer::timeout, this, [this] { ShowEditMenu(m_pressPosition); });
+    connect(this, &QLineEdit::textEdited, this, &CCustomEdit::DropOfferBeforeOwnScheme);
 }
 
 CCustomEdit::~CCustomEdit()
@@ -131,10 +132,20 @@ QString CCustomEdit::FitInsertedText(QString text) const
         }
     }
     if (m_typingLimit > 0) {
-        const qsizetype kept = this->text().size() - selectedText().size();
+        qsizetype kept = this->text().size() - selectedText().size();
+        if (ReplacesOffer(text)) {
+            kept -= m_defaultText.size();
+        }
         text.truncate(std::max<qsizetype>(0, m_typingLimit - kept));
     }
     return text;
+}
+
+bool CCustomEdit::ReplacesOffer(const QString& inserted) const
+{
+    return m_fieldType == CField::FieldTypeWebAddress && !m_defaultText.isEmpty() &&
+           text().startsWith(m_defaultText) && !hasSelectedText() &&
+           cursorPosition() == m_defaultText.size() && StartsWithScheme(inserted);
 }
 
 void CCustomEdit::InsertFitted(const QString& text)
@@ -256,6 +267,23 @@ void CCustomEdit::FormatOnLeave()
     if (formatted != value) {
         setText(formatted);
     }
+}
+
+void CCustomEdit::DropOfferBeforeOwnScheme()
+{
+    if (m_fieldType != CField::FieldTypeWebAddress || m_defaultText.isEmpty()) {
+        return;
+    }
+    const QString value = text();
+    const auto offered = m_defaultText.size();
+    if (!value.startsWith(m_defaultText) || !StartsWithScheme(QStringView(value).mid(offered))) {
+        return;
+    }
+    // Removed as an edit of the user's, so that undo brings the offer back.
+    const int caret = cursorPosition();
+    setSelection(0, static_cast<int>(offered));
+    del();
+    setCursorPosition(std::max(0, caret - static_cast<int>(offered)));
 }
 
 void CCustomEdit::ZoomField()

@@ -25,6 +25,12 @@
 namespace {
 
 constexpr int kCategoriesAndCardsString = 183;
+// Icon view: a name wraps under its picture within this many average characters and is
+// shortened after this many lines.
+constexpr int kIconLabelChars = 13;
+constexpr int kIconLabelLines = 2;
+// Room around a picture and its name inside their cell.
+constexpr int kIconCellPadding = 8;
 constexpr int kTopLevelCategories = -1;
 
 bool SmallIconsChosen()
@@ -644,7 +650,31 @@ void CCustomListCtrl::doItemsLayout()
     // one by one. The flowing arrangements size each item by its own name.
     setUniformItemSizes(viewMode() == QListView::ListMode && flow() == QListView::TopToBottom &&
                         !isWrapping());
+    FitIconLabels();
     QListWidget::doItemsLayout();
+}
+
+QSize CCustomListCtrl::IconCellSize() const
+{
+    const QFontMetrics metrics(CurrentAppFonts().bold);
+    const QSize picture = iconSize();
+    return {std::max(picture.width(), metrics.averageCharWidth() * kIconLabelChars) +
+                kIconCellPadding,
+            picture.height() + metrics.lineSpacing() * kIconLabelLines + 2 * kIconCellPadding};
+}
+
+void CCustomListCtrl::FitIconLabels()
+{
+    // Each picture gets a cell of one size, so that a long name neither takes a whole row nor
+    // widens the list past its pane; the name wraps in the cell and is shortened at its end.
+    const bool iconView = viewMode() == QListView::IconMode;
+    const QSize cell = iconView ? IconCellSize() : QSize();
+    if (gridSize() != cell) {
+        setGridSize(cell);
+    }
+    if (wordWrap() != iconView) {
+        setWordWrap(iconView);
+    }
 }
 
 void CCustomListCtrl::RefreshItemFonts()

@@ -96,6 +96,8 @@ CDlgTemplate::CDlgTemplate(CTemplate& templ, QWidget* parent)
     OnNameChanged(m_nameEdit->text());
     m_icon->Show(*this);
     FillFieldList(0);
+    // The name is what the user most often comes to change.
+    m_nameEdit->setFocus(Qt::OtherFocusReason);
 }
 
 CDlgTemplate::~CDlgTemplate() = default;

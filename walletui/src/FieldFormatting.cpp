@@ -104,11 +104,16 @@ QString FormatProperCase(const QString& text)
     return result;
 }
 
+bool StartsWithScheme(QStringView text)
+{
+    static const QRegularExpression kAnyScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return kAnyScheme.match(text).hasMatch();
+}
+
 QString WebAddressLink(QStringView value)
 {
     static const QRegularExpression kWebScheme(QStringLiteral("^https?://"),
                                                QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression kAnyScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
     const QString address = value.trimmed().toString();
     if (address.isEmpty()) {
         return {};
@@ -116,7 +121,7 @@ QString WebAddressLink(QStringView value)
     if (kWebScheme.match(address).hasMatch()) {
         return address;
     }
-    if (kAnyScheme.match(address).hasMatch()) {
+    if (StartsWithScheme(address)) {
         return {};
     }
     return QStringLiteral("http://") + address;

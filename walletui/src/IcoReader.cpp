@@ -2,8 +2,10 @@
 
 #include "platform/UniqueFd.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QIODevice>
+#include <QImageReader>
 #include <QtEndian>
 #include <fcntl.h>
 #include <functional>
@@ -16,6 +18,12 @@ constexpr qint64 kHeaderSize = 6;
 constexpr qint64 kDirectoryEntrySize = 16;
 constexpr int kBitmapInfoHeaderSize = 40;
 constexpr int kLargestIconSide = 256;
+// A PNG image starts with its signature, then its IHDR chunk: length, type, width, height.
+constexpr QByteArrayView kPngSignature("\x89PNG\r\n\x1a\n", 8);
+constexpr qint64 kPngChunkTypeOffset = 12;
+constexpr qint64 kPngWidthOffset = 16;
+constexpr qint64 kPngHeightOffset = 20;
+constexpr qint64 kPngHeaderSize = 24;
 // Far above the largest image this reader decodes (a 256 x 256 x 32 bitmap with its mask).
 constexpr quint32 kLargestImageBytes = 1024 * 1024;
 
@@ -129,6 +137,40 @@ QRgb ColorAt(QByteArrayView data, const IconBitmap& bitmap, const uchar* row, in
     }
 }
 
+bool IsPngImage(QByteArrayView data)
+{
+    return data.startsWith(kPngSignature);
+}
+
+// A PNG-compressed icon image, its size checked before anything is decompressed.
+QImage DecodePngImage(QByteArrayView data)
+{
+    if (data.size() < kPngHeaderSize ||
+        data.sliced(kPngChunkTypeOffset, 4) != QByteArrayView("IHDR")) {
+        return {};
+    }
+    const quint32 width = qFromBigEndian<quint32>(data.data() + kPngWidthOffset);
+    const quint32 height = qFromBigEndian<quint32>(data.data() + kPngHeightOffset);
+    if (width < 1 || width > kLargestIconSide || height < 1 || height > kLargestIconSide) {
+        return {};
+    }
+    const QSize size(static_cast<int>(width), static_cast<int>(height));
+    QByteArray bytes = data.toByteArray();
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QImageReader reader(&buffer, "png");
+    if (reader.size() != size) {
+        return {};
+    }
+    const QImage image = reader.read();
+    if (image.size() != size) {
+        return {};
+    }
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 // A 32-bit image whose alpha bytes are all zero leaves its transparency to the mask.
 bool UsesAlphaChannel(QByteArrayView data, const IconBitmap& bitmap)
 {
@@ -233,6 +275,9 @@ std::optional<QByteArray> IcoReader::ReadAt(qint64 offset, qint64 size) const
 
 QImage DecodeIconImage(QByteArrayView data)
 {
+    if (IsPngImage(data)) {
+        return DecodePngImage(data);
+    }
     const std::optional<IconBitmap> bitmap = ReadBitmapHeader(data);
     if (!bitmap) {
         return {};

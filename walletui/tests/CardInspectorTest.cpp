@@ -9,6 +9,7 @@
 #include "walletui/testing/TestWalletFile.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -17,6 +18,8 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -392,6 +395,68 @@ TEST_F(InspectorTest, AFieldStillBeingEditedIsFinishedBeforeItIsWritten)
     EXPECT_EQ(Edit(WebSite)->text(), QStringLiteral("http://www."));
     ASSERT_TRUE(m_inspector->SaveToCard(card.get()));
     EXPECT_EQ(ValueOf(*card, WebSite), QString());
+}
+
+// A full address typed key by key or pasted into an empty Web Site field, in either edition.
+enum class AddressEntry
+{
+    Typed,
+    Pasted,
+};
+
+class OwnSchemeAddressTest : public testing::TestWithParam<std::tuple<Edition, AddressEntry>>
+{
+};
+
+TEST_P(OwnSchemeAddressTest, ReplacesTheOfferedPrefixAndIsSavedAndShownAsEntered)
+{
+    const auto [edition, entry] = GetParam();
+    // The longest an entered value may be, whatever the offer took of that room.
+    const std::string longest =
+        "https://shop.example.com/" + std::string(CCardInspector::kTypingLimit - 25, 'a');
+    for (const char* address : {"https://shop.example.com/login", "http://www.example.com/",
+                                "FTP://files.example", longest.c_str()}) {
+        SCOPED_TRACE(address);
+        InspectorHost test(edition, QSize(300, 600));
+        auto card = test.WebLoginCard({});
+        test.Show(*card, true);
+        CCustomEdit* webSite = test.Edit(WebSite);
+        webSite->setFocus();
+        ASSERT_EQ(webSite->text(), QStringLiteral("http://www."));
+        const QString entered = QString::fromLatin1(address);
+        if (entry == AddressEntry::Typed) {
+            QTest::keyClicks(webSite, entered);
+        } else {
+            QGuiApplication::clipboard()->setText(entered);
+            QTest::keyClick(webSite, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(webSite->text(), entered);
+        EXPECT_EQ(webSite->cursorPosition(), entered.size());
+
+        ASSERT_TRUE(test.m_inspector->SaveToCard(card.get()));
+        EXPECT_EQ(ValueOf(*card, WebSite), entered);
+        ASSERT_EQ(test.m_wallet.layer.Save(card.get()), 1);
+        CCard reloaded;
+        reloaded.SetId(card->GetId());
+        ASSERT_EQ(test.m_wallet.layer.Load(&reloaded, 0), 1);
+        test.Show(reloaded, false);
+        EXPECT_EQ(test.Edit(WebSite)->text(), entered);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EditionsAndEntries, OwnSchemeAddressTest,
+                         testing::Combine(testing::Values(Edition::Desktop, Edition::Device),
+                                          testing::Values(AddressEntry::Typed,
+                                                          AddressEntry::Pasted)));
+
+TEST_F(InspectorTest, AnAddressWithoutItsOwnSchemeKeepsTheOfferedPrefix)
+{
+    auto card = WebLoginCard({});
+    Show(*card, true);
+    Edit(WebSite)->setFocus();
+    QTest::keyClicks(Edit(WebSite), QStringLiteral("example.com:8080/a://b"));
+    ASSERT_TRUE(m_inspector->SaveToCard(card.get()));
+    EXPECT_EQ(ValueOf(*card, WebSite), QStringLiteral("http://www.example.com:8080/a://b"));
 }
 
 TEST_F(InspectorTest, ATemplateWithGapsInItsOrdersShowsEveryFieldAndSavesEachIntoItsOwn)

@@ -155,6 +155,26 @@ TEST_P(CustomIconTest, WhatGivesNoCustomIconFallsBackToTheBuiltInNumber)
     EXPECT_EQ(list.AddCustomIcon(QStringLiteral("Missing"), 4), -1);
 }
 
+TEST_P(CustomIconTest, TheDesktopShowsIconsStoredAsPngImages)
+{
+    ImageSpec medium = Solid(32, 32, red);
+    medium.pngCompressed = true;
+    ImageSpec large = Solid(256, 32, qRgb(0, 0, 255));
+    large.pngCompressed = true;
+    WriteIcon("Modern.ico", {medium, large});
+    for (const bool largeList : {false, true}) {
+        SCOPED_TRACE(largeList);
+        list.CreateList(largeList, 0);
+        const int index = list.AddCustomIcon(QStringLiteral("Modern"), 150);
+        ASSERT_GE(index, 0);
+        const int side = largeList ? 32 : 16;
+        const QImage image = list.GetImage(index).toImage();
+        EXPECT_EQ(image.size(), QSize(side, side));
+        // The Pocket PC takes only 256-colour images, which these 32-bit ones are not.
+        EXPECT_EQ(image.pixel(side / 2, side / 2) == red, GetParam() == Edition::Desktop);
+    }
+}
+
 struct NearestSizeCase
 {
     const char* file;

@@ -506,8 +506,8 @@ class CardListLookTest : public CustomListCtrlTest,
                          public testing::WithParamInterface<ListViewStyle>
 {
 protected:
-    // A plain list holding copies of the list's items, in its order, arrangement, fonts,
-    // icon size, size, current item and selection.
+    // A plain list holding copies of the list's items, in its order, arrangement (with the
+    // icon view's cells), fonts, icon size, size, current item and selection.
     static std::unique_ptr<QListWidget> PlainCopy(const CCustomListCtrl& list)
     {
         auto plain = std::make_unique<QListWidget>();
@@ -516,6 +516,9 @@ protected:
         plain->setAttribute(Qt::WA_ShowWithoutActivating);
         plain->setFont(list.font());
         SetListViewStyle(plain.get(), GetListViewStyle(list));
+        // The icon view's cells, in which names wrap.
+        plain->setGridSize(list.gridSize());
+        plain->setWordWrap(list.wordWrap());
         plain->setIconSize(list.iconSize());
         plain->resize(list.size());
         for (int row = 0; row < list.count(); ++row) {

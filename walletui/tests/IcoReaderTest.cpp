@@ -5,9 +5,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
+#include <utility>
 
 using namespace icontest;
 
@@ -202,6 +204,41 @@ TEST_F(IcoFiles, LoadsTheImageTheEditionChooses)
     EXPECT_EQ(LoadIconFromFile(path, 16, 16, 256).size(), QSize(16, 16));
 }
 
+// The usual form of today's icons: large images stored as PNG inside the icon file.
+TEST_F(IcoFiles, PngCompressedImagesOfThirtyTwoAndTwoHundredFiftySixPixelsAreRead)
+{
+    ImageSpec small;
+    small.width = small.height = 16;
+    small.color = [](int, int) { return Opaque(0, 0, 255); };
+    std::vector<ImageSpec> images = {small};
+    for (const int side : {32, 256}) {
+        ImageSpec png;
+        png.width = png.height = side;
+        png.pngCompressed = true;
+        png.color = [side](int x, int y) {
+            return x == 0 && y == 0 ? Opaque(255, 0, 0) : qRgba(0, side == 32 ? 128 : 64, 0, 200);
+        };
+        png.masked = [side](int x, int y) { return x == side - 1 && y == side - 1; };
+        images.push_back(png);
+    }
+    const QString path = Write("modern.ico", IconFile(images));
+    const std::vector<IcoDirectoryEntry> entries = Directory(IconFile(images));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[2].width, 256);
+
+    for (const int side : {32, 256}) {
+        SCOPED_TRACE(side);
+        const QImage image = LoadClosestIconFromFile(path, side, side);
+        ASSERT_EQ(image.size(), QSize(side, side));
+        EXPECT_EQ(image.pixel(0, 0), Opaque(255, 0, 0));
+        EXPECT_EQ(image.pixel(side / 2, 3), qRgba(0, side == 32 ? 128 : 64, 0, 200));
+        EXPECT_EQ(qAlpha(image.pixel(side - 1, side - 1)), 0);
+    }
+    // The nearest image to a 48-pixel list is the 32-pixel one; the small one stays a bitmap.
+    EXPECT_EQ(LoadClosestIconFromFile(path, 48, 48).size(), QSize(32, 32));
+    EXPECT_EQ(LoadClosestIconFromFile(path, 16, 16).pixel(4, 4), Opaque(0, 0, 255));
+}
+
 TEST_F(IcoFiles, OnlyThePocketPcReaderInsistsOnTheWantedSizeAndColours)
 {
     ImageSpec large;
@@ -318,11 +355,38 @@ TEST(IcoHostileFiles, AbsurdBitmapHeadersGiveNoImage)
     }
 }
 
-TEST(IcoHostileFiles, ACompressedPictureInsteadOfABitmapGivesNoImage)
+TEST(IcoHostileFiles, ADamagedOrOversizedPngImageGivesNoImage)
 {
-    QByteArray file = IconFile({ImageSpec{}});
-    file.replace(22, 8, QByteArray("\x89PNG\r\n\x1a\n", 8));
-    EXPECT_TRUE(ReadOnlyImage(file).isNull());
+    // The image data starts after the header and one directory entry.
+    constexpr int kImageStart = 22;
+    QByteArray signatureOnly = IconFile({ImageSpec{}});
+    signatureOnly.replace(kImageStart, 8, QByteArray("\x89PNG\r\n\x1a\n", 8));
+
+    ImageSpec large;
+    large.width = large.height = 512;
+    large.pngCompressed = true;
+    const QByteArray oversized = IconFile({large});
+
+    ImageSpec whole;
+    whole.pngCompressed = true;
+    const QByteArray valid = IconFile({whole});
+    ASSERT_FALSE(ReadOnlyImage(valid).isNull());
+    // The directory still gives the whole length: the image runs past the file's end.
+    const QByteArray pastTheEnd = valid.left(valid.size() - 20);
+    // The directory agrees with the shorter image, which lacks its last chunks.
+    QByteArray cutShort = pastTheEnd;
+    PutDword(cutShort, 14, static_cast<quint32>(cutShort.size() - kImageStart));
+    // A header that lies about the size the compressed rows hold.
+    QByteArray lyingHeader = valid;
+    PutDword(lyingHeader, kImageStart + 16, qToBigEndian<quint32>(200));
+
+    for (const auto& [what, file] :
+         {std::pair{"signature only", signatureOnly}, std::pair{"512 pixels", oversized},
+          std::pair{"past the end", pastTheEnd}, std::pair{"cut short", cutShort},
+          std::pair{"lying header", lyingHeader}}) {
+        EXPECT_TRUE(ReadOnlyImage(file).isNull()) << what;
+        EXPECT_TRUE(DecodeIconImage(QByteArrayView(file).sliced(kImageStart)).isNull()) << what;
+    }
 }
 
 TEST(IcoHostileFiles, RandomDamageNeverGivesMoreThanTheFileCanHold)

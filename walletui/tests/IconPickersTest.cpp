@@ -310,6 +310,27 @@ TEST_P(IconPickerTest, ShowObjectIconPutsTheObjectsIconIntoThePicture)
 INSTANTIATE_TEST_SUITE_P(Editions, IconPickerTest,
                          testing::Values(Edition::Device, Edition::Desktop));
 
+// Today's icon files keep their larger images as PNG; the desktop shows them.
+TEST(DesktopIconPicker, ShowsAnIconFileOfPngImages)
+{
+    IconSettings settings(Edition::Desktop);
+    ImageSpec medium;
+    medium.pngCompressed = true;
+    medium.color = [](int, int) { return qRgb(0, 0, 255); };
+    ImageSpec large = medium;
+    large.width = large.height = 256;
+    ASSERT_TRUE(WriteFile(settings.FilePath("Modern.ico"), IconFile({medium, large})));
+    CIconPickerSheet sheet(2, QStringLiteral("Modern"));
+    sheet.show();
+    const QListWidget& list = *sheet.CustomPage().GetList();
+    const QListWidgetItem* item = ItemWithText(list, QStringLiteral("Modern"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(SelectedTexts(list), QStringList{QStringLiteral("Modern")});
+    const QImage shown = item->icon().pixmap(list.iconSize()).toImage();
+    ASSERT_EQ(shown.size(), list.iconSize());
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), qRgb(0, 0, 255));
+}
+
 TEST(IconPickerHighResolution, ShowsObjectIconsAtThirtyTwoPixels)
 {
     LoadIconLibrary();

@@ -7,9 +7,11 @@
 #include "testsupport/TemporaryRegistry.h"
 #include "walletui/AppSettings.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QLibrary>
 #include <QString>
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@ struct ImageSpec
     int directoryColorCount = -1; // -1: from the depth (0 for 256 colours or more)
     int directoryPlanes = 1;
     int directoryBitsPerPixel = -1; // -1: the bitmap's
+    bool pngCompressed = false;     // a 32-bit PNG image in place of the bitmap
 };
 
 inline void PutWord(QByteArray& bytes, int offset, quint16 value)
@@ -108,6 +111,21 @@ inline QByteArray ImageBytes(const ImageSpec& shape)
     return bytes;
 }
 
+// The image as a PNG file's bytes, each pixel with its colour and alpha, masked ones clear.
+inline QByteArray PngBytes(const ImageSpec& shape)
+{
+    QImage image(shape.width, shape.height, QImage::Format_ARGB32);
+    for (int y = 0; y < shape.height; ++y) {
+        for (int x = 0; x < shape.width; ++x) {
+            image.setPixel(x, y, shape.masked(x, y) ? qRgba(0, 0, 0, 0) : shape.color(x, y));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    EXPECT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    return bytes;
+}
+
 // A whole icon file: header, directory and the images in order.
 inline QByteArray IconFile(const std::vector<ImageSpec>& images)
 {
@@ -116,7 +134,7 @@ inline QByteArray IconFile(const std::vector<ImageSpec>& images)
     PutWord(file, 4, static_cast<quint16>(images.size()));
     for (std::size_t index = 0; index < images.size(); ++index) {
         const ImageSpec& shape = images[index];
-        const QByteArray image = ImageBytes(shape);
+        const QByteArray image = shape.pngCompressed ? PngBytes(shape) : ImageBytes(shape);
         const int entry = 6 + 16 * static_cast<int>(index);
         const int colors = shape.bitsPerPixel < 8 ? 1 << shape.bitsPerPixel : 0;
         file[entry] = static_cast<char>(shape.width & 0xFF);

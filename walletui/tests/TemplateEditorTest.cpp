@@ -15,12 +15,14 @@
 #include "walletui/testing/ItemViewTestWallet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -501,6 +503,21 @@ TEST_P(TemplateTasksTest, EditTemplateSavesTheTemplateAndDropsTheValuesOfDeleted
     ASSERT_NE(reloaded.GetFields()->GetFieldById(1, 0), nullptr);
     EXPECT_EQ(FromText(reloaded.GetFields()->GetFieldById(1, 0)->GetValue()),
               QStringLiteral("First Bank"));
+}
+
+TEST_P(TemplateTasksTest, EditTemplateOpensWithTheFocusInTheName)
+{
+    CTemplate bank;
+    ASSERT_TRUE(LoadTemplate(kBankAccountId, bank));
+    ModalDialogScript script;
+    script.Then<CDlgTemplate>([](CDlgTemplate& dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(QApplication::focusWidget(), &NameEdit(dialog));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Plus"));
+        EXPECT_TRUE(NameEdit(dialog).text().endsWith(QStringLiteral(" Plus")));
+        dialog.reject();
+    });
+    EXPECT_FALSE(EditTemplate(bank));
 }
 
 TEST_P(TemplateTasksTest, AFieldDeletedInAnEditNeverLendsItsValuesToANewField)

@@ -16,7 +16,8 @@ class QMenu;
 // - UPPER CASE and Phone Number: typed letters become capitals;
 // - Password/PIN: shown as '*' while masked (ToggleMask switches);
 // - Web Address and Currency: an empty field offers "http://www." or the currency prefix when
-//   it gains the focus, and an offer left unchanged is removed again when it loses it;
+//   it gains the focus, and an offer left unchanged is removed again when it loses it; a web
+//   address that brings its own scheme ("https://...", typed or pasted) replaces the offer;
 // - Proper Case and Phone Number: the value is reformatted when the edit loses the focus;
 // - in view mode, links (IsLinkFieldType) open on a click on their text.
 // Up and Down move to the previous and next field edit of the inspector, cycling; on a
@@ -120,6 +121,11 @@ private:
     QString FitInsertedText(QString text) const;
     void InsertFitted(const QString& text);
     void PasteFitted(QClipboard::Mode mode);
+    // Web Address: drops the offered "http://www." once what follows it names its own scheme.
+    void DropOfferBeforeOwnScheme();
+    // Whether the text, put in right after the offer, brings its own scheme and so takes the
+    // offer's place and room.
+    bool ReplacesOffer(const QString& inserted) const;
 
     CCardInspector* OwningInspector() const;
     // The edit to move to for a key, or null when the key does not move between fields.

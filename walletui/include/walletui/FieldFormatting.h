@@ -30,6 +30,9 @@ QString FormatPhoneNumber(const QString& text);
 // and lower-cases all others. No character is added or removed.
 QString FormatProperCase(const QString& text);
 
+// Whether the text begins with a scheme of its own and "://" ("https://", "ftp://", ...).
+bool StartsWithScheme(QStringView text);
+
 // The address a Web Address value opens: the value itself when it starts with "http://" or
 // "https://", else "http://" put before it. A value that names another scheme ("ftp://",
 // "file://", ...) gives an empty text: a wallet never opens anything but the web from it.

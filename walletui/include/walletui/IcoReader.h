@@ -43,10 +43,11 @@ private:
     QIODevice& m_device;
 };
 
-// Decodes one image of an icon file: a 40-byte bitmap information header whose height
-// covers both masks, its colour table, the colour pixels and the transparency mask.
-// Uncompressed bitmaps of 1, 4, 8, 24 and 32 bits per pixel up to 256 x 256 pixels;
-// 32-bit images with an alpha channel use it. Anything else gives a null image.
+// Decodes one image of an icon file: either a 40-byte bitmap information header whose height
+// covers both masks, its colour table, the colour pixels and the transparency mask, or a PNG
+// image. Uncompressed bitmaps of 1, 4, 8, 24 and 32 bits per pixel and PNG images, each up to
+// 256 x 256 pixels; 32-bit bitmaps with an alpha channel use it, PNG images keep theirs.
+// Anything else, and a PNG image whose header claims a larger size, gives a null image.
 QImage DecodeIconImage(QByteArrayView data);
 
 // The first entry of exactly width x height whose colour count, or 2 to the power of its
