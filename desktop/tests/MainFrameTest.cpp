@@ -1,7 +1,6 @@
 #include "MainFrame.h"
 
 #include "CardsView.h"
-#include "CommandIds.h"
 #include "DesktopCommands.h"
 #include "DetailsView.h"
 #include "DlgCard.h"
@@ -18,6 +17,7 @@
 #include "testsupport/ModalDialogScript.h"
 #include "testsupport/WaitUntil.h"
 #include "walletui/AppSettings.h"
+#include "walletui/CommandIds.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"

@@ -8,9 +8,9 @@
 // What it did and saw goes to the file VESSIK_AGENT_REPORT.
 
 #include "CardsView.h"
-#include "CommandIds.h"
 #include "testsupport/ProgramAgent.h"
 #include "walletui/CardInspector.h"
+#include "walletui/CommandIds.h"
 #include "walletui/ControlIds.h"
 #include "walletui/PasswordDialog.h"
 
