@@ -1,6 +1,7 @@
-// What finding a stale index costs: before the first write after another program wrote the
-// wallet, the data layer compares every index with its table. Measured as one such write
-// (the check and a one-column update) beside a full load of every card, its budget's measure.
+// What finding a stale index costs. The data layer compares every index with its table when
+// the password is accepted, and again before the next load or write once another program
+// wrote the wallet. Measured beside a full load of every card, the check's budget's measure:
+// the check before a load, the check before a write, and opening with the first write after.
 
 #include "IndexCheckBench.h"
 
@@ -11,29 +12,71 @@
 namespace bench {
 namespace {
 
-void IndexCheck_Wallet(benchmark::State& state)
+// The first card of the wallet, by a header load.
+int FirstCardId(CDataLayer& layer)
 {
-    const auto path = CopyOfBenchWallet(CardCount(state), "index-check");
+    CCardList headers;
+    if (layer.Load(&headers, 1, 0) != 1 || headers.GetCount() == 0) {
+        return 0;
+    }
+    return static_cast<int>(headers.GetCard(0)->GetId());
+}
+
+// Runs work once per iteration, each time after another program's write, which makes the
+// next load or write check the indexes again.
+template <typename Work>
+void AfterAnotherWrite(benchmark::State& state, const char* name, Work work)
+{
+    const auto path = CopyOfBenchWallet(CardCount(state), name);
     const auto layer = UnlockedBenchWallet(path);
     const auto other = UnlockedBenchWallet(path);
-    CCardList headers;
-    if (layer->Load(&headers, 1, 0) != 1 || headers.GetCount() == 0) {
+    const int cardId = FirstCardId(*layer);
+    if (cardId == 0) {
         state.SkipWithError("no cards");
         return;
     }
-    const int cardId = static_cast<int>(headers.GetCard(0)->GetId());
     int favorite = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // Another program's write makes the next write check again; a write that changes
-        // nothing would not count as one.
+        // A write that changes nothing would not count as one.
         favorite = 1 - favorite;
         if (other->MakeFavorite(cardId, favorite) != 1) {
             state.SkipWithError("the other write failed");
         }
         state.ResumeTiming();
-        if (layer->MakeFavorite(cardId, favorite) != 1) {
-            state.SkipWithError("the write failed");
+        if (!work(*layer, cardId, favorite)) {
+            state.SkipWithError("the work failed");
+        }
+    }
+}
+
+void IndexCheck_Wallet(benchmark::State& state)
+{
+    AfterAnotherWrite(state, "index-check", [](CDataLayer& layer, int cardId, int favorite) {
+        return layer.MakeFavorite(cardId, favorite) == 1;
+    });
+}
+
+void IndexCheckBeforeLoad_Wallet(benchmark::State& state)
+{
+    AfterAnotherWrite(state, "index-check-load", [](CDataLayer& layer, int cardId, int) {
+        CCard card;
+        card.SetId(cardId);
+        return layer.Load(&card, 1) == 1;
+    });
+}
+
+void OpenAndFirstWrite_Wallet(benchmark::State& state)
+{
+    const auto path = CopyOfBenchWallet(CardCount(state), "open-first-write");
+    const int cardId = FirstCardId(*UnlockedBenchWallet(path));
+    int favorite = 0;
+    for (auto _ : state) {
+        favorite = 1 - favorite;
+        CDataLayer layer;
+        if (layer.Connect(PathText(path).c_str()) != CDataLayer::ConnectOk ||
+            layer.Authenticate(kPassword) != 1 || layer.MakeFavorite(cardId, favorite) != 1) {
+            state.SkipWithError("the open or the write failed");
         }
     }
 }
@@ -43,6 +86,8 @@ void IndexCheck_Wallet(benchmark::State& state)
 void RegisterIndexCheckBench(BenchFunction fullLoad)
 {
     RegisterPair("IndexCheck", IndexCheck_Wallet, fullLoad);
+    RegisterPair("IndexCheckBeforeLoad", IndexCheckBeforeLoad_Wallet, fullLoad);
+    RegisterPair("OpenAndFirstWrite", OpenAndFirstWrite_Wallet, fullLoad);
 }
 
 } // namespace bench

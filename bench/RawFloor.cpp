@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cwctype>
+#include <iterator>
 #include <locale.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -152,9 +153,43 @@ void RawCipher::encrypt(std::string_view plain, std::string& stored)
     stored.resize(static_cast<size_t>(textLength));
 }
 
+namespace {
+
+// Every indexed column of every row of the wallet's indexed tables, read through the table and
+// through the index, in one read transaction.
+constexpr const char* kIndexedColumnReads[] = {
+    "SELECT count(*), sum(rowid), max(Card_Id) FROM CardData NOT INDEXED",
+    "SELECT count(*), sum(rowid), max(Card_Id) FROM CardData INDEXED BY CardData_Card",
+    "SELECT count(*), sum(rowid), max(Cat_Id) FROM Card NOT INDEXED",
+    "SELECT count(*), sum(rowid), max(Cat_Id) FROM Card INDEXED BY Card_Category",
+    "SELECT count(*), sum(rowid), max(Template_Id) FROM TemplateData NOT INDEXED",
+    "SELECT count(*), sum(rowid), max(Template_Id) FROM TemplateData "
+    "INDEXED BY TemplateData_Template",
+    "SELECT count(*), sum(rowid), max(Name) FROM MetaData NOT INDEXED",
+    "SELECT count(*), sum(rowid), max(Name) FROM MetaData INDEXED BY sqlite_autoindex_MetaData_1",
+};
+
+void CompareIndexesWithTables(RawConnection& db)
+{
+    db.exec("BEGIN");
+    for (std::size_t index = 0; index < std::size(kIndexedColumnReads); index += 2) {
+        RawStatement table(db, kIndexedColumnReads[index]);
+        RawStatement indexed(db, kIndexedColumnReads[index + 1]);
+        if (sqlite3_step(table.get()) != SQLITE_ROW || sqlite3_step(indexed.get()) != SQLITE_ROW ||
+            sqlite3_column_int64(table.get(), 0) != sqlite3_column_int64(indexed.get(), 0) ||
+            sqlite3_column_int64(table.get(), 1) != sqlite3_column_int64(indexed.get(), 1)) {
+            throw std::runtime_error("an index disagrees with its table");
+        }
+    }
+    db.exec("COMMIT");
+}
+
+} // namespace
+
 Key OpenAndCheckPassword(const std::filesystem::path& path, const std::string& utf8Password)
 {
     RawConnection db(path);
+    CompareIndexesWithTables(db);
     RawStatement read(db, "SELECT Value FROM MetaData WHERE Name = 'pwd'");
     if (sqlite3_step(read.get()) != SQLITE_ROW) {
         throw std::runtime_error("no password row");

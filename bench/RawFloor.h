@@ -82,7 +82,8 @@ private:
     std::string m_bytes;
 };
 
-// Reads the "pwd" row and derives the key: what opening and logging in must do.
+// Reads every indexed column through each index and through its table, reads the "pwd" row and
+// derives the key: what opening and logging in must do.
 Key OpenAndCheckPassword(const std::filesystem::path& path, const std::string& utf8Password);
 
 struct RawCard

@@ -44,22 +44,10 @@ constexpr CountStatement kCountStatements[] = {
     {"MetaData", "SELECT count(*) FROM MetaData"},
 };
 
-// The wallet's tables, each with how closely its indexes are compared before writes: the
-// values, many times the cards in number, by their rows; the others by their values too.
-struct WalletTable
-{
-    const char* name;
-    brennic::detail::IndexComparison comparison;
-};
-
-constexpr WalletTable kWalletTables[] = {
-    {"Card", brennic::detail::IndexComparison::RowsAndValues},
-    {"CardData", brennic::detail::IndexComparison::Rows},
-    {"Category", brennic::detail::IndexComparison::RowsAndValues},
-    {"Template", brennic::detail::IndexComparison::RowsAndValues},
-    {"TemplateData", brennic::detail::IndexComparison::RowsAndValues},
-    {"MetaData", brennic::detail::IndexComparison::RowsAndValues},
-};
+// The wallet's tables, whose indexes must agree with them before the wallet is read or
+// written through them.
+constexpr const char* kWalletTables[] = {"Card",     "CardData",     "Category",
+                                         "Template", "TemplateData", "MetaData"};
 
 // Table names in SQL ignore ASCII letter case.
 bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right)
@@ -301,8 +289,8 @@ CDataLayer::ConnectStatus CDataLayer::checkNoPasswordYet()
     // Every table whole and read alike through its indexes, values too (a new wallet is small): a
     // password row lost with a damaged page, or missed by an index that disagrees with its table,
     // shows here.
-    for (const WalletTable& table : kWalletTables) {
-        if (const ConnectStatus indexes = indexStatus(table.name); indexes != ConnectOk) {
+    for (const char* table : kWalletTables) {
+        if (const ConnectStatus indexes = indexStatus(table); indexes != ConnectOk) {
             return indexes;
         }
     }
@@ -312,8 +300,7 @@ CDataLayer::ConnectStatus CDataLayer::checkNoPasswordYet()
 CDataLayer::ConnectStatus CDataLayer::indexStatus(const char* table)
 {
     int engineCode = 0;
-    switch (CompareIndexesWithTable(*m_database, table,
-                                    brennic::detail::IndexComparison::RowsAndValues, engineCode)) {
+    switch (CompareIndexesWithTable(*m_database, table, engineCode)) {
     case IndexAgreement::Agree:
         return ConnectOk;
     case IndexAgreement::Disagree:
@@ -384,22 +371,45 @@ void CDataLayer::compactAfterUpgrade()
     (void)m_database->execute("VACUUM");
 }
 
-bool CDataLayer::indexesAgree()
+IndexAgreement CDataLayer::indexAgreement()
 {
+    // The table and its index are read in one state of the wallet.
+    const brennic::detail::ReadSnapshot snapshot(*m_database);
     const std::optional<std::int64_t> version = dataVersion();
     if (version && m_indexesAgreeAt == version) {
-        return true;
+        return IndexAgreement::Agree;
     }
-    for (const WalletTable& table : kWalletTables) {
+    m_indexesAgreeAt.reset();
+    for (const char* table : kWalletTables) {
         int engineCode = 0;
-        if (CompareIndexesWithTable(*m_database, table.name, table.comparison, engineCode) !=
-            IndexAgreement::Agree) {
-            m_indexesAgreeAt.reset();
-            return false;
+        if (const IndexAgreement agreement =
+                CompareIndexesWithTable(*m_database, table, engineCode);
+            agreement != IndexAgreement::Agree) {
+            return agreement;
         }
     }
     m_indexesAgreeAt = version;
-    return true;
+    return IndexAgreement::Agree;
+}
+
+bool CDataLayer::indexesAgree()
+{
+    return indexAgreement() == IndexAgreement::Agree;
+}
+
+bool CDataLayer::indexesServeLoads()
+{
+    m_lastFailure = FailureNone;
+    switch (indexAgreement()) {
+    case IndexAgreement::Agree:
+        return true;
+    case IndexAgreement::Disagree:
+        m_lastFailure = FailureDamaged;
+        break;
+    case IndexAgreement::Unreadable:
+        break;
+    }
+    return false;
 }
 
 CDataLayer::ConnectStatus CDataLayer::failureStatus(int engineCode)

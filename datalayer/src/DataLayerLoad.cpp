@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 using brennic::detail::ColumnDigest;
@@ -53,6 +54,11 @@ constexpr char kCardValues[] =
 
 constexpr char kFieldDefinitions[] =
     "SELECT id, FieldOrder, Name, Type FROM TemplateData WHERE Template_Id = ?";
+// The fields the template's cards hold values of; a field identifier that is not an
+// integer reads as null.
+constexpr char kFieldsWithValues[] =
+    "SELECT DISTINCT CASE WHEN typeof(CardData.Field_Id) = 'integer' THEN CardData.Field_Id END "
+    "FROM Card JOIN CardData ON CardData.Card_Id = Card.id WHERE Card.Template = ?";
 
 // A plain text column's text as UTF-16 in converted, valid until its next use; null for
 // SQL null.
@@ -251,6 +257,9 @@ int CDataLayer::Load(CCard* card, int headerOnly)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
+    if (!indexesServeLoads()) {
+        return 0;
+    }
     card->CleanUp();
     bool loaded = false;
     ColumnDigest digest;
@@ -280,6 +289,9 @@ int CDataLayer::Load(CCardList* cards, int headerOnly, int categoryId)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
+    if (!indexesServeLoads()) {
+        return 0;
+    }
     const int countBefore = cards->GetCount();
     std::vector<std::uint64_t> digests;
     std::vector<std::uint64_t>* const keptDigests = headerOnly ? nullptr : &digests;
@@ -307,6 +319,9 @@ int CDataLayer::LoadFavoriteCards(CCardList* cards)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
+    if (!indexesServeLoads()) {
+        return 0;
+    }
     SqlStatement rows(*m_database, kFavoriteCards);
     return loadCardList(cards, rows, true, nullptr);
 }
@@ -317,6 +332,9 @@ int CDataLayer::Load(CCategory* category)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
+    if (!indexesServeLoads()) {
+        return 0;
+    }
     category->CleanUp();
     bool loaded = false;
     ColumnDigest digest;
@@ -342,6 +360,9 @@ int CDataLayer::Load(CCategoryList* categories, int parentId)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
+    if (!indexesServeLoads()) {
+        return 0;
+    }
     const int countBefore = categories->GetCount();
     std::vector<std::uint64_t> digests;
     int loaded = 0;
@@ -380,6 +401,9 @@ int CDataLayer::Load(CTemplate* templ, int headerOnly)
     // A copy: filling the template replaces the text heldId points to.
     const std::string templateId = brennic::detail::Utf16ToUtf8(heldId);
     const ReadSnapshot snapshot(*m_database);
+    if (!indexesServeLoads()) {
+        return 0;
+    }
     // The header is read aside, so that a failed read changes nothing.
     CTemplate header;
     SqlStatement::Step step = SqlStatement::Step::Failed;
@@ -390,9 +414,26 @@ int CDataLayer::Load(CTemplate* templ, int headerOnly)
             return 0;
         }
     }
-    if (step == SqlStatement::Step::Failed ||
-        (!headerOnly && !loadFieldDefinitions(templ->GetFields(), templateId))) {
+    if (step == SqlStatement::Step::Failed) {
         return 0;
+    }
+    if (!headerOnly) {
+        CFieldList* fields = templ->GetFields();
+        const int countBefore = fields->GetCount();
+        if (!loadFieldDefinitions(fields, templateId)) {
+            return 0;
+        }
+        const std::optional<bool> whole =
+            step == SqlStatement::Step::Row ? valuesBelongToFields(templateId, *fields, countBefore)
+                                            : std::optional(true);
+        if (whole != true) {
+            // No template that misses fields its cards hold values of.
+            fields->m_fields.Truncate(countBefore);
+            if (whole == false) {
+                m_lastFailure = FailureDamaged;
+            }
+            return 0;
+        }
     }
     if (step == SqlStatement::Step::Row) {
         templ->SetName(header.GetName());
@@ -414,6 +455,9 @@ int CDataLayer::Load(CTemplateList* templates)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
+    if (!indexesServeLoads()) {
+        return 0;
+    }
     SqlStatement rows(*m_database, kTemplatesAll);
     return appendRows(rows, templates->m_templates,
                       [&](CTemplate* templ) { return load(templ, rows); });
@@ -424,11 +468,14 @@ int CDataLayer::IsTemplateInUse(const char16_t* templateId)
     if (!m_connected || templateId == nullptr) {
         return 0;
     }
-    const ReadSnapshot snapshot(*m_database);
-    SqlStatement row(*m_database, "SELECT id FROM Card WHERE Template = ? LIMIT 1",
-                     brennic::detail::Utf16ToUtf8(templateId));
     // A template whose use cannot be read counts as used, so that it is never deleted
     // from under its cards.
+    const ReadSnapshot snapshot(*m_database);
+    if (!indexesServeLoads()) {
+        return 1;
+    }
+    SqlStatement row(*m_database, "SELECT id FROM Card WHERE Template = ? LIMIT 1",
+                     brennic::detail::Utf16ToUtf8(templateId));
     return row.step() == SqlStatement::Step::Done ? 0 : 1;
 }
 
@@ -575,4 +622,24 @@ int CDataLayer::loadFieldDefinitions(CFieldList* fields, const std::string& temp
         return 0;
     }
     return 1;
+}
+
+std::optional<bool> CDataLayer::valuesBelongToFields(const std::string& templateId,
+                                                     const CFieldList& fields, int first) const
+{
+    std::unordered_set<std::int64_t> fieldIds;
+    for (int index = first; index < fields.GetCount(); ++index) {
+        fieldIds.insert(fields.GetFieldByIndex(index)->GetId());
+    }
+    SqlStatement rows(*m_database, kFieldsWithValues, templateId);
+    SqlStatement::Step step;
+    while ((step = rows.step()) == SqlStatement::Step::Row) {
+        if (rows.columnIsNull(0) || !fieldIds.contains(rows.columnInt64(0))) {
+            return false;
+        }
+    }
+    if (step != SqlStatement::Step::Done) {
+        return std::nullopt;
+    }
+    return true;
 }

@@ -85,6 +85,11 @@ int CDataLayer::Authenticate(const char16_t* password)
     if (!completeUpgrade()) {
         return 0;
     }
+    // A wallet whose indexes disagree with their tables is reported before anything of it
+    // is shown; the loads and the first write that follow rely on this check.
+    if (!indexesServeLoads()) {
+        return 0;
+    }
     compactAfterUpgrade();
     const brennic::detail::ValueKey key = ValueCipher::valueKeyFromDigest(digest);
     std::copy(key.begin(), key.end(), m_valueKey);

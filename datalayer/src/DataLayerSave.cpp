@@ -54,14 +54,28 @@ constexpr char kUpdateTemplate[] =
 constexpr char kDeleteFieldDefinitions[] = "DELETE FROM TemplateData WHERE Template_Id = ?";
 constexpr char kInsertFieldDefinition[] =
     "INSERT INTO TemplateData (id, Template_Id, FieldOrder, Name, Type) VALUES (?, ?, ?, ?, ?)";
-// Field identifiers are reused, so values of removed fields must not outlive them.
-constexpr char kDeleteValuesOfRemovedFields[] =
-    "DELETE FROM CardData WHERE Card_Id IN (SELECT id FROM Card WHERE Template = ?) "
-    "AND Field_Id NOT IN (SELECT id FROM TemplateData WHERE Template_Id = ?)";
+// Field identifiers are reused, so values of removed fields must not outlive them. Only
+// the fields the edit removed lose their values: a template that reads short must never
+// take the values of the fields it missed with it.
+constexpr char kDeleteValuesOfRemovedField[] =
+    "DELETE FROM CardData WHERE Field_Id = ? AND Card_Id IN (SELECT id FROM Card WHERE Template = "
+    "?)";
 
 bool isEmpty(const char16_t* text)
 {
     return text == nullptr || text[0] == u'\0';
+}
+
+// Whether the list still has a field with the identifier: a removed identifier that came
+// back (two fields shared it) keeps its values.
+bool isHeld(const CFieldList& fields, int id)
+{
+    for (int index = 0; index < fields.GetCount(); ++index) {
+        if (fields.GetFieldByIndex(index)->GetId() == id) {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct EncryptedValue
@@ -476,9 +490,12 @@ int CDataLayer::storeTemplate(const CTemplate* templ, const std::string& templat
             return 0;
         }
     }
-    if (!SqlStatement(*m_database, kDeleteValuesOfRemovedFields, templateId, templateId)
-             .execute()) {
-        return 0;
+    SqlStatement deleteValues(*m_database, kDeleteValuesOfRemovedField);
+    for (int index = 0; index < fields->GetRemovedCount(); ++index) {
+        const int removedId = fields->GetRemovedId(index);
+        if (!isHeld(*fields, removedId) && !deleteValues.executeWith(removedId, templateId)) {
+            return 0;
+        }
     }
     rememberStored(StoredKind::Template, templateId);
     return transaction.Commit();

@@ -242,14 +242,17 @@ CField* CFieldList::GetFieldByOrder(int order) const
 
 int CFieldList::GetNextId() const
 {
-    int nextId = m_firstUnusedId;
-    for (int i = 0; i < GetCount(); ++i) {
-        const int id = GetFieldByIndex(i)->GetId();
+    int nextId = 1;
+    const auto above = [&nextId](int id) {
         // Identifiers come from the wallet file; the largest one must not overflow.
         if (id >= nextId) {
             nextId = id == std::numeric_limits<int>::max() ? id : id + 1;
         }
+    };
+    for (int i = 0; i < GetCount(); ++i) {
+        above(GetFieldByIndex(i)->GetId());
     }
+    std::for_each(m_removedIds.begin(), m_removedIds.end(), above);
     return nextId;
 }
 
@@ -265,8 +268,14 @@ int CFieldList::DeleteField(int id)
             continue;
         }
         const int removedOrder = GetFieldByIndex(i)->GetOrder();
-        if (id >= m_firstUnusedId) {
-            m_firstUnusedId = id == std::numeric_limits<int>::max() ? id : id + 1;
+        // Without the record a save would keep the field's values for the next field that
+        // takes its identifier.
+        if (std::find(m_removedIds.begin(), m_removedIds.end(), id) == m_removedIds.end()) {
+            try {
+                m_removedIds.push_back(id);
+            } catch (const std::bad_alloc&) {
+                return 0;
+            }
         }
         m_fields.DestroyAt(i);
         if (removedOrder == 0) {
@@ -283,12 +292,32 @@ int CFieldList::DeleteField(int id)
     return 0;
 }
 
+int CFieldList::GetRemovedCount() const
+{
+    return static_cast<int>(m_removedIds.size());
+}
+
+int CFieldList::GetRemovedId(int index) const
+{
+    if (index < 0 || index >= GetRemovedCount()) {
+        throw ArrayBoundsError();
+    }
+    return m_removedIds[static_cast<std::size_t>(index)];
+}
+
 void CFieldList::CopyTo(CFieldList* destination, int valuesOnly) const
 {
     if (!destination || destination == this) {
         return;
     }
     destination->Reset();
+    if (!valuesOnly) {
+        try {
+            destination->m_removedIds = m_removedIds;
+        } catch (const std::bad_alloc&) {
+            // The copy goes on without them, as a list that removed nothing.
+        }
+    }
     // One lookup per field, so that copying stays linear in the fields.
     std::unordered_map<int, CField*> copies;
     for (int i = 0; i < GetCount(); ++i) {
@@ -327,5 +356,6 @@ int CFieldList::Search(const char16_t* text, int ignoreCase) const
 void CFieldList::Reset()
 {
     m_fields.Clear();
-    m_firstUnusedId = 1;
+    m_removedIds.clear();
+    m_removedIds.shrink_to_fit();
 }

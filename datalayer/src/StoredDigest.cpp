@@ -13,24 +13,44 @@ namespace brennic::detail {
 
 namespace {
 
-constexpr char kRowMarkFunction[] = "vessik_row_mark";
+constexpr char kRowsMarkFunction[] = "vessik_rows_mark";
 constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
 constexpr std::uint64_t kWordMultiplier = 0x9E3779B97F4A7C15ULL;
 
+// Mixes data into hash a whole word at a time, the bytes after the last word one by one.
 std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t index = 0; index < size; ++index) {
-        hash = (hash ^ bytes[index]) * kFnvPrime;
+    for (; size >= sizeof(std::uint64_t); size -= sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, sizeof word);
+        bytes += sizeof word;
+        hash = (hash ^ word) * kWordMultiplier;
+        hash ^= hash >> 29;
+    }
+    for (; size > 0; --size) {
+        hash = (hash ^ *bytes++) * kFnvPrime;
     }
     return hash;
 }
 
-// A mark of one row's values, the row identifier among them. The marks of a whole table
-// are summed, so each is kept to 31 bits: no sum of a file's rows can overflow.
-void RowMark(sqlite3_context* context, int argc, sqlite3_value** argv)
+struct RowsMark
 {
+    std::uint64_t rows;
+    std::uint64_t markSum;
+};
+
+// Adds the mark of one row's values, the row identifier among them, to the sum of the rows'
+// marks, which does not depend on the order the rows come in: a table and its index give the
+// same sum for the same rows. One aggregate call a row, since the check reads every row.
+void AddRowMark(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    auto* mark = static_cast<RowsMark*>(sqlite3_aggregate_context(context, sizeof(RowsMark)));
+    if (mark == nullptr) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
     std::uint64_t hash = kFnvOffset;
     for (int index = 0; index < argc; ++index) {
         sqlite3_value* value = argv[index];
@@ -62,18 +82,33 @@ void RowMark(sqlite3_context* context, int argc, sqlite3_value** argv)
             break;
         }
     }
-    sqlite3_result_int64(context, static_cast<sqlite3_int64>(hash >> 33));
+    // Spread over every bit, so that rows alike in most values do not sum alike.
+    hash ^= hash >> 31;
+    hash *= kWordMultiplier;
+    hash ^= hash >> 29;
+    ++mark->rows;
+    mark->markSum += hash;
 }
 
-bool RegisterRowMark(SqlDatabase& database)
+// The sum of the marks with the row count mixed in; 0 for no rows.
+void FinishRowsMark(sqlite3_context* context)
+{
+    const auto* mark = static_cast<RowsMark*>(sqlite3_aggregate_context(context, 0));
+    const std::uint64_t value =
+        mark == nullptr ? 0 : mark->markSum ^ (mark->rows * kWordMultiplier);
+    sqlite3_result_int64(context, static_cast<sqlite3_int64>(value));
+}
+
+bool RegisterRowsMark(SqlDatabase& database)
 {
     // Registered once per connection: registering again fails while a statement runs.
-    if (SqlStatement(database, "SELECT vessik_row_mark()").isPrepared()) {
+    if (SqlStatement(database, "SELECT vessik_rows_mark(1)").isPrepared()) {
         return true;
     }
-    return sqlite3_create_function_v2(database.handle(), kRowMarkFunction, -1,
+    return sqlite3_create_function_v2(database.handle(), kRowsMarkFunction, -1,
                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
-                                      nullptr, RowMark, nullptr, nullptr, nullptr) == SQLITE_OK;
+                                      nullptr, nullptr, AddRowMark, FinishRowsMark,
+                                      nullptr) == SQLITE_OK;
 }
 
 // Names from the file become quoted identifiers, never SQL of their own.
@@ -89,28 +124,18 @@ std::string QuotedIdentifier(std::string_view name)
     return quoted + '"';
 }
 
-struct TableMark
+// The rows mark over columns, read as the source gives them.
+std::optional<std::int64_t> ReadRowsMark(SqlDatabase& database, const std::string& columns,
+                                         const std::string& source, int& engineCode)
 {
-    std::int64_t rows = 0;
-    std::int64_t markSum = 0;
-
-    bool operator==(const TableMark&) const = default;
-};
-
-// The row count and the sum of the row marks over columns, read as the source gives them.
-std::optional<TableMark> ReadTableMark(SqlDatabase& database, const std::string& columns,
-                                       const std::string& source, int& engineCode)
-{
-    const std::string mark = columns.empty()
-                                 ? std::string("rowid")
-                                 : std::string(kRowMarkFunction) + "(rowid" + columns + ")";
-    const std::string sql = "SELECT count(*), sum(" + mark + ") FROM " + source;
+    const std::string sql =
+        std::string("SELECT ") + kRowsMarkFunction + "(rowid" + columns + ") FROM " + source;
     SqlStatement read(database, sql.c_str());
     if (read.step() != SqlStatement::Step::Row) {
         engineCode = database.lastErrorCode();
         return std::nullopt;
     }
-    return TableMark{read.columnInt64(0), read.columnInt64(1)};
+    return read.columnInt64(0);
 }
 
 enum class Affinity
@@ -218,24 +243,13 @@ void ColumnDigest::addColumns(const SqlStatement& row, int first, int columnCoun
 
 void ColumnDigest::mix(const void* data, std::size_t size)
 {
-    // Whole words at a time: every value of an object is digested at each load and save.
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    std::uint64_t hash = m_hash;
-    for (; size >= sizeof(std::uint64_t); size -= sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes, sizeof word);
-        bytes += sizeof word;
-        hash = (hash ^ word) * kWordMultiplier;
-        hash ^= hash >> 29;
-    }
-    m_hash = Mix(hash, bytes, size);
+    m_hash = Mix(m_hash, data, size);
 }
 
-IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table,
-                                       IndexComparison comparison, int& engineCode)
+IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table, int& engineCode)
 {
     engineCode = 0;
-    if (!RegisterRowMark(database)) {
+    if (!RegisterRowsMark(database)) {
         return IndexAgreement::Unreadable;
     }
     struct Index
@@ -277,18 +291,15 @@ IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table,
         if (!index.comparable || index.columns.empty()) {
             continue;
         }
-        if (comparison == IndexComparison::Rows) {
-            index.columns.clear();
-        }
-        const std::optional<TableMark> inTable =
-            ReadTableMark(database, index.columns, tableName + " NOT INDEXED", engineCode);
-        const std::optional<TableMark> inIndex =
-            ReadTableMark(database, index.columns,
-                          tableName + " INDEXED BY " + QuotedIdentifier(index.name), engineCode);
+        const std::optional<std::int64_t> inTable =
+            ReadRowsMark(database, index.columns, tableName + " NOT INDEXED", engineCode);
+        const std::optional<std::int64_t> inIndex =
+            ReadRowsMark(database, index.columns,
+                         tableName + " INDEXED BY " + QuotedIdentifier(index.name), engineCode);
         if (!inTable || !inIndex) {
             return IndexAgreement::Unreadable;
         }
-        if (!(*inTable == *inIndex)) {
+        if (*inTable != *inIndex) {
             return IndexAgreement::Disagree;
         }
     }

@@ -55,16 +55,6 @@ struct StoredCardRows
 // when the declarations cannot be read.
 bool CardRowsStoreAsBound(SqlDatabase& database);
 
-// How much of each row a comparison of an index with its table covers.
-enum class IndexComparison
-{
-    // The rows and their indexed values: also finds an entry whose value went stale.
-    RowsAndValues,
-    // The rows alone, which reads no row's record: finds entries missing, left over or made
-    // for replaced rows, in a fraction of the time.
-    Rows,
-};
-
 enum class IndexAgreement
 {
     Agree,
@@ -74,10 +64,10 @@ enum class IndexAgreement
 };
 
 // Compares every index of the table with the table itself: each must list exactly the
-// table's rows with their values. An index that lost, kept or changed entries behind the
-// table's back makes lookups through it find less than the table holds.
+// table's rows with the values of every column it indexes. An index that lost, kept or
+// changed entries behind the table's back makes lookups through it find less than the
+// table holds, or another row's.
 // engineCode receives the engine's result code of a read that failed.
-IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table,
-                                       IndexComparison comparison, int& engineCode);
+IndexAgreement CompareIndexesWithTable(SqlDatabase& database, const char* table, int& engineCode);
 
 } // namespace brennic::detail

@@ -553,5 +553,77 @@ TEST_F(ConnectedWalletTest, AnIndexMadeStaleAfterAWriteIsFoundBeforeTheNext)
     EXPECT_EQ(m_layer.MakeFavorite(int(card), 1), 0);
 }
 
+// Index entries that disagree with their table in a column they index, made by another
+// program: rows changed, or set aside and put back while the index was hidden.
+struct DisagreeingIndex
+{
+    const char* label;
+    const char* index;
+    // Run while the index is current, then while it is hidden.
+    const char* setAside;
+    const char* putBack;
+};
+
+class DisagreeingIndexTest : public ConnectedWalletTest,
+                             public ::testing::WithParamInterface<DisagreeingIndex>
+{
+};
+
+TEST_P(DisagreeingIndexTest, IsReportedDamagedBeforeAnythingLoads)
+{
+    const long category = addCategory(u"Business");
+    const long first = addCard(u"First", category, {u"one", u"two", u"three"});
+    const long second = addCard(u"Second", category, {u"uno", u"dos"});
+    ASSERT_EQ(first, 1);
+    ASSERT_EQ(second, 2);
+    CCard loaded;
+    loaded.SetId(first);
+    ASSERT_EQ(m_layer.Load(&loaded, 0), 1);
+
+    raw().exec(GetParam().setAside);
+    MakeIndexStale(m_walletPath, GetParam().index, GetParam().putBack);
+    const std::int64_t valueRows = raw().integer("SELECT count(*) FROM CardData");
+
+    // Found by the next load of the connection that was open meanwhile ...
+    CCard card;
+    card.SetId(first);
+    EXPECT_EQ(m_layer.Load(&card, 0), 0);
+    EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureDamaged);
+    CCardList cards;
+    EXPECT_EQ(m_layer.Load(&cards, 0, 0), 0);
+    EXPECT_EQ(cards.GetCount(), 0);
+    CTemplate templ;
+    templ.SetTemplateId(u"{E351EDB7-95CD-4AB9-889C-25222494640A}");
+    EXPECT_EQ(m_layer.Load(&templ, 0), 0);
+    EXPECT_EQ(m_layer.DeleteCard(int(first)), 0);
+    EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureDamaged);
+
+    // ... and at the next opening, once the password is given, before anything is shown.
+    CDataLayer reopened;
+    ASSERT_EQ(reopened.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectOk);
+    EXPECT_EQ(reopened.Authenticate(kPassword), 0);
+    EXPECT_EQ(reopened.GetLastFailure(), CDataLayer::FailureDamaged);
+    EXPECT_EQ(raw().integer("SELECT count(*) FROM CardData"), valueRows);
+}
+
+const DisagreeingIndex kDisagreeingIndexes[] = {
+    // Every entry there under its row, but naming the other card.
+    {"ValuesOfTwoCardsSwapped", "CardData_Card", "",
+     "UPDATE CardData SET Card_Id = 3 - Card_Id WHERE Card_Id IN (1, 2)"},
+    {"ValueIndexMissesACardsValues", "CardData_Card",
+     "CREATE TABLE Kept AS SELECT rowid AS r, * FROM CardData WHERE Card_Id = 1;"
+     "DELETE FROM CardData WHERE Card_Id = 1",
+     "INSERT INTO CardData (rowid, Card_Id, Field_Id, Value) "
+     "SELECT r, Card_Id, Field_Id, Value FROM Kept; DROP TABLE Kept"},
+    {"FieldIndexMissesFields", "TemplateData_Template",
+     "CREATE TABLE Kept AS SELECT rowid AS r, * FROM TemplateData WHERE id > 5;"
+     "DELETE FROM TemplateData WHERE id > 5",
+     "INSERT INTO TemplateData (rowid, id, Template_Id, FieldOrder, Name, Type) "
+     "SELECT r, id, Template_Id, FieldOrder, Name, Type FROM Kept; DROP TABLE Kept"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Connect, DisagreeingIndexTest, ::testing::ValuesIn(kDisagreeingIndexes),
+                         [](const auto& test) { return std::string(test.param.label); });
+
 } // namespace
 } // namespace brennic::testing

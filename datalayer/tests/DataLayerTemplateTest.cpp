@@ -264,5 +264,114 @@ TEST_F(TemplateTest, UnknownStoredFieldTypesAreKeptAsStored)
               "99,-3,7");
 }
 
+// A wallet whose cards use the Credit Card template (ten fields), a value in each field.
+class TemplateValuesTest : public TemplateTest
+{
+protected:
+    static constexpr const char16_t* kCreditCard = u"{E351EDB7-95CD-4AB9-889C-25222494640A}";
+    static constexpr int kCards = 20;
+    static constexpr int kFields = 10;
+
+    void SetUp() override
+    {
+        TemplateTest::SetUp();
+        const long category = addCategory(u"Cards");
+        for (int number = 0; number < kCards; ++number) {
+            CCard card;
+            card.SetName(u"card");
+            card.SetCategoryId(int(category));
+            card.SetTemplateId(kCreditCard);
+            for (int field = 1; field <= kFields; ++field) {
+                card.GetFields()->GetFieldById(field, 1)->SetValue(u"value");
+            }
+            ASSERT_EQ(m_layer.Save(&card), 1);
+        }
+        ASSERT_EQ(valueRows(), kCards * kFields);
+    }
+
+    int valueRows() const { return int(raw().integer("SELECT count(*) FROM CardData")); }
+    int valueRowsOfField(int field) const
+    {
+        return int(raw().integer("SELECT count(*) FROM CardData WHERE Field_Id = " +
+                                 std::to_string(field)));
+    }
+};
+
+TEST_F(TemplateValuesTest, AnEditDropsTheValuesOfExactlyTheFieldsItRemoved)
+{
+    CTemplate templ;
+    templ.SetTemplateId(kCreditCard);
+    ASSERT_EQ(m_layer.Load(&templ, 0), 1);
+    ASSERT_EQ(templ.GetFields()->GetCount(), kFields);
+    ASSERT_EQ(templ.GetFields()->DeleteField(4), 1);
+    templ.SetName(u"Card of credit");
+    ASSERT_EQ(m_layer.Save(&templ), 1);
+    EXPECT_EQ(valueRowsOfField(4), 0);
+    EXPECT_EQ(valueRows(), kCards * (kFields - 1));
+
+    // A template object that merely holds fewer fields, with no removal recorded (as a
+    // load that read short would give), takes no value with it.
+    CTemplate shortOne;
+    shortOne.SetTemplateId(kCreditCard);
+    shortOne.SetName(u"Renamed again");
+    addField(shortOne, 1, u"Only one", CField::FieldTypeDefault);
+    ASSERT_EQ(m_layer.Save(&shortOne), 1);
+    EXPECT_EQ(valueRows(), kCards * (kFields - 1));
+}
+
+// Field rows damaged so that the template reads with fewer or other fields than its cards
+// hold values of.
+struct DamagedFieldRows
+{
+    const char* label;
+    const char* sql;
+};
+
+class DamagedFieldRowsTest : public TemplateValuesTest,
+                             public ::testing::WithParamInterface<DamagedFieldRows>
+{
+};
+
+TEST_P(DamagedFieldRowsTest, TheLoadIsReportedDamagedAndNoSaveDeletesValues)
+{
+    raw().exec(GetParam().sql);
+    // SQLite itself finds nothing wrong with the file.
+    EXPECT_EQ(raw().text("PRAGMA integrity_check"), "ok");
+
+    CTemplate templ;
+    templ.SetTemplateId(kCreditCard);
+    EXPECT_EQ(m_layer.Load(&templ, 0), 0);
+    EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureDamaged);
+    EXPECT_EQ(templ.GetFields()->GetCount(), 0);
+
+    // Renamed as the template editor would save it: no value goes.
+    ASSERT_EQ(m_layer.Load(&templ, 1), 1);
+    templ.SetName(u"Renamed");
+    (void)m_layer.Save(&templ);
+    EXPECT_EQ(valueRows(), kCards * kFields);
+}
+
+const DamagedFieldRows kDamagedFieldRows[] = {
+    {"RowsEmptied", "DELETE FROM TemplateData WHERE Template_Id = "
+                    "'{E351EDB7-95CD-4AB9-889C-25222494640A}'"},
+    {"TemplateIdsNull", "UPDATE TemplateData SET Template_Id = NULL WHERE Template_Id = "
+                        "'{E351EDB7-95CD-4AB9-889C-25222494640A}'"},
+    {"FieldIdsNull", "UPDATE TemplateData SET id = NULL WHERE Template_Id = "
+                     "'{E351EDB7-95CD-4AB9-889C-25222494640A}'"},
+    {"OneFieldRowGone", "DELETE FROM TemplateData WHERE id = 7 AND Template_Id = "
+                        "'{E351EDB7-95CD-4AB9-889C-25222494640A}'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Template, DamagedFieldRowsTest, ::testing::ValuesIn(kDamagedFieldRows),
+                         [](const auto& test) { return std::string(test.param.label); });
+
+TEST_F(TemplateValuesTest, ATemplateWithoutCardsLoadsBesideAnotherTemplatesCards)
+{
+    CTemplate unused;
+    unused.SetTemplateId(u"{2D0988CD-088B-4E1C-ABA9-75C5F3DD7C48}");
+    EXPECT_EQ(m_layer.Load(&unused, 0), 1);
+    EXPECT_EQ(unused.GetFields()->GetCount(), 3);
+}
+
 } // namespace
 } // namespace brennic::testing

@@ -304,6 +304,38 @@ TEST_F(FieldListDeleteTest, DeletingTheLastAndTheFirstKeepsTheRestInPlace)
     ExpectArrayBoundsError([&] { fields.GetFieldByIndex(2); });
 }
 
+std::vector<int> RemovedIds(const CFieldList& fields)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < fields.GetRemovedCount(); ++i) {
+        ids.push_back(fields.GetRemovedId(i));
+    }
+    return ids;
+}
+
+TEST_F(FieldListDeleteTest, RecordsEachRemovedIdentifierOnceUntilReset)
+{
+    EXPECT_EQ(RemovedIds(fields), std::vector<int>{});
+    fields.DeleteField(30);
+    fields.DeleteField(99);
+    fields.DeleteField(10);
+    // A second field under an identifier already removed is recorded once.
+    fields.AddField(NewField(30, 3));
+    fields.DeleteField(30);
+    EXPECT_EQ(RemovedIds(fields), (std::vector<int>{30, 10}));
+    ExpectArrayBoundsError([&] { fields.GetRemovedId(2); });
+    ExpectArrayBoundsError([&] { fields.GetRemovedId(-1); });
+    // Identifiers added only through lookup count as removed too once deleted.
+    fields.GetFieldById(50, 1);
+    fields.DeleteField(50);
+    EXPECT_EQ(RemovedIds(fields), (std::vector<int>{30, 10, 50}));
+    EXPECT_EQ(fields.GetNextId(), 51);
+
+    fields.Reset();
+    EXPECT_EQ(RemovedIds(fields), std::vector<int>{});
+    EXPECT_EQ(fields.GetNextId(), 1);
+}
+
 class FieldListCopyTest : public testing::Test
 {
 protected:
@@ -363,6 +395,24 @@ TEST_F(FieldListCopyTest, SharedIdentifiersEndAsOneFieldWithTheLastData)
     EXPECT_EQ(Held(merged->GetName()), u"Again");
     EXPECT_EQ(Held(merged->GetValue()), u"5678");
     EXPECT_EQ(merged->GetOrder(), 4);
+}
+
+TEST_F(FieldListCopyTest, DefinitionsCarryTheRemovalsBackValuesDoNot)
+{
+    // An edit on a working copy, as the template editor makes it.
+    CFieldList working;
+    source.CopyTo(&working, 0);
+    ASSERT_EQ(working.DeleteField(3), 1);
+    destination.DeleteField(7);
+    destination.AddField(NewField(8, 1));
+    destination.DeleteField(8);
+
+    working.CopyTo(&destination, 0);
+    EXPECT_EQ(RemovedIds(destination), std::vector<int>{3});
+    EXPECT_EQ(destination.GetNextId(), 4);
+
+    working.CopyTo(&destination, 1);
+    EXPECT_EQ(RemovedIds(destination), std::vector<int>{});
 }
 
 TEST_F(FieldListCopyTest, NullOrSelfDestinationChangesNothing)

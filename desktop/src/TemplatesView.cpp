@@ -101,13 +101,7 @@ bool CTemplatesView::HasSelection() const
 CTemplate* CTemplatesView::LoadSelected()
 {
     CTemplate* selected = m_list.GetSelectedTemplate();
-    CDataLayer* wallet = CurrentWallet();
-    if (selected == nullptr || wallet == nullptr) {
-        return nullptr;
-    }
-    // A load appends the fields: drop those of an earlier load first.
-    selected->GetFields()->Reset();
-    return wallet->Load(selected, 0) == 1 ? selected : nullptr;
+    return selected != nullptr && LoadTemplateFields(*selected, this) ? selected : nullptr;
 }
 
 void CTemplatesView::ShowSaved(OwnedTemplate templ)

@@ -165,8 +165,7 @@ void CDlgTemplateManager::OnNewTemplate()
 void CDlgTemplateManager::OnEditTemplate()
 {
     CTemplate* selected = m_list->GetSelectedTemplate();
-    CDataLayer* wallet = CurrentWallet();
-    if (selected == nullptr || wallet == nullptr || wallet->Load(selected, 0) != 1) {
+    if (selected == nullptr || !LoadTemplateFields(*selected, this)) {
         return;
     }
     if (!EditTemplate(*selected, this)) {
@@ -205,7 +204,7 @@ void CDlgTemplateManager::OnCopyTemplate()
 {
     CTemplate* selected = m_list->GetSelectedTemplate();
     CDataLayer* wallet = CurrentWallet();
-    if (selected == nullptr || wallet == nullptr || wallet->Load(selected, 0) != 1) {
+    if (selected == nullptr || wallet == nullptr || !LoadTemplateFields(*selected, this)) {
         return;
     }
     if (Ask(this, LoadResString(kCopyQuestion), platform::PromptIcon::Question,

@@ -59,6 +59,21 @@ bool IsStored(const CTemplate& templ)
 
 } // namespace
 
+bool LoadTemplateFields(CTemplate& templ, QWidget* parent)
+{
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr) {
+        return false;
+    }
+    // A load appends the fields: those of an earlier load go first.
+    templ.GetFields()->Reset();
+    if (wallet->Load(&templ, 0) == 1) {
+        return true;
+    }
+    ReportFailedWrite(*wallet, parent);
+    return false;
+}
+
 bool EditTemplate(CTemplate& templ, QWidget* parent)
 {
     // The icon is set on the template while the dialog runs, so the content is taken first.

@@ -8,10 +8,12 @@
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
 #include "walletui/IconPickers.h"
+#include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
 #include "walletui/TemplatesListCtrl.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/WriteFailure.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 
 #include <QAction>
@@ -463,6 +465,17 @@ protected:
         return wallet.Layer().Load(&stored, 0) == 1;
     }
 
+    // Saves a bank account card with values in the fields 1 and 7 (the bank and the PIN).
+    void SaveBankCard(CCard& card)
+    {
+        card.SetName(u"Current Account");
+        card.SetCategoryId(wallet.AddCategory(QStringLiteral("Money")));
+        card.SetTemplateId(ToText(kBankAccountId));
+        card.GetFields()->GetFieldById(1, 1)->SetValue(u"First Bank");
+        card.GetFields()->GetFieldById(7, 1)->SetValue(u"1234");
+        ASSERT_EQ(wallet.Layer().Save(&card), 1);
+    }
+
     ItemViewTestWallet wallet;
 };
 
@@ -471,12 +484,7 @@ TEST_P(TemplateTasksTest, EditTemplateSavesTheTemplateAndDropsTheValuesOfDeleted
     CTemplate bank;
     ASSERT_TRUE(LoadTemplate(kBankAccountId, bank));
     CCard card;
-    card.SetName(u"Current Account");
-    card.SetCategoryId(wallet.AddCategory(QStringLiteral("Money")));
-    card.SetTemplateId(ToText(kBankAccountId));
-    card.GetFields()->GetFieldById(1, 1)->SetValue(u"First Bank");
-    card.GetFields()->GetFieldById(7, 1)->SetValue(u"1234");
-    ASSERT_EQ(wallet.Layer().Save(&card), 1);
+    SaveBankCard(card);
 
     ModalDialogScript script;
     script.Then<CDlgTemplate>([this](CDlgTemplate& dialog) {
@@ -577,6 +585,31 @@ TEST_P(TemplateTasksTest, AFieldDeletedInAnEditNeverLendsItsValuesToANewField)
     ASSERT_EQ(wallet.Layer().Load(&reloaded, 0), 1);
     EXPECT_EQ(reloaded.GetFields()->GetFieldById(added->GetId(), 0), nullptr);
     EXPECT_EQ(reloaded.GetFields()->GetFieldById(deletedId, 0), nullptr);
+}
+
+TEST_P(TemplateTasksTest, LoadTemplateFieldsLoadsAfreshAndReportsDamagedFieldRows)
+{
+    CTemplate bank;
+    bank.SetTemplateId(ToText(kBankAccountId));
+    ASSERT_TRUE(LoadTemplateFields(bank));
+    ASSERT_TRUE(LoadTemplateFields(bank));
+    EXPECT_EQ(bank.GetFields()->GetCount(), 10) << "the fields of the first load went";
+
+    CCard card;
+    SaveBankCard(card);
+    // The card's values point at fields the template no longer reads.
+    wallet.ExecuteSql(
+        QStringLiteral("DELETE FROM TemplateData WHERE Template_Id = '%1'").arg(kBankAccountId));
+
+    prompts.answerMessage(PromptAnswer::Ok);
+    EXPECT_FALSE(LoadTemplateFields(bank));
+    EXPECT_EQ(bank.GetFields()->GetCount(), 0);
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(prompts.records()[0].text, LoadResString(kWalletDamagedText));
+    CCard reloaded;
+    reloaded.SetId(card.GetId());
+    ASSERT_EQ(wallet.Layer().Load(&reloaded, 0), 1);
+    EXPECT_EQ(reloaded.GetFields()->GetCount(), 2);
 }
 
 TEST_P(TemplateTasksTest, EditTemplateSavesNothingAfterCancelAndReportsAFailedSave)

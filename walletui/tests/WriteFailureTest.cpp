@@ -41,15 +41,20 @@ TEST(WriteFailureTest, AWriteRefusedOnADamagedWalletSaysSoInsteadOfTheCallersTex
     TestWalletFile wallet;
     wallet.AddCard(QStringLiteral("Bank"), wallet.AddCategory(QStringLiteral("Money")));
     wallet.layer.Disconnect();
-    MakeCardCategoryIndexStale(wallet.Path());
-
     CDataLayer layer;
     ASSERT_EQ(layer.Connect(ToText(wallet.Path())), CDataLayer::ConnectOk);
     ASSERT_EQ(layer.Authenticate(u"secret"), 1);
+    // Damaged by another program while this one has it open.
+    MakeCardCategoryIndexStale(wallet.Path());
     CCategory category;
     category.SetName(u"Travel");
     ASSERT_EQ(layer.Save(&category), 0);
     EXPECT_TRUE(WalletDamaged(layer));
+    // Opened again, the damage is found when the password is given, as the login reports it.
+    CDataLayer reopened;
+    ASSERT_EQ(reopened.Connect(ToText(wallet.Path())), CDataLayer::ConnectOk);
+    EXPECT_EQ(reopened.Authenticate(u"secret"), 0);
+    EXPECT_TRUE(WalletDamaged(reopened));
 
     platform::ScriptedUiPrompts prompts;
     const platform::ScopedService<platform::UiPrompts> installed(prompts);

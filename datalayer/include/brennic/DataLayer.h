@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace brennic::detail {
+enum class IndexAgreement;
 class ColumnDigest;
 class KeyedValueCipher;
 class LoadedRecords;
@@ -50,7 +51,7 @@ public:
                                  // it may be tried again
     };
 
-    // Why the last write could not begin.
+    // Why the last write could not begin, or why the last load found the wallet damaged.
     enum Failure
     {
         FailureNone = 0,             // it began, or failed for another reason
@@ -132,7 +133,9 @@ public:
     [[nodiscard]] int SetPassword(PasswordType type, const char16_t* password);
     // 1, and the value key set, when password is the wallet's password. A wallet still to
     // be upgraded is upgraded first; when that fails the result is 0 and the key unchanged
-    // (GetLastFailure gives FailureDamaged when the wallet cannot be made usable).
+    // (GetLastFailure gives FailureDamaged when the wallet cannot be made usable). So is a
+    // wallet any of whose indexes disagrees with its table in a column it indexes: found
+    // here, before anything of it is loaded.
     [[nodiscard]] int Authenticate(const char16_t* password);
     PasswordType GetPasswordType() const;
 
@@ -147,7 +150,7 @@ public:
     // would be under a key the wallet no longer has.
     // The outermost level is also refused (FailureDamaged) when an index of the wallet no
     // longer agrees with its table; this is checked again only after another program
-    // wrote the wallet.
+    // wrote the wallet since the last check.
     [[nodiscard]] int BeginTransaction();
     [[nodiscard]] int CommitTransaction();
     [[nodiscard]] int RollbackTransaction();
@@ -162,6 +165,8 @@ public:
 
     // Loading. Loads append to the lists they are given, which own the new objects. Each
     // load reads one committed state of the wallet, whatever other programs write meanwhile.
+    // A load fails (FailureDamaged) when another program wrote the wallet since the last
+    // check and an index now disagrees with its table: it would read other rows or miss some.
     // A full load of a card, a category, or a template with its fields, is remembered: a
     // later save of that object is refused (FailureChangedElsewhere) when its stored rows
     // are no longer the ones loaded or last saved by this connection.
@@ -178,6 +183,9 @@ public:
     // Every category for parentId 0, the children of parentId > 0, the top level for < 0.
     [[nodiscard]] int Load(CCategoryList* categories, int parentId);
     // A template by its identifier, with its field definitions appended unless headerOnly.
+    // A full load fails (FailureDamaged) for a template whose cards hold values of fields
+    // it does not have: its field rows are damaged, and an edit of what loaded would
+    // misrepresent the cards.
     [[nodiscard]] int Load(CTemplate* templ, int headerOnly);
     // Every template, header-only.
     [[nodiscard]] int Load(CTemplateList* templates);
@@ -193,8 +201,9 @@ public:
     // Inserts or updates a category. The category is clean afterwards, also on failure.
     [[nodiscard]] int Save(CCategory* category);
     // Inserts a template without identifier (it gets a new one) or updates a stored one,
-    // replacing its field definitions and dropping the card values of fields it no
-    // longer has. The dirty flag is untouched.
+    // replacing its field definitions and dropping the card values of the fields removed
+    // from its field list (CFieldList::GetRemovedId) that it no longer has; values of any
+    // other field are never touched. The dirty flag is untouched.
     [[nodiscard]] int Save(CTemplate* templ);
     // Inserts a template that already carries its identifier (an imported one), with its
     // field definitions; 0 when the wallet already holds that identifier.
@@ -249,9 +258,14 @@ private:
     // Compacts the wallet once an upgrade committed, outside any transaction.
     void compactAfterUpgrade();
     [[nodiscard]] bool hasFavoriteColumn() const;
-    // False when an index of the wallet disagrees with its table or cannot be read; checked
-    // again only after another program wrote the wallet.
+    // Whether every index of the wallet agrees with its table, values too; checked again
+    // only after another program wrote the wallet.
+    [[nodiscard]] brennic::detail::IndexAgreement indexAgreement();
+    // False when an index of the wallet disagrees with its table or cannot be read.
     [[nodiscard]] bool indexesAgree();
+    // Whether loads may read through the indexes: false, with FailureDamaged when an index
+    // disagrees with its table, and false when that cannot be read.
+    [[nodiscard]] bool indexesServeLoads();
     // The status of a connection that failed with the engine's result code.
     [[nodiscard]] static ConnectStatus failureStatus(int engineCode);
     // ConnectBusy when the last engine call failed on another program's lock, else otherwise.
@@ -302,6 +316,10 @@ private:
                                    bool headerOnly, std::vector<std::uint64_t>* digests) const;
     // Appends the field definitions; 0, appending nothing, when any row could not be read.
     [[nodiscard]] int loadFieldDefinitions(CFieldList* fields, const std::string& templateId) const;
+    // Whether every value of the template's cards belongs to one of the fields from index
+    // first on; none when they cannot be read.
+    [[nodiscard]] std::optional<bool>
+    valuesBelongToFields(const std::string& templateId, const CFieldList& fields, int first) const;
     // Stores the card's values, one row per field with a value in list order, each where the
     // card's rows already hold it when they can; false when a statement failed. storedRows
     // are the card's value rows as stored now, read here when null. written, when given,

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 class CCard;
 class CCategory;
@@ -181,23 +182,30 @@ public:
     CField* GetFieldById(int id, int create);
     // The first field whose order equals order, or null.
     CField* GetFieldByOrder(int order) const;
-    // The smallest identifier above every held identifier and every identifier deleted
-    // from this list since it was last reset, at least 1: a new field never takes the
-    // identifier, and so the stored values, of a field deleted in the same edit.
+    // The smallest identifier above every held identifier and every removed one (see
+    // GetRemovedId), at least 1: a new field never takes the identifier, and so the stored
+    // values, of a field deleted in the same edit.
     int GetNextId() const;
     // GetCount() + 1: a new field goes last.
     int GetNextOrder() const;
-    // Destroys the first field with identifier id and moves the orders above its order
-    // down by one. Returns 1 when the removed field had a non-zero order, else 0.
+    // Destroys the first field with identifier id, records id as removed and moves the
+    // orders above its order down by one. Returns 1 when the removed field had a non-zero
+    // order, else 0. A field whose removal cannot be recorded (no memory) stays.
     int DeleteField(int id);
+    // The identifiers deleted from this list since it was last reset, each once, in the
+    // order deleted: saving a template drops the card values of exactly these fields.
+    int GetRemovedCount() const;
+    // Throws ArrayBoundsError for an index outside 0 to GetRemovedCount() - 1.
+    int GetRemovedId(int index) const;
     // Replaces the content of destination by copies of these fields' identifiers and
-    // values, and unless valuesOnly also their names, orders and types. Fields that share
-    // an identifier end as one copy carrying the last one's data. A null destination or
-    // this list itself is left as it is.
+    // values, and unless valuesOnly also their names, orders, types and the removed
+    // identifiers, so that an edit made on a copy carries its removals back. Fields that
+    // share an identifier end as one copy carrying the last one's data. A null destination
+    // or this list itself is left as it is.
     void CopyTo(CFieldList* destination, int valuesOnly) const;
     // 1 when the value of any field contains text (the wallet search's substring test).
     int Search(const char16_t* text, int ignoreCase) const;
-    // Destroys every field and releases the array; deleted identifiers are forgotten.
+    // Destroys every field and releases the array; removed identifiers are forgotten.
     void Reset();
 
 private:
@@ -205,6 +213,5 @@ private:
     friend class CDataLayer;
 
     brennic::detail::OwningPointerArray<CField> m_fields;
-    // One above the highest identifier deleted since the last reset.
-    int m_firstUnusedId = 1;
+    std::vector<int> m_removedIds;
 };

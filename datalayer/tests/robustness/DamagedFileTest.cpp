@@ -335,6 +335,13 @@ const ChangeCase kMistypedColumns[] = {
     {"FieldTypesOutOfRange", "UPDATE TemplateData SET Type = 4294967299, FieldOrder = -7"},
     {"TemplateIdsNull", "UPDATE Template SET Id = NULL WHERE Name = 'Robust login'"},
     {"EveryFieldTwice", "INSERT INTO TemplateData SELECT * FROM TemplateData"},
+    // The template of the cards reads with no fields: SQLite finds nothing wrong.
+    {"FieldRowsEmptied", "DELETE FROM TemplateData WHERE Template_Id = "
+                         "(SELECT Id FROM Template WHERE Name = 'Robust login')"},
+    {"FieldTemplateIdsNull", "UPDATE TemplateData SET Template_Id = NULL WHERE Template_Id = "
+                             "(SELECT Id FROM Template WHERE Name = 'Robust login')"},
+    {"FieldIdsNull", "UPDATE TemplateData SET id = NULL WHERE Template_Id = "
+                     "(SELECT Id FROM Template WHERE Name = 'Robust login')"},
     {"VerifierMangled", "UPDATE MetaData SET Value = '====' WHERE Name = 'pwd'"},
     {"StoreIdAsText", "UPDATE MetaData SET Value = 'none' WHERE Name = 'StoreId'"},
     {"CategoryLoop",
@@ -458,6 +465,9 @@ const IndexCase kIndexCases[] = {
      kPutBackFields},
     {"CardIndexStale", "Card_Category", IndexDamage::Stale, "",
      "UPDATE Card SET Cat_Id = Cat_Id + 1 WHERE id = 2"},
+    // Every entry still there under its row, but naming the other card.
+    {"ValueIndexCardsSwapped", "CardData_Card", IndexDamage::Stale, "",
+     "UPDATE CardData SET Card_Id = 3 - Card_Id WHERE Card_Id IN (1, 2)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Indexes, DamagedIndexTest, ::testing::ValuesIn(kIndexCases),

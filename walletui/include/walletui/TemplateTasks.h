@@ -7,6 +7,12 @@ class QWidget;
 
 // The template operations both editions' template commands call, on the current wallet.
 
+// Loads the template's fields afresh (its held ones and their removals dropped) for the
+// editor or a copy; false when it cannot be loaded, after telling the user when the wallet
+// is damaged (its cards hold values of fields the template lacks). Without a current
+// wallet false.
+bool LoadTemplateFields(CTemplate& templ, QWidget* parent = nullptr);
+
 // Runs the template editor on a template loaded with its fields. After OK the template is
 // saved (under the wait cursor) and the result is whether the save succeeded; after Cancel
 // false, and nothing is saved. Without a current wallet nothing can be saved: false.
