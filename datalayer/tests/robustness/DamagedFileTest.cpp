@@ -387,8 +387,10 @@ INSTANTIATE_TEST_SUITE_P(LostVerifiers, ChangedWalletTest, ::testing::ValuesIn(k
 
 // Triggers that change what a save writes behind its back.
 const ChangeCase kTriggers[] = {
-    {"NewValuesDropped", "CREATE TRIGGER Drop_Values AFTER INSERT ON CardData BEGIN "
-                         "DELETE FROM CardData WHERE rowid = NEW.rowid; END"},
+    {"ValuesDroppedAsWritten", "CREATE TRIGGER Drop_New_Values AFTER INSERT ON CardData BEGIN "
+                               "DELETE FROM CardData WHERE rowid = NEW.rowid; END;"
+                               "CREATE TRIGGER Drop_Changed_Values AFTER UPDATE ON CardData BEGIN "
+                               "DELETE FROM CardData WHERE rowid = NEW.rowid; END"},
     {"CardNamesBlanked", "CREATE TRIGGER Blank_Cards AFTER UPDATE ON Card BEGIN "
                          "UPDATE Card SET Name = '(NULL)' WHERE id = NEW.id; END"},
     {"NewFieldsDropped", "CREATE TRIGGER Drop_Fields AFTER INSERT ON TemplateData BEGIN "
