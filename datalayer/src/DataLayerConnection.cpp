@@ -49,6 +49,11 @@ constexpr CountStatement kCountStatements[] = {
 constexpr const char* kWalletTables[] = {"Card",     "CardData",     "Category",
                                          "Template", "TemplateData", "MetaData"};
 
+// Whether the wallet holds anything encrypted under its password: a card, a value or a
+// category (templates are plain text).
+constexpr char kProtectedRows[] = "SELECT EXISTS (SELECT 1 FROM Card) OR EXISTS (SELECT 1 FROM "
+                                  "CardData) OR EXISTS (SELECT 1 FROM Category)";
+
 // Table names in SQL ignore ASCII letter case.
 bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right)
 {
@@ -121,7 +126,15 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
     }
     std::optional<std::string> encodedVerifier;
     ConnectStatus status = verifyDatabase(encodedVerifier);
-    const bool noPassword = !encodedVerifier || encodedVerifier->empty();
+    std::string verifier;
+    if (encodedVerifier) {
+        if (status == ConnectOk) {
+            verifier = ValueCipher::decodeBase64(*encodedVerifier);
+        }
+        OPENSSL_cleanse(encodedVerifier->data(), encodedVerifier->size());
+    }
+    // No row, no value, or one that is not a verifier: nothing any password could match.
+    const bool noPassword = verifier.empty();
     if (status == ConnectOk && noPassword) {
         status = checkNoPasswordYet();
     }
@@ -141,8 +154,7 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
     if (noPassword) {
         return ConnectNoPassword;
     }
-    replaceVerifier(ValueCipher::decodeBase64(*encodedVerifier));
-    OPENSSL_cleanse(encodedVerifier->data(), encodedVerifier->size());
+    replaceVerifier(std::move(verifier));
     return ConnectOk;
 }
 
@@ -234,7 +246,7 @@ CDataLayer::ConnectStatus CDataLayer::verifyDatabase(std::optional<std::string>&
     {
         // A scan of the table, with no lookup by name: an index that lost the password row
         // must not make a protected wallet look new.
-        SqlStatement rows(*m_database, "SELECT Name, Value FROM MetaData");
+        SqlStatement rows(*m_database, "SELECT Name, Value, typeof(Value) = 'text' FROM MetaData");
         if (!rows.isPrepared()) {
             return failureStatus(m_database->lastErrorCode());
         }
@@ -249,9 +261,11 @@ CDataLayer::ConnectStatus CDataLayer::verifyDatabase(std::optional<std::string>&
             }
             // Names are unique in a whole file: a second row means a damaged one.
             if (value->has_value()) {
-                return ConnectInvalidFile;
+                return damagedStatus();
             }
-            value->emplace(rows.columnText(1));
+            // A verifier is stored as text: a number or blob there is no verifier at all.
+            const bool verifierText = value != &encodedVerifier || rows.columnInt64(2) != 0;
+            value->emplace(verifierText ? rows.columnText(1) : std::string_view());
         }
         if (step != SqlStatement::Step::Done) {
             return readFailureStatus();
@@ -262,6 +276,14 @@ CDataLayer::ConnectStatus CDataLayer::verifyDatabase(std::optional<std::string>&
     }
     if (!SqlStatement(*m_database, "SELECT id FROM Card LIMIT 0").isPrepared()) {
         return failureStatus(m_database->lastErrorCode());
+    }
+    // A trigger could drop or change what a save writes, and the save would still succeed.
+    const std::optional<bool> triggers = brennic::detail::WalletTablesHaveTriggers(*m_database);
+    if (!triggers) {
+        return failureStatus(m_database->lastErrorCode());
+    }
+    if (*triggers) {
+        return damagedStatus();
     }
 
     if (storeId) {
@@ -286,6 +308,15 @@ CDataLayer::ConnectStatus CDataLayer::verifyDatabase(std::optional<std::string>&
 CDataLayer::ConnectStatus CDataLayer::checkNoPasswordYet()
 {
     const brennic::detail::ReadSnapshot snapshot(*m_database);
+    // Names, notes and values are encrypted under the password: a wallet holding any of them
+    // had one, and lost its verifier.
+    SqlStatement protectedRows(*m_database, kProtectedRows);
+    if (protectedRows.step() != SqlStatement::Step::Row) {
+        return readFailureStatus();
+    }
+    if (protectedRows.columnInt64(0) != 0) {
+        return damagedStatus();
+    }
     // Every table whole and read alike through its indexes, values too (a new wallet is small): a
     // password row lost with a damaged page, or missed by an index that disagrees with its table,
     // shows here.
@@ -309,13 +340,20 @@ CDataLayer::ConnectStatus CDataLayer::indexStatus(const char* table)
         // An index that cannot be read is damaged, unless the file could not be reached.
         return failureStatus(engineCode);
     }
+    return damagedStatus();
+}
+
+CDataLayer::ConnectStatus CDataLayer::damagedStatus()
+{
+    m_lastFailure = FailureDamaged;
     return ConnectInvalidFile;
 }
 
-CDataLayer::ConnectStatus CDataLayer::readFailureStatus() const
+CDataLayer::ConnectStatus CDataLayer::readFailureStatus()
 {
     switch (m_database->lastErrorCode()) {
     case SQLITE_CORRUPT:
+        return damagedStatus();
     case SQLITE_NOTADB:
         return ConnectInvalidFile;
     default:
@@ -427,6 +465,8 @@ CDataLayer::ConnectStatus CDataLayer::failureStatus(int engineCode)
     case SQLITE_READONLY:
         // The engine could not reach the file.
         return ConnectOpenFailed;
+    case SQLITE_CORRUPT:
+        return damagedStatus();
     default:
         // No MetaData table, not a database, or a store identifier that cannot be added.
         return ConnectInvalidFile;

@@ -193,22 +193,30 @@ bool StoresAsBound(const BoundColumn& column, Affinity affinity)
                               : affinity != Affinity::Real;
 }
 
-constexpr char kCardTriggers[] =
-    "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
-    "lower(tbl_name) IN ('card', 'carddata')) + (SELECT count(*) FROM sqlite_temp_master "
-    "WHERE type = 'trigger' AND lower(tbl_name) IN ('card', 'carddata'))";
+constexpr char kWalletTriggers[] =
+    "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) IN "
+    "('card', 'carddata', 'category', 'template', 'templatedata', 'metadata')) + "
+    "(SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' AND lower(tbl_name) IN "
+    "('card', 'carddata', 'category', 'template', 'templatedata', 'metadata'))";
 constexpr char kDeclaredType[] =
     "SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE AND type IS NOT NULL";
 
 } // namespace
 
+std::optional<bool> WalletTablesHaveTriggers(SqlDatabase& database)
+{
+    SqlStatement triggers(database, kWalletTriggers);
+    if (triggers.step() != SqlStatement::Step::Row) {
+        return std::nullopt;
+    }
+    return triggers.columnInt64(0) != 0;
+}
+
 bool CardRowsStoreAsBound(SqlDatabase& database)
 {
-    {
-        SqlStatement triggers(database, kCardTriggers);
-        if (triggers.step() != SqlStatement::Step::Row || triggers.columnInt64(0) != 0) {
-            return false;
-        }
+    const std::optional<bool> triggers = WalletTablesHaveTriggers(database);
+    if (!triggers || *triggers) {
+        return false;
     }
     return std::all_of(std::begin(kBoundCardColumns), std::end(kBoundCardColumns),
                        [&database](const BoundColumn& column) {

@@ -48,6 +48,11 @@ struct StoredCardRows
     std::vector<StoredValueRow> values;
 };
 
+// Whether a trigger acts on a write to any of the wallet's tables: none of ours does, and one
+// that does can change or drop what a save writes behind its back. None when the schema
+// cannot be read.
+std::optional<bool> WalletTablesHaveTriggers(SqlDatabase& database);
+
 // True when the card tables hold exactly the texts and integers a save binds to them, so
 // that a read of the rows it wrote would give back what it bound: the columns are declared
 // as the template wallet declares them (no conversion of a bound text to a number, nor of

@@ -46,6 +46,10 @@ protected:
             "CREATE TRIGGER failUpdate BEFORE UPDATE ON MetaData WHEN NEW.Name = '" +
             key + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     }
+
+    // Ends the failures, so that the next start may open the wallet: no wallet with a
+    // trigger on its tables opens.
+    void allowWrites() { raw().exec("DROP TRIGGER failInsert; DROP TRIGGER failUpdate;"); }
 };
 
 TEST_F(PasswordTest, FirstPasswordWritesVerifierAndType)
@@ -146,6 +150,7 @@ TEST_F(PasswordTest, FailedVerifierWriteLeavesTypeKeyAndVerifier)
     EXPECT_EQ(m_layer.Authenticate(kPassword), 1);
     // Saved after the failure, still under the wallet's own key.
     const long later = addCard(u"Later", addCategory(u"More"));
+    allowWrites();
     CDataLayer next;
     ASSERT_EQ(reopen(next), CDataLayer::ConnectOk);
     ASSERT_EQ(next.Authenticate(kPassword), 1);
@@ -260,7 +265,9 @@ TEST_F(ChangePasswordTest, FailedChangeRollsBackToTheOldPassword)
     expectReadableWith(m_layer);
     EXPECT_EQ(m_layer.Authenticate(u"13579"), 0);
     EXPECT_EQ(m_layer.Authenticate(kPassword), 1);
-    // ...and the file still holds the old password and its data.
+    // ...and the file still holds the old password and its data, as the next start finds it
+    // once the refusal ended (no wallet with a trigger on its tables opens).
+    raw().exec("DROP TRIGGER failValues");
     CDataLayer next;
     ASSERT_EQ(reopen(next), CDataLayer::ConnectOk);
     EXPECT_EQ(next.GetPasswordType(), CDataLayer::PasswordAlphanumeric);

@@ -16,6 +16,7 @@
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletPath.h"
 #include "walletui/WalletText.h"
+#include "walletui/WriteFailure.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -156,7 +157,9 @@ bool OpenWalletFlow::Run(WalletHolder& holder)
         m_path.isEmpty() ? CDataLayer::ConnectFileNotFound : Connect();
     for (;;) {
         const bool upgradeTried = !m_upgradedPath.isEmpty() && m_path == m_upgradedPath;
-        const ConnectStep step = StepForConnectStatus(status, CurrentEdition(), upgradeTried);
+        const bool damaged = status == CDataLayer::ConnectInvalidFile && WalletDamaged(*m_layer);
+        const ConnectStep step =
+            StepForConnectStatus(status, CurrentEdition(), upgradeTried, damaged);
         switch (step.reaction) {
         case ConnectReaction::Login:
             if (LoginFlow(*m_layer)) {

@@ -1,6 +1,7 @@
 #include "walletui/OpenWalletSteps.h"
 
 #include "brennic/DataLayer.h"
+#include "walletui/WriteFailure.h"
 
 using platform::PromptIcon;
 
@@ -13,7 +14,7 @@ ConnectStep MessageStep(Edition edition, int deviceId, int desktopId, PromptIcon
 
 } // namespace
 
-ConnectStep StepForConnectStatus(int status, Edition edition, bool upgradeTried)
+ConnectStep StepForConnectStatus(int status, Edition edition, bool upgradeTried, bool walletDamaged)
 {
     switch (status) {
     case CDataLayer::ConnectOk:
@@ -23,6 +24,9 @@ ConnectStep StepForConnectStatus(int status, Edition edition, bool upgradeTried)
     case CDataLayer::ConnectReadOnly:
         return MessageStep(edition, 138, 104, PromptIcon::Warning);
     case CDataLayer::ConnectInvalidFile:
+        if (walletDamaged) {
+            return {ConnectReaction::Message, kWalletDamagedText, PromptIcon::Warning};
+        }
         return MessageStep(edition, 137, 103, PromptIcon::Warning);
     case CDataLayer::ConnectBusy:
         return {ConnectReaction::Busy, kWalletBusyText, PromptIcon::Warning};

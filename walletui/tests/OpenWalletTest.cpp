@@ -20,6 +20,7 @@
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
+#include "walletui/WriteFailure.h"
 #include "walletui/testing/DialogSteps.h"
 #include "walletui/testing/ObservedUiPrompts.h"
 #include "walletui/testing/RecordingEditionHooks.h"
@@ -50,6 +51,23 @@ using platform::PromptKind;
 
 namespace {
 
+void RunSql(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
 // Wallet files of every kind the open flow meets, in a temporary folder.
 class WalletFolder
 {
@@ -71,6 +89,29 @@ public:
         CDataLayer layer;
         EXPECT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectNoPassword);
         EXPECT_EQ(layer.SetPassword(type, ToText(password)), 1);
+        return path;
+    }
+
+    // A wallet with a password, a category and cards that lost its password verifier.
+    QString LostVerifier(const QString& name) const
+    {
+        const QString path = Locked(name, QStringLiteral("secret"));
+        {
+            CDataLayer layer;
+            EXPECT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectOk);
+            EXPECT_EQ(layer.Authenticate(u"secret"), 1);
+            CCategory category;
+            category.SetName(u"Business");
+            EXPECT_EQ(layer.Save(&category), 1);
+            for (int index = 0; index < 20; ++index) {
+                CCard card;
+                card.SetName(u"Bank");
+                card.SetCategoryId(static_cast<int>(category.GetId()));
+                card.GetFields()->GetFieldById(1, 1)->SetValue(u"0123456789");
+                EXPECT_EQ(layer.Save(&card), 1);
+            }
+        }
+        RunSql(path, "DELETE FROM MetaData WHERE Name = 'pwd'");
         return path;
     }
 
@@ -133,20 +174,11 @@ WalletContent ReadWallet(const QString& path, const QString& password)
     return content;
 }
 
-// Makes every insert into Category after the first one fail.
+// Makes every insert into Category after the first one fail: the default categories share
+// their icon.
 void FailSecondCategoryInsert(const QString& path)
 {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
-        SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER OneCategoryOnly BEFORE INSERT ON Category "
-                           "WHEN (SELECT count(*) FROM Category) >= 1 "
-                           "BEGIN SELECT RAISE(ABORT, 'full'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    RunSql(path, "CREATE UNIQUE INDEX OneCategoryPerIcon ON Category (Icon)");
 }
 
 class RecordingRecentFiles : public RecentFileList
@@ -296,6 +328,7 @@ enum class FileKind
     Missing,
     ReadOnly,
     NotAWallet,
+    LostVerifier,
     NewWallet,
     OlderFormat
 };
@@ -424,6 +457,34 @@ const StatusCase kStatusCases[] = {
      {},
      {{103, PromptIcon::Warning}},
      {}},
+    {"DamagedDeviceStart",
+     FileKind::LostVerifier,
+     Edition::Device,
+     Caller::ProgramStart,
+     {kStartup},
+     {{kWalletDamagedText, PromptIcon::Warning}},
+     {}},
+    {"DamagedDeviceOpen",
+     FileKind::LostVerifier,
+     Edition::Device,
+     Caller::OpenCommand,
+     {},
+     {{kWalletDamagedText, PromptIcon::Warning}},
+     {}},
+    {"DamagedDesktopStart",
+     FileKind::LostVerifier,
+     Edition::Desktop,
+     Caller::ProgramStart,
+     {kStartup},
+     {{kWalletDamagedText, PromptIcon::Warning}},
+     {}},
+    {"DamagedDesktopOpen",
+     FileKind::LostVerifier,
+     Edition::Desktop,
+     Caller::OpenCommand,
+     {},
+     {{kWalletDamagedText, PromptIcon::Warning}},
+     {}},
     {"NoPasswordDeviceStart",
      FileKind::NewWallet,
      Edition::Device,
@@ -499,6 +560,8 @@ protected:
             return files.ReadOnly(name);
         case FileKind::NotAWallet:
             return files.NotAWallet(name);
+        case FileKind::LostVerifier:
+            return files.LostVerifier(name);
         case FileKind::NewWallet:
             return files.NewWallet(name);
         case FileKind::OlderFormat:
@@ -556,6 +619,7 @@ TEST(OpenWalletSteps, EveryConnectStatusHasItsStep)
         ConnectReaction reaction;
         int messageId;
         PromptIcon icon;
+        bool walletDamaged = false;
     };
     const Edition device = Edition::Device;
     const Edition desktop = Edition::Desktop;
@@ -568,6 +632,10 @@ TEST(OpenWalletSteps, EveryConnectStatusHasItsStep)
         {2, desktop, false, ConnectReaction::Message, 104, PromptIcon::Warning},
         {3, device, false, ConnectReaction::Message, 137, PromptIcon::Warning},
         {3, desktop, false, ConnectReaction::Message, 103, PromptIcon::Warning},
+        {3, device, false, ConnectReaction::Message, kWalletDamagedText, PromptIcon::Warning, true},
+        {3, desktop, false, ConnectReaction::Message, kWalletDamagedText, PromptIcon::Warning,
+         true},
+        {5, desktop, true, ConnectReaction::Message, 103, PromptIcon::Warning, true},
         {4, device, false, ConnectReaction::SetPassword, 0, PromptIcon::None},
         {4, desktop, false, ConnectReaction::SetPassword, 0, PromptIcon::None},
         {5, device, false, ConnectReaction::Message, 160, PromptIcon::Stop},
@@ -582,10 +650,11 @@ TEST(OpenWalletSteps, EveryConnectStatusHasItsStep)
         {-1, device, false, ConnectReaction::Fallback, 0, PromptIcon::None},
     };
     for (const Row& row : rows) {
-        const ConnectStep step = StepForConnectStatus(row.status, row.edition, row.upgradeTried);
+        const ConnectStep step =
+            StepForConnectStatus(row.status, row.edition, row.upgradeTried, row.walletDamaged);
         SCOPED_TRACE(testing::Message()
                      << "status " << row.status << " device " << (row.edition == device)
-                     << " tried " << row.upgradeTried);
+                     << " tried " << row.upgradeTried << " damaged " << row.walletDamaged);
         EXPECT_EQ(step.reaction, row.reaction);
         EXPECT_EQ(step.messageId, row.messageId);
         EXPECT_EQ(step.icon, row.icon);
@@ -874,6 +943,22 @@ TEST_P(OpenWalletTest, TheFirstPasswordAndTheDefaultCategoriesAreStoredTogetherO
     EXPECT_EQ(holder.Get(), nullptr);
 }
 
+TEST_P(OpenWalletTest, AWalletThatLostItsVerifierIsReportedDamagedAndNeverWritten)
+{
+    CDataLayer* previous = InstallPreviousWallet();
+    const QString path = files.LostVerifier(QStringLiteral("damaged.vk2"));
+    const QByteArray before = FileBytes(path);
+    prompts.answerMessage(PromptAnswer::Ok);
+
+    EXPECT_FALSE(OpenWallet(path, false));
+
+    EXPECT_EQ(Messages(),
+              (std::vector<Message>{{LoadResString(kWalletDamagedText), PromptIcon::Warning}}));
+    EXPECT_EQ(dialogs.Shown(), QStringList());
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(holder.Get(), previous);
+}
+
 TEST_P(OpenWalletTest, ANewWalletNeverReplacesTheOpenCurrentWallet)
 {
     CDataLayer* previous = InstallPreviousWallet();
@@ -899,15 +984,25 @@ TEST_P(OpenWalletTest, ANewWalletNeverReplacesTheOpenCurrentWallet)
 
 TEST_P(OpenWalletTest, ANewWalletReplacesTheFileTheFlowItselfHadOpen)
 {
-    // A new wallet that was used without a password: it holds a stray category.
+    // A new wallet that was used without a password: it holds a stray template (nothing
+    // encrypted, or it would no longer open as new).
     const QString path = files.NewWallet(QStringLiteral("new.vk2"));
+    const auto templateCount = [&path] {
+        CDataLayer layer;
+        EXPECT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectOk);
+        return layer.CountRows("Template");
+    };
+    int strayTemplates = 0;
     {
         CDataLayer layer;
         ASSERT_EQ(layer.Connect(ToText(path)), CDataLayer::ConnectNoPassword);
-        CCategory stray;
+        const int before = layer.CountRows("Template");
+        CTemplate stray;
         stray.SetName(u"Stray");
         ASSERT_EQ(layer.Save(&stray), 1);
+        strayTemplates = layer.CountRows("Template") - before;
     }
+    ASSERT_EQ(strayTemplates, 1);
     dialogs.ThenCancel<CDlgPasswordType>();
     dialogs.Then<CDlgStartup>(ChooseStartup(true));
     prompts.answerSaveFile(path);
@@ -921,6 +1016,10 @@ TEST_P(OpenWalletTest, ANewWalletReplacesTheFileTheFlowItselfHadOpen)
     EXPECT_EQ(content.topLevelCategories,
               (QStringList{QStringLiteral("Business"), QStringLiteral("Personal")}));
     EXPECT_EQ(content.categoryCount, 2);
+    CDataLayer fresh;
+    ASSERT_EQ(fresh.Connect(ToText(files.NewWallet(QStringLiteral("fresh.vk2")))),
+              CDataLayer::ConnectNoPassword);
+    EXPECT_EQ(templateCount(), fresh.CountRows("Template"));
 }
 
 TEST_P(OpenWalletTest, APathLongerThanAPathBufferIsRefusedNeverCut)

@@ -364,6 +364,9 @@ TEST_P(PasswordChangeRefusedSaveTest, LeavesTheOldPasswordAndEveryObjectAsTheyWe
     EXPECT_EQ(watcher.Captions(), (QStringList{kDecrypting, kEncrypting}));
     EXPECT_EQ(Messages(),
               (std::vector<std::pair<QString, PromptIcon>>{{kNotChanged, PromptIcon::Warning}}));
+    // The refusal ends, so that the next start may open the wallet: no wallet with a trigger
+    // on its tables opens.
+    ExecuteOnFile(wallet.Path(), QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
     ExpectOldPasswordInForce();
 
     // No transaction is left open: a later save is written for good.

@@ -51,7 +51,8 @@ public:
                                  // it may be tried again
     };
 
-    // Why the last write could not begin, or why the last load found the wallet damaged.
+    // Why the last write could not begin, why the last Connect refused a wallet file, or why
+    // the last load found the wallet damaged.
     enum Failure
     {
         FailureNone = 0,             // it began, or failed for another reason
@@ -61,7 +62,9 @@ public:
                                      // saved since this connection loaded it
         FailureDamaged = 2,          // the wallet's indexes no longer agree with its tables,
                                      // or it lacks a column it needs: writing could lose
-                                     // values that reads through them miss
+                                     // values that reads through them miss. After a Connect
+                                     // that answered ConnectInvalidFile: the file is a
+                                     // wallet, but damaged
     };
 
     // Sized as an int: a caller may hold any stored number in it.
@@ -103,8 +106,10 @@ public:
     // Writes nothing: a wallet of an earlier version of the format is upgraded only once a
     // password was accepted (Authenticate or SetPassword); until then its store identifier
     // is 0. "No password yet" is answered only for a wallet whose tables are intact and
-    // hold neither a password nor anything encrypted; a verifier that cannot be read
-    // reliably makes the file invalid.
+    // hold neither a password verifier nor anything encrypted (a card, a value or a
+    // category); a wallet holding any of them without a verifier, or whose verifier cannot
+    // be read reliably, or with a trigger on its tables, is damaged: ConnectInvalidFile,
+    // and GetLastFailure gives FailureDamaged.
     [[nodiscard]] ConnectStatus Connect(const char16_t* path);
     // Closes an open wallet. The path, verifier, value key and store identifier stay.
     void Disconnect();
@@ -246,11 +251,13 @@ private:
     // ConnectNoPassword for a wallet that is provably new: its file whole, nothing in it
     // that a password would have guarded; else the status to report.
     [[nodiscard]] ConnectStatus checkNoPasswordYet();
+    // ConnectInvalidFile for a wallet that is damaged, noted as FailureDamaged.
+    [[nodiscard]] ConnectStatus damagedStatus();
     // ConnectOk when every index of the table agrees with it, values too; else the status to
     // report.
     [[nodiscard]] ConnectStatus indexStatus(const char* table);
     // The status for a read that failed with the engine's result code.
-    [[nodiscard]] ConnectStatus readFailureStatus() const;
+    [[nodiscard]] ConnectStatus readFailureStatus();
     // The upgrade of a wallet of an earlier version of the format, in the caller's
     // transaction or one of its own; false (FailureDamaged when the wallet cannot hold its
     // favourites) when it failed. Nothing to do for a current wallet.
@@ -267,7 +274,7 @@ private:
     // disagrees with its table, and false when that cannot be read.
     [[nodiscard]] bool indexesServeLoads();
     // The status of a connection that failed with the engine's result code.
-    [[nodiscard]] static ConnectStatus failureStatus(int engineCode);
+    [[nodiscard]] ConnectStatus failureStatus(int engineCode);
     // ConnectBusy when the last engine call failed on another program's lock, else otherwise.
     [[nodiscard]] ConnectStatus busyOr(ConnectStatus otherwise) const;
     [[nodiscard]] bool generateRefId(std::uint32_t& storeId) const;

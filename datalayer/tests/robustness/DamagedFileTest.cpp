@@ -2,8 +2,8 @@
 // changed schemas, mistyped and out-of-range columns, huge values. A second process opens
 // each one, loads everything and saves back what loaded completely, under a watchdog and a
 // memory cap. Each file must be refused or reported without a crash, a hang or a runaway
-// allocation; no object may come from a row that is not there; and a resave may never
-// delete value rows it did not read.
+// allocation; no object may come from a row that is not there; a resave may never
+// delete value rows it did not read; and a card saved as done reads back as it was saved.
 
 #include "../WalletFixture.h"
 #include "ChildProcess.h"
@@ -170,6 +170,9 @@ protected:
             resaved.insert(std::stoll(id));
         }
         expectRowsKept(path, beforeCards, resaved, "card resave");
+        EXPECT_THAT(LinesWithPrefix(cardsExit.output, "card kept "), ::testing::Each("1"))
+            << "a card saved as done reads back otherwise\n"
+            << cardsExit;
 
         // The wallet has a password: no damage may make it look like one that has none yet.
         for (const ChildExit* exit : {&templatesExit, &cardsExit}) {
@@ -374,6 +377,34 @@ const ChangeCase kHugeValues[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(HugeValues, ChangedWalletTest, ::testing::ValuesIn(kHugeValues),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The password verifier lost while the cards it guards stay.
+const ChangeCase kLostVerifiers[] = {
+    {"VerifierDeleted", "DELETE FROM MetaData WHERE Name = 'pwd'"},
+    {"VerifierNull", "UPDATE MetaData SET Value = NULL WHERE Name = 'pwd'"},
+    {"VerifierEmpty", "UPDATE MetaData SET Value = '' WHERE Name = 'pwd'"},
+    {"VerifierAsInteger", "UPDATE MetaData SET Value = 4711 WHERE Name = 'pwd'"},
+    {"VerifierAsBlob", "UPDATE MetaData SET Value = CAST(Value AS BLOB) WHERE Name = 'pwd'"},
+    {"VerifierAndTypeDeleted", "DELETE FROM MetaData WHERE Name IN ('pwd', 'pwdType')"},
+};
+
+INSTANTIATE_TEST_SUITE_P(LostVerifiers, ChangedWalletTest, ::testing::ValuesIn(kLostVerifiers),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Triggers that change what a save writes behind its back.
+const ChangeCase kTriggers[] = {
+    {"ValuesDroppedAsWritten", "CREATE TRIGGER Drop_New_Values AFTER INSERT ON CardData BEGIN "
+                               "DELETE FROM CardData WHERE rowid = NEW.rowid; END;"
+                               "CREATE TRIGGER Drop_Changed_Values AFTER UPDATE ON CardData BEGIN "
+                               "DELETE FROM CardData WHERE rowid = NEW.rowid; END"},
+    {"CardNamesBlanked", "CREATE TRIGGER Blank_Cards AFTER UPDATE ON Card BEGIN "
+                         "UPDATE Card SET Name = '(NULL)' WHERE id = NEW.id; END"},
+    {"NewFieldsDropped", "CREATE TRIGGER Drop_Fields AFTER INSERT ON TemplateData BEGIN "
+                         "DELETE FROM TemplateData WHERE rowid = NEW.rowid; END"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Triggers, ChangedWalletTest, ::testing::ValuesIn(kTriggers),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Damaged indexes of the tables that lookups go through: the page an index starts on

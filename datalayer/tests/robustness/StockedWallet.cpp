@@ -192,18 +192,25 @@ StockedWallet StockWallet(const std::filesystem::path& path, int cardCount)
     return wallet;
 }
 
-std::string Describe(const CCard& card)
+std::string Describe(const CCard& card, bool asStored)
 {
+    const auto text = [asStored](const char16_t* value) {
+        return Utf8(asStored && value == nullptr ? u"" : value);
+    };
     std::ostringstream out;
     out << "card " << card.GetId() << " in " << card.GetCategoryId() << " template "
-        << Utf8(card.GetTemplateId()) << " name " << Utf8(card.GetName()) << " icon "
-        << card.GetIconId() << ' ' << Utf8(card.GetIconPath()) << " notes " << Utf8(card.GetNotes())
-        << " colours " << Utf8(card.GetTextColor()) << '/' << Utf8(card.GetBackColor())
+        << text(card.GetTemplateId()) << " name " << text(card.GetName()) << " icon "
+        << card.GetIconId() << ' ' << text(card.GetIconPath()) << " notes " << text(card.GetNotes())
+        << " colours " << text(card.GetTextColor()) << '/' << text(card.GetBackColor())
         << " favourite " << card.IsFavorite() << " values";
     const CFieldList* fields = card.GetFields();
     for (int index = 0; index < fields->GetCount(); ++index) {
         const CField* field = fields->GetFieldByIndex(index);
-        out << ' ' << field->GetId() << '=' << Utf8(field->GetValue());
+        const char16_t* value = field->GetValue();
+        if (asStored && (value == nullptr || value[0] == u'\0')) {
+            continue;
+        }
+        out << ' ' << field->GetId() << '=' << text(value);
     }
     return out.str();
 }

@@ -48,7 +48,9 @@ struct StockedWallet
 StockedWallet StockWallet(const std::filesystem::path& path, int cardCount);
 
 // Readable descriptions of loaded objects, for comparing a load with a reference load.
-std::string Describe(const CCard& card);
+// asStored describes a card as a save stores it: a null text as an empty one, and without
+// its empty values.
+std::string Describe(const CCard& card, bool asStored = false);
 std::string Describe(const CCategory& category);
 std::string Describe(const CTemplate& templ);
 std::string Describe(const CCardList& cards);

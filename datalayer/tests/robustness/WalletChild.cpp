@@ -71,7 +71,8 @@ int ResaveTemplates(const std::string& path, const std::string& password)
     return 0;
 }
 
-// Loads every card and, when the list loaded completely, saves each card unchanged.
+// Loads every card and, when the list loaded completely, saves each card unchanged and
+// reads it back: a save reported done must have stored what it was given.
 int ResaveCards(const std::string& path, const std::string& password)
 {
     CDataLayer layer;
@@ -92,7 +93,15 @@ int ResaveCards(const std::string& path, const std::string& password)
         CCard* card = cards.GetCard(index);
         Report("loaded card " + std::to_string(card->GetId()));
         card->SetDirty(1);
-        Report("card saved " + std::to_string(layer.Save(card)));
+        const int saved = layer.Save(card);
+        Report("card saved " + std::to_string(saved));
+        if (saved == 1) {
+            CCard reread;
+            reread.SetId(card->GetId());
+            const bool kept =
+                layer.Load(&reread, 0) == 1 && Describe(reread, true) == Describe(*card, true);
+            Report("card kept " + std::to_string(kept ? 1 : 0));
+        }
     }
     return 0;
 }

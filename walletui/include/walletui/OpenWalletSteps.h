@@ -30,8 +30,11 @@ struct ConnectStep
 
 // The step for a status (any value) in an edition. The desktop upgrades a file of the older
 // format once: when upgradeTried is set the file is reported as not valid instead, so an
-// upgrade that reports success but leaves the older format cannot loop.
-ConnectStep StepForConnectStatus(int status, Edition edition, bool upgradeTried);
+// upgrade that reports success but leaves the older format cannot loop. A file the data
+// layer refused as a damaged wallet (walletDamaged) is reported as damaged, not as a file
+// of another kind.
+ConnectStep StepForConnectStatus(int status, Edition edition, bool upgradeTried,
+                                 bool walletDamaged);
 
 enum class FallbackStep
 {
