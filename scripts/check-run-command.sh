@@ -6,24 +6,30 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-clone=$(mktemp -d)
-trap 'rm -rf "$clone"' EXIT
-git clone --quiet --no-hardlinks . "$clone"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+clone=$work/clone
+git clone --quiet --no-hardlinks --no-checkout . "$clone"
+git -C "$clone" checkout --quiet "$(git rev-parse HEAD)"
 
 # What the README names: the libraries (libX.so) and the programs (`vessik…`, `duvessa`).
-named=$(grep -o -E 'lib[A-Z][A-Za-z]*\.so|`(vessik(-[a-z]+)*|duvessa)`' README.md | tr -d '`' |
-  sort -u)
+named=$(grep -o -E 'lib[A-Z][A-Za-z]*\.so|`(vessik(-[a-z]+)*|duvessa)`' "$clone/README.md" |
+  tr -d '`' | sort -u)
 
-planned=$("$clone/scripts/build-programs.sh" -n)
+plan=$work/plan.txt
+if ! "$clone/scripts/build-programs.sh" -n >"$plan" 2>&1; then
+  cat "$plan" >&2
+  exit 1
+fi
 
 missing=""
 for name in $named; do
-  if ! printf '%s\n' "$planned" | grep -q -E "[ /]bin/$name\$"; then
+  if ! grep -q -E "[ /]bin/$name\$" "$plan"; then
     missing="$missing $name"
   fi
 done
-echo "The run command builds:" $named
 if [ -n "$missing" ]; then
   echo "The run command does not build what the README names:$missing" >&2
   exit 1
 fi
+echo "The run command builds every program and library the README names:" $named
