@@ -1,7 +1,8 @@
 #!/bin/sh
 # Shows that the README's run command builds every program and library the README names, as a
 # new user meets it: the committed tree is cloned into a temporary folder, configured by the
-# run command's own build script and asked, without building, what that build would make.
+# run command's own build script and asked, without building, for every command that build
+# would run; each program and library must be the output of one of them.
 #   scripts/check-run-command.sh
 set -eu
 cd "$(dirname "$0")/.."
@@ -17,14 +18,14 @@ named=$(grep -o -E 'lib[A-Z][A-Za-z]*\.so|`(vessik(-[a-z]+)*|duvessa)`' "$clone/
   tr -d '`' | sort -u)
 
 plan=$work/plan.txt
-if ! "$clone/scripts/build-programs.sh" -n >"$plan" 2>&1; then
+if ! "$clone/scripts/build-programs.sh" -t commands >"$plan" 2>&1; then
   cat "$plan" >&2
   exit 1
 fi
 
 missing=""
 for name in $named; do
-  if ! grep -q -E "[ /]bin/$name\$" "$plan"; then
+  if ! grep -q -E -- "-o bin/$name( |\$)" "$plan"; then
     missing="$missing $name"
   fi
 done
