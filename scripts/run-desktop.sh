@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the desktop program in build/ and starts it.
+# Installs the dependencies, builds every program and library in build/ and starts the desktop
+# program.
 #   scripts/run-desktop.sh [wallet.vk2]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-# The same build folder as the tests; only the program and the libraries beside it are built.
-cmake -S . -B build -G Ninja
-cmake --build build --parallel --target vessik
+scripts/build-programs.sh
 exec build/bin/vessik "$@"

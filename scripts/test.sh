@@ -21,6 +21,8 @@ fi
 scripts/install-deps.sh
 # shellcheck disable=SC2086
 cmake -S . -B "$build_dir" -G Ninja $cmake_args
-cmake --build "$build_dir" --parallel
+# Ninja runs as many jobs as it sees fit unless CMAKE_BUILD_PARALLEL_LEVEL says how many; the
+# tests run one per core unless CTEST_PARALLEL_LEVEL says otherwise.
+cmake --build "$build_dir"
 cd "$build_dir"
-ctest --output-on-failure --parallel "$(nproc)"
+ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}"

@@ -2,6 +2,7 @@
 // only, whatever the umask they were made under.
 
 #include "WalletFixture.h"
+#include "testsupport/ScopedUmask.h"
 
 #include <fcntl.h>
 #include <fstream>
@@ -12,19 +13,6 @@
 
 namespace brennic::testing {
 namespace {
-
-// Sets the process's umask for its life.
-class ScopedUmask
-{
-public:
-    explicit ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
-    ~ScopedUmask() { ::umask(m_previous); }
-    ScopedUmask(const ScopedUmask&) = delete;
-    ScopedUmask& operator=(const ScopedUmask&) = delete;
-
-private:
-    mode_t m_previous;
-};
 
 mode_t ModeOf(const std::filesystem::path& path)
 {

@@ -1,5 +1,7 @@
 #include "FileTypeRegistration.h"
 
+#include "platform/PrivateFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +18,8 @@ bool WriteIfChanged(const QString& path, const QByteArray& content)
         return false;
     }
     existing.close();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    // The data folder above these is also where the remembered passwords' key is kept.
+    if (!platform::MakePrivateFolder(QFileInfo(path).absolutePath())) {
         return false;
     }
     QSaveFile file(path);

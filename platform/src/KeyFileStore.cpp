@@ -1,8 +1,8 @@
 #include "KeyFileStore.h"
 
+#include "platform/PrivateFolder.h"
 #include "platform/UniqueFd.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <array>
@@ -15,7 +15,6 @@
 namespace platform {
 namespace {
 
-constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
 // Repeats ::read or ::write until size bytes have moved; false on an error or an early end.
@@ -34,20 +33,6 @@ bool TransferExactly(Transfer transfer, int fd, Byte* buffer, std::size_t size)
         done += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-// The key's folder, made only its owner's (whatever the umask) when this call creates it.
-bool EnsureFolder(const QString& folder)
-{
-    const QString parent = QFileInfo(folder).absolutePath();
-    if (!QDir().mkpath(parent)) {
-        return false;
-    }
-    const QByteArray name = QFile::encodeName(folder);
-    if (::mkdir(name.constData(), kFolderMode) == 0) {
-        return ::chmod(name.constData(), kFolderMode) == 0;
-    }
-    return errno == EEXIST;
 }
 
 // A key file that others may read or write, or that another user owns, may be known or
@@ -98,7 +83,7 @@ std::optional<UserKey> KeyFileStore::Load() const
 
 std::optional<UserKey> KeyFileStore::Keep(const UserKey& key) const
 {
-    if (m_path.isEmpty() || !EnsureFolder(QFileInfo(m_path).absolutePath())) {
+    if (m_path.isEmpty() || !MakePrivateFolder(QFileInfo(m_path).absolutePath())) {
         return std::nullopt;
     }
     const QByteArray path = QFile::encodeName(m_path);

@@ -1,5 +1,6 @@
 #include "RegistryStore.h"
 
+#include "platform/PrivateFolder.h"
 #include "platform/QtDebugTrace.h"
 
 #include <QDir>
@@ -19,19 +20,11 @@ constexpr int SchemaVersion = 1;
 
 // A statement acting on the key ?1 and every key below it, which it names "tree". UNION, not
 // UNION ALL: each key is taken once, so that the walk ends even where a damaged store's
-// parents loop. Where they loop back through a root, the walk stops at the keys above ?1 (its
-// parents up to that root) and at the roots themselves, so it never leaves the subtree.
+// parents loop. The roots are never in a tree: a store where one has a parent is refused.
 std::string OnSubtree(const char* action)
 {
-    return std::string("WITH RECURSIVE "
-                       "up(id) AS (SELECT parent FROM RegKeys WHERE id = ?1 UNION "
-                       "SELECT k.parent FROM RegKeys k JOIN up u ON k.id = u.id "
-                       "WHERE u.id NOT IN (1, 2)), "
-                       "above(id) AS (SELECT id FROM up WHERE EXISTS "
-                       "(SELECT 1 FROM up WHERE id IN (1, 2)) UNION VALUES (1), (2)), "
-                       "tree(id) AS (SELECT ?1 UNION "
-                       "SELECT k.id FROM RegKeys k JOIN tree t ON k.parent = t.id "
-                       "WHERE k.id NOT IN above) ") +
+    return std::string("WITH RECURSIVE tree(id) AS (SELECT ?1 UNION "
+                       "SELECT k.id FROM RegKeys k JOIN tree t ON k.parent = t.id) ") +
            action;
 }
 
@@ -202,15 +195,8 @@ int schemaVersion(sqlite3* db)
 bool prepareFile(const QString& filePath)
 {
     const QFileInfo info(filePath);
-    const QString folder = info.absolutePath();
-    if (!QFileInfo::exists(folder)) {
-        const QDir parent = QFileInfo(folder).absoluteDir();
-        if (!QDir().mkpath(parent.absolutePath()) ||
-            !parent.mkdir(QFileInfo(folder).fileName(), QFileDevice::ReadOwner |
-                                                            QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner)) {
-            return QFileInfo(folder).isDir();
-        }
+    if (!MakePrivateFolder(info.absolutePath())) {
+        return false;
     }
     if (!info.exists()) {
         QFile file(filePath);
@@ -331,11 +317,25 @@ RegResult RegistryStore::inTransaction(Access access, Work&& work)
     if (!transaction.isOpen()) {
         return RegResult::StoreFailed;
     }
+    if (const RegResult roots = checkRoots(); roots != RegResult::Ok) {
+        return roots;
+    }
     const RegResult result = work();
     if (result != RegResult::Ok) {
         return result;
     }
     return transaction.commit() ? RegResult::Ok : RegResult::StoreFailed;
+}
+
+// Both roots are there and neither is a child: otherwise a root could be listed, opened or
+// deleted as a key of its own tree, and everything beneath it would be lost.
+RegResult RegistryStore::checkRoots()
+{
+    Statement query(m_db, "SELECT count(*) FROM RegKeys WHERE id IN (1, 2) AND parent IS NULL");
+    if (query.fetch() != RegResult::Ok) {
+        return RegResult::StoreFailed;
+    }
+    return query.integer(0) == 2 ? RegResult::Ok : RegResult::Damaged;
 }
 
 RegResult RegistryStore::keyExists(qint64 key)

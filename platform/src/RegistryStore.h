@@ -65,6 +65,7 @@ private:
     template <typename Work>
     [[nodiscard]] RegResult inTransaction(Access access, Work&& work);
 
+    [[nodiscard]] RegResult checkRoots();
     [[nodiscard]] RegResult keyExists(qint64 key);
     [[nodiscard]] RegResult childKey(qint64 parent, const QString& folded, qint64& id);
     [[nodiscard]] RegResult lookUp(qint64 from, const KeyPath& path, qint64& id);

@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/PrivateFolder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -72,7 +74,10 @@ bool SingleInstance::isAnotherInstanceRunning()
     if (m_lock.isValid()) {
         return false;
     }
-    QDir().mkpath(runtimeFolder());
+    // The lock and the socket lie where no other user may rename or replace them.
+    if (!MakePrivateFolder(runtimeFolder())) {
+        return false;
+    }
     const QByteArray path = QFile::encodeName(lockFilePath());
     // The kernel releases the lock when its holder ends however it ends, so nothing is ever
     // stale and nothing needs writing to the file.

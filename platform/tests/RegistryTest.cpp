@@ -19,8 +19,9 @@ using namespace platform;
 namespace platform {
 void PrintTo(RegResult result, std::ostream* out)
 {
-    constexpr const char* Names[] = {"Ok",         "NotFound",    "WrongType", "AccessDenied",
-                                     "HasSubkeys", "InvalidName", "NotOpen",   "StoreFailed"};
+    constexpr const char* Names[] = {"Ok",           "NotFound",    "WrongType",
+                                     "AccessDenied", "HasSubkeys",  "InvalidName",
+                                     "NotOpen",      "StoreFailed", "Damaged"};
     *out << Names[static_cast<int>(result)];
 }
 } // namespace platform
@@ -330,41 +331,121 @@ TEST_F(RegistryTest, DeletingATreeEndsOnADamagedStoreWhoseParentsLoop)
     EXPECT_THAT(subkeys, IsEmpty());
 }
 
-TEST_F(RegistryTest, DeletingATreeNeverLeavesItWhenParentsLoopThroughTheRoot)
+// Damages that put a root inside a tree of its own or take it away, as SQL run on the file.
+struct RootDamage
 {
-    // Each damage makes HKEY_CURRENT_USER a child of a key below Loop.
-    const char* const damages[] = {"loop", "deeper"};
-    for (const char* damage : damages) {
-        SCOPED_TRACE(damage);
-        const QString file = path(QStringLiteral("loop-%1.db").arg(QLatin1String(damage)));
-        RegKey root = Registry::atPath(file).root(RegRoot::CurrentUser);
-        RegKey deeper;
-        ASSERT_EQ(deeper.create(root, u"Software\\Loop\\Deeper"), RegResult::Ok);
-        RegKey kept;
-        ASSERT_EQ(kept.create(root, u"Software\\Kept"), RegResult::Ok);
-        ASSERT_EQ(kept.setString(u"Name", u"stays"), RegResult::Ok);
-        {
-            sqlite3* db = nullptr;
-            ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-            const QByteArray sql = QByteArray("UPDATE RegKeys SET parent = (SELECT id FROM "
-                                              "RegKeys WHERE folded = '") +
-                                   damage + "') WHERE id = 1";
-            EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-            sqlite3_close(db);
-        }
+    const char* name;
+    const char* sql;
+};
 
-        EXPECT_EQ(root.deleteTree(u"Software\\Loop"), RegResult::Ok);
-        QString name;
-        EXPECT_EQ(kept.queryString(u"Name", name), RegResult::Ok);
-        EXPECT_EQ(name, u"stays");
-        RegKey written;
-        EXPECT_EQ(written.create(root, u"Software\\New"), RegResult::Ok);
-        EXPECT_EQ(written.setDword(u"n", 1), RegResult::Ok);
-        RegKey gone;
-        EXPECT_EQ(gone.open(root, u"Software\\Loop"), RegResult::NotFound);
-        EXPECT_EQ(gone.open(root, u"Software\\Loop\\Deeper"), RegResult::NotFound);
+const RootDamage kRootDamages[] = {
+    {"CurrentUserUnderPairs", "UPDATE RegKeys SET parent = (SELECT id FROM RegKeys WHERE "
+                              "folded = 'pairs') WHERE id = 1"},
+    {"CurrentUserUnderSoftware", "UPDATE RegKeys SET parent = (SELECT id FROM RegKeys WHERE "
+                                 "folded = 'software' AND parent = 1) WHERE id = 1"},
+    {"CurrentUserItsOwnParent", "UPDATE RegKeys SET parent = 1 WHERE id = 1"},
+    {"LocalMachineUnderPairs", "UPDATE RegKeys SET parent = (SELECT id FROM RegKeys WHERE "
+                               "folded = 'pairs') WHERE id = 2"},
+    {"CurrentUserGone", "DELETE FROM RegKeys WHERE id = 1"},
+};
+
+class DamagedRootTest : public RegistryTest, public ::testing::WithParamInterface<RootDamage>
+{
+protected:
+    // A registry with a pair and a setting, then damaged; the number of keys and values it
+    // holds afterwards.
+    void MakeDamagedFile(const QString& file)
+    {
+        RegKey root = Registry::atPath(file).root(RegRoot::CurrentUser);
+        RegKey pair;
+        ASSERT_EQ(pair.create(root, u"Software\\Delcora\\Duvessa\\Pairs\\p1"), RegResult::Ok);
+        ASSERT_EQ(pair.setString(u"DesktopPath", u"/home/tavish/a.vk2"), RegResult::Ok);
+        RegKey settings;
+        ASSERT_EQ(settings.create(root, u"Software\\Delcora\\Vessik3"), RegResult::Ok);
+        ASSERT_EQ(settings.setDword(u"MaxIdleMinutes", 10), RegResult::Ok);
+        Execute(file, GetParam().sql);
+        m_rowsBefore = Rows(file);
     }
+
+    static void Execute(const QString& file, const char* sql)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(db), 1) << "the damage was made";
+        sqlite3_close(db);
+    }
+
+    static QString Rows(const QString& file)
+    {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        QString rows;
+        sqlite3_exec(
+            db,
+            "SELECT group_concat(id || ':' || ifnull(parent, '-') || ':' || name, ' ') "
+            "FROM (SELECT id, parent, name FROM RegKeys ORDER BY id) UNION ALL "
+            "SELECT group_concat(key || ':' || name, ' ') FROM RegValues",
+            [](void* out, int, char** values, char**) {
+                *static_cast<QString*>(out) += QString::fromUtf8(values[0] ? values[0] : "") + u'|';
+                return 0;
+            },
+            &rows, nullptr);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    QString m_rowsBefore;
+};
+
+TEST_P(DamagedRootTest, AFileWithARootInsideItsTreeOrMissingIsDamagedAndNeverChanged)
+{
+    const QString file = path(QStringLiteral("damaged.db"));
+    MakeDamagedFile(file);
+    const Registry damaged = Registry::atPath(file);
+    ASSERT_TRUE(damaged.isAvailable());
+    for (const RegRoot which : {RegRoot::CurrentUser, RegRoot::LocalMachine}) {
+        const RegKey root = damaged.root(which);
+        RegKey key;
+        EXPECT_EQ(key.open(root, u"Software\\Delcora\\Duvessa\\Pairs"), RegResult::Damaged);
+        EXPECT_FALSE(key.isOpen());
+        EXPECT_EQ(key.create(root, u"Software\\New"), RegResult::Damaged);
+        QStringList names;
+        EXPECT_EQ(root.subkeyNames(names), RegResult::Damaged);
+        RegValue value;
+        EXPECT_EQ(root.queryValue(u"x", value), RegResult::Damaged);
+    }
+    RegKey root = damaged.root(RegRoot::CurrentUser);
+    for (const char16_t* victim :
+         {u"Software\\Delcora\\Duvessa\\Pairs\\HKEY_CURRENT_USER",
+          u"Software\\Delcora\\Duvessa\\Pairs\\HKEY_LOCAL_MACHINE", u"Software\\HKEY_CURRENT_USER",
+          u"HKEY_CURRENT_USER", u"Software"}) {
+        EXPECT_EQ(root.deleteTree(victim), RegResult::Damaged)
+            << QString::fromUtf16(victim).toStdString();
+        EXPECT_EQ(root.deleteSubkey(victim), RegResult::Damaged);
+    }
+    EXPECT_EQ(Rows(file), m_rowsBefore) << "nothing was deleted or written";
 }
+
+TEST_P(DamagedRootTest, AnOpenKeyStopsOnceItsFileIsDamaged)
+{
+    RegKey pairs = createKey("Software\\Delcora\\Duvessa\\Pairs");
+    RegKey pair = createKey("Software\\Delcora\\Duvessa\\Pairs\\p1");
+    ASSERT_EQ(pair.setString(u"DesktopPath", u"/home/tavish/a.vk2"), RegResult::Ok);
+    RegKey settings = createKey("Software\\Delcora\\Vessik3");
+    Execute(path("registry.db"), GetParam().sql);
+    const QString before = Rows(path("registry.db"));
+
+    QStringList names;
+    EXPECT_EQ(pairs.subkeyNames(names), RegResult::Damaged);
+    EXPECT_EQ(pairs.deleteTree(u"HKEY_CURRENT_USER"), RegResult::Damaged);
+    EXPECT_EQ(settings.setDword(u"MaxIdleMinutes", 5), RegResult::Damaged);
+    EXPECT_EQ(currentUser.deleteTree(u"Software\\Delcora"), RegResult::Damaged);
+    EXPECT_EQ(Rows(path("registry.db")), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedRootTest, ::testing::ValuesIn(kRootDamages),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RegistryTest, AKeyDeletedElsewhereStaysDeadEvenWhenItsNameIsCreatedAgain)
 {

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "testsupport/ScopedEnvironment.h"
+#include "testsupport/ScopedUmask.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <functional>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +203,25 @@ TEST(SingleInstanceFolderTest, WithoutARuntimeFolderTheTemporaryFolderServes)
     EXPECT_EQ(SingleInstance::runtimeFolder(), QDir::tempPath());
     ScopedEnvironment relative("XDG_RUNTIME_DIR", QByteArray("run/user"));
     EXPECT_EQ(SingleInstance::runtimeFolder(), QDir::tempPath());
+}
+
+TEST(SingleInstanceFolderTest, AMissingRuntimeFolderIsMadeTheOwnersAloneWhateverTheUmask)
+{
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    const QString runtime = parent.filePath(QStringLiteral("run/user"));
+    ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.toUtf8());
+    SingleInstance first(DesktopInstance, DesktopMessage);
+    {
+        const ScopedUmask umask(0);
+        EXPECT_FALSE(first.isAnotherInstanceRunning());
+    }
+    EXPECT_TRUE(SingleInstance(DesktopInstance, DesktopMessage).isAnotherInstanceRunning());
+    for (const QString& made : {parent.filePath(QStringLiteral("run")), runtime}) {
+        struct stat status = {};
+        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0700u) << made.toStdString();
+    }
 }
 
 TEST(CurrentDesktopNameTest, NamesTheWaylandDisplayElseTheXDisplay)

@@ -1,6 +1,7 @@
 #include "platform/UserSecretProtector.h"
 
 #include "testsupport/ScopedEnvironment.h"
+#include "testsupport/ScopedUmask.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,16 +178,23 @@ TEST_F(UserSecretProtectorTest, AKeyFileOfAnotherUserIsNeverUsed)
     EXPECT_EQ(status.st_uid, ::geteuid());
 }
 
-TEST_F(UserSecretProtectorTest, TheKeyFolderIsTheOwnersAloneWhateverTheUmask)
+TEST_F(UserSecretProtectorTest, EveryFolderMadeForTheKeyIsTheOwnersAloneWhateverTheUmask)
 {
     for (const mode_t mask : {0000, 0022, 0277}) {
         SCOPED_TRACE(mask);
-        const QString path = keyFile(QStringLiteral("user%1").arg(mask));
-        const mode_t previous = ::umask(mask);
-        const bool kept = fileOnly(path).Protect("secret", kContext).has_value();
-        ::umask(previous);
+        const QString user = QStringLiteral("user%1").arg(mask);
+        const QString path = keyFile(user);
+        bool kept = false;
+        {
+            const ScopedUmask umask(mask);
+            kept = fileOnly(path).Protect("secret", kContext).has_value();
+        }
         ASSERT_TRUE(kept);
-        EXPECT_EQ(PermissionsOf(QFileInfo(path).absolutePath()), 0700u);
+        // The data folder, the program's folder in it and the key's folder were all missing.
+        for (const QString& made : {user, user + QStringLiteral("/delcora"),
+                                    user + QStringLiteral("/delcora/user-key")}) {
+            EXPECT_EQ(PermissionsOf(folder.filePath(made)), 0700u) << made.toStdString();
+        }
         EXPECT_EQ(PermissionsOf(path), 0600u);
     }
 }

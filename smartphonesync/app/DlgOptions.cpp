@@ -4,6 +4,7 @@
 #include "ControlNames.h"
 #include "SyncMessages.h"
 #include "SyncStrings.h"
+#include "platform/PrivateFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -149,7 +150,8 @@ bool Set(bool on)
     if (!on) {
         return !QFile::exists(EntryPath()) || QFile::remove(EntryPath());
     }
-    if (!QDir().mkpath(QFileInfo(EntryPath()).absolutePath())) {
+    // Whoever may write into the autostart folder chooses what runs at this user's log-on.
+    if (!platform::MakePrivateFolder(QFileInfo(EntryPath()).absolutePath())) {
         return false;
     }
     QSaveFile entry(EntryPath());

@@ -1,5 +1,6 @@
 #include "PartnerInfo.h"
 
+#include "platform/PrivateFolder.h"
 #include "platform/Registry.h"
 #include "walletui/WaitCursor.h"
 
@@ -59,7 +60,7 @@ bool IsDocumentsRelative(const QString& path)
 QString PersonalDocumentsFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    if (folder.isEmpty() || !platform::MakePrivateFolder(folder)) {
         return {};
     }
     return folder;

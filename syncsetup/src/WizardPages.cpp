@@ -7,6 +7,7 @@
 #include "SheetArt.h"
 #include "WizardControls.h"
 #include "platform/ControlName.h"
+#include "platform/PrivateFolder.h"
 #include "platform/QtDebugTrace.h"
 
 #include <QComboBox>
@@ -334,7 +335,7 @@ void CDlgCEFolder::initializePage()
     // A partnership declared before its folder exists gets the folder it names; a relative
     // name would be made wherever the program happens to run, so it is not.
     if (QDir::isAbsolutePath(m_state.partnershipFolder) &&
-        !QDir().mkpath(m_state.partnershipFolder)) {
+        !platform::MakePrivateFolder(m_state.partnershipFolder)) {
         platform::DebugTrace(QStringLiteral("Palvane: the synchronized folder %1 could not be made")
                                  .arg(m_state.partnershipFolder));
     }
@@ -376,7 +377,8 @@ void CDlgCEFolder::OnNewSubfolder()
     }
     const std::optional<QString> name = ValidSubfolderName(dialog.Name());
     const QString path = name ? QDir(m_state.partnershipFolder).filePath(*name) : QString();
-    if (!name || !FitsPathBuffer(path) || !QDir().mkdir(path)) {
+    if (!name || !FitsPathBuffer(path) || QFileInfo::exists(path) ||
+        !platform::MakePrivateFolder(path)) {
         ShowWizardMessage(this, LoadPalvaneText(IDS_SUBFOLDER_FAILED));
     } else {
         FillSubfolders(*name);

@@ -162,6 +162,8 @@ QString ResultText(RegResult result)
         return QStringLiteral("not open");
     case RegResult::StoreFailed:
         return QStringLiteral("the registry file could not be used");
+    case RegResult::Damaged:
+        return QStringLiteral("the registry file is damaged");
     }
     return {};
 }

@@ -187,6 +187,9 @@ bool OpenWalletFlow::Run(WalletHolder& holder)
                 m_layer.reset();
                 return OpenWalletFlow(m_path, m_allowStartup, m_path).Run(holder);
             }
+            // Not upgraded: the user is told why the wallet does not open, as for any file
+            // this version cannot read, wherever it was chosen.
+            ShowPathMessage(EditionStringId(137, 103), PromptIcon::Warning);
             break;
         case ConnectReaction::Fallback:
             break;

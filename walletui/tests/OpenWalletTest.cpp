@@ -532,14 +532,14 @@ const StatusCase kStatusCases[] = {
      Edition::Desktop,
      Caller::ProgramStart,
      {kStartup},
-     {},
+     {{103, PromptIcon::Warning}},
      {kUpgrade}},
     {"UpgradeDesktopOpen",
      FileKind::OlderFormat,
      Edition::Desktop,
      Caller::OpenCommand,
      {},
-     {},
+     {{103, PromptIcon::Warning}},
      {kUpgrade}},
 };
 

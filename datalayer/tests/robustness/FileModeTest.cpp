@@ -1,6 +1,6 @@
 // Files that hold or guard secrets are their owner's alone whatever the umask: a new wallet
 // (its verifier is the value key), its journal, the user-key file and the registry, each
-// with the folder made for it. A key file that others may read or write is not used.
+// with every folder made for it. A key file that others may read or write is not used.
 
 #include "../WalletFixture.h"
 #include "ChildProcess.h"
@@ -29,8 +29,10 @@ TEST_P(FileModeTest, SecretsAndTheirFoldersAreTheOwnersAlone)
         modes[what] = mode;
     }
     const std::map<std::string, std::string> expected = {
-        {"wallet", "600"},     {"journal", "600"},       {"key-file", "600"},
-        {"key-folder", "700"}, {"registry-file", "600"}, {"registry-folder", "700"},
+        {"wallet", "600"},          {"journal", "600"},
+        {"key-file", "600"},        {"key-folder", "700"},
+        {"key-data-folder", "700"}, {"registry-file", "600"},
+        {"registry-folder", "700"}, {"registry-config-folder", "700"},
     };
     EXPECT_EQ(modes, expected);
 }

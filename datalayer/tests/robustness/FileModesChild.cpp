@@ -35,7 +35,8 @@ std::string ModeText(const std::string& path)
 }
 
 // Under the given umask: a new wallet (a new file given its first connection and password),
-// its journal during a write, the user-key file and the registry, each with its folder.
+// its journal during a write, the user-key file and the registry, each with the folders made
+// for it.
 int FileModes(const std::string& umaskText, const std::string& folder)
 {
     ::umask(mode_t(std::stoul(umaskText, nullptr, 8)));
@@ -73,6 +74,7 @@ int FileModes(const std::string& umaskText, const std::string& folder)
     }
     Report("key-file " + ModeText(keyFile.toStdString()));
     Report("key-folder " + ModeText(folder + "/data/user-key"));
+    Report("key-data-folder " + ModeText(folder + "/data"));
 
     const QString registryFile = QString::fromStdString(folder + "/config/delcora/registry.db");
     const platform::Registry registry = platform::Registry::atPath(registryFile);
@@ -85,6 +87,7 @@ int FileModes(const std::string& umaskText, const std::string& folder)
     }
     Report("registry-file " + ModeText(registryFile.toStdString()));
     Report("registry-folder " + ModeText(folder + "/config/delcora"));
+    Report("registry-config-folder " + ModeText(folder + "/config"));
     return 0;
 }
 

@@ -31,6 +31,7 @@ enum class RegResult
     InvalidName,  // an empty or over-long key name, or a path with an empty part
     NotOpen,      // the key object is not open
     StoreFailed,  // the registry file could not be opened, read or written
+    Damaged,      // a root key of the file is missing or lies inside a tree: nothing is used
 };
 
 enum class RegRoot
@@ -74,6 +75,7 @@ public:
     static QString storePath(Machine machine);
 
     // False when the file could not be opened; every key operation then gives StoreFailed.
+    // A file whose root keys are damaged opens, but every key operation on it gives Damaged.
     bool isAvailable() const { return m_store != nullptr; }
     QString filePath() const { return m_filePath; }
 

@@ -96,24 +96,68 @@ TEST_F(RegistryCommandTest, DeleteRemovesAValueOrAWholeKey)
     EXPECT_EQ(Reg({"delete", "HKCU"}).result, 1) << "a root stays";
 }
 
-TEST_F(RegistryCommandTest, AListingOfAKeyThatCannotBeReadFails)
+// Runs SQL on the desktop registry's file as another program would; the rows it changed.
+int Damage(const char* sql)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(
+        sqlite3_open(QFile::encodeName(platform::Registry::storePath(platform::Machine::Desktop))
+                         .constData(),
+                     &db),
+        SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    const int changed = sqlite3_changes(db);
+    sqlite3_close(db);
+    return changed;
+}
+
+TEST_F(RegistryCommandTest, AFileWithoutItsCurrentUserKeyIsReportedDamaged)
 {
     Reg({"set", "HKCU\\A", "v", "sz", "x"});
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(
-                      QFile::encodeName(platform::Registry::storePath(platform::Machine::Desktop))
-                          .constData(),
-                      &db),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "DELETE FROM RegKeys WHERE id = 1", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
+    ASSERT_EQ(Damage("DELETE FROM RegKeys WHERE id = 1"), 1);
+    for (const char* root : {"HKCU", "HKLM"}) {
+        const Outcome outcome = Reg({"list", root});
+        EXPECT_EQ(outcome.result, 1) << root;
+        EXPECT_EQ(outcome.err, "vessik-reg: the registry file is damaged\n") << root;
     }
-    const Outcome outcome = Reg({"list", "HKCU"});
-    EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(outcome.err, "vessik-reg: not found\n");
-    EXPECT_EQ(Reg({"list", "HKLM"}).result, 0) << "the other root still reads";
+}
+
+TEST_F(RegistryCommandTest, ARootInsideItsOwnTreeIsNeverDeletedNorListed)
+{
+    const QString pairs = QStringLiteral("HKCU\\Software\\Delcora\\Duvessa\\Pairs");
+    ASSERT_EQ(Reg({"set", pairs + "\\p1", "DesktopPath", "sz", "/home/tavish/a.vk2"}).result, 0);
+    ASSERT_EQ(
+        Reg({"set", "HKCU\\Software\\Delcora\\Vessik3", "MaxIdleMinutes", "dword", "10"}).result,
+        0);
+    const char* const damages[] = {
+        "UPDATE RegKeys SET parent = (SELECT id FROM RegKeys WHERE folded = 'pairs') "
+        "WHERE id = 1",
+        "UPDATE RegKeys SET parent = 1 WHERE id = 1",
+    };
+    for (const char* damage : damages) {
+        SCOPED_TRACE(damage);
+        ASSERT_EQ(Damage(damage), 1);
+        const Outcome listed = Reg({"list", pairs});
+        EXPECT_EQ(listed.result, 1);
+        EXPECT_FALSE(listed.out.contains(QStringLiteral("HKEY_CURRENT_USER")));
+        EXPECT_EQ(listed.err, "vessik-reg: the registry file is damaged\n");
+
+        for (const QString& victim : {pairs + "\\HKEY_CURRENT_USER", QStringLiteral("HKCU\\HKCU"),
+                                      QStringLiteral("HKCU\\HKEY_CURRENT_USER"), pairs}) {
+            const Outcome deleted = Reg({"delete", victim});
+            EXPECT_NE(deleted.result, 0) << victim.toStdString();
+            EXPECT_EQ(deleted.err, "vessik-reg: the registry file is damaged\n");
+        }
+        EXPECT_NE(Reg({"set", "HKCU\\Software\\New", "v", "sz", "x"}).result, 0);
+
+        // Mended by hand, the file holds everything it held.
+        ASSERT_EQ(Damage("UPDATE RegKeys SET parent = NULL WHERE id = 1"), 1);
+        EXPECT_EQ(Reg({"get", pairs + "\\p1", "DesktopPath"}).out,
+                  QStringLiteral("/home/tavish/a.vk2\n"));
+        EXPECT_EQ(Reg({"get", "HKCU\\Software\\Delcora\\Vessik3", "MaxIdleMinutes"}).out,
+                  QStringLiteral("10\n"));
+        EXPECT_EQ(Reg({"list", "HKCU\\Software"}).out, QStringLiteral("[Delcora]\n"));
+    }
 }
 
 TEST_F(RegistryCommandTest, WrongUseIsExplainedAndChangesNothing)
