@@ -44,6 +44,10 @@ public:
     bool IsConnected() const { return m_session != nullptr; }
 
     bool IsSmartphone() const;
+    // The session may outlive the device's cable (a question was open meanwhile): whether the
+    // same device is still plugged in. A copy starts only while it is, and one that fails
+    // because it went away writes no line of its own: the run reports the missing device.
+    bool IsStillPluggedIn() const;
     QString DeviceIdText() const { return m_deviceIdText; }
     QString OemInfo() const { return m_oemInfo; }
 
@@ -74,17 +78,19 @@ public:
     void SetConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
 
 private:
-    // The session may outlive the device's cable (a question was open meanwhile): a copy
-    // starts only while the same device is still plugged in.
-    bool IsStillPluggedIn() const;
-    bool DeviceHasJournal(const QString& devicePath) const;
+    // The suffixes of SQLite's journals beside a device file.
+    QStringList DeviceJournalsOf(const QString& devicePath) const;
     // A journal beside either file means a program was stopped while changing that wallet:
     // the file alone is not a whole wallet, and a stale journal would be rolled into a copy
-    // put in its place. Logs which one.
-    bool EitherSideMidWrite(const QString& desktopPath, const QString& devicePath) const;
+    // put in its place. Only the journal of a writer waiting for source, the reader of the
+    // copy, is no such journal. Logs which side.
+    bool EitherSideMidWrite(const QString& desktopPath, const QString& devicePath,
+                            const platform::FileReader& source, bool sourceOnDesktop) const;
     bool CopyBlocks(platform::FileReader& source, platform::FileWriter& target,
                     const CopyProgress& progress);
     void Log(const QString& line) const;
+    // A failure's line; none when the device went away, which the run reports instead.
+    void LogUnlessUnplugged(const QString& line) const;
 
     std::unique_ptr<platform::DeviceSession> m_session;
     quint32 m_deviceId = platform::DeviceIdentity::NoDevice;

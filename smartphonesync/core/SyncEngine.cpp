@@ -119,9 +119,21 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
     if (!pairs.LoadPairs(connection.DeviceIdText()) || pairs.Count() == 0) {
         return;
     }
+    // A device that went away ends the run: nothing it reports any more is true, and no pair
+    // after it is counted or stamped.
+    const auto deviceGone = [&] {
+        if (connection.IsStillPluggedIn()) {
+            return false;
+        }
+        log.AppendLine(LoadResString(SyncStringId::ConnectDevice));
+        return true;
+    };
     int synced = 0;
     for (int i = 0; i < pairs.Count() && !abort.cancelled(); ++i) {
         CSyncPair& pair = pairs.At(i);
+        if (deviceGone()) {
+            return;
+        }
         if (!pair.HasAbsoluteDesktopPath()) {
             log.AppendLine(FormatResString(SyncStringId::RelativeDesktopPath,
                                            {pair.DesktopPath(), pair.DevicePath()}));
@@ -137,6 +149,9 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
             if (abort.cancelled()) {
                 state = PairCancelled;
             }
+        }
+        if (state != PairCancelled && deviceGone()) {
+            return;
         }
         bool copied = false;
         if (state == DesktopChanged) {
@@ -163,6 +178,9 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
             continue;
         }
         ++synced;
+    }
+    if (!abort.cancelled() && deviceGone()) {
+        return;
     }
     log.AppendLine(SyncSummaryLine(synced, pairs.Count()));
 }

@@ -255,7 +255,10 @@ bool CSyncPair::Verify(CDeviceConnection& connection, SyncLog& log)
     }
     m_deviceFound = connection.DeviceFileExists(m_devicePath, &m_deviceTime);
     if (!m_deviceFound) {
-        log.AppendLine(FormatResString(SyncStringId::DeviceFileMissing, {m_devicePath}));
+        // A device that went away is reported by the run, not as a missing file.
+        if (connection.IsStillPluggedIn()) {
+            log.AppendLine(FormatResString(SyncStringId::DeviceFileMissing, {m_devicePath}));
+        }
         return false;
     }
     return true;

@@ -5,6 +5,9 @@
 //   copy-to-device DESKTOP DEVICE  starts a copy ($DUVESSA_DEVICE) and stops after the
 //   copy-to-desktop DESKTOP DEVICE first block, its temporary file half written
 // Each prints "stopped" once it has reached its point, then waits to be killed.
+//   keep-writing PATH              commits changes to a wallet through SQLite alone, as
+//                                  another program would, in a loop until killed; prints
+//                                  "stopped" after its first commit
 //   sync                           one sync run from the working folder it was started in,
 //                                  printing the log's lines; a conflict is cancelled
 
@@ -63,6 +66,29 @@ int WriteWallet(const char* path, const char* mode)
     StopHere();
 }
 
+int KeepWriting(const char* path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path, &db) != SQLITE_OK || sqlite3_busy_timeout(db, 60'000) != SQLITE_OK) {
+        return 1;
+    }
+    // An index over the values makes a copy torn between two commits fail its check.
+    if (!Execute(db, "PRAGMA journal_mode = DELETE") ||
+        !Execute(db, "CREATE INDEX IF NOT EXISTS written ON t(v)")) {
+        return 1;
+    }
+    for (bool first = true;; first = false) {
+        if (!Execute(db, "UPDATE t SET v = randomblob(abs(random()) % 1500 + 200) "
+                         "WHERE abs(random()) % 4 = 0")) {
+            return 1;
+        }
+        if (first) {
+            std::puts("stopped");
+            std::fflush(stdout);
+        }
+    }
+}
+
 int Copy(bool toDevice, const QString& desktop, const QString& device)
 {
     CDeviceConnection connection;
@@ -112,6 +138,9 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "write-wallet") == 0) {
         return WriteWallet(argv[2], argv[3]);
     }
+    if (argc == 3 && std::strcmp(argv[1], "keep-writing") == 0) {
+        return KeepWriting(argv[2]);
+    }
     if (argc == 4 && (std::strcmp(argv[1], "copy-to-device") == 0 ||
                       std::strcmp(argv[1], "copy-to-desktop") == 0)) {
         return Copy(std::strcmp(argv[1], "copy-to-device") == 0, QString::fromLocal8Bit(argv[2]),
@@ -120,8 +149,9 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "sync") == 0) {
         return SyncOnce();
     }
-    std::fputs("usage: duvessa_test_agent sync | write-wallet PATH delete|wal | "
-               "copy-to-device|copy-to-desktop DESKTOP DEVICE\n",
-               stderr);
+    std::fputs(
+        "usage: duvessa_test_agent sync | write-wallet PATH delete|wal | keep-writing PATH | "
+        "copy-to-device|copy-to-desktop DESKTOP DEVICE\n",
+        stderr);
     return 2;
 }
