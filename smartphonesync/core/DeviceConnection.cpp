@@ -21,19 +21,23 @@ const QString DeviceTemporaryExtension = QStringLiteral(".DUV");
 const QRegularExpression DesktopTemporaryName(QStringLiteral("^DUV[A-Za-z0-9]{6}\\.tmp$"));
 const QRegularExpression DeviceTemporaryName(QStringLiteral("^[0-9]{14}\\.DUV$"));
 
-void RemoveAbandoned(platform::FileStore& files, const QString& folder, const QString& separator,
+// Whether no temporary copy is left in the folder.
+bool RemoveAbandoned(platform::FileStore& files, const QString& folder, const QString& separator,
                      const QRegularExpression& pattern)
 {
     const auto entries = files.list(folder);
     if (!entries) {
-        return;
+        return false;
     }
+    bool allRemoved = true;
     for (const platform::FileEntry& entry : *entries) {
-        if (!entry.isFolder && pattern.match(entry.name).hasMatch()) {
-            // One still being written stays; the next run tries again.
-            (void)files.removeAbandoned(folder + separator + entry.name);
+        // One still being written stays; the next run tries again.
+        if (!entry.isFolder && pattern.match(entry.name).hasMatch() &&
+            !files.removeAbandoned(folder + separator + entry.name)) {
+            allRemoved = false;
         }
     }
+    return allRemoved;
 }
 
 // What SQLite leaves beside a wallet while a change to it is not complete: the rollback
@@ -195,20 +199,29 @@ QStringList CDeviceConnection::DeviceJournalsOf(const QString& devicePath) const
     return journals;
 }
 
-void CDeviceConnection::RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath)
+bool CDeviceConnection::RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath)
 {
+    bool allRemoved = true;
     const QFileInfo desktop(desktopPath);
-    if (desktop.isAbsolute() && !m_sweptDesktopFolders.contains(desktop.absolutePath())) {
-        m_sweptDesktopFolders.insert(desktop.absolutePath());
-        RemoveAbandoned(platform::FileStore::current(), desktop.absolutePath(), QStringLiteral("/"),
-                        DesktopTemporaryName);
+    if (desktop.isAbsolute()) {
+        const QString folder = desktop.absolutePath();
+        if (!m_sweptDesktopFolders.contains(folder)) {
+            m_sweptDesktopFolders.insert(folder, RemoveAbandoned(platform::FileStore::current(),
+                                                                 folder, QStringLiteral("/"),
+                                                                 DesktopTemporaryName));
+        }
+        allRemoved = m_sweptDesktopFolders.value(folder);
     }
     const QString deviceFolder = DeviceFolderOf(devicePath);
-    if (m_session && devicePath.contains(u'\\') && !m_sweptDeviceFolders.contains(deviceFolder)) {
-        m_sweptDeviceFolders.insert(deviceFolder);
-        RemoveAbandoned(m_session->files(), deviceFolder, QStringLiteral("\\"),
-                        DeviceTemporaryName);
+    if (m_session && devicePath.contains(u'\\')) {
+        if (!m_sweptDeviceFolders.contains(deviceFolder)) {
+            m_sweptDeviceFolders.insert(deviceFolder,
+                                        RemoveAbandoned(m_session->files(), deviceFolder,
+                                                        QStringLiteral("\\"), DeviceTemporaryName));
+        }
+        allRemoved = m_sweptDeviceFolders.value(deviceFolder) && allRemoved;
     }
+    return allRemoved;
 }
 
 bool CDeviceConnection::EitherSideMidWrite(const QString& desktopPath, const QString& devicePath,

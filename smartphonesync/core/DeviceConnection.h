@@ -5,7 +5,7 @@
 #include "platform/BackgroundTask.h"
 #include "platform/DeviceLink.h"
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -60,8 +60,8 @@ public:
 
     // Removes the temporary copies beside either file that a killed copy left behind; those
     // still being written (their writer holds them locked) stay. Each folder is looked at once
-    // a connection.
-    void RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath);
+    // a connection. False when a copy was left in either folder, or one could not be listed.
+    bool RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath);
 
     // Stops a running copy before its next block; may be called from any thread.
     void Cancel() { m_cancel.store(true); }
@@ -102,6 +102,7 @@ private:
     std::atomic<bool> m_cancel{false};
     platform::CancelToken m_watched;
     std::chrono::milliseconds m_connectTimeout = DefaultConnectTimeout;
-    QSet<QString> m_sweptDesktopFolders;
-    QSet<QString> m_sweptDeviceFolders;
+    // Each folder swept, and whether no temporary copy was left in it.
+    QHash<QString, bool> m_sweptDesktopFolders;
+    QHash<QString, bool> m_sweptDeviceFolders;
 };

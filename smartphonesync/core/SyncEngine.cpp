@@ -1,6 +1,7 @@
 #include "SyncEngine.h"
 
 #include "DeviceConnection.h"
+#include "NewPairCopy.h"
 #include "SyncPair.h"
 #include "SyncStrings.h"
 #include "platform/Clock.h"
@@ -115,6 +116,8 @@ void SyncEngine::SyncDevice(SyncLog& log, const platform::CancelToken& abort)
 void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
                            const platform::CancelToken& abort)
 {
+    // Also before the pairs: a new pair's copy killed in the wizard left no pair behind.
+    SweepNewPairCopies(connection);
     CSyncPairList pairs;
     if (!pairs.LoadPairs(connection.DeviceIdText()) || pairs.Count() == 0) {
         return;
@@ -139,7 +142,8 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
                                            {pair.DesktopPath(), pair.DevicePath()}));
             continue;
         }
-        connection.RemoveAbandonedCopies(pair.DesktopPath(), pair.DevicePath());
+        // Whatever a killed copy left stays until a later run.
+        (void)connection.RemoveAbandonedCopies(pair.DesktopPath(), pair.DevicePath());
         if (!pair.Verify(connection, log)) {
             continue;
         }

@@ -4,6 +4,8 @@
 //                                  journal hot on disk
 //   copy-to-device DESKTOP DEVICE  starts a copy ($DUVESSA_DEVICE) and stops after the
 //   copy-to-desktop DESKTOP DEVICE first block, its temporary file half written
+//   new-pair-to-device DESKTOP DEVICE   the same with the pair wizard's first copy of a
+//   new-pair-to-desktop DESKTOP DEVICE  pair that is not stored yet
 // Each prints "stopped" once it has reached its point, then waits to be killed.
 //   keep-writing PATH              commits changes to a wallet through SQLite alone, as
 //                                  another program would, in a loop until killed; prints
@@ -12,6 +14,7 @@
 //                                  printing the log's lines; a conflict is cancelled
 
 #include "DeviceConnection.h"
+#include "NewPairCopy.h"
 #include "SyncEngine.h"
 #include "SyncPair.h"
 
@@ -89,7 +92,7 @@ int KeepWriting(const char* path)
     }
 }
 
-int Copy(bool toDevice, const QString& desktop, const QString& device)
+int Copy(bool toDevice, bool newPair, const QString& desktop, const QString& device)
 {
     CDeviceConnection connection;
     if (!connection.Connect(nullptr)) {
@@ -100,6 +103,14 @@ int Copy(bool toDevice, const QString& desktop, const QString& device)
             StopHere();
         }
     };
+    if (newPair) {
+        return CopyForNewPair(connection,
+                              toDevice ? CopyDirection::DesktopToDevice
+                                       : CopyDirection::DeviceToDesktop,
+                              desktop, device, stopAfterFirstBlock)
+                   ? 0
+                   : 1;
+    }
     const bool copied = toDevice
                             ? connection.CopyDesktopToDevice(desktop, device, stopAfterFirstBlock)
                             : connection.CopyDeviceToDesktop(desktop, device, stopAfterFirstBlock);
@@ -141,17 +152,18 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "keep-writing") == 0) {
         return KeepWriting(argv[2]);
     }
-    if (argc == 4 && (std::strcmp(argv[1], "copy-to-device") == 0 ||
-                      std::strcmp(argv[1], "copy-to-desktop") == 0)) {
-        return Copy(std::strcmp(argv[1], "copy-to-device") == 0, QString::fromLocal8Bit(argv[2]),
-                    QString::fromLocal8Bit(argv[3]));
+    const QByteArray mode = argc == 4 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "copy-to-device" || mode == "copy-to-desktop" || mode == "new-pair-to-device" ||
+        mode == "new-pair-to-desktop") {
+        return Copy(mode.endsWith("to-device"), mode.startsWith("new-pair"),
+                    QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     if (argc == 2 && std::strcmp(argv[1], "sync") == 0) {
         return SyncOnce();
     }
     std::fputs(
         "usage: duvessa_test_agent sync | write-wallet PATH delete|wal | keep-writing PATH | "
-        "copy-to-device|copy-to-desktop DESKTOP DEVICE\n",
+        "copy-to-device|copy-to-desktop|new-pair-to-device|new-pair-to-desktop DESKTOP DEVICE\n",
         stderr);
     return 2;
 }

@@ -278,6 +278,52 @@ INSTANTIATE_TEST_SUITE_P(Table, KilledCopyTest,
                          ::testing::Values(KilledCopyCase{"copy-to-device", true},
                                            KilledCopyCase{"copy-to-desktop", false}));
 
+// The pair wizard's first copy, killed before its pair was stored.
+class KilledNewPairCopyTest : public KilledCopyTest
+{
+protected:
+    static QStringList RememberedCopies()
+    {
+        platform::RegKey key;
+        QStringList names;
+        if (key.open(DesktopCurrentUser(), DuvessaKeyPath + QStringLiteral("NewPairCopies")) ==
+            platform::RegResult::Ok) {
+            EXPECT_EQ(key.subkeyNames(names), platform::RegResult::Ok);
+        }
+        return names;
+    }
+};
+
+TEST_P(KilledNewPairCopyTest, TheNextRunRemovesItOnceItsWriterIsGone)
+{
+    const QByteArray source(64 * 1024, 's');
+    if (GetParam().toDevice) {
+        TestDevice::writeHostFile(desktopFile, source, At(11, 0, 0));
+        QDir().mkpath(QFileInfo(deviceFile).absolutePath());
+    } else {
+        device.writeFile(devicePath, source, At(11, 0, 0));
+    }
+
+    Agent copier({QString::fromLatin1(GetParam().mode), desktopFile, devicePath});
+    ASSERT_TRUE(copier.WaitUntilStopped());
+    ASSERT_EQ(Leftovers().size(), 1) << "the copy is half-written";
+
+    SyncOnce();
+    EXPECT_EQ(Leftovers().size(), 1) << "a copy still being written stays";
+    EXPECT_EQ(RememberedCopies().size(), 1);
+
+    copier.Kill();
+    SyncOnce();
+    EXPECT_THAT(Leftovers(), ::testing::IsEmpty());
+    EXPECT_THAT(RememberedCopies(), ::testing::IsEmpty()) << "forgotten once swept";
+    EXPECT_EQ(TestDevice::readHostFile(GetParam().toDevice ? desktopFile : deviceFile), source);
+    EXPECT_FALSE(QFile::exists(GetParam().toDevice ? deviceFile : desktopFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KilledNewPairCopyTest,
+                         ::testing::Values(KilledCopyCase{"new-pair-to-device", true},
+                                           KilledCopyCase{"new-pair-to-desktop", false}));
+
 struct LiveWriterCase
 {
     const char* name;
