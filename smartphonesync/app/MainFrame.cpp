@@ -63,6 +63,7 @@ public:
     explicit Sink(CMainFrame& frame) : m_frame(&frame) {}
 
     void AppendLine(const QString& text) override { m_frame->m_log->AppendLine(text); }
+    void AppendLines(const QStringList& lines) override { m_frame->m_log->QueueLines(lines); }
     void ClearLog() override { m_frame->m_log->Clear(); }
     void RunFinished() override { m_frame->EndRun(); }
 
@@ -80,6 +81,8 @@ public:
             if (pending->abandoned()) {
                 return;
             }
+            // The lines that lead to the question are shown with it.
+            m_frame->m_log->FlushQueuedLines();
             CDlgConflict dialog(question, m_frame);
             pending->dialog = &dialog;
             const bool accepted = dialog.exec() == QDialog::Accepted;
@@ -336,6 +339,7 @@ void CMainFrame::SetBusy(bool on)
 
 void CMainFrame::EndRun()
 {
+    m_log->FlushQueuedLines();
     if (!IsBusy()) {
         SetBusy(false);
     }

@@ -2,9 +2,13 @@
 
 #include "DeviceConnection.h"
 #include "NewPairCopy.h"
+#include "SyncOptions.h"
 #include "SyncPair.h"
 #include "SyncStrings.h"
 #include "platform/Clock.h"
+
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -22,21 +26,42 @@ SystemTime LastSyncAfter(bool copied)
 }
 
 // A run's lines on its worker thread: each goes to the sink on the engine's thread, in order.
+// Lines that come while the engine's thread is busy wait and go over together, so a run of
+// many pairs is laid out a batch at a time rather than a line at a time.
 class PostingLog final : public SyncLog
 {
 public:
-    PostingLog(SyncLog& log, const platform::TaskChannel& channel) : m_log(log), m_channel(channel)
+    PostingLog(SyncLog& log, const platform::TaskChannel& channel)
+        : m_log(log), m_channel(channel), m_waiting(std::make_shared<Waiting>())
     {
     }
 
     void AppendLine(const QString& text) override
     {
-        m_channel.post([log = &m_log, text] { log->AppendLine(text); });
+        const std::lock_guard lock(m_waiting->mutex);
+        if (m_waiting->lines.isEmpty()) {
+            m_channel.post([log = &m_log, waiting = m_waiting] {
+                QStringList lines;
+                {
+                    const std::lock_guard taken(waiting->mutex);
+                    lines.swap(waiting->lines);
+                }
+                log->AppendLines(lines);
+            });
+        }
+        m_waiting->lines << text;
     }
 
 private:
+    struct Waiting
+    {
+        std::mutex mutex;
+        QStringList lines;
+    };
+
     SyncLog& m_log;
     platform::TaskChannel m_channel;
+    std::shared_ptr<Waiting> m_waiting;
 };
 
 } // namespace
@@ -116,6 +141,9 @@ void SyncEngine::SyncDevice(SyncLog& log, const platform::CancelToken& abort)
 void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
                            const platform::CancelToken& abort)
 {
+    // One registry connection for the whole run: each pair's stamp would otherwise open and
+    // close the registry file.
+    const platform::RegKey registry = DesktopCurrentUser();
     // Also before the pairs: a new pair's copy killed in the wizard left no pair behind.
     SweepNewPairCopies(connection);
     CSyncPairList pairs;
