@@ -205,7 +205,7 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
         } else {
             pair.SetTimesAtSync(std::nullopt, std::nullopt);
         }
-        if (pair.Save() == 0) {
+        if (!pair.SaveSyncStamp()) {
             log.AppendLine(FormatResString(SyncStringId::PairNotStored, {pair.DesktopPath()}));
             continue;
         }

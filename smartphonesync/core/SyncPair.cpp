@@ -232,6 +232,16 @@ int CSyncPair::Save() const
     return written ? 1 : 0;
 }
 
+bool CSyncPair::SaveSyncStamp() const
+{
+    RegKey key;
+    return !m_keyPath.isEmpty() &&
+           key.open(DesktopCurrentUser(), m_keyPath, RegAccess::ReadWrite) == RegResult::Ok &&
+           key.setBinary(LastSyncValue, m_lastSync.ToBytes()) == RegResult::Ok &&
+           WriteFileTime(key, DesktopTimeAtSyncValue, m_desktopTimeAtSync) == RegResult::Ok &&
+           WriteFileTime(key, DeviceTimeAtSyncValue, m_deviceTimeAtSync) == RegResult::Ok;
+}
+
 int CSyncPair::DeleteKey() const
 {
     RegKey pairs;
