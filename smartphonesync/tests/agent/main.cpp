@@ -8,8 +8,8 @@
 //   new-pair-to-desktop DESKTOP DEVICE  pair that is not stored yet
 // Each prints "stopped" once it has reached its point, then waits to be killed.
 //   keep-writing PATH              commits changes to a wallet through SQLite alone, as
-//                                  another program would, in a loop until killed; prints
-//                                  "stopped" after its first commit
+//                                  another program would, every few milliseconds until
+//                                  killed; prints "stopped" after its first commit
 //   sync                           one sync run from the working folder it was started in,
 //                                  printing the log's lines; a conflict is cancelled
 
@@ -69,6 +69,8 @@ int WriteWallet(const char* path, const char* mode)
     StopHere();
 }
 
+constexpr useconds_t CommitPauseUs = 3000;
+
 int KeepWriting(const char* path)
 {
     sqlite3* db = nullptr;
@@ -89,6 +91,8 @@ int KeepWriting(const char* path)
             std::puts("stopped");
             std::fflush(stdout);
         }
+        // A commit every few milliseconds, as a program saving as the user types would.
+        ::usleep(CommitPauseUs);
     }
 }
 
