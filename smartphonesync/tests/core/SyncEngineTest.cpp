@@ -227,6 +227,30 @@ TEST_P(UnpluggedWhileAskedTest, TheRunEndsAtTheMissingDeviceAndStampsNoPairAfter
 INSTANTIATE_TEST_SUITE_P(EveryAnswer, UnpluggedWhileAskedTest,
                          ::testing::Values(DesktopChanged, DeviceChanged, PairCancelled));
 
+TEST_F(SyncEngineTest, ADeviceUnpluggedDuringACopyEndsTheRunThere)
+{
+    const QDateTime lastSync = At(12, 0, 0);
+    const QByteArray desktop(3 * CDeviceConnection::BlockSize, 'd');
+    WriteFiles("a.vk2", desktop, lastSync.addSecs(10), "device a", lastSync);
+    WriteFiles("b.vk2", "desktop b", lastSync, "device b", lastSync);
+    StorePair("a", DesktopOf("a.vk2"), DeviceOf("a.vk2"), lastSync);
+    StorePair("b", DesktopOf("b.vk2"), DeviceOf("b.vk2"), lastSync);
+    platform::SimulatedDeviceLink simulated;
+    platform::FaultInjectingDeviceLink unplugging(simulated);
+    platform::ScopedService<platform::DeviceLink> installed(unplugging);
+    unplugging.setFault({platform::FileFault::Kind::Unplug, CDeviceConnection::BlockSize + 100, 0});
+
+    const QStringList lines = RunOnce();
+    EXPECT_EQ(lines.last(), Line(SyncStringId::ConnectDevice));
+    EXPECT_THAT(lines, ::testing::Not(::testing::Contains(
+                           Line(SyncStringId::DeviceFileInUse, {DeviceOf("a.vk2")}))));
+    EXPECT_FALSE(lines.join(u'\n').contains(DeviceOf("b.vk2")));
+    for (const QString name : {"a", "b"}) {
+        EXPECT_EQ(LoadPair(name)->LastSync(), SystemTimeOf(lastSync)) << name.toStdString();
+    }
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath(DeviceOf("a.vk2"))), "device a");
+}
+
 TEST_F(SyncEngineTest, ALastSyncThatCannotBeStoredIsReportedAndNotCounted)
 {
     const QDateTime lastSync = At(12, 0, 0);
