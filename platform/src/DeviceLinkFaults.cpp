@@ -11,6 +11,7 @@ public:
     }
 
     qint64 size() const override { return m_inner->size(); }
+    bool writerIsWaiting() const override { return m_inner->writerIsWaiting(); }
 
     qint64 read(char* buffer, qint64 maxBytes) override
     {

@@ -1,6 +1,7 @@
 #include "DeviceLinkFileIo.h"
 
 #include "platform/LockedTempFile.h"
+#include "platform/WalletEngineLock.h"
 
 #include <QRandomGenerator>
 #include <cerrno>
@@ -13,6 +14,8 @@ namespace platform::fileio {
 namespace {
 
 constexpr int MaxUniqueNameAttempts = 100;
+// How long a reader waits for another program's commit to end; a commit takes milliseconds.
+constexpr std::chrono::milliseconds CommitPatience{2000};
 
 int noFollowFlag(Links links)
 {
@@ -42,6 +45,7 @@ public:
     FdReader(UniqueFd fd, qint64 size) : m_fd(std::move(fd)), m_size(size) {}
 
     qint64 size() const override { return m_size; }
+    bool writerIsWaiting() const override { return WalletWriterIsWaiting(m_fd.get()); }
 
     qint64 read(char* buffer, qint64 maxBytes) override
     {
@@ -209,6 +213,12 @@ std::unique_ptr<FileReader> openReaderAt(int dirFd, const QByteArray& name, Link
     }
     if (!lockExclusively(fd.get())) {
         result = errno == EWOULDBLOCK ? FileOpenResult::InUse : FileOpenResult::Failed;
+        return nullptr;
+    }
+    // A program writing through the engine alone, without our flock, commits only while no
+    // reader holds the engine's lock: the copy is the file at one moment.
+    if (!TakeWalletReadLock(fd.get(), CommitPatience)) {
+        result = FileOpenResult::InUse;
         return nullptr;
     }
     result = FileOpenResult::Ok;

@@ -7,8 +7,11 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-CLogEditCtrl::CLogEditCtrl(QWidget* parent) : QPlainTextEdit(parent)
+CLogEditCtrl::CLogEditCtrl(QWidget* parent) : QPlainTextEdit(parent), m_flushTimer(new QTimer(this))
 {
+    m_flushTimer->setSingleShot(true);
+    m_flushTimer->setInterval(QueueDelay);
+    connect(m_flushTimer, &QTimer::timeout, this, &CLogEditCtrl::FlushQueuedLines);
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -19,7 +22,25 @@ CLogEditCtrl::CLogEditCtrl(QWidget* parent) : QPlainTextEdit(parent)
 
 void CLogEditCtrl::Clear()
 {
+    m_queued.clear();
+    m_flushTimer->stop();
     clear();
+}
+
+void CLogEditCtrl::QueueLines(const QStringList& lines)
+{
+    m_queued += lines;
+    if (!m_flushTimer->isActive()) {
+        m_flushTimer->start();
+    }
+}
+
+void CLogEditCtrl::FlushQueuedLines()
+{
+    m_flushTimer->stop();
+    QStringList lines;
+    lines.swap(m_queued);
+    AppendLines(lines);
 }
 
 QString CLogEditCtrl::TimeStamp()
@@ -37,17 +58,28 @@ QString CLogEditCtrl::TimeStamp()
 
 void CLogEditCtrl::AppendLine(const QString& text)
 {
+    AppendLines({text});
+}
+
+void CLogEditCtrl::AppendLines(const QStringList& lines)
+{
+    const QString stamp = TimeStamp() + QStringLiteral(": ");
+    QString text;
+    for (const QString& line : lines) {
+        if (!line.isEmpty()) {
+            text += stamp + line + u'\n';
+        }
+    }
     if (text.isEmpty()) {
         return;
     }
-    const QString line = TimeStamp() + QStringLiteral(": ") + text + u'\n';
     QTextCursor caret = textCursor();
     const int length = document()->characterCount() - 1;
     QScrollBar* vertical = verticalScrollBar();
     if (!caret.hasSelection() && caret.position() == length &&
         vertical->value() >= vertical->maximum()) {
         moveCursor(QTextCursor::End);
-        insertPlainText(line);
+        insertPlainText(text);
         vertical->setValue(vertical->maximum());
         return;
     }
@@ -58,7 +90,7 @@ void CLogEditCtrl::AppendLine(const QString& text)
     setUpdatesEnabled(false);
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    end.insertText(line);
+    end.insertText(text);
     caret.setPosition(anchor);
     caret.setPosition(position, QTextCursor::KeepAnchor);
     setTextCursor(caret);

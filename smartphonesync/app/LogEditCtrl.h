@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QStringList>
+#include <QTimer>
+#include <chrono>
 
 // The sync log: read-only lines "<time stamp>: <text>". It follows new lines only while the
 // caret sits at the end with the last line in view; otherwise the view and the selection stay
@@ -14,7 +17,20 @@ public:
 
     void Clear();
     void AppendLine(const QString& text);
+    // The lines in order, each with the same time stamp, laid out once; empty ones are left out.
+    void AppendLines(const QStringList& lines);
+    // Lines of a run, laid out together at most every QueueDelay: a run of many pairs would
+    // otherwise lay out and repaint the log every few lines.
+    void QueueLines(const QStringList& lines);
+    // Lays out the lines queued so far now.
+    void FlushQueuedLines();
+
+    static constexpr std::chrono::milliseconds QueueDelay{100};
 
     // "<abbreviated weekday>, <time>" in the user's locale.
     static QString TimeStamp();
+
+private:
+    QStringList m_queued;
+    QTimer* m_flushTimer;
 };

@@ -30,6 +30,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <condition_variable>
+#include <malloc.h>
 #include <mutex>
 
 namespace {
@@ -63,6 +64,7 @@ public:
     explicit Sink(CMainFrame& frame) : m_frame(&frame) {}
 
     void AppendLine(const QString& text) override { m_frame->m_log->AppendLine(text); }
+    void AppendLines(const QStringList& lines) override { m_frame->m_log->QueueLines(lines); }
     void ClearLog() override { m_frame->m_log->Clear(); }
     void RunFinished() override { m_frame->EndRun(); }
 
@@ -80,6 +82,8 @@ public:
             if (pending->abandoned()) {
                 return;
             }
+            // The lines that lead to the question are shown with it.
+            m_frame->m_log->FlushQueuedLines();
             CDlgConflict dialog(question, m_frame);
             pending->dialog = &dialog;
             const bool accepted = dialog.exec() == QDialog::Accepted;
@@ -336,6 +340,10 @@ void CMainFrame::SetBusy(bool on)
 
 void CMainFrame::EndRun()
 {
+    m_log->FlushQueuedLines();
+    // What the run's worker used is freed by now; the system gets it back rather than the
+    // program keeping it until a run that may be hours away.
+    malloc_trim(0);
     if (!IsBusy()) {
         SetBusy(false);
     }

@@ -3,6 +3,7 @@
 #include "CommandIds.h"
 #include "ControlNames.h"
 #include "DlgCEFindFile.h"
+#include "NewPairCopy.h"
 #include "SyncIcons.h"
 #include "SyncStrings.h"
 #include "platform/UiPrompts.h"
@@ -372,7 +373,8 @@ CopyPage::CopyJob CDlgSyncPairWiz_SavePath_Device::MakeCopyJob() const
 {
     return [desktop = Wizard().DesktopPath(), device = Path()](CDeviceConnection& connection,
                                                                const CopyProgress& progress) {
-        return connection.CopyDesktopToDevice(desktop, device, progress);
+        return CopyForNewPair(connection, CopyDirection::DesktopToDevice, desktop, device,
+                              progress);
     };
 }
 
@@ -436,7 +438,8 @@ CopyPage::CopyJob CDlgSyncPairWiz_SavePath_Desktop::MakeCopyJob() const
 {
     return [desktop = Wizard().DesktopPath(), device = Wizard().DevicePath()](
                CDeviceConnection& connection, const CopyProgress& progress) {
-        return connection.CopyDeviceToDesktop(desktop, device, progress);
+        return CopyForNewPair(connection, CopyDirection::DeviceToDesktop, desktop, device,
+                              progress);
     };
 }
 

@@ -21,24 +21,29 @@ const QString DeviceTemporaryExtension = QStringLiteral(".DUV");
 const QRegularExpression DesktopTemporaryName(QStringLiteral("^DUV[A-Za-z0-9]{6}\\.tmp$"));
 const QRegularExpression DeviceTemporaryName(QStringLiteral("^[0-9]{14}\\.DUV$"));
 
-void RemoveAbandoned(platform::FileStore& files, const QString& folder, const QString& separator,
+// Whether no temporary copy is left in the folder.
+bool RemoveAbandoned(platform::FileStore& files, const QString& folder, const QString& separator,
                      const QRegularExpression& pattern)
 {
     const auto entries = files.list(folder);
     if (!entries) {
-        return;
+        return false;
     }
+    bool allRemoved = true;
     for (const platform::FileEntry& entry : *entries) {
-        if (!entry.isFolder && pattern.match(entry.name).hasMatch()) {
-            // One still being written stays; the next run tries again.
-            (void)files.removeAbandoned(folder + separator + entry.name);
+        // One still being written stays; the next run tries again.
+        if (!entry.isFolder && pattern.match(entry.name).hasMatch() &&
+            !files.removeAbandoned(folder + separator + entry.name)) {
+            allRemoved = false;
         }
     }
+    return allRemoved;
 }
 
 // What SQLite leaves beside a wallet while a change to it is not complete: the rollback
 // journal, or the write-ahead log and its index.
-const QStringList JournalSuffixes = {QStringLiteral("-journal"), QStringLiteral("-wal"),
+const QString RollbackJournalSuffix = QStringLiteral("-journal");
+const QStringList JournalSuffixes = {RollbackJournalSuffix, QStringLiteral("-wal"),
                                      QStringLiteral("-shm")};
 
 QString DeviceFolderOf(const QString& devicePath)
@@ -142,68 +147,96 @@ QString CDeviceConnection::PersonalFolder() const
     return m_session ? m_session->personalPath() : QString();
 }
 
-bool DesktopHasJournal(const QString& desktopPath)
+namespace {
+
+// The suffixes of SQLite's journals beside a desktop file, under either of its names.
+QStringList DesktopJournalsOf(const QString& desktopPath)
 {
     QStringList paths{desktopPath};
     const QString canonical = QFileInfo(desktopPath).canonicalFilePath();
     if (!canonical.isEmpty() && canonical != desktopPath) {
         paths << canonical;
     }
+    QStringList journals;
     for (const QString& path : std::as_const(paths)) {
         for (const QString& suffix : JournalSuffixes) {
             if (platform::FileStore::current().find(path + suffix)) {
-                return true;
+                journals << suffix;
             }
         }
     }
-    return false;
+    return journals;
 }
 
-bool CDeviceConnection::DeviceHasJournal(const QString& devicePath) const
+} // namespace
+
+bool DesktopHasJournal(const QString& desktopPath)
 {
+    return !DesktopJournalsOf(desktopPath).isEmpty();
+}
+
+QStringList CDeviceConnection::DeviceJournalsOf(const QString& devicePath) const
+{
+    QStringList journals;
     if (!m_session) {
-        return false;
+        return journals;
     }
     // The folder is listed, so a journal whose name is longer than a device path still counts.
     const auto entries = m_session->files().list(DeviceFolderOf(devicePath));
-    if (!entries) {
-        return std::any_of(JournalSuffixes.begin(), JournalSuffixes.end(),
-                           [&](const QString& suffix) {
-                               return m_session->files().find(devicePath + suffix).has_value();
-                           });
-    }
-    const QString name = DeviceFileNameOf(devicePath);
-    for (const platform::FileEntry& entry : *entries) {
-        for (const QString& suffix : JournalSuffixes) {
-            if (entry.name.compare(name + suffix, Qt::CaseInsensitive) == 0) {
-                return true;
-            }
+    for (const QString& suffix : JournalSuffixes) {
+        const bool found =
+            entries
+                ? std::any_of(entries->begin(), entries->end(),
+                              [&](const platform::FileEntry& entry) {
+                                  return entry.name.compare(DeviceFileNameOf(devicePath) + suffix,
+                                                            Qt::CaseInsensitive) == 0;
+                              })
+                : m_session->files().find(devicePath + suffix).has_value();
+        if (found) {
+            journals << suffix;
         }
     }
-    return false;
+    return journals;
 }
 
-void CDeviceConnection::RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath)
+bool CDeviceConnection::RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath)
 {
+    bool allRemoved = true;
     const QFileInfo desktop(desktopPath);
-    if (desktop.isAbsolute() && !m_sweptDesktopFolders.contains(desktop.absolutePath())) {
-        m_sweptDesktopFolders.insert(desktop.absolutePath());
-        RemoveAbandoned(platform::FileStore::current(), desktop.absolutePath(), QStringLiteral("/"),
-                        DesktopTemporaryName);
+    if (desktop.isAbsolute()) {
+        const QString folder = desktop.absolutePath();
+        if (!m_sweptDesktopFolders.contains(folder)) {
+            m_sweptDesktopFolders.insert(folder, RemoveAbandoned(platform::FileStore::current(),
+                                                                 folder, QStringLiteral("/"),
+                                                                 DesktopTemporaryName));
+        }
+        allRemoved = m_sweptDesktopFolders.value(folder);
     }
     const QString deviceFolder = DeviceFolderOf(devicePath);
-    if (m_session && devicePath.contains(u'\\') && !m_sweptDeviceFolders.contains(deviceFolder)) {
-        m_sweptDeviceFolders.insert(deviceFolder);
-        RemoveAbandoned(m_session->files(), deviceFolder, QStringLiteral("\\"),
-                        DeviceTemporaryName);
+    if (m_session && devicePath.contains(u'\\')) {
+        if (!m_sweptDeviceFolders.contains(deviceFolder)) {
+            m_sweptDeviceFolders.insert(deviceFolder,
+                                        RemoveAbandoned(m_session->files(), deviceFolder,
+                                                        QStringLiteral("\\"), DeviceTemporaryName));
+        }
+        allRemoved = m_sweptDeviceFolders.value(deviceFolder) && allRemoved;
     }
+    return allRemoved;
 }
 
-bool CDeviceConnection::EitherSideMidWrite(const QString& desktopPath,
-                                           const QString& devicePath) const
+bool CDeviceConnection::EitherSideMidWrite(const QString& desktopPath, const QString& devicePath,
+                                           const platform::FileReader& source,
+                                           bool sourceOnDesktop) const
 {
-    const bool desktop = DesktopHasJournal(desktopPath);
-    const bool device = DeviceHasJournal(devicePath);
+    // The rollback journal of a writer waiting for the source's reader to go: the source
+    // cannot change while it waits.
+    const auto incomplete = [&](const QStringList& journals, bool isSource) {
+        return std::any_of(journals.begin(), journals.end(), [&](const QString& suffix) {
+            return !(isSource && suffix == RollbackJournalSuffix && source.writerIsWaiting());
+        });
+    };
+    const bool desktop = incomplete(DesktopJournalsOf(desktopPath), sourceOnDesktop);
+    const bool device = incomplete(DeviceJournalsOf(devicePath), !sourceOnDesktop);
     if (desktop) {
         Log(FormatResString(SyncStringId::WalletMidWrite, {desktopPath}));
     }
@@ -217,6 +250,13 @@ void CDeviceConnection::Log(const QString& line) const
 {
     if (m_log != nullptr) {
         m_log->AppendLine(line);
+    }
+}
+
+void CDeviceConnection::LogUnlessUnplugged(const QString& line) const
+{
+    if (IsStillPluggedIn()) {
+        Log(line);
     }
 }
 
@@ -258,14 +298,16 @@ bool CDeviceConnection::CopyDeviceToDesktop(const QString& desktopPath, const QS
                                             const CopyProgress& progress)
 {
     m_cancel.store(false);
-    FileOpenResult opened = FileOpenResult::Failed;
-    auto source =
-        m_session && IsStillPluggedIn() ? m_session->files().openRead(devicePath, opened) : nullptr;
-    if (!source) {
-        Log(FormatResString(SyncStringId::DeviceFileInUse, {devicePath}));
+    if (!m_session || !IsStillPluggedIn()) {
         return false;
     }
-    if (EitherSideMidWrite(desktopPath, devicePath)) {
+    FileOpenResult opened = FileOpenResult::Failed;
+    auto source = m_session->files().openRead(devicePath, opened);
+    if (!source) {
+        LogUnlessUnplugged(FormatResString(SyncStringId::DeviceFileInUse, {devicePath}));
+        return false;
+    }
+    if (EitherSideMidWrite(desktopPath, devicePath, *source, false)) {
         return false;
     }
     auto target =
@@ -274,12 +316,15 @@ bool CDeviceConnection::CopyDeviceToDesktop(const QString& desktopPath, const QS
         return false;
     }
     const bool copied = CopyBlocks(*source, *target, progress);
-    if (copied && EitherSideMidWrite(desktopPath, devicePath)) {
+    if (copied && EitherSideMidWrite(desktopPath, devicePath, *source, false)) {
         return false;
     }
     const bool ok = copied && target->commit() == FileOpenResult::Ok;
-    Log(ok ? FormatResString(SyncStringId::ReplacedDesktopFile, {desktopPath, devicePath})
-           : FormatResString(SyncStringId::DesktopFileInUse, {desktopPath}));
+    if (ok) {
+        Log(FormatResString(SyncStringId::ReplacedDesktopFile, {desktopPath, devicePath}));
+    } else {
+        LogUnlessUnplugged(FormatResString(SyncStringId::DesktopFileInUse, {desktopPath}));
+    }
     return ok;
 }
 
@@ -287,14 +332,13 @@ bool CDeviceConnection::CopyDesktopToDevice(const QString& desktopPath, const QS
                                             const CopyProgress& progress)
 {
     m_cancel.store(false);
+    if (!m_session || !IsStillPluggedIn()) {
+        return false;
+    }
     FileOpenResult opened = FileOpenResult::Failed;
     auto source = platform::FileStore::current().openRead(desktopPath, opened);
     if (!source) {
         Log(FormatResString(SyncStringId::DesktopFileInUse, {desktopPath}));
-        return false;
-    }
-    if (!m_session || !IsStillPluggedIn()) {
-        Log(FormatResString(SyncStringId::DeviceFileInUse, {devicePath}));
         return false;
     }
     const QString temporaryName =
@@ -304,7 +348,7 @@ bool CDeviceConnection::CopyDesktopToDevice(const QString& desktopPath, const QS
     if (DeviceFileExists(temporaryPath) && !m_session->files().removeAbandoned(temporaryPath)) {
         return false;
     }
-    if (EitherSideMidWrite(desktopPath, devicePath)) {
+    if (EitherSideMidWrite(desktopPath, devicePath, *source, true)) {
         return false;
     }
     auto target = m_session->files().createReplacement(devicePath, temporaryName);
@@ -312,11 +356,14 @@ bool CDeviceConnection::CopyDesktopToDevice(const QString& desktopPath, const QS
         return false;
     }
     const bool copied = CopyBlocks(*source, *target, progress);
-    if (copied && EitherSideMidWrite(desktopPath, devicePath)) {
+    if (copied && EitherSideMidWrite(desktopPath, devicePath, *source, true)) {
         return false;
     }
     const bool ok = copied && target->commit() == FileOpenResult::Ok;
-    Log(ok ? FormatResString(SyncStringId::ReplacedDeviceFile, {devicePath, desktopPath})
-           : FormatResString(SyncStringId::DeviceFileInUse, {devicePath}));
+    if (ok) {
+        Log(FormatResString(SyncStringId::ReplacedDeviceFile, {devicePath, desktopPath}));
+    } else {
+        LogUnlessUnplugged(FormatResString(SyncStringId::DeviceFileInUse, {devicePath}));
+    }
     return ok;
 }

@@ -5,7 +5,7 @@
 #include "platform/BackgroundTask.h"
 #include "platform/DeviceLink.h"
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -44,6 +44,10 @@ public:
     bool IsConnected() const { return m_session != nullptr; }
 
     bool IsSmartphone() const;
+    // The session may outlive the device's cable (a question was open meanwhile): whether the
+    // same device is still plugged in. A copy starts only while it is, and one that fails
+    // because it went away writes no line of its own: the run reports the missing device.
+    bool IsStillPluggedIn() const;
     QString DeviceIdText() const { return m_deviceIdText; }
     QString OemInfo() const { return m_oemInfo; }
 
@@ -56,8 +60,8 @@ public:
 
     // Removes the temporary copies beside either file that a killed copy left behind; those
     // still being written (their writer holds them locked) stay. Each folder is looked at once
-    // a connection.
-    void RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath);
+    // a connection. False when a copy was left in either folder, or one could not be listed.
+    bool RemoveAbandonedCopies(const QString& desktopPath, const QString& devicePath);
 
     // Stops a running copy before its next block; may be called from any thread.
     void Cancel() { m_cancel.store(true); }
@@ -74,17 +78,19 @@ public:
     void SetConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
 
 private:
-    // The session may outlive the device's cable (a question was open meanwhile): a copy
-    // starts only while the same device is still plugged in.
-    bool IsStillPluggedIn() const;
-    bool DeviceHasJournal(const QString& devicePath) const;
+    // The suffixes of SQLite's journals beside a device file.
+    QStringList DeviceJournalsOf(const QString& devicePath) const;
     // A journal beside either file means a program was stopped while changing that wallet:
     // the file alone is not a whole wallet, and a stale journal would be rolled into a copy
-    // put in its place. Logs which one.
-    bool EitherSideMidWrite(const QString& desktopPath, const QString& devicePath) const;
+    // put in its place. Only the journal of a writer waiting for source, the reader of the
+    // copy, is no such journal. Logs which side.
+    bool EitherSideMidWrite(const QString& desktopPath, const QString& devicePath,
+                            const platform::FileReader& source, bool sourceOnDesktop) const;
     bool CopyBlocks(platform::FileReader& source, platform::FileWriter& target,
                     const CopyProgress& progress);
     void Log(const QString& line) const;
+    // A failure's line; none when the device went away, which the run reports instead.
+    void LogUnlessUnplugged(const QString& line) const;
 
     std::unique_ptr<platform::DeviceSession> m_session;
     quint32 m_deviceId = platform::DeviceIdentity::NoDevice;
@@ -96,6 +102,7 @@ private:
     std::atomic<bool> m_cancel{false};
     platform::CancelToken m_watched;
     std::chrono::milliseconds m_connectTimeout = DefaultConnectTimeout;
-    QSet<QString> m_sweptDesktopFolders;
-    QSet<QString> m_sweptDeviceFolders;
+    // Each folder swept, and whether no temporary copy was left in it.
+    QHash<QString, bool> m_sweptDesktopFolders;
+    QHash<QString, bool> m_sweptDeviceFolders;
 };

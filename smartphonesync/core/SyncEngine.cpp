@@ -1,9 +1,14 @@
 #include "SyncEngine.h"
 
 #include "DeviceConnection.h"
+#include "NewPairCopy.h"
+#include "SyncOptions.h"
 #include "SyncPair.h"
 #include "SyncStrings.h"
 #include "platform/Clock.h"
+
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -21,21 +26,42 @@ SystemTime LastSyncAfter(bool copied)
 }
 
 // A run's lines on its worker thread: each goes to the sink on the engine's thread, in order.
+// Lines that come while the engine's thread is busy wait and go over together, so a run of
+// many pairs is laid out a batch at a time rather than a line at a time.
 class PostingLog final : public SyncLog
 {
 public:
-    PostingLog(SyncLog& log, const platform::TaskChannel& channel) : m_log(log), m_channel(channel)
+    PostingLog(SyncLog& log, const platform::TaskChannel& channel)
+        : m_log(log), m_channel(channel), m_waiting(std::make_shared<Waiting>())
     {
     }
 
     void AppendLine(const QString& text) override
     {
-        m_channel.post([log = &m_log, text] { log->AppendLine(text); });
+        const std::lock_guard lock(m_waiting->mutex);
+        if (m_waiting->lines.isEmpty()) {
+            m_channel.post([log = &m_log, waiting = m_waiting] {
+                QStringList lines;
+                {
+                    const std::lock_guard taken(waiting->mutex);
+                    lines.swap(waiting->lines);
+                }
+                log->AppendLines(lines);
+            });
+        }
+        m_waiting->lines << text;
     }
 
 private:
+    struct Waiting
+    {
+        std::mutex mutex;
+        QStringList lines;
+    };
+
     SyncLog& m_log;
     platform::TaskChannel m_channel;
+    std::shared_ptr<Waiting> m_waiting;
 };
 
 } // namespace
@@ -115,19 +141,37 @@ void SyncEngine::SyncDevice(SyncLog& log, const platform::CancelToken& abort)
 void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
                            const platform::CancelToken& abort)
 {
+    // One registry connection for the whole run: each pair's stamp would otherwise open and
+    // close the registry file.
+    const platform::RegKey registry = DesktopCurrentUser();
+    // Also before the pairs: a new pair's copy killed in the wizard left no pair behind.
+    SweepNewPairCopies(connection);
     CSyncPairList pairs;
     if (!pairs.LoadPairs(connection.DeviceIdText()) || pairs.Count() == 0) {
         return;
     }
+    // A device that went away ends the run: nothing it reports any more is true, and no pair
+    // after it is counted or stamped.
+    const auto deviceGone = [&] {
+        if (connection.IsStillPluggedIn()) {
+            return false;
+        }
+        log.AppendLine(LoadResString(SyncStringId::ConnectDevice));
+        return true;
+    };
     int synced = 0;
     for (int i = 0; i < pairs.Count() && !abort.cancelled(); ++i) {
         CSyncPair& pair = pairs.At(i);
+        if (deviceGone()) {
+            return;
+        }
         if (!pair.HasAbsoluteDesktopPath()) {
             log.AppendLine(FormatResString(SyncStringId::RelativeDesktopPath,
                                            {pair.DesktopPath(), pair.DevicePath()}));
             continue;
         }
-        connection.RemoveAbandonedCopies(pair.DesktopPath(), pair.DevicePath());
+        // Whatever a killed copy left stays until a later run.
+        (void)connection.RemoveAbandonedCopies(pair.DesktopPath(), pair.DevicePath());
         if (!pair.Verify(connection, log)) {
             continue;
         }
@@ -137,6 +181,9 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
             if (abort.cancelled()) {
                 state = PairCancelled;
             }
+        }
+        if (state != PairCancelled && deviceGone()) {
+            return;
         }
         bool copied = false;
         if (state == DesktopChanged) {
@@ -158,11 +205,14 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
         } else {
             pair.SetTimesAtSync(std::nullopt, std::nullopt);
         }
-        if (pair.Save() == 0) {
+        if (!pair.SaveSyncStamp()) {
             log.AppendLine(FormatResString(SyncStringId::PairNotStored, {pair.DesktopPath()}));
             continue;
         }
         ++synced;
+    }
+    if (!abort.cancelled() && deviceGone()) {
+        return;
     }
     log.AppendLine(SyncSummaryLine(synced, pairs.Count()));
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // Where a sync run, and a connection made for one, write their lines.
 class SyncLog
@@ -9,6 +10,13 @@ class SyncLog
 public:
     virtual ~SyncLog() = default;
     virtual void AppendLine(const QString& text) = 0;
+    // Several lines at once, in order; a log shown in a window lays them out together.
+    virtual void AppendLines(const QStringList& lines)
+    {
+        for (const QString& line : lines) {
+            AppendLine(line);
+        }
+    }
 };
 
 // The choice between two changed files. The answer is 0 (cancel), 2 (replace the device file

@@ -232,6 +232,16 @@ int CSyncPair::Save() const
     return written ? 1 : 0;
 }
 
+bool CSyncPair::SaveSyncStamp() const
+{
+    RegKey key;
+    return !m_keyPath.isEmpty() &&
+           key.open(DesktopCurrentUser(), m_keyPath, RegAccess::ReadWrite) == RegResult::Ok &&
+           key.setBinary(LastSyncValue, m_lastSync.ToBytes()) == RegResult::Ok &&
+           WriteFileTime(key, DesktopTimeAtSyncValue, m_desktopTimeAtSync) == RegResult::Ok &&
+           WriteFileTime(key, DeviceTimeAtSyncValue, m_deviceTimeAtSync) == RegResult::Ok;
+}
+
 int CSyncPair::DeleteKey() const
 {
     RegKey pairs;
@@ -255,7 +265,10 @@ bool CSyncPair::Verify(CDeviceConnection& connection, SyncLog& log)
     }
     m_deviceFound = connection.DeviceFileExists(m_devicePath, &m_deviceTime);
     if (!m_deviceFound) {
-        log.AppendLine(FormatResString(SyncStringId::DeviceFileMissing, {m_devicePath}));
+        // A device that went away is reported by the run, not as a missing file.
+        if (connection.IsStillPluggedIn()) {
+            log.AppendLine(FormatResString(SyncStringId::DeviceFileMissing, {m_devicePath}));
+        }
         return false;
     }
     return true;

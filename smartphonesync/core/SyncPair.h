@@ -58,6 +58,10 @@ public:
     // 0 when a path is too long, the desktop path is not absolute, the key cannot be made or a
     // value cannot be written.
     [[nodiscard]] int Save() const;
+    // Writes only what a sync changes (LastSync and the times at sync) to the pair's existing
+    // key: a run of many pairs writes a third of what Save does. False when the key is gone
+    // or a value cannot be written.
+    [[nodiscard]] bool SaveSyncStamp() const;
     [[nodiscard]] int DeleteKey() const;
 
     // Pairs stored before desktop paths were made absolute may hold a relative one, which

@@ -1,6 +1,7 @@
 #include "FileOperations.h"
 
 #include "platform/QtDebugTrace.h"
+#include "platform/WalletEngineLock.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -22,12 +23,6 @@ using platform::UniqueFd;
 
 // What a journal beside a wallet is named, rollback and write-ahead alike.
 constexpr const char* kJournalSuffixes[] = {"-journal", "-wal"};
-
-// The byte ranges of the database engine's file locks: its pending byte, its reserved byte and
-// its shared range, as its file format places them.
-constexpr off_t kPendingByte = 0x40000000;
-constexpr off_t kSharedFirst = kPendingByte + 2;
-constexpr off_t kSharedSize = 510;
 
 int WriteAll(int fd, const char* data, ssize_t size)
 {
@@ -178,15 +173,15 @@ bool HasJournalBeside(const QString& path)
     return false;
 }
 
-// A read lock on the wallet's lock bytes, as the database engine's own readers take it: while it
-// is held no program can write the wallet, and it is refused while one is writing.
+// The database engine's read lock on the wallet: while it is held no program can write the
+// wallet, and it is refused while one is writing.
 class WalletReadLock
 {
 public:
     explicit WalletReadLock(const QString& path)
         : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
     {
-        m_refused = m_fd.isValid() && !(Lock(kPendingByte, 1) && Lock(kSharedFirst, kSharedSize));
+        m_refused = m_fd.isValid() && !platform::TakeWalletReadLock(m_fd.get());
     }
 
     // Another program is writing the wallet. A wallet that cannot be opened is left to the
@@ -194,19 +189,6 @@ public:
     bool IsRefused() const { return m_refused; }
 
 private:
-    bool Lock(off_t start, off_t length) const
-    {
-        struct flock range
-        {
-        };
-        range.l_type = F_RDLCK;
-        range.l_whence = SEEK_SET;
-        range.l_start = start;
-        range.l_len = length;
-        // An open file description's lock: closing another descriptor of the file keeps it.
-        return ::fcntl(m_fd.get(), F_OFD_SETLK, &range) == 0;
-    }
-
     UniqueFd m_fd;
     bool m_refused = false;
 };

@@ -90,6 +90,11 @@ QString WizardNoticeText(WizardNotice notice)
         return QStringLiteral(
             "The device partnerships could not be read from the registry, so this list may be "
             "incomplete. Check the registry file with vessik-reg, then run the wizard again.");
+    case WizardNotice::PartnershipFolderElsewhere:
+        return QStringLiteral(
+            "The folder this partnership synchronizes, %1, is not a folder of this computer, so "
+            "your wallet file cannot be moved there. Set the partnership's folder to a folder "
+            "under your documents folder or a full path, or select a different device.");
     }
     return {};
 }

@@ -44,6 +44,8 @@ enum class WizardNotice
     DestinationMidWrite,
     // The partnerships could not be read from the registry.
     PartnershipsUnreadable,
+    // The partnership's synchronized folder (%1) names no folder of this computer.
+    PartnershipFolderElsewhere,
 };
 
 QString WizardNoticeText(WizardNotice notice);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <set>
 #include <sys/stat.h>
@@ -157,6 +158,25 @@ QString PartnerInfo::GetBriefcasePath()
     return m_briefcasePath;
 }
 
+std::optional<QString> PartnerInfo::SynchronizedFolder()
+{
+    const QString folder = GetBriefcasePath();
+    if (QDir::isAbsolutePath(folder)) {
+        return QDir::cleanPath(folder);
+    }
+    static const QRegularExpression elsewhere(QStringLiteral("^\\\\|^[A-Za-z]:|%"));
+    if (folder.isEmpty() || elsewhere.match(folder).hasMatch()) {
+        return std::nullopt;
+    }
+    const QString documents = PersonalDocumentsFolder();
+    if (documents.isEmpty()) {
+        return std::nullopt;
+    }
+    QString relative = folder;
+    relative.replace(u'\\', u'/');
+    return QDir::cleanPath(QDir(documents).filePath(relative));
+}
+
 bool PartnerInfo::IsSmartphone() const
 {
     return m_deviceType == u"SmartPhone";
@@ -196,7 +216,9 @@ bool GetSyncedFiles(SyncedFileList& files)
     for (const QString& id : std::as_const(ids)) {
         PartnerInfo partner;
         if (partner.Load(id) && partner.IsFileSyncEnabled()) {
-            FindSyncedFiles(partner.GetBriefcasePath(), files, partner.GetDisplayName());
+            if (const std::optional<QString> folder = partner.SynchronizedFolder()) {
+                FindSyncedFiles(*folder, files, partner.GetDisplayName());
+            }
         }
     }
     return read;

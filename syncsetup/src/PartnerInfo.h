@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What the wizard learns of the user's device partnerships from the desktop registry (current
 // user), and the wallet files that already lie in a folder a partnership synchronizes.
@@ -19,6 +20,11 @@ public:
     // joined onto the personal documents folder, which is created when missing. Every other
     // form is kept as the registry holds it.
     QString GetBriefcasePath();
+    // The synchronized folder as an absolute folder of this computer: the briefcase path when
+    // absolute, a plain relative name taken under the user's documents folder (where the
+    // partnerships' folders lie), never under the folder the program runs in. None for a form
+    // that names no folder here (a drive, a network path, the root of a drive, a variable).
+    std::optional<QString> SynchronizedFolder();
     QString GetDisplayName() const { return m_displayName; }
     QString GetOemInfo() const { return m_oemInfo; }
     QString GetDeviceType() const { return m_deviceType; }

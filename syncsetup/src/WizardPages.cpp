@@ -288,7 +288,15 @@ bool CDlgCEPartners::validatePage()
         return false;
     }
     if (partner->IsFileSyncEnabled()) {
-        m_state.partnershipFolder = partner->GetBriefcasePath();
+        // A wallet moved to a relative folder would be stored under a path that names another
+        // file from another working folder.
+        const std::optional<QString> folder = partner->SynchronizedFolder();
+        if (!folder) {
+            ShowWizardMessage(this, WizardNoticeText(WizardNotice::PartnershipFolderElsewhere)
+                                        .arg(partner->GetBriefcasePath()));
+            return false;
+        }
+        m_state.partnershipFolder = *folder;
     }
     return true;
 }

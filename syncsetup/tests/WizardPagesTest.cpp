@@ -836,6 +836,45 @@ TEST_F(WizardFlowTest, ThePartnershipsFolderIsMadeWithItsParentsWhenMissing)
     ExpectMovedTo(folder + "/Work/Wallet.vk2");
 }
 
+// A partnership whose folder the registry holds as a relative name: the wallet goes under the
+// documents folder, stored by its absolute path, whatever folder the program runs in.
+TEST_F(WizardFlowTest, ARelativePartnershipFolderLiesUnderTheDocumentsNotTheWorkingFolder)
+{
+    SeededRegistry::Add({.id = QStringLiteral("1"),
+                         .displayName = QStringLiteral("Pocket"),
+                         .briefcasePath = QStringLiteral("relsync"),
+                         .disabled = quint32{0}});
+    QTemporaryDir working;
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+
+    ToFolderPage(m_wallet);
+    Next();
+    EXPECT_TRUE(QDir::setCurrent(started));
+    ExpectMovedTo(m_registry.DocumentsFolder() + "/relsync/Wallet.vk2");
+    EXPECT_TRUE(QDir::isAbsolutePath(m_state.walletPath));
+    EXPECT_FALSE(QFileInfo::exists(working.filePath(QStringLiteral("relsync"))));
+}
+
+TEST_F(WizardFlowTest, APartnershipFolderThatNamesNoFolderHereIsRefusedWithAMessage)
+{
+    for (const QString folder : {"C:\\Sync", "\\\\srv\\sync", "\\a", "%HOME%\\Sync"}) {
+        SeededRegistry::Add({.id = QStringLiteral("1"),
+                             .displayName = QStringLiteral("Pocket"),
+                             .briefcasePath = folder,
+                             .disabled = quint32{0}});
+        ToDevicePage(m_wallet);
+        const size_t before = Messages().size();
+        m_prompts.answerMessage(PromptAnswer::Ok);
+        Next();
+        EXPECT_EQ(Page(), IDD_CEPARTNERS) << folder.toStdString();
+        ASSERT_EQ(Messages().size(), before + 1) << folder.toStdString();
+        EXPECT_EQ(Messages().back().text,
+                  WizardNoticeText(WizardNotice::PartnershipFolderElsewhere).arg(folder));
+        EXPECT_EQ(ReadFile(m_wallet), QByteArray("mine"));
+    }
+}
+
 TEST_F(WizardFlowTest, PartnershipsThatCannotBeReadAreReportedNotShownAsNone)
 {
     WriteUnreadableRegistry();

@@ -25,12 +25,14 @@ enum class FileOpenResult
 {
     Ok,
     NotFound, // also a folder, a symbolic link on the device, or a refused path
-    InUse,    // a program holds the file open as a wallet (an advisory lock on it)
+    InUse,    // a program holds the file open as a wallet (an advisory lock on it), or is
+              // committing a change to it
     Failed,
 };
 
 // A file opened for reading. While it lives, it holds an exclusive advisory lock on the file,
-// so a wallet program cannot open it half-way through the copy.
+// so a wallet program cannot open it half-way through the copy, and the database engine's read
+// lock, so no other program commits a change to it meanwhile.
 class FileReader
 {
 public:
@@ -39,6 +41,10 @@ public:
     virtual qint64 size() const = 0;
     // Up to maxBytes into buffer: the count read, 0 at the end, -1 on failure.
     virtual qint64 read(char* buffer, qint64 maxBytes) = 0;
+    // Whether a program holds the engine's write reservation on the file, waiting for this
+    // reader to go: a rollback journal beside the file is then that program's, not a killed
+    // one's, and the file is whole without it.
+    virtual bool writerIsWaiting() const = 0;
 };
 
 // A new file written beside the file it will replace. Nothing reaches the target until commit;

@@ -4,11 +4,17 @@
 //                                  journal hot on disk
 //   copy-to-device DESKTOP DEVICE  starts a copy ($DUVESSA_DEVICE) and stops after the
 //   copy-to-desktop DESKTOP DEVICE first block, its temporary file half written
+//   new-pair-to-device DESKTOP DEVICE   the same with the pair wizard's first copy of a
+//   new-pair-to-desktop DESKTOP DEVICE  pair that is not stored yet
 // Each prints "stopped" once it has reached its point, then waits to be killed.
+//   keep-writing PATH              commits changes to a wallet through SQLite alone, as
+//                                  another program would, every few milliseconds until
+//                                  killed; prints "stopped" after its first commit
 //   sync                           one sync run from the working folder it was started in,
 //                                  printing the log's lines; a conflict is cancelled
 
 #include "DeviceConnection.h"
+#include "NewPairCopy.h"
 #include "SyncEngine.h"
 #include "SyncPair.h"
 
@@ -63,7 +69,34 @@ int WriteWallet(const char* path, const char* mode)
     StopHere();
 }
 
-int Copy(bool toDevice, const QString& desktop, const QString& device)
+constexpr useconds_t CommitPauseUs = 3000;
+
+int KeepWriting(const char* path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path, &db) != SQLITE_OK || sqlite3_busy_timeout(db, 60'000) != SQLITE_OK) {
+        return 1;
+    }
+    // An index over the values makes a copy torn between two commits fail its check.
+    if (!Execute(db, "PRAGMA journal_mode = DELETE") ||
+        !Execute(db, "CREATE INDEX IF NOT EXISTS written ON t(v)")) {
+        return 1;
+    }
+    for (bool first = true;; first = false) {
+        if (!Execute(db, "UPDATE t SET v = randomblob(abs(random()) % 1500 + 200) "
+                         "WHERE abs(random()) % 4 = 0")) {
+            return 1;
+        }
+        if (first) {
+            std::puts("stopped");
+            std::fflush(stdout);
+        }
+        // A commit every few milliseconds, as a program saving as the user types would.
+        ::usleep(CommitPauseUs);
+    }
+}
+
+int Copy(bool toDevice, bool newPair, const QString& desktop, const QString& device)
 {
     CDeviceConnection connection;
     if (!connection.Connect(nullptr)) {
@@ -74,6 +107,14 @@ int Copy(bool toDevice, const QString& desktop, const QString& device)
             StopHere();
         }
     };
+    if (newPair) {
+        return CopyForNewPair(connection,
+                              toDevice ? CopyDirection::DesktopToDevice
+                                       : CopyDirection::DeviceToDesktop,
+                              desktop, device, stopAfterFirstBlock)
+                   ? 0
+                   : 1;
+    }
     const bool copied = toDevice
                             ? connection.CopyDesktopToDevice(desktop, device, stopAfterFirstBlock)
                             : connection.CopyDeviceToDesktop(desktop, device, stopAfterFirstBlock);
@@ -112,16 +153,21 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "write-wallet") == 0) {
         return WriteWallet(argv[2], argv[3]);
     }
-    if (argc == 4 && (std::strcmp(argv[1], "copy-to-device") == 0 ||
-                      std::strcmp(argv[1], "copy-to-desktop") == 0)) {
-        return Copy(std::strcmp(argv[1], "copy-to-device") == 0, QString::fromLocal8Bit(argv[2]),
-                    QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && std::strcmp(argv[1], "keep-writing") == 0) {
+        return KeepWriting(argv[2]);
+    }
+    const QByteArray mode = argc == 4 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "copy-to-device" || mode == "copy-to-desktop" || mode == "new-pair-to-device" ||
+        mode == "new-pair-to-desktop") {
+        return Copy(mode.endsWith("to-device"), mode.startsWith("new-pair"),
+                    QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     if (argc == 2 && std::strcmp(argv[1], "sync") == 0) {
         return SyncOnce();
     }
-    std::fputs("usage: duvessa_test_agent sync | write-wallet PATH delete|wal | "
-               "copy-to-device|copy-to-desktop DESKTOP DEVICE\n",
-               stderr);
+    std::fputs(
+        "usage: duvessa_test_agent sync | write-wallet PATH delete|wal | keep-writing PATH | "
+        "copy-to-device|copy-to-desktop|new-pair-to-device|new-pair-to-desktop DESKTOP DEVICE\n",
+        stderr);
     return 2;
 }

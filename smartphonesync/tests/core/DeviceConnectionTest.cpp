@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 #include <thread>
 
 using platform::FileFault;
@@ -278,8 +279,14 @@ TEST_P(CopyFaultTest, AFailedCopyLeavesTheTargetIntactAndNoTemporaryFile)
     EXPECT_EQ(TestDevice::readHostFile(toDevice ? Desktop() : DeviceFile()), content);
     EXPECT_EQ(TestDevice::entriesOf(DeviceFolder()), QStringList{"a.vk2"});
     EXPECT_EQ(TestDevice::entriesOf(DesktopFolder()), QStringList{"a.vk2"});
-    EXPECT_EQ(sink.Lines().last(), toDevice ? Line(SyncStringId::DeviceFileInUse, {DevicePath})
-                                            : Line(SyncStringId::DesktopFileInUse, {Desktop()}));
+    // A device that went away is no file in use: the run reports the missing device.
+    const QString inUse = toDevice ? Line(SyncStringId::DeviceFileInUse, {DevicePath})
+                                   : Line(SyncStringId::DesktopFileInUse, {Desktop()});
+    if (c.fault.kind == FileFault::Kind::Unplug) {
+        EXPECT_THAT(sink.Lines(), ::testing::Not(::testing::Contains(inUse)));
+    } else {
+        EXPECT_EQ(sink.Lines().last(), inUse);
+    }
 }
 
 constexpr qint64 MidFile = CDeviceConnection::BlockSize + 100;
@@ -360,6 +367,83 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{"device_source", Direction::DeviceToDesktop, true},
                       LockCase{"desktop_target", Direction::DeviceToDesktop, false}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Another program's change to the desktop wallet, through SQLite alone, held at one step.
+class EngineWriter
+{
+public:
+    EngineWriter(const QString& path, int cacheSize)
+    {
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &m_db), SQLITE_OK);
+        Execute("PRAGMA journal_mode = DELETE; CREATE TABLE t(v); "
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                "INSERT INTO t SELECT zeroblob(1000) FROM n");
+        Execute(QByteArray("PRAGMA cache_size = ") + QByteArray::number(cacheSize));
+    }
+    ~EngineWriter() { sqlite3_close(m_db); }
+    EngineWriter(const EngineWriter&) = delete;
+    EngineWriter& operator=(const EngineWriter&) = delete;
+
+    void Execute(const QByteArray& sql)
+    {
+        EXPECT_EQ(sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql.constData() << ": " << sqlite3_errmsg(m_db);
+    }
+    bool Commit() { return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// The committed rows of a copy: "ok <rows>:<rows still zero>".
+QString CommittedRows(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString result;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_exec(
+            db, "PRAGMA integrity_check; SELECT count(*) || ':' || sum(v = zeroblob(1000)) FROM t",
+            [](void* out, int, char** values, char**) {
+                *static_cast<QString*>(out) += QString::fromUtf8(values[0]) + u' ';
+                return 0;
+            },
+            &result, nullptr);
+    }
+    sqlite3_close(db);
+    return result.trimmed();
+}
+
+TEST_F(DeviceConnectionTest, AWriterPreparingItsChangeWaitsForTheCopyOfTheCommittedWallet)
+{
+    TestDevice::writeHostFile(DeviceFile(), "the device's wallet");
+    EngineWriter writer(Desktop(), 10'000);
+    // Its change is in its cache and its journal, not yet in the wallet.
+    writer.Execute("BEGIN IMMEDIATE; UPDATE t SET v = randomblob(1000)");
+    ASSERT_TRUE(QFile::exists(Desktop() + "-journal"));
+
+    CDeviceConnection connection;
+    ASSERT_TRUE(connection.Connect(&sink));
+    EXPECT_TRUE(connection.CopyDesktopToDevice(Desktop(), DevicePath));
+    EXPECT_EQ(CommittedRows(DeviceFile()), "ok 400:400");
+    EXPECT_TRUE(writer.Commit()) << "the writer goes on once the copy is done";
+    EXPECT_EQ(CommittedRows(Desktop()), "ok 400:0");
+}
+
+TEST_F(DeviceConnectionTest, AWalletAWriterIsCommittingIsNotCopied)
+{
+    TestDevice::writeHostFile(DeviceFile(), "the device's wallet");
+    // A cache too small for the change: its pages go into the wallet before the commit.
+    EngineWriter writer(Desktop(), 2);
+    writer.Execute("BEGIN; UPDATE t SET v = randomblob(1000)");
+
+    CDeviceConnection connection;
+    ASSERT_TRUE(connection.Connect(&sink));
+    EXPECT_FALSE(connection.CopyDesktopToDevice(Desktop(), DevicePath));
+    EXPECT_EQ(sink.Lines().last(), Line(SyncStringId::DesktopFileInUse, {Desktop()}));
+    EXPECT_EQ(TestDevice::readHostFile(DeviceFile()), "the device's wallet");
+    EXPECT_TRUE(writer.Commit());
+}
 
 TEST_F(DeviceConnectionTest, AMissingSourceIsReportedBySide)
 {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
@@ -276,6 +277,120 @@ TEST_P(KilledCopyTest, TheNextRunRemovesTheCopyOnlyOnceItsWriterIsGone)
 INSTANTIATE_TEST_SUITE_P(Table, KilledCopyTest,
                          ::testing::Values(KilledCopyCase{"copy-to-device", true},
                                            KilledCopyCase{"copy-to-desktop", false}));
+
+// The pair wizard's first copy, killed before its pair was stored.
+class KilledNewPairCopyTest : public KilledCopyTest
+{
+protected:
+    static QStringList RememberedCopies()
+    {
+        platform::RegKey key;
+        QStringList names;
+        if (key.open(DesktopCurrentUser(), DuvessaKeyPath + QStringLiteral("NewPairCopies")) ==
+            platform::RegResult::Ok) {
+            EXPECT_EQ(key.subkeyNames(names), platform::RegResult::Ok);
+        }
+        return names;
+    }
+};
+
+TEST_P(KilledNewPairCopyTest, TheNextRunRemovesItOnceItsWriterIsGone)
+{
+    const QByteArray source(64 * 1024, 's');
+    if (GetParam().toDevice) {
+        TestDevice::writeHostFile(desktopFile, source, At(11, 0, 0));
+        QDir().mkpath(QFileInfo(deviceFile).absolutePath());
+    } else {
+        device.writeFile(devicePath, source, At(11, 0, 0));
+    }
+
+    Agent copier({QString::fromLatin1(GetParam().mode), desktopFile, devicePath});
+    ASSERT_TRUE(copier.WaitUntilStopped());
+    ASSERT_EQ(Leftovers().size(), 1) << "the copy is half-written";
+
+    SyncOnce();
+    EXPECT_EQ(Leftovers().size(), 1) << "a copy still being written stays";
+    EXPECT_EQ(RememberedCopies().size(), 1);
+
+    copier.Kill();
+    SyncOnce();
+    EXPECT_THAT(Leftovers(), ::testing::IsEmpty());
+    EXPECT_THAT(RememberedCopies(), ::testing::IsEmpty()) << "forgotten once swept";
+    EXPECT_EQ(TestDevice::readHostFile(GetParam().toDevice ? desktopFile : deviceFile), source);
+    EXPECT_FALSE(QFile::exists(GetParam().toDevice ? deviceFile : desktopFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KilledNewPairCopyTest,
+                         ::testing::Values(KilledCopyCase{"new-pair-to-device", true},
+                                           KilledCopyCase{"new-pair-to-desktop", false}));
+
+struct LiveWriterCase
+{
+    const char* name;
+    bool toDevice;
+};
+
+void PrintTo(const LiveWriterCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LiveWriterTest : public SyncFixture, public ::testing::WithParamInterface<LiveWriterCase>
+{
+protected:
+    static constexpr int Copies = 12;
+
+    bool CopyOnce(CDeviceConnection& connection)
+    {
+        // Slow enough that many of the writer's commits would fall within one copy.
+        const CopyProgress slowly = [](qint64 written, qint64) {
+            if (written > 0) {
+                QThread::msleep(1);
+            }
+        };
+        return GetParam().toDevice
+                   ? connection.CopyDesktopToDevice(desktopFile, devicePath, slowly)
+                   : connection.CopyDeviceToDesktop(desktopFile, devicePath, slowly);
+    }
+
+    const QString devicePath = QStringLiteral("\\My Documents\\w.vk2");
+    const QString desktopFile = device.desktopPath(QStringLiteral("w.vk2"));
+    const QString deviceFile = device.hostPath(devicePath);
+};
+
+TEST_P(LiveWriterTest, EveryCopyReportedDoneIsTheSourceAtOneMoment)
+{
+    MakeWallet(desktopFile, 'A');
+    MakeWallet(deviceFile, 'B');
+    const bool toDevice = GetParam().toDevice;
+    const QString source = toDevice ? desktopFile : deviceFile;
+    const QString target = toDevice ? deviceFile : desktopFile;
+    const QString wholeWallet = QStringLiteral("ok %1:").arg(WalletRows);
+
+    Agent writer({QStringLiteral("keep-writing"), source});
+    ASSERT_TRUE(writer.WaitUntilStopped());
+    CDeviceConnection connection;
+    ASSERT_TRUE(connection.Connect(&sink));
+    int copied = 0;
+    for (int copy = 0; copy < Copies; ++copy) {
+        if (CopyOnce(connection)) {
+            ++copied;
+            const QString contents = OpenedContents(target);
+            EXPECT_TRUE(contents.startsWith(wholeWallet))
+                << "copy " << copy << ": " << contents.toStdString();
+        }
+    }
+    writer.Kill();
+
+    // The writer waits for each copy rather than refusing it.
+    EXPECT_GT(copied, Copies / 2) << sink.Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(OpenedContents(source).startsWith(wholeWallet));
+    EXPECT_NE(OpenedContents(source), Committed(toDevice ? 'A' : 'B')) << "the writer wrote";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LiveWriterTest,
+                         ::testing::Values(LiveWriterCase{"desktop to device", true},
+                                           LiveWriterCase{"device to desktop", false}));
 
 class RelativePairTest : public SyncFixture
 {

@@ -192,25 +192,64 @@ class UnpluggedWhileAskedTest : public SyncEngineTest, public ::testing::WithPar
 {
 };
 
-TEST_P(UnpluggedWhileAskedTest, ADeviceUnpluggedDuringTheQuestionIsNotWritten)
+TEST_P(UnpluggedWhileAskedTest, TheRunEndsAtTheMissingDeviceAndStampsNoPairAfterIt)
 {
     const QDateTime lastSync = At(12, 0, 0);
-    WriteFiles("a.vk2", "desktop", lastSync.addSecs(10), "device", lastSync.addSecs(20));
-    StorePair("p", DesktopOf("a.vk2"), DeviceOf("a.vk2"), lastSync);
+    // Pairs run in the order of their key names.
+    WriteFiles("a.vk2", "desktop a", lastSync, "device a", lastSync);
+    WriteFiles("b.vk2", "desktop b", lastSync.addSecs(10), "device b", lastSync.addSecs(20));
+    WriteFiles("c.vk2", "desktop c", lastSync, "device c", lastSync);
+    WriteFiles("d.vk2", "desktop d", lastSync.addSecs(10), "device d", lastSync);
+    for (const QString name : {"a", "b", "c", "d"}) {
+        StorePair(name, DesktopOf(name + ".vk2"), DeviceOf(name + ".vk2"), lastSync);
+    }
     sink.WhileAsked([this] { device.set("connected", "0"); });
     sink.AnswerConflict(GetParam());
 
     const QStringList lines = RunOnce();
-    EXPECT_THAT(lines,
-                ::testing::Contains(Line(SyncStringId::DeviceFileInUse, {DeviceOf("a.vk2")})));
-    EXPECT_EQ(lines.last(), "0 of 1 pairs synced successfully.");
-    EXPECT_EQ(TestDevice::readHostFile(DesktopOf("a.vk2")), "desktop");
-    EXPECT_EQ(TestDevice::readHostFile(device.hostPath(DeviceOf("a.vk2"))), "device");
-    EXPECT_EQ(LoadPair("p")->LastSync(), SystemTimeOf(lastSync));
+    EXPECT_EQ(lines.last(), Line(SyncStringId::ConnectDevice));
+    EXPECT_THAT(lines, ::testing::Not(::testing::Contains(
+                           Line(SyncStringId::DeviceFileInUse, {DeviceOf("b.vk2")}))));
+    const QString log = lines.join(u'\n');
+    for (const QString name : {"c", "d"}) {
+        EXPECT_FALSE(log.contains(DeviceOf(name + ".vk2"))) << "no pair after it is looked at";
+    }
+    EXPECT_FALSE(log.contains("pairs synced")) << log.toStdString();
+    EXPECT_NE(LoadPair("a")->LastSync(), SystemTimeOf(lastSync)) << "synced before it went";
+    for (const QString name : {"b", "c", "d"}) {
+        EXPECT_EQ(LoadPair(name)->LastSync(), SystemTimeOf(lastSync)) << name.toStdString();
+    }
+    EXPECT_EQ(TestDevice::readHostFile(DesktopOf("b.vk2")), "desktop b");
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath(DeviceOf("b.vk2"))), "device b");
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath(DeviceOf("d.vk2"))), "device d");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDirections, UnpluggedWhileAskedTest,
-                         ::testing::Values(DesktopChanged, DeviceChanged));
+INSTANTIATE_TEST_SUITE_P(EveryAnswer, UnpluggedWhileAskedTest,
+                         ::testing::Values(DesktopChanged, DeviceChanged, PairCancelled));
+
+TEST_F(SyncEngineTest, ADeviceUnpluggedDuringACopyEndsTheRunThere)
+{
+    const QDateTime lastSync = At(12, 0, 0);
+    const QByteArray desktop(3 * CDeviceConnection::BlockSize, 'd');
+    WriteFiles("a.vk2", desktop, lastSync.addSecs(10), "device a", lastSync);
+    WriteFiles("b.vk2", "desktop b", lastSync, "device b", lastSync);
+    StorePair("a", DesktopOf("a.vk2"), DeviceOf("a.vk2"), lastSync);
+    StorePair("b", DesktopOf("b.vk2"), DeviceOf("b.vk2"), lastSync);
+    platform::SimulatedDeviceLink simulated;
+    platform::FaultInjectingDeviceLink unplugging(simulated);
+    platform::ScopedService<platform::DeviceLink> installed(unplugging);
+    unplugging.setFault({platform::FileFault::Kind::Unplug, CDeviceConnection::BlockSize + 100, 0});
+
+    const QStringList lines = RunOnce();
+    EXPECT_EQ(lines.last(), Line(SyncStringId::ConnectDevice));
+    EXPECT_THAT(lines, ::testing::Not(::testing::Contains(
+                           Line(SyncStringId::DeviceFileInUse, {DeviceOf("a.vk2")}))));
+    EXPECT_FALSE(lines.join(u'\n').contains(DeviceOf("b.vk2")));
+    for (const QString name : {"a", "b"}) {
+        EXPECT_EQ(LoadPair(name)->LastSync(), SystemTimeOf(lastSync)) << name.toStdString();
+    }
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath(DeviceOf("a.vk2"))), "device a");
+}
 
 TEST_F(SyncEngineTest, ALastSyncThatCannotBeStoredIsReportedAndNotCounted)
 {

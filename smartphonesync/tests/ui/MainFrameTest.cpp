@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
@@ -78,6 +79,30 @@ TEST_F(MainFrameTest, SyncNowRunsAndLogsTheSummary)
     EXPECT_TRUE(frame->SyncTimer()->isActive());
     EXPECT_TRUE(frame->Command(CommandId::SyncNow)->isEnabled());
     EXPECT_EQ(TestDevice::readHostFile(device.hostPath("\\My Documents\\a.vk2")), "desktop");
+}
+
+TEST_F(MainFrameTest, ARunOfManyPairsIsLaidOutInBatchesNotLineByLine)
+{
+    constexpr int Pairs = 300;
+    for (int i = 0; i < Pairs; ++i) {
+        const QString name = QStringLiteral("w%1.vk2").arg(i);
+        TestDevice::writeHostFile(device.desktopPath(name), "desktop", At(11, 0, 0));
+        device.writeFile("\\My Documents\\" + name, "device", At(11, 0, 0));
+        StorePair(QStringLiteral("p%1").arg(i), device.desktopPath(name), "\\My Documents\\" + name,
+                  At(12, 0, 0));
+    }
+    auto frame = MakeFrame();
+    int layouts = 0;
+    QObject::connect(frame->Log()->document(), &QTextDocument::contentsChange,
+                     [&layouts](int, int, int added) { layouts += added > 0 ? 1 : 0; });
+
+    frame->Command(CommandId::SyncNow)->trigger();
+    ASSERT_TRUE(WaitForRun(*frame));
+    const QStringList lines = frame->Log()->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    // The connection, two lines a pair and the summary.
+    EXPECT_EQ(lines.size(), 2 * Pairs + 2);
+    EXPECT_TRUE(lines.last().endsWith(SyncSummaryLine(Pairs, Pairs)));
+    EXPECT_LT(layouts * 10, lines.size()) << layouts << " layouts";
 }
 
 TEST_F(MainFrameTest, TheConflictIsAskedInTheWindow)
