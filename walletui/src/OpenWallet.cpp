@@ -189,7 +189,7 @@ bool OpenWalletFlow::Run(WalletHolder& holder)
             }
             // Not upgraded: the user is told why the wallet does not open, as for any file
             // this version cannot read, wherever it was chosen.
-            ShowPathMessage(EditionStringId(137, 103), PromptIcon::Warning);
+            ShowPathMessage(EditionStringId(EditionText::NotAValidDataFile), PromptIcon::Warning);
             break;
         case ConnectReaction::Fallback:
             break;

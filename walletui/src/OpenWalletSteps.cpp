@@ -1,15 +1,17 @@
 #include "walletui/OpenWalletSteps.h"
 
 #include "brennic/DataLayer.h"
+#include "walletui/StringTable.h"
 #include "walletui/WriteFailure.h"
 
 using platform::PromptIcon;
 
 namespace {
 
-ConnectStep MessageStep(Edition edition, int deviceId, int desktopId, PromptIcon icon)
+ConnectStep MessageStep(Edition edition, EditionString text, PromptIcon icon)
 {
-    return {ConnectReaction::Message, edition == Edition::Device ? deviceId : desktopId, icon};
+    return {ConnectReaction::Message, edition == Edition::Device ? text.deviceId : text.desktopId,
+            icon};
 }
 
 } // namespace
@@ -22,12 +24,12 @@ ConnectStep StepForConnectStatus(int status, Edition edition, bool upgradeTried,
     case CDataLayer::ConnectNoPassword:
         return {ConnectReaction::SetPassword};
     case CDataLayer::ConnectReadOnly:
-        return MessageStep(edition, 138, 104, PromptIcon::Warning);
+        return MessageStep(edition, EditionText::ReadOnlyWallet, PromptIcon::Warning);
     case CDataLayer::ConnectInvalidFile:
         if (walletDamaged) {
             return {ConnectReaction::Message, kWalletDamagedText, PromptIcon::Warning};
         }
-        return MessageStep(edition, 137, 103, PromptIcon::Warning);
+        return MessageStep(edition, EditionText::NotAValidDataFile, PromptIcon::Warning);
     case CDataLayer::ConnectBusy:
         return {ConnectReaction::Busy, kWalletBusyText, PromptIcon::Warning};
     case CDataLayer::ConnectNeedsUpgrade:
@@ -35,7 +37,7 @@ ConnectStep StepForConnectStatus(int status, Edition edition, bool upgradeTried,
             return {ConnectReaction::Message, 160, PromptIcon::Stop};
         }
         if (upgradeTried) {
-            return MessageStep(edition, 137, 103, PromptIcon::Warning);
+            return MessageStep(edition, EditionText::NotAValidDataFile, PromptIcon::Warning);
         }
         return {ConnectReaction::Upgrade};
     default:

@@ -27,6 +27,8 @@ struct EditionString
 int EditionStringId(EditionString text);
 
 namespace EditionText {
+inline constexpr EditionString NotAValidDataFile{137, 103};
+inline constexpr EditionString ReadOnlyWallet{138, 104};
 inline constexpr EditionString NewWalletFileName{139, 105};
 inline constexpr EditionString TemplateWalletFileName{140, 106};
 inline constexpr EditionString CannotCreateFile{141, 107};
