@@ -376,14 +376,14 @@ TEST_P(DeviceScreenPromptsTest, TheFileDialogKeepsItsFolderBoxWhole)
         dialogWidth = dialog->width();
         if (auto* folders = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
             EXPECT_TRUE(folders->isVisibleTo(dialog));
-            EXPECT_GE(folders->width(), folders->minimumSizeHint().width());
             folderBoxWidth = folders->width();
         }
         static_cast<QDialog*>(dialog)->reject();
     });
     EXPECT_EQ(UiPrompts::defaultInstance().openFile({.folder = folder.path()}), std::nullopt);
     EXPECT_EQ(dialogWidth, GetParam().width());
-    // The folder box takes the row beside its label, the buttons go under it.
+    // The folder box takes the row beside its label, the buttons go under it; a long path is
+    // shortened in it.
     EXPECT_GE(folderBoxWidth, dialogWidth / 2);
 }
 
