@@ -97,9 +97,9 @@ DeviceColorDialog::DeviceColorDialog(const QColor& initial, QWidget* owner)
     auto* grids = new QWidget(this);
     auto* gridsLayout = new QVBoxLayout(grids);
     gridsLayout->setContentsMargins(0, 0, 0, 0);
-    gridsLayout->addWidget(new QLabel(tr("Basic colors:"), grids));
+    gridsLayout->addWidget(new QLabel(QStringLiteral("Basic colors:"), grids));
     gridsLayout->addWidget(makeSwatches(0, kBasicColors), kBasicColors / kColumns);
-    gridsLayout->addWidget(new QLabel(tr("Custom colors:"), grids));
+    gridsLayout->addWidget(new QLabel(QStringLiteral("Custom colors:"), grids));
     gridsLayout->addWidget(makeSwatches(kBasicColors, kCustomColors), kCustomColors / kColumns);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -148,7 +148,8 @@ QWidget* DeviceColorDialog::makeComponentBoxes()
     m_preview->setAutoFillBackground(true);
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setFrameShape(QFrame::Box);
-    const QString names[] = {tr("Red:"), tr("Green:"), tr("Blue:")};
+    const QString names[] = {QStringLiteral("Red:"), QStringLiteral("Green:"),
+                             QStringLiteral("Blue:")};
     for (std::size_t i = 0; i < m_components.size(); ++i) {
         auto* box = new QSpinBox(boxes);
         box->setRange(0, 255);
@@ -161,7 +162,7 @@ QWidget* DeviceColorDialog::makeComponentBoxes()
         m_components.at(i) = box;
         m_componentNames.at(i) = label;
     }
-    m_addCustom = new QPushButton(tr("Add to Custom"), boxes);
+    m_addCustom = new QPushButton(QStringLiteral("Add to Custom"), boxes);
     m_addCustom->setObjectName(QStringLiteral("addCustomColor"));
     connect(m_addCustom, &QPushButton::clicked, this, [this] { addCustomColor(); });
     arrangeComponentBoxes(false);
