@@ -297,6 +297,8 @@ bool CDlgCardNotes::OnSetActive()
     if (CDlgCard* sheet = qobject_cast<CDlgCard*>(Sheet())) {
         sheet->RaiseMenuBar();
     }
+    // What is typed right after the tab is tapped goes into the notes.
+    m_edit->setFocus(Qt::TabFocusReason);
     return PropertyPage::OnSetActive();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceProfile.h"
+#include "DeviceStyle.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/WindowPlacement.h"
 #include "walletui/WalletApp.h"
@@ -72,6 +73,8 @@ private:
     std::unique_ptr<WalletFrame> CreateMainFrame() override;
 
     DeviceProfile m_profile;
+    // Controls drawn by the style grow with the screen's resolution, as the fonts do.
+    ScopedDeviceStyle m_style{m_profile.dpi};
     // The host's user-interface font, put back when the program ends.
     QFont m_hostFont;
     SearchWait m_searchWait;

@@ -163,6 +163,22 @@ TEST_F(CardSheetTest, EditReopensTheCardInEditModeAndDoneSavesIt)
               QStringLiteral("Grand Hotel"));
 }
 
+TEST_F(CardSheetTest, TypingRightAfterTappingTheNotesTabGoesIntoTheNotes)
+{
+    std::unique_ptr<CCard> card = Stored();
+    m_dialogs.Then<CDlgCard>([](CDlgCard& sheet) {
+        QTabBar* tabs = sheet.Tabs().tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        ASSERT_EQ(sheet.Tabs().currentIndex(), 2);
+        QWidget* focused = sheet.focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, QStringLiteral("Floor 3, "));
+        EXPECT_EQ(sheet.NotesPage().Edit()->toPlainText(), QStringLiteral("Floor 3, Room 12"));
+        sheet.reject();
+    });
+    EXPECT_FALSE(m_frame->OpenCardProperties(*card, true));
+}
+
 TEST_F(CardSheetTest, AnEmptyNameKeepsTheSheetOpenAndSavesNothing)
 {
     CCard card;

@@ -1,5 +1,7 @@
 #include "platform/UiPrompts.h"
 
+#include "DeviceColorDialog.h"
+#include "DeviceFileDialog.h"
 #include "platform/WindowPlacement.h"
 
 #include <QApplication>
@@ -146,25 +148,22 @@ public:
     std::optional<QString> browseFolder(const FolderPrompt& prompt) override
     {
         return onUserInterfaceThread([&]() -> std::optional<QString> {
-            QFileDialog::Options options = QFileDialog::ShowDirsOnly;
-            options.setFlag(QFileDialog::DontUseNativeDialog, useQtDialogs());
-            const QString folder = QFileDialog::getExistingDirectory(
-                ownerOr(prompt.owner), prompt.caption, prompt.folder, options);
-            if (folder.isEmpty()) {
-                return std::nullopt;
-            }
-            return folder;
+            QFileDialog dialog(ownerOr(prompt.owner), prompt.caption, prompt.folder);
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+            return runFileDialog(dialog);
         });
     }
 
     std::optional<QColor> chooseColor(const ColorPrompt& prompt) override
     {
         return onUserInterfaceThread([&]() -> std::optional<QColor> {
-            QColorDialog::ColorDialogOptions options;
-            options.setFlag(QColorDialog::DontUseNativeDialog, useQtDialogs());
+            if (useQtDialogs()) {
+                return chooseOnDevice(prompt);
+            }
             const QColor color = QColorDialog::getColor(
-                prompt.initial.isValid() ? prompt.initial : QColor(Qt::white),
-                ownerOr(prompt.owner), prompt.caption, options);
+                prompt.initial.isValid() ? prompt.initial : QColor(Qt::white), prompt.owner,
+                prompt.caption);
             if (!color.isValid()) {
                 return std::nullopt;
             }
@@ -173,6 +172,17 @@ public:
     }
 
 private:
+    // The host's chooser, made for a desktop, has no room on a device's screen.
+    static std::optional<QColor> chooseOnDevice(const ColorPrompt& prompt)
+    {
+        DeviceColorDialog dialog(prompt.initial, ownerOr(prompt.owner));
+        dialog.setWindowTitle(captionOrApplicationName(prompt.caption));
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return dialog.currentColor();
+    }
+
     static PromptAnswer showMessage(const MessagePrompt& prompt)
     {
         PlacedMessageBox box(messageIcon(prompt.icon), captionOrApplicationName(prompt.caption),
@@ -207,12 +217,22 @@ private:
                                   ? prompt.folder
                                   : QDir(prompt.folder).filePath(prompt.fileName);
         QFileDialog dialog(ownerOr(prompt.owner), prompt.caption, start, prompt.filter);
-        dialog.setOption(QFileDialog::DontUseNativeDialog, useQtDialogs());
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                            : QFileDialog::AnyFile);
         dialog.setDefaultSuffix(prompt.defaultSuffix);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !prompt.confirmOverwrite);
+        return runFileDialog(dialog);
+    }
+
+    // The first file or folder chosen; none when cancelled. On a device's screen Qt's own
+    // dialog, arranged for its width.
+    static std::optional<QString> runFileDialog(QFileDialog& dialog)
+    {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, useQtDialogs());
+        if (useQtDialogs()) {
+            FitFileDialogToDevice(dialog);
+        }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
         }

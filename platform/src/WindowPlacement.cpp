@@ -1,11 +1,15 @@
 #include "platform/WindowPlacement.h"
 
+#include "platform/ScreenMetrics.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -37,6 +41,25 @@ void allowSize(QWidget& window, const QSize& size)
     }
     window.setMinimumSize(window.minimumSize().boundedTo(size));
     window.setMaximumSize(window.maximumSize().expandedTo(size));
+}
+
+// A message box lies over the page it interrupts: its own border sets it apart from it, as
+// the device draws one around its messages.
+void frameMessageBox(QMessageBox& box)
+{
+    const QString name = QStringLiteral("deviceMessageFrame");
+    auto* frame = box.findChild<QFrame*>(name, Qt::FindDirectChildrenOnly);
+    if (frame == nullptr) {
+        frame = new QFrame(&box);
+        frame->setObjectName(name);
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setLineWidth(std::max(1, 2 * ScreenMetrics::current().logicalDpiX() / 96));
+        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        frame->setFocusPolicy(Qt::NoFocus);
+    }
+    frame->setGeometry(box.rect());
+    frame->raise();
+    frame->show();
 }
 
 QPoint clampedInto(const QRect& area, const QRect& window)
@@ -116,6 +139,7 @@ void DeviceScreenPlacement::placeMessageBox(QMessageBox& box) const
     }
     const QSize size(width, std::min(height, area.height()));
     box.setFixedSize(size);
+    frameMessageBox(box);
     QRect placed(QPoint(0, 0), size);
     placed.moveCenter(area.center());
     box.move(clampedInto(area, placed));
@@ -139,6 +163,10 @@ bool DeviceScreenPlacement::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Show && qobject_cast<QMessageBox*>(window) == nullptr) {
         (void)place(*window); // windows it does not place stay as they are
     }
+    if (type == QEvent::Hide && qobject_cast<QDialog*>(window) != nullptr &&
+        placesWindow(*window)) {
+        activateAfterDialog();
+    }
     // A window moved or resized later (by itself, or by the host answering an earlier
     // request late) goes back where it belongs; placing twice changes nothing.
     if ((type == QEvent::Move || type == QEvent::Resize) && window->isVisible()) {
@@ -151,6 +179,24 @@ bool DeviceScreenPlacement::placesWindow(const QWidget& window) const
 {
     return m_screenWindow != nullptr && window.isWindow() && &window != m_screenWindow &&
            window.windowType() != Qt::Desktop;
+}
+
+void DeviceScreenPlacement::activateAfterDialog() const
+{
+    // Without a window manager nothing gives the keyboard back when a dialog goes: the
+    // dialog still open beneath it, else the screen, takes it once the dialog has gone.
+    if (m_screenWindow == nullptr) {
+        return;
+    }
+    QTimer::singleShot(0, m_screenWindow.data(), [screen = m_screenWindow] {
+        QWidget* next = QApplication::activeModalWidget();
+        if (next == nullptr) {
+            next = screen;
+        }
+        if (next != nullptr && next->isVisible() && !next->isActiveWindow()) {
+            next->activateWindow();
+        }
+    });
 }
 
 void DeviceScreenPlacement::coverScreen(QWidget& dialog) const

@@ -1,13 +1,20 @@
 #include "platform/ScriptedUiPrompts.h"
+#include "platform/WindowPlacement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -272,5 +279,135 @@ TEST_F(QtUiPromptsTest, ColourDialogReturnsTheChosenColourOrNothing)
     whenShown<QColorDialog>([](QColorDialog* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(prompts.chooseColor({}), std::nullopt);
 }
+
+// A device's screen of the size, with every window of the program placed inside it.
+class DeviceScreenPromptsTest : public ::testing::TestWithParam<QSize>
+{
+protected:
+    DeviceScreenPromptsTest()
+    {
+        m_screen.setFixedSize(GetParam());
+        m_screen.show();
+    }
+
+    // The swatches of the chooser, the basic colours first.
+    static QList<QAbstractButton*> Swatches(QDialog& dialog)
+    {
+        return dialog.findChildren<QAbstractButton*>(QStringLiteral("colorSwatch"));
+    }
+
+    // Every part lies inside the dialog at no less than the size it needs to show itself.
+    static void ExpectWhole(QDialog& dialog)
+    {
+        EXPECT_EQ(dialog.size(), GetParam());
+        const QRect inside(QPoint(0, 0), dialog.size());
+        const QList<QWidget*> parts = dialog.findChildren<QWidget*>();
+        for (QWidget* part : parts) {
+            if (!part->isVisibleTo(&dialog)) {
+                continue;
+            }
+            const QRect placed(part->mapTo(&dialog, QPoint(0, 0)), part->size());
+            const QString name = QString::fromLatin1(part->metaObject()->className()) +
+                                 QLatin1Char(' ') + part->objectName();
+            EXPECT_TRUE(inside.contains(placed)) << name.toStdString();
+            if (qobject_cast<QLabel*>(part) || qobject_cast<QAbstractSpinBox*>(part) ||
+                qobject_cast<QAbstractButton*>(part)) {
+                const QSize needed = part->minimumSizeHint();
+                EXPECT_GE(part->width(), needed.width()) << name.toStdString();
+                EXPECT_GE(part->height(), needed.height()) << name.toStdString();
+            }
+        }
+    }
+
+    QWidget m_screen;
+    DeviceScreenPlacement m_placement{m_screen};
+    ScopedService<WindowPlacement> m_usePlacement{m_placement};
+};
+
+TEST_P(DeviceScreenPromptsTest, ShowsEveryColourWholeAndReturnsTheOneTapped)
+{
+    int swatches = 0;
+    whenShown<QDialog>([&](QDialog* dialog) {
+        ExpectWhole(*dialog);
+        const QList<QAbstractButton*> shown = Swatches(*dialog);
+        swatches = static_cast<int>(shown.size());
+        if (swatches > 5) {
+            QTest::mouseClick(shown.at(5), Qt::LeftButton);
+        }
+        dialog->accept();
+    });
+    EXPECT_EQ(UiPrompts::defaultInstance().chooseColor({.initial = QColor(Qt::red)}),
+              QColorDialog::standardColor(5));
+    EXPECT_EQ(swatches, 48 + 16);
+}
+
+TEST_P(DeviceScreenPromptsTest, AColourOfOnesOwnIsTypedAndKeptAmongTheCustomOnes)
+{
+    QColor custom;
+    whenShown<QDialog>([&](QDialog* dialog) {
+        const QList<QSpinBox*> boxes = dialog->findChildren<QSpinBox*>();
+        auto* add = dialog->findChild<QAbstractButton*>(QStringLiteral("addCustomColor"));
+        if (boxes.size() == 3 && add != nullptr) {
+            const int values[] = {0x12, 0xAB, 0x05};
+            for (int i = 0; i < 3; ++i) {
+                boxes.at(i)->selectAll();
+                QTest::keyClicks(boxes.at(i), QString::number(values[i]));
+            }
+            add->click();
+        }
+        const QList<QAbstractButton*> shown = Swatches(*dialog);
+        custom = shown.size() > 48 ? QColor::fromString(shown.at(48)->accessibleName()) : QColor();
+        // Closed whatever it holds: a dialog left open would keep the test waiting.
+        dialog->accept();
+    });
+    EXPECT_EQ(UiPrompts::defaultInstance().chooseColor({}), QColor(0x12, 0xAB, 0x05));
+    EXPECT_EQ(custom, QColor(0x12, 0xAB, 0x05));
+
+    whenShown<QDialog>([](QDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(UiPrompts::defaultInstance().chooseColor({}), std::nullopt);
+}
+
+TEST_P(DeviceScreenPromptsTest, TheFileDialogKeepsItsFolderBoxWhole)
+{
+    QTemporaryDir folder;
+    int folderBoxWidth = 0;
+    int dialogWidth = 0;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        dialogWidth = dialog->width();
+        if (auto* folders = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+            EXPECT_TRUE(folders->isVisibleTo(dialog));
+            folderBoxWidth = folders->width();
+        }
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_EQ(UiPrompts::defaultInstance().openFile({.folder = folder.path()}), std::nullopt);
+    EXPECT_EQ(dialogWidth, GetParam().width());
+    // The folder box takes the row beside its label, the buttons go under it; a long path is
+    // shortened in it.
+    EXPECT_GE(folderBoxWidth, dialogWidth / 2);
+}
+
+TEST_P(DeviceScreenPromptsTest, AMessageStandsInAFrameOfItsOwn)
+{
+    QImage picture;
+    QColor page;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        picture = box->grab().toImage();
+        page = box->palette().color(QPalette::Window);
+        box->button(QMessageBox::Ok)->click();
+    });
+    (void)UiPrompts::defaultInstance().message(
+        {.text = QStringLiteral("The wallet was changed by another program.")});
+    ASSERT_FALSE(picture.isNull());
+    const int w = picture.width();
+    const int h = picture.height();
+    for (const QPoint edge :
+         {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)}) {
+        EXPECT_NE(picture.pixelColor(edge), page) << edge.x() << "," << edge.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DeviceScreenPromptsTest,
+                         ::testing::Values(QSize(240, 320), QSize(320, 240), QSize(240, 240)));
 
 } // namespace

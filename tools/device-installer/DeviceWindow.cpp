@@ -7,13 +7,13 @@
 #include <QWindow>
 #include <utility>
 
-DeviceWindow::DeviceWindow(const DeviceScreen& screen, const QString& profileName)
+DeviceWindow::DeviceWindow(const platform::DeviceProfile& profile, const QString& profileName)
 {
     setWindowTitle(QStringLiteral("Pocket PC (%1, %2 x %3)")
-                       .arg(profileName)
-                       .arg(screen.size.width())
-                       .arg(screen.size.height()));
-    setFixedSize(screen.size);
+                       .arg(platform::PrintableText(profileName))
+                       .arg(profile.screen.width())
+                       .arg(profile.screen.height()));
+    setFixedSize(profile.screen);
     auto* status = new QLabel(QStringLiteral("Installing Vessik 2006..."), this);
     status->setAlignment(Qt::AlignCenter);
     status->setWordWrap(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceScreen.h"
+#include "platform/DeviceProfile.h"
 
 #include <QWidget>
 #include <functional>
@@ -10,7 +10,7 @@
 class DeviceWindow : public QWidget
 {
 public:
-    DeviceWindow(const DeviceScreen& screen, const QString& profileName);
+    DeviceWindow(const platform::DeviceProfile& profile, const QString& profileName);
 
     // Runs the action once, after the window has reached the host's screen (a window
     // manager has placed it), so the windows it shows are placed inside the device's screen.

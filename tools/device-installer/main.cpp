@@ -3,9 +3,9 @@
 // the device profile's screen, against the device's registry ($VESSIK_DEVICE_REGISTRY).
 
 #include "DeviceInstaller.h"
-#include "DeviceScreen.h"
 #include "DeviceWindow.h"
 #include "DialogSnapshot.h"
+#include "platform/DeviceProfile.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/WindowPlacement.h"
 
@@ -82,17 +82,17 @@ int main(int argc, char** argv)
     parser.addOptions({device, folder, uninstall, screenshot});
     parser.process(application);
 
-    QString error;
-    const QString profile = parser.value(device);
-    const std::optional<DeviceScreen> screen = DeviceScreenFor(profile, &error);
-    if (!screen) {
-        std::fprintf(stderr, "vessik-device-setup: %s\n", qPrintable(error));
+    const QString profileName = parser.value(device);
+    const platform::DeviceProfileChoice choice = platform::ChooseDeviceProfile(profileName);
+    if (!choice.profile) {
+        std::fprintf(stderr, "vessik-device-setup: %s\n", qPrintable(choice.error));
         return ExitUsage;
     }
 
-    platform::FixedScreenMetrics metrics(screen->dpi, screen->dpi, screen->smallIconWidth);
+    const platform::DeviceProfile& profile = *choice.profile;
+    platform::FixedScreenMetrics metrics(profile.dpi, profile.dpi, profile.smallIconWidth);
     const platform::ScopedService<platform::ScreenMetrics> useMetrics(metrics);
-    DeviceWindow window(*screen, profile);
+    DeviceWindow window(profile, profileName);
     // Every window of the hooks lies inside the device's screen.
     platform::DeviceScreenPlacement placement(window);
     const platform::ScopedService<platform::WindowPlacement> usePlacement(placement);

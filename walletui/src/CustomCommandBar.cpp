@@ -282,6 +282,11 @@ void CCustomCommandBar::PlaceAtBottom()
     PlaceTitleBarOk();
 }
 
+int CCustomCommandBar::TitleBandHeight() const
+{
+    return m_titleBarOk != nullptr ? m_titleBarOk->sizeHint().height() : 0;
+}
+
 void CCustomCommandBar::PlaceTitleBarOk()
 {
     const QWidget* parent = parentWidget();
@@ -290,7 +295,7 @@ void CCustomCommandBar::PlaceTitleBarOk()
     }
     const QSize size = m_titleBarOk->sizeHint();
     m_titleBarOk->setGeometry(parent->width() - size.width() - ScaleX(2), 0, size.width(),
-                              size.height());
+                              TitleBandHeight());
     m_titleBarOk->raise();
 }
 

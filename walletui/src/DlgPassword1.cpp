@@ -40,11 +40,15 @@ void CDlgPassword1::resizeEvent(QResizeEvent* event)
 void CDlgPassword1::LayOutDevice()
 {
     PromptLabel()->setFont(CurrentAppFonts().header);
-    PromptLabel()->setGeometry(DialogUnitsToPixels({6, 6, 142, 17}));
-    WalletPathLabel()->setGeometry(DialogUnitsToPixels({6, 26, 142, 17}));
-    PasswordEdit()->setGeometry(DialogUnitsToPixels({5, 48, 89, 14}));
-    m_clearButton->setGeometry(DialogUnitsToPixels({98, 48, 50, 14}));
-    resize(DialogUnitsToPixels({0, 0, 156, 98}).size());
+    const int top = ClientTop();
+    const auto place = [top](QWidget* control, const QRect& units) {
+        control->setGeometry(DialogUnitsToPixels(units).translated(0, top));
+    };
+    place(PromptLabel(), {6, 6, 142, 17});
+    place(WalletPathLabel(), {6, 26, 142, 17});
+    place(PasswordEdit(), {5, 48, 89, 14});
+    place(m_clearButton, {98, 48, 50, 14});
+    resize(DialogUnitsToPixels({0, 0, 156, 98}).size() + QSize(0, top));
 }
 
 void CDlgPassword1::LayOutDesktop()

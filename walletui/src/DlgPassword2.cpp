@@ -16,6 +16,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -94,16 +95,24 @@ void CDlgPassword2::LayOutDevice()
     const PinPadLayout& layout = PinPadLayoutForScreen(size());
     m_template = layout.templateId;
     UpdatePromptTexts();
-    // A prompt longer than its line wraps, and everything under it moves down to make room.
-    QRect prompt = DialogUnitsToPixels(layout.prompt);
-    const int oneLine = PromptLabel()->heightForWidth(QWIDGETSIZE_MAX);
-    const int extra = std::max(0, PromptLabel()->heightForWidth(prompt.width()) - oneLine);
-    prompt.setHeight(prompt.height() + extra);
-    PromptLabel()->setGeometry(prompt);
+    // The controls start under the older system's title band. A prompt longer than its line
+    // wraps, and a line taller than its place in the arrangement (the path's underscores and
+    // descenders) grows: everything under them moves down.
+    int extra = ClientTop();
+    const std::pair<QLabel*, QRect> lines[] = {{PromptLabel(), layout.prompt},
+                                               {WalletPathLabel(), layout.walletPath}};
+    for (const auto& [line, units] : lines) {
+        QRect placed = DialogUnitsToPixels(units).translated(0, extra);
+        const int needed = line->hasHeightForWidth() ? line->heightForWidth(placed.width())
+                                                     : line->sizeHint().height();
+        const int grown = std::max(0, needed - placed.height());
+        placed.setHeight(placed.height() + grown);
+        line->setGeometry(placed);
+        extra += grown;
+    }
     const auto place = [extra](QWidget* control, const QRect& units) {
         control->setGeometry(DialogUnitsToPixels(units).translated(0, extra));
     };
-    place(WalletPathLabel(), layout.walletPath);
     place(PasswordEdit(), layout.edit);
     for (int digit = 0; digit <= 9; ++digit) {
         place(m_digitKeys[digit], layout.digitKeys[digit]);

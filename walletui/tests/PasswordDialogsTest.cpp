@@ -470,8 +470,12 @@ TEST(DevicePinPad, RotatingSwitchesTheArrangementAndKeepsTheDigits)
     for (const int digit : {3, 1, 4}) {
         PressKey(dialog, digit);
     }
+    // The keys keep the arrangement, moved down as far as the lines above grew for their text.
+    const auto grownBy = [&dialog](QSize shape) {
+        return Edit(dialog)->y() - DialogUnitsToPixels(PinPadLayoutForScreen(shape).edit).y();
+    };
     EXPECT_EQ(FindControl(&dialog, DlgPassword2Control::DigitKey(1))->geometry(),
-              QRect(32, 85, 54, 37));
+              QRect(32, 85, 54, 37).translated(0, grownBy({240, 320})));
 
     const std::pair<QSize, int> turns[] = {{{320, 240}, 206}, {{240, 240}, 207}, {{240, 320}, 136}};
     for (const auto& [size, templateId] : turns) {
@@ -482,8 +486,10 @@ TEST(DevicePinPad, RotatingSwitchesTheArrangementAndKeepsTheDigits)
                   QStringLiteral("/wallets/a.vk2"));
         EXPECT_EQ(FindControl<QLabel>(&dialog, PasswordDialogControl::Prompt)->text(),
                   QStringLiteral("PIN:"));
+        EXPECT_GE(grownBy(size), 0);
         EXPECT_EQ(FindControl(&dialog, DlgPassword2Control::DigitKey(0))->geometry(),
-                  DialogUnitsToPixels(PinPadLayoutForScreen(size).digitKeys[0]));
+                  DialogUnitsToPixels(PinPadLayoutForScreen(size).digitKeys[0])
+                      .translated(0, grownBy(size)));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "walletui/CommandIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/DlgPassword1.h"
+#include "walletui/DlgPassword2.h"
 #include "walletui/DlgPasswordType.h"
 #include "walletui/DlgStartup.h"
 #include "walletui/IconPickers.h"
@@ -21,7 +22,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
@@ -177,8 +177,7 @@ TEST_P(DeviceScreenTest, EveryWindowOfTheProgramLiesInsideTheDeviceScreen)
 
     ThenPlaced<QFileDialog>(ScreenFit::Cover, "open", [](QFileDialog& dialog) { dialog.reject(); });
     frame.OnCommand(Id::OpenWallet);
-    ThenPlaced<QColorDialog>(ScreenFit::Cover, "colour",
-                             [](QColorDialog& dialog) { dialog.reject(); });
+    ThenPlaced<QDialog>(ScreenFit::Cover, "colour", [](QDialog& dialog) { dialog.reject(); });
     (void)prompts.chooseColor({}); // cancelled
     ThenPlaced<CIconPickerSheet>(ScreenFit::Cover, "icon-picker",
                                  [](CIconPickerSheet& sheet) { sheet.reject(); });
@@ -188,6 +187,11 @@ TEST_P(DeviceScreenTest, EveryWindowOfTheProgramLiesInsideTheDeviceScreen)
 
     // The program's own dialogs and sheets.
     const auto reject = [](QDialog& dialog) { dialog.reject(); };
+    ThenPlaced<CDlgPassword2>(ScreenFit::Cover, "pin", reject);
+    CDlgPassword2 pin(&frame);
+    pin.SetPrompt(QStringLiteral("Enter your PIN:"));
+    pin.SetWalletPath(m_folder.filePath(QStringLiteral("my_wallets/family_wallet.vk2")));
+    (void)pin.exec(); // cancelled: only the picture counts
     ThenPlaced<QDialog>(ScreenFit::Cover, "about", reject);
     frame.OnCommand(Id::About);
     ThenPlaced<QDialog>(ScreenFit::Cover, "options", reject);
@@ -207,6 +211,28 @@ TEST_P(DeviceScreenTest, EveryWindowOfTheProgramLiesInsideTheDeviceScreen)
     }
     ASSERT_NE(menuKey, nullptr);
     ExpectMenuPlaced(*menuKey, "menu");
+}
+
+TEST_P(DeviceScreenTest, TheKeyboardComesBackToTheProgramWhenADialogCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewWallet());
+    CMainFrame& frame = *m_app->MainFrame();
+    const auto programHasTheKeyboard = [&frame] {
+        QWidget* focused = QApplication::focusWidget();
+        return QApplication::activeWindow() == &frame && focused != nullptr &&
+               frame.isAncestorOf(focused);
+    };
+    EXPECT_TRUE(testsupport::WaitUntil(programHasTheKeyboard, kSettleMs)) << "after the login";
+
+    m_dialogs.Then<QDialog>([](QDialog& dialog) { dialog.reject(); });
+    frame.OnCommand(Id::About);
+    EXPECT_TRUE(testsupport::WaitUntil(programHasTheKeyboard, kSettleMs)) << "after a dialog";
+
+    m_dialogs.Then<QMessageBox>([](QMessageBox& box) { box.buttons().constFirst()->click(); });
+    platform::MessagePrompt message;
+    message.text = QStringLiteral("The wallet was changed by another program.");
+    (void)platform::UiPrompts::current().message(message); // the one button is the only answer
+    EXPECT_TRUE(testsupport::WaitUntil(programHasTheKeyboard, kSettleMs)) << "after a message";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DeviceScreenTest,

@@ -80,8 +80,9 @@ struct ColorPrompt
 };
 
 // Every message box and standard dialog goes through the current UiPrompts, so tests can
-// answer them. The default shows Qt's dialogs; it may be called from any thread and runs
-// the dialog on the user-interface thread. A dialog that is cancelled gives no value.
+// answer them. The default shows Qt's dialogs (on a device's screen, a colour chooser made
+// for it); it may be called from any thread and runs the dialog on the user-interface
+// thread. A dialog that is cancelled gives no value.
 class UiPrompts
 {
 public:

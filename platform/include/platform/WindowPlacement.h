@@ -35,11 +35,13 @@ public:
 // The screen of a simulated device: the client area of its screen window. While installed,
 // every other window of the program is placed inside that area when it is shown, and again
 // whenever the screen window moves or changes size:
-// - a message box wraps its text to the screen's width and is centred on the screen;
+// - a message box wraps its text to the screen's width, is centred on the screen and framed;
 // - every other dialog (the program's, the file and colour dialogs) covers the screen exactly;
 // - menus, drop-down lists and other pop-ups keep their size where it fits and are moved
 //   (and if need be shrunk) into the screen.
 // Windows it places carry no frame of the host's window manager, as a device's have none.
+// When a dialog closes, the dialog beneath it or the screen window is activated again, which
+// a host without a window manager would not do.
 class DeviceScreenPlacement final : public QObject, public WindowPlacement
 {
 public:
@@ -63,6 +65,7 @@ private:
     void coverScreen(QWidget& dialog) const;
     void keepInside(QWidget& popup) const;
     void placeShownWindows() const;
+    void activateAfterDialog() const;
 
     QPointer<QWidget> m_screenWindow;
 };

@@ -7,9 +7,12 @@
 #include "testsupport/ModalDialogScript.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryDir>
 
 // The setup library as the installer meets it: loaded from the program folder by name, its
 // hooks called in the installer's order.
@@ -175,6 +178,37 @@ TEST_F(DeviceSetupProgramTest, RefusesAnUnknownProfile)
     const ProgramRun run = RunInstaller({QStringLiteral("--device=xga")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.output.contains(QStringLiteral("xga"))) << run.output.toStdString();
+}
+
+TEST_F(DeviceSetupProgramTest, TakesEveryProfileTheDeviceProgramTakes)
+{
+    QTemporaryDir folder;
+    // Keys the program reads, in any case, the screen left to its default.
+    for (const char* text : {"osMajor=4\n", "[Device]\nscreen=VGA\n", "displayName=Pocket\n"}) {
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("device.ini"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        const ProgramRun run =
+            RunInstaller({QStringLiteral("--device=%1").arg(path), QStringLiteral("--uninstall")});
+        EXPECT_EQ(run.exitCode, 0) << text << run.output.toStdString();
+    }
+}
+
+TEST_F(DeviceSetupProgramTest, NamesARefusedProfileInPrintableCharactersOnly)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("device.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("screen=\x1b[31mred\x07\n");
+    file.close();
+    const ProgramRun run = RunInstaller({QStringLiteral("--device=%1").arg(path)});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_FALSE(run.output.contains(QChar(0x1b))) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QChar(0x07))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("\\x1b[31mred"))) << run.output.toStdString();
 }
 
 } // namespace

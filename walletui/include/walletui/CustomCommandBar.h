@@ -52,6 +52,9 @@ public:
 
     // The older system's title-bar OK; null on a newer system or without a standard bar.
     QAbstractButton* TitleBarOk() const { return m_titleBarOk; }
+    // The height of the title band the OK stands in, which the parent's controls keep clear
+    // of; 0 without a title-bar OK.
+    int TitleBandHeight() const;
 
     // Inserts an enabled button for the command at index (past the end appends) with the
     // text of string stringId (none for 0) and, on an older system, the icon at the small

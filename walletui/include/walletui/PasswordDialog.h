@@ -56,6 +56,8 @@ protected:
     QPushButton* CancelButton() const { return m_cancel; }
     QCheckBox* RememberBox() const { return m_rememberBox; }
     QLabel* Picture() const { return m_picture; }
+    // Device only: where the controls begin, under the older system's title band.
+    int ClientTop() const { return m_commandBar.TitleBandHeight(); }
 
     // The subclass's Clear button, enabled with Done.
     void SetClearButton(QAbstractButton* button);

@@ -4,9 +4,9 @@
 // device-setup-<screen>-<kind>.png there.
 
 #include "DeviceInstaller.h"
-#include "DeviceScreen.h"
 #include "DeviceSetupFixture.h"
 #include "DeviceWindow.h"
+#include "platform/DeviceProfile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/WindowPlacement.h"
@@ -36,11 +36,10 @@ class SetupScreenTest : public DeviceSetupFixture, public ::testing::WithParamIn
 protected:
     SetupScreenTest()
     {
-        QString error;
-        const std::optional<DeviceScreen> screen =
-            DeviceScreenFor(QString::fromLatin1(GetParam()), &error);
-        EXPECT_TRUE(screen) << error.toStdString();
-        m_screen = screen.value_or(DeviceScreen{QSize(240, 320)});
+        const platform::DeviceProfileChoice choice =
+            platform::ChooseDeviceProfile(QString::fromLatin1(GetParam()));
+        EXPECT_TRUE(choice.profile) << choice.error.toStdString();
+        m_screen = choice.profile.value_or(platform::DeviceProfile());
         m_metrics.emplace(m_screen.dpi, m_screen.dpi, m_screen.smallIconWidth);
         m_useMetrics.emplace(*m_metrics);
         m_window.emplace(m_screen, QString::fromLatin1(GetParam()));
@@ -102,7 +101,7 @@ protected:
     // The stop message is the host's own message box, placed on the device.
     platform::ScopedService<platform::UiPrompts> m_qtPrompts{
         platform::UiPrompts::defaultInstance()};
-    DeviceScreen m_screen;
+    platform::DeviceProfile m_screen;
     std::optional<platform::FixedScreenMetrics> m_metrics;
     std::optional<platform::ScopedService<platform::ScreenMetrics>> m_useMetrics;
     std::optional<DeviceWindow> m_window;
