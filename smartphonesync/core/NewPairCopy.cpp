@@ -13,10 +13,6 @@ using platform::RegAccess;
 using platform::RegKey;
 using platform::RegResult;
 
-const QString DesktopPathValue = QStringLiteral("DesktopPath");
-const QString DevicePathValue = QStringLiteral("DevicePath");
-const QString DeviceIdValue = QStringLiteral("DeviceID");
-
 QString CopiesKeyPath()
 {
     return DuvessaKeyPath + QStringLiteral("NewPairCopies");
@@ -49,9 +45,9 @@ std::vector<RememberedCopy> RememberedCopies()
         RegKey key;
         RememberedCopy copy{name, {}, {}, {}};
         if (key.open(copiesKey, name, RegAccess::Read) == RegResult::Ok &&
-            key.queryString(DesktopPathValue, copy.desktopPath) == RegResult::Ok &&
-            key.queryString(DevicePathValue, copy.devicePath) == RegResult::Ok &&
-            key.queryString(DeviceIdValue, copy.deviceId) == RegResult::Ok) {
+            key.queryString(PairValueName::DesktopPath, copy.desktopPath) == RegResult::Ok &&
+            key.queryString(PairValueName::DevicePath, copy.devicePath) == RegResult::Ok &&
+            key.queryString(PairValueName::DeviceId, copy.deviceId) == RegResult::Ok) {
             copies.push_back(std::move(copy));
         }
     }
@@ -68,9 +64,9 @@ std::vector<RememberedCopy> RememberedCopies()
     RegKey key;
     return key.create(DesktopCurrentUser(), CopiesKeyPath() + u'\\' + copy.keyName) ==
                RegResult::Ok &&
-           key.setString(DesktopPathValue, copy.desktopPath) == RegResult::Ok &&
-           key.setString(DevicePathValue, copy.devicePath) == RegResult::Ok &&
-           key.setString(DeviceIdValue, copy.deviceId) == RegResult::Ok;
+           key.setString(PairValueName::DesktopPath, copy.desktopPath) == RegResult::Ok &&
+           key.setString(PairValueName::DevicePath, copy.devicePath) == RegResult::Ok &&
+           key.setString(PairValueName::DeviceId, copy.deviceId) == RegResult::Ok;
 }
 
 } // namespace

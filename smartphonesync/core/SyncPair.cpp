@@ -19,9 +19,6 @@ using platform::RegKey;
 using platform::RegResult;
 using platform::RegType;
 
-const QString DesktopPathValue = QStringLiteral("DesktopPath");
-const QString DevicePathValue = QStringLiteral("DevicePath");
-const QString DeviceIdValue = QStringLiteral("DeviceID");
 const QString DeviceDescValue = QStringLiteral("DeviceDesc");
 const QString LastSyncValue = QStringLiteral("LastSync");
 const QString DesktopTimeAtSyncValue = QStringLiteral("DesktopTimeAtSync");
@@ -176,9 +173,9 @@ bool CSyncPair::LoadFrom(const RegKey& parent, const QString& path)
     if (key.open(parent, path, RegAccess::Read) != RegResult::Ok) {
         return false;
     }
-    bool loaded = ReadText(key, DesktopPathValue, m_desktopPath);
-    loaded = ReadText(key, DevicePathValue, m_devicePath) && loaded;
-    loaded = ReadText(key, DeviceIdValue, m_deviceId) && loaded;
+    bool loaded = ReadText(key, PairValueName::DesktopPath, m_desktopPath);
+    loaded = ReadText(key, PairValueName::DevicePath, m_devicePath) && loaded;
+    loaded = ReadText(key, PairValueName::DeviceId, m_deviceId) && loaded;
     // Optional: a pair without it shows the default text.
     (void)ReadText(key, DeviceDescValue, m_deviceDesc);
 
@@ -220,9 +217,9 @@ int CSyncPair::Save() const
         key.create(DesktopCurrentUser(), m_keyPath, RegAccess::ReadWrite) != RegResult::Ok) {
         return 0;
     }
-    bool written = key.setString(DesktopPathValue, m_desktopPath) == RegResult::Ok;
-    written = key.setString(DevicePathValue, m_devicePath) == RegResult::Ok && written;
-    written = key.setString(DeviceIdValue, m_deviceId) == RegResult::Ok && written;
+    bool written = key.setString(PairValueName::DesktopPath, m_desktopPath) == RegResult::Ok;
+    written = key.setString(PairValueName::DevicePath, m_devicePath) == RegResult::Ok && written;
+    written = key.setString(PairValueName::DeviceId, m_deviceId) == RegResult::Ok && written;
     written = key.setString(DeviceDescValue, m_deviceDesc) == RegResult::Ok && written;
     written = key.setBinary(LastSyncValue, m_lastSync.ToBytes()) == RegResult::Ok && written;
     written =

@@ -13,6 +13,14 @@ namespace platform {
 class RegKey;
 }
 
+// The registry values naming a pair's two files and its device, which the pair wizard's
+// copies in progress are remembered by too.
+namespace PairValueName {
+inline const QString DesktopPath = QStringLiteral("DesktopPath");
+inline const QString DevicePath = QStringLiteral("DevicePath");
+inline const QString DeviceId = QStringLiteral("DeviceID");
+} // namespace PairValueName
+
 // The outcome of comparing a pair with its last sync; the conflict question answers in the same
 // values, 0 meaning cancelled.
 enum PairState : int
