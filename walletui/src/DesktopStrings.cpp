@@ -92,8 +92,8 @@ constexpr StringTableEntry kDesktopStrings[] = {
     {921, u"Opening %s. Please wait..."},
     {922, u"The remembered password of this wallet could not be removed. It will still be "
           u"filled in the next time the wallet is opened."},
-    {923, u"The wallet is damaged, so Vessik did not write to it and no value was lost. Keep a "
-          u"copy of the file and do not change it further."},
+    {923, u"This wallet is damaged, so Vessik did not write to it. Keep a copy of the file and do "
+          u"not change it further."},
     {32771, u"Show or hide the menu bar"},
     {32772, u"Delete the selected item"},
     {32775, u"Edit the selected item"},

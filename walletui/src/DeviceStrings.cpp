@@ -83,8 +83,8 @@ constexpr StringTableEntry kDeviceStrings[] = {
           u"nothing was saved."},
     {920, u"%s is in use by another program. Vessik waited, but the wallet was not released. "
           u"Close the other program or let it finish, then choose Retry to try again."},
-    {923, u"The wallet is damaged, so Vessik did not write to it and no value was lost. Keep a "
-          u"copy of the file and do not change it further."},
+    {923, u"This wallet is damaged, so Vessik did not write to it. Keep a copy of the file and do "
+          u"not change it further."},
     {57344, u"Vessik"},
     {61712, u"Please enter an integer."},
     {61714, u"Please enter an integer between %1 and %2."},
