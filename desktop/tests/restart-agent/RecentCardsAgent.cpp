@@ -24,7 +24,7 @@ namespace {
 // How long the agent waits for the window to settle before it reports what it sees anyway.
 constexpr int kMostPolls = 200;
 
-enum class Mode
+enum class RecentCardsStep
 {
     IdleStart,
     ClickCard,
@@ -33,8 +33,8 @@ enum class Mode
 class RecentCardsAgent : public ProgramAgent
 {
 public:
-    RecentCardsAgent(Mode mode, const QString& reportPath)
-        : ProgramAgent(reportPath), m_mode(mode),
+    RecentCardsAgent(RecentCardsStep step, const QString& reportPath)
+        : ProgramAgent(reportPath), m_step(step),
           m_password(qEnvironmentVariable("VESSIK_AGENT_PASSWORD")),
           m_card(qEnvironmentVariable("VESSIK_AGENT_CARD"))
     {
@@ -71,7 +71,7 @@ private:
         StopPolling();
         Report(QStringLiteral("settled"), QString::number(settled));
         ReportWhatIsShown(*frame, QStringLiteral("start"));
-        if (m_mode == Mode::ClickCard && list != nullptr) {
+        if (m_step == RecentCardsStep::ClickCard && list != nullptr) {
             Click(*list, m_card);
             ReportWhatIsShown(*frame, QStringLiteral("clicked"));
         }
@@ -107,7 +107,7 @@ private:
         send(QEvent::MouseButtonRelease, Qt::NoButton);
     }
 
-    const Mode m_mode;
+    const RecentCardsStep m_step;
     const QString m_password;
     const QString m_card;
     int m_polls = 0;
@@ -118,9 +118,11 @@ void StartRecentCardsAgent()
 {
     const QByteArray name = qgetenv("VESSIK_AGENT");
     if (name == "idle-start") {
-        new RecentCardsAgent(Mode::IdleStart, qEnvironmentVariable("VESSIK_AGENT_REPORT"));
+        new RecentCardsAgent(RecentCardsStep::IdleStart,
+                             qEnvironmentVariable("VESSIK_AGENT_REPORT"));
     } else if (name == "click-card") {
-        new RecentCardsAgent(Mode::ClickCard, qEnvironmentVariable("VESSIK_AGENT_REPORT"));
+        new RecentCardsAgent(RecentCardsStep::ClickCard,
+                             qEnvironmentVariable("VESSIK_AGENT_REPORT"));
     }
 }
 
