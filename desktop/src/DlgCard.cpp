@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kCardIcon = 2;
-const QRect kDialogUnits(0, 0, 328, 276);
+const QRect kCardDialogUnits(0, 0, 328, 276);
 const QRect kButtonUnits(0, 0, 50, 14);
 
 // Texts that read the same; a missing text reads as an empty one.
@@ -129,7 +129,7 @@ CDlgCard::CDlgCard(CCard& card, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Card Properties"));
     BuildControls();
-    resize(DialogUnitsToPixels(kDialogUnits).size());
+    resize(DialogUnitsToPixels(kCardDialogUnits).size());
 
     m_inspector->SetEditMode(true);
     m_inspector->ShowCard(m_edited.get());

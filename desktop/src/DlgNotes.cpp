@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kNotesIcon = 156;
-const QRect kDialogUnits(0, 0, 304, 193);
+const QRect kNotesDialogUnits(0, 0, 304, 193);
 
 } // namespace
 
@@ -32,7 +32,7 @@ CDlgNotes::CDlgNotes(QWidget* parent) : CResizableDialog(parent), m_edit(new CNo
     layout->addWidget(m_edit, 1);
     layout->addLayout(buttons);
 
-    resize(DialogUnitsToPixels(kDialogUnits).size());
+    resize(DialogUnitsToPixels(kNotesDialogUnits).size());
     SetWindowIcons(kNotesIcon);
     EnablePlacementSaving(QStringLiteral("Notes"));
 }

@@ -10,6 +10,9 @@ namespace DeviceFormViewControl {
 inline constexpr int Content = 1001;
 } // namespace DeviceFormViewControl
 
+// The title both forms show over the category tree: "Categories and Cards".
+inline constexpr int kCategoriesAndCardsString = 183;
+
 // The body both full-screen forms share: a header band with the form's window text at the
 // top and its one control (Content) filling the rest, laid out again on every resize. The
 // control takes the application's normal font again whenever the settings change.

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kMenuBarRaiseDelayMs = 100;
 constexpr int kDefaultCardIcon = 2;
 
 QLabel* MakeLabel(int id, const QString& text, QWidget* parent)

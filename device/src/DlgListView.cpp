@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kCategoriesAndCardsString = 183;
 constexpr int kRecentCardsString = 184;
 constexpr int kFavoriteCardsString = 185;
 constexpr int kShowString = 186;

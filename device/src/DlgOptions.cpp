@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kMenuBarRaiseDelayMs = 100;
 constexpr int kEnterIntegerString = 61712;
 constexpr int kIntegerRangeString = 61714;
 constexpr int kMaxCharactersString = 61716;

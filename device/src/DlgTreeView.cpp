@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kCategoriesAndCardsString = 183;
 // The space between an item's icon and its label, and the label's padding after its text.
 constexpr int kLabelPadding = 6;
 

@@ -43,6 +43,10 @@ private:
     bool m_created = false;
 };
 
+// How long a sheet's first page waits before it raises the sheet's menu or command bar
+// above the pages it made.
+inline constexpr int kMenuBarRaiseDelayMs = 100;
+
 // A full-screen tabbed dialog of pages, tabs at the bottom above the command bar, the
 // caption in a header band at the top; a page taller than the room left scrolls. On the
 // framework's page protocol: pages are created when first shown, validated when left and
