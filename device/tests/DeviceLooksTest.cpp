@@ -1,12 +1,20 @@
 #include "DeviceTestSupport.h"
 #include "walletui/DlgPassword1.h"
 #include "walletui/DlgPassword2.h"
+#include "walletui/DpiScaling.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
+#include <QToolButton>
+#include <functional>
+#include <set>
 
 // How the device's own windows look on each screen: sizes follow the screen's resolution,
 // and nothing covers or clips the text of another control.
@@ -63,6 +71,115 @@ TEST_F(DeviceProgramTest, TheStyleScalesWithTheScreenAsTheFontsDo)
     }
     // The host's style comes back with the program's end.
     EXPECT_EQ(StyleMetric(QStyle::PM_IndicatorWidth), hostIndicator);
+}
+
+// A control whose only glyphs are arrows.
+struct ArrowCase
+{
+    const char* control;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+std::vector<ArrowCase> ArrowCases()
+{
+    return {
+        {"scroll bar",
+         [] {
+             auto bar = std::make_unique<QScrollBar>(Qt::Vertical);
+             bar->setRange(0, 100);
+             bar->resize(bar->sizeHint().width(), ScaleY(200));
+             return bar;
+         }},
+        {"combo box",
+         [] {
+             auto box = std::make_unique<QComboBox>();
+             box->addItem(QString());
+             box->resize(box->sizeHint());
+             return box;
+         }},
+        {"spin box",
+         [] {
+             auto box = std::make_unique<QSpinBox>();
+             box->setSpecialValueText(QStringLiteral(" "));
+             box->resize(box->sizeHint());
+             return box;
+         }},
+        {"arrow button",
+         [] {
+             auto button = std::make_unique<QToolButton>();
+             button->setArrowType(Qt::UpArrow);
+             button->resize(button->sizeHint());
+             return button;
+         }},
+    };
+}
+
+bool IsArrowColour(const QColor& pixel)
+{
+    return pixel.red() - std::max(pixel.green(), pixel.blue()) > 64;
+}
+
+// The size of the first arrow drawn in the control, top to bottom: the box around the pixels
+// of the arrows' colour, which nothing else in the control is drawn in, that touch each other.
+QSize ArrowExtent(QWidget& control)
+{
+    QPalette palette = control.palette();
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(role, Qt::red);
+    }
+    control.setPalette(palette);
+    control.show();
+    QApplication::processEvents();
+    const QImage picture = control.grab().toImage();
+    std::vector<QPoint> toVisit;
+    for (int y = 0; y < picture.height() && toVisit.empty(); ++y) {
+        for (int x = 0; x < picture.width() && toVisit.empty(); ++x) {
+            if (IsArrowColour(picture.pixelColor(x, y))) {
+                toVisit.emplace_back(x, y);
+            }
+        }
+    }
+    QRect arrow;
+    std::set<std::pair<int, int>> seen;
+    while (!toVisit.empty()) {
+        const QPoint point = toVisit.back();
+        toVisit.pop_back();
+        if (!picture.rect().contains(point) || !seen.emplace(point.x(), point.y()).second ||
+            !IsArrowColour(picture.pixelColor(point))) {
+            continue;
+        }
+        arrow |= QRect(point, QSize(1, 1));
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                toVisit.push_back(point + QPoint(dx, dy));
+            }
+        }
+    }
+    return arrow.size();
+}
+
+TEST_F(DeviceProgramTest, TheArrowsGrowWithTheScreenAsTheFontsDo)
+{
+    for (const ArrowCase& arrow : ArrowCases()) {
+        const auto measure = [&arrow](const char* screen) {
+            const CVessikApp app(Profile(screen));
+            const std::unique_ptr<QWidget> control = arrow.make();
+            return ArrowExtent(*control);
+        };
+        const QSize small = measure("qvga");
+        const QSize large = measure("vga");
+        ASSERT_FALSE(small.isEmpty()) << arrow.control;
+        // At 96 pixels per inch the host's arrows are left as they are.
+        const std::unique_ptr<QWidget> hostControl = arrow.make();
+        EXPECT_EQ(ArrowExtent(*hostControl), small) << arrow.control;
+        // Twice the size, give or take the pixels that antialiasing and the small screen's
+        // tighter buttons take off the smaller arrow; never scaled twice over.
+        EXPECT_GE(large.width(), 2 * small.width() - 2) << arrow.control;
+        EXPECT_GE(large.height(), 2 * small.height() - 2) << arrow.control;
+        EXPECT_LE(large.width(), 3 * small.width()) << arrow.control;
+        EXPECT_LE(large.height(), 3 * small.height()) << arrow.control;
+    }
 }
 
 class PasswordLooksTest : public DeviceProgramTest, public ::testing::WithParamInterface<LookCase>
