@@ -77,6 +77,20 @@ std::unique_ptr<CCard> PrepareNewCard(const CommandWallet& wallet, int categoryI
     return card;
 }
 
+// Whether the card's template loads in full, so that the editor can show the card; false,
+// after the damaged-wallet message, when the wallet refused it as damaged. Another failure
+// is left to the editor, as before.
+bool CardTemplateReadable(CDataLayer& wallet, const CCard& card, QWidget* owner)
+{
+    CTemplate cardTemplate;
+    cardTemplate.SetTemplateId(card.GetTemplateId());
+    if (wallet.Load(&cardTemplate, 0) == 1 || !WalletDamaged(wallet)) {
+        return true;
+    }
+    ReportFailedRead(wallet, owner);
+    return false;
+}
+
 // Asks whether the category or card may be deleted; true for Yes.
 bool ConfirmDelete(CItemData::Type type, QWidget* owner)
 {
@@ -155,12 +169,16 @@ void ItemCommandHandlers::EditSelected()
         category.SetId(selected->GetId());
         if (wallet->Load(&category) == 1) {
             (void)EditCategory(category);
+        } else {
+            ReportFailedRead(*wallet, m_views.CommandOwner());
         }
     } else if (selected->GetType() == CItemData::TypeCard) {
         CCard card;
         card.SetId(selected->GetId());
         if (wallet->Load(&card, 0) == 1) {
             (void)EditCard(card, true);
+        } else {
+            ReportFailedRead(*wallet, m_views.CommandOwner());
         }
     }
 }
@@ -170,6 +188,9 @@ bool ItemCommandHandlers::EditCard(CCard& card, bool editMode)
     RestartIdleCountdown();
     const CommandWallet wallet;
     if (wallet.get() == nullptr) {
+        return false;
+    }
+    if (!CardTemplateReadable(*wallet.get(), card, m_views.CommandOwner())) {
         return false;
     }
     const bool isNew = card.GetId() <= 0;
@@ -334,6 +355,8 @@ void ShowCardSet(CCustomListCtrl& list, CCustomListCtrl::CardSet cardSet)
             : wallet->LoadFavoriteCards(&cards) != 0;
     if (loaded && cards.GetCount() > 0) {
         list.ShowCards(cards);
+    } else if (!loaded) {
+        ReportFailedRead(*wallet, list.window());
     }
 }
 
