@@ -391,6 +391,22 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedWalletFrameTest,
                                          WalletDamage::TemplateFieldsRemoved),
                          [](const auto& test) { return std::string(DamageName(test.param)); });
 
+TEST_F(DamagedFrameTest, FavouritesAndRecentCardsOfADamagedWalletShowNothingAndSaySoEachTime)
+{
+    ShowBank();
+    m_prompts.answerMessage(platform::PromptAnswer::Ok);
+    MakeCardCategoryIndexStale(m_wallet.Path());
+    CCustomListCtrl& list = Frame().CardsView()->List();
+    for (const EasyFindList shown : {EasyFindList::FavoriteCards, EasyFindList::RecentCards}) {
+        SCOPED_TRACE(static_cast<int>(shown));
+        const std::size_t told = m_prompts.records().size();
+        Frame().EasyFind().Tree().SelectList(shown);
+        EXPECT_EQ(list.count(), 0);
+        ASSERT_EQ(m_prompts.records().size(), told + 1);
+        EXPECT_EQ(m_prompts.records().back().text, LoadResString(kWalletDamagedText));
+    }
+}
+
 TEST_F(DamagedFrameTest, AClickOnACategoryOfADamagedWalletShowsNoCardsAndSaysSoOnce)
 {
     ShowBank();

@@ -77,18 +77,17 @@ std::unique_ptr<CCard> PrepareNewCard(const CommandWallet& wallet, int categoryI
     return card;
 }
 
-// Whether the card's template loads in full, so that the editor can show the card; false,
-// after the damaged-wallet message, when the wallet refused it as damaged. Another failure
-// is left to the editor, as before.
-bool CardTemplateReadable(CDataLayer& wallet, const CCard& card, QWidget* owner)
+// Whether the wallet refused the card's template as damaged (the user is then told), so
+// that no editor opens on a card it cannot show whole. Another failure is left to the editor.
+bool TemplateRefusedAsDamaged(CDataLayer& wallet, const CCard& card, QWidget* owner)
 {
     CTemplate cardTemplate;
     cardTemplate.SetTemplateId(card.GetTemplateId());
     if (wallet.Load(&cardTemplate, 0) == 1 || !WalletDamaged(wallet)) {
-        return true;
+        return false;
     }
     ReportFailedRead(wallet, owner);
-    return false;
+    return true;
 }
 
 // Asks whether the category or card may be deleted; true for Yes.
@@ -190,7 +189,7 @@ bool ItemCommandHandlers::EditCard(CCard& card, bool editMode)
     if (wallet.get() == nullptr) {
         return false;
     }
-    if (!CardTemplateReadable(*wallet.get(), card, m_views.CommandOwner())) {
+    if (TemplateRefusedAsDamaged(*wallet.get(), card, m_views.CommandOwner())) {
         return false;
     }
     const bool isNew = card.GetId() <= 0;
