@@ -34,6 +34,7 @@
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/WriteFailure.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -218,7 +219,11 @@ void CMainFrame::ShowCategory(int categoryId)
         CDataLayer* wallet = CurrentWallet();
         CCategory category;
         category.SetId(categoryId);
-        const bool loaded = categoryId > 0 && wallet != nullptr && wallet->Load(&category) != 0;
+        const bool asked = categoryId > 0 && wallet != nullptr;
+        const bool loaded = asked && wallet->Load(&category) != 0;
+        if (asked && !loaded) {
+            ReportFailedRead(*wallet, this);
+        }
         m_pCardsView->ShowCategory(loaded ? &category : nullptr);
     }
     ClearDetails();
@@ -262,11 +267,18 @@ void CMainFrame::ShowCardDetails(int cardId)
     CCard card;
     card.SetId(cardId);
     if (wallet->Load(&card, 0) == 0) {
+        // Never the card shown before, nor what a damaged wallet gave of this one.
+        ClearDetails();
+        ReportFailedRead(*wallet, this);
         return;
     }
     m_pDetailsView->Inspector().SetWallet(wallet);
     m_pDetailsView->Inspector().ShowCard(&card);
     m_pDetailsView->update();
+    if (!m_pDetailsView->Inspector().HasCard()) {
+        ShowNotes(QString());
+        return;
+    }
     ShowNotes(FromText(card.GetNotes()));
     RecordViewedCard(*wallet, cardId);
 }

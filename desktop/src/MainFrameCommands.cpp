@@ -31,6 +31,7 @@
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/WriteFailure.h"
 
 namespace {
 
@@ -277,9 +278,11 @@ void CMainFrame::EditCardById(int cardId)
     }
     CCard card;
     card.SetId(cardId);
-    if (wallet->Load(&card, 0) != 0) {
-        EditCard(card);
+    if (wallet->Load(&card, 0) == 0) {
+        ReportFailedRead(*wallet, this);
+        return;
     }
+    EditCard(card);
 }
 
 bool CMainFrame::EditCard(CCard& card)

@@ -22,7 +22,10 @@
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/RecentCards.h"
+#include "walletui/StringTable.h"
+#include "walletui/WriteFailure.h"
 #include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/WalletDamage.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -321,6 +324,100 @@ TEST_F(MainFrameTest, DoubleClickingACardEditsItAndEmptySpaceDoesNothing)
     const QRect shop = list.visualItemRect(list.item(list.FindItem(CItemData::TypeCard, m_shopId)));
     DoubleClick(list, shop.center());
     EXPECT_EQ(dialogs.Shown(), QStringList{QStringLiteral("CDlgCard")});
+}
+
+// Another program damaged the wallet while the frame shows it.
+class DamagedFrameTest : public MainFrameTest
+{
+protected:
+    // The frame showing the category, with the Bank card selected, beside a card of values.
+    CCustomListCtrl& ShowBank()
+    {
+        m_visaId = AddCardWithValues(m_wallet.Layer(), QStringLiteral("Visa"), m_personalId);
+        Frame().RefreshAfterOpen();
+        SelectTreeCategory(m_personalId);
+        SelectListCard(m_bankId);
+        EXPECT_TRUE(Frame().DetailsView().Inspector().HasCard());
+        QApplication::processEvents();
+        m_prompts.answerMessage(platform::PromptAnswer::Ok);
+        return Frame().CardsView()->List();
+    }
+
+    static QPoint CardPoint(CCustomListCtrl& list, int cardId)
+    {
+        return list.visualItemRect(list.item(list.FindItem(CItemData::TypeCard, cardId))).center();
+    }
+
+    // Exactly one message, the damaged wallet's, and no card shown.
+    void ExpectDamageToldOnceAndNoCard()
+    {
+        ASSERT_EQ(m_prompts.records().size(), 1u);
+        EXPECT_EQ(m_prompts.records()[0].text, LoadResString(kWalletDamagedText));
+        EXPECT_FALSE(Frame().DetailsView().Inspector().HasCard());
+        EXPECT_TRUE(Frame().NotesView().Text().isEmpty());
+    }
+
+    int m_visaId = 0;
+};
+
+class DamagedWalletFrameTest : public DamagedFrameTest,
+                               public testing::WithParamInterface<WalletDamage>
+{
+};
+
+TEST_P(DamagedWalletFrameTest, AClickOnACardShowsNoCardAndSaysSoOnce)
+{
+    CCustomListCtrl& list = ShowBank();
+    DamageWallet(m_wallet.Path(), GetParam());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CardPoint(list, m_visaId));
+    ExpectDamageToldOnceAndNoCard();
+}
+
+TEST_P(DamagedWalletFrameTest, EditingTheShownCardOpensNoEditorAndSaysSoOnce)
+{
+    CCustomListCtrl& list = ShowBank();
+    SelectListCard(m_visaId);
+    QApplication::processEvents();
+    DamageWallet(m_wallet.Path(), GetParam());
+    ModalDialogScript dialogs;
+    DoubleClick(list, CardPoint(list, m_visaId));
+    EXPECT_TRUE(dialogs.Shown().isEmpty());
+    ASSERT_EQ(m_prompts.records().size(), 1u);
+    EXPECT_EQ(m_prompts.records()[0].text, LoadResString(kWalletDamagedText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedWalletFrameTest,
+                         testing::Values(WalletDamage::CardIndexStale,
+                                         WalletDamage::TemplateFieldsRemoved),
+                         [](const auto& test) { return std::string(DamageName(test.param)); });
+
+TEST_F(DamagedFrameTest, FavouritesAndRecentCardsOfADamagedWalletShowNothingAndSaySoEachTime)
+{
+    ShowBank();
+    m_prompts.answerMessage(platform::PromptAnswer::Ok);
+    MakeCardCategoryIndexStale(m_wallet.Path());
+    CCustomListCtrl& list = Frame().CardsView()->List();
+    for (const EasyFindList shown : {EasyFindList::FavoriteCards, EasyFindList::RecentCards}) {
+        SCOPED_TRACE(static_cast<int>(shown));
+        const std::size_t told = m_prompts.records().size();
+        Frame().EasyFind().Tree().SelectList(shown);
+        EXPECT_EQ(list.count(), 0);
+        ASSERT_EQ(m_prompts.records().size(), told + 1);
+        EXPECT_EQ(m_prompts.records().back().text, LoadResString(kWalletDamagedText));
+    }
+}
+
+TEST_F(DamagedFrameTest, AClickOnACategoryOfADamagedWalletShowsNoCardsAndSaysSoOnce)
+{
+    ShowBank();
+    MakeCardCategoryIndexStale(m_wallet.Path());
+    CCustomTreeCtrl& tree = Frame().Categories().Tree();
+    QTreeWidgetItem* personal = tree.FindItem(CItemData::TypeCategory, m_personalId);
+    tree.setCurrentItem(tree.RootItem());
+    QApplication::processEvents();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(personal).center());
+    ExpectDamageToldOnceAndNoCard();
+    EXPECT_EQ(Frame().CardsView()->List().count(), 0);
 }
 
 TEST_F(MainFrameTest, StartupTypeChoosesTheFirstView)

@@ -17,6 +17,7 @@
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WriteFailure.h"
 
 namespace {
 
@@ -98,9 +99,11 @@ void CDlgListView::OnClickList()
     }
     CCard card;
     card.SetId(record->GetId());
-    if (wallet->Load(&card, 0) != 0) {
-        emit cardOpenRequested(card);
+    if (wallet->Load(&card, 0) == 0) {
+        ReportFailedRead(*wallet, window());
+        return;
     }
+    emit cardOpenRequested(card);
 }
 
 void CDlgListView::ShowRecentCards()

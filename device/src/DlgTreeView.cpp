@@ -8,6 +8,7 @@
 #include "walletui/IdleTimer.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WriteFailure.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -85,7 +86,9 @@ void CDlgTreeView::OpenSelectedItem()
     }
     CCard card;
     card.SetId(record->GetId());
-    if (wallet->Load(&card, 0) != 0) {
-        emit cardOpenRequested(card);
+    if (wallet->Load(&card, 0) == 0) {
+        ReportFailedRead(*wallet, window());
+        return;
     }
+    emit cardOpenRequested(card);
 }

@@ -21,6 +21,7 @@
 #include "walletui/SetPasswordFlow.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WriteFailure.h"
 
 #include <QApplication>
 
@@ -180,9 +181,11 @@ void CMainFrame::OnUp()
     }
     CCategory category;
     category.SetId(categoryId);
-    if (wallet->Load(&category) == 1) {
-        m_pListView->List().ShowCategory(category.GetCategoryId());
+    if (wallet->Load(&category) != 1) {
+        ReportFailedRead(*wallet, this);
+        return;
     }
+    m_pListView->List().ShowCategory(category.GetCategoryId());
 }
 
 void CMainFrame::OnEditCut()

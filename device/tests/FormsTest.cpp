@@ -9,7 +9,10 @@
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/RecentCards.h"
+#include "walletui/StringTable.h"
+#include "walletui/WriteFailure.h"
 #include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/WalletDamage.h"
 
 #include <QLayout>
 #include <QMenu>
@@ -223,6 +226,83 @@ TEST_F(DeviceFormsTest, ATapOnACardOpensItInViewMode)
     TapListItem(CItemData::TypeCard, hotel);
     EXPECT_TRUE(viewMode);
     EXPECT_EQ(m_dialogs.Shown().last(), QStringLiteral("CDlgCard"));
+}
+
+// Another program damaged the wallet while the program shows it: a tap opens nothing of it,
+// and the user is told once.
+class DamagedWalletFormsTest : public DeviceFormsTest
+{
+protected:
+    // The program showing the category in the list, ready for the one message.
+    void ShowInList(int categoryId)
+    {
+        Start();
+        m_frame->OnCommand(DeviceCommand::Categories);
+        List().ShowCategory(categoryId);
+        m_prompts.answerMessage(platform::PromptAnswer::Ok);
+    }
+
+    void ExpectDamageToldOnceAndNoSheet(qsizetype dialogsBefore)
+    {
+        EXPECT_EQ(m_dialogs.Shown().size(), dialogsBefore);
+        ASSERT_EQ(m_prompts.records().size(), 1u);
+        EXPECT_EQ(m_prompts.records()[0].text, LoadResString(kWalletDamagedText));
+    }
+};
+
+class DamagedCardFormsTest : public DamagedWalletFormsTest,
+                             public testing::WithParamInterface<WalletDamage>
+{
+};
+
+TEST_P(DamagedCardFormsTest, ATapOnACardOpensNoSheet)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    const int visa = AddCardWithValues(m_wallet.layer, QStringLiteral("Visa"), travel);
+    ShowInList(travel);
+    const qsizetype shown = m_dialogs.Shown().size();
+    DamageWallet(m_wallet.Path(), GetParam());
+    TapListItem(CItemData::TypeCard, visa);
+    ExpectDamageToldOnceAndNoSheet(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedCardFormsTest,
+                         testing::Values(WalletDamage::CardIndexStale,
+                                         WalletDamage::TemplateFieldsRemoved),
+                         [](const auto& test) { return std::string(DamageName(test.param)); });
+
+TEST_F(DamagedWalletFormsTest, ATapOnACategoryOfADamagedWalletListsNothing)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    const int flights = m_wallet.AddCategory(QStringLiteral("Flights"), travel);
+    m_wallet.AddCard(QStringLiteral("Hotel"), travel);
+    m_wallet.AddCard(QStringLiteral("Airline"), flights);
+    ShowInList(travel);
+    const qsizetype shown = m_dialogs.Shown().size();
+    MakeCardCategoryIndexStale(m_wallet.Path());
+    TapListItem(CItemData::TypeCategory, flights);
+    ExpectDamageToldOnceAndNoSheet(shown);
+    EXPECT_EQ(List().count(), 0);
+    EXPECT_EQ(m_frame->ListView().TitleControl().GetTitle(),
+              QStringLiteral("Categories and Cards"));
+}
+
+TEST_F(DamagedWalletFormsTest, ATapOnACardInTheTreeOfADamagedWalletOpensNoSheet)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    const int hotel = m_wallet.AddCard(QStringLiteral("Hotel"), travel);
+    Start();
+    ASSERT_EQ(m_frame->ActiveView(), &m_frame->TreeView());
+    Tree().FindItem(CItemData::TypeCategory, travel)->setExpanded(true);
+    QApplication::processEvents();
+    QTreeWidgetItem* card = Tree().FindItem(CItemData::TypeCard, hotel);
+    ASSERT_NE(card, nullptr);
+    m_prompts.answerMessage(platform::PromptAnswer::Ok);
+    const qsizetype shown = m_dialogs.Shown().size();
+    MakeCardCategoryIndexStale(m_wallet.Path());
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, LabelPoint(card));
+    QApplication::processEvents();
+    ExpectDamageToldOnceAndNoSheet(shown);
 }
 
 TEST_F(DeviceFormsTest, InTheTreeOnlyATapOnTheLabelOpensACard)

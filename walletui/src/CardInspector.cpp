@@ -13,6 +13,7 @@
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/WriteFailure.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -120,6 +121,11 @@ void CCardInspector::ShowCard(CCard* card)
     auto cardTemplate = std::make_unique<CTemplate>();
     cardTemplate->SetTemplateId(card->GetTemplateId());
     if (m_wallet == nullptr || m_wallet->Load(cardTemplate.get(), 0) == 0) {
+        // No card is shown without its fields.
+        hide();
+        if (m_wallet != nullptr) {
+            ReportFailedRead(*m_wallet, window());
+        }
         return;
     }
     if (!m_editMode) {

@@ -10,6 +10,7 @@
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/WriteFailure.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -425,23 +426,36 @@ void CCustomListCtrl::ShowCategory(int categoryId)
     ResetList();
     CDataLayer* wallet = CurrentWallet();
     const bool topLevel = categoryId < 1;
+    // Once the wallet refused a load as damaged, nothing more of it is shown.
+    bool damaged = false;
     {
         const BulkFill fill(*this);
         m_categoryShown = categoryId;
         CCategoryList categories;
-        if (wallet != nullptr && m_showsCategories &&
-            wallet->Load(&categories, topLevel ? kTopLevelCategories : categoryId)) {
-            for (int i = 0; i < categories.GetCount(); ++i) {
-                AddCategoryItem(*categories.GetCategory(i));
+        if (wallet != nullptr && m_showsCategories) {
+            if (wallet->Load(&categories, topLevel ? kTopLevelCategories : categoryId)) {
+                for (int i = 0; i < categories.GetCount(); ++i) {
+                    AddCategoryItem(*categories.GetCategory(i));
+                }
+            } else {
+                damaged = WalletDamaged(*wallet);
             }
         }
         // The top level holds no cards; asking the wallet for category 0 would give them all.
         CCardList cards;
-        if (wallet != nullptr && !topLevel) {
-            // Cards that cannot be read are not shown: a failed load leaves the list empty.
-            (void)wallet->Load(&cards, 1, categoryId);
+        if (wallet != nullptr && !topLevel && !damaged &&
+            wallet->Load(&cards, 1, categoryId) == 0) {
+            damaged = WalletDamaged(*wallet);
         }
-        ShowCards(cards);
+        if (damaged) {
+            clear();
+        } else {
+            // Cards that cannot be read are not shown: a failed load leaves the list empty.
+            ShowCards(cards);
+        }
+    }
+    if (damaged) {
+        ReportFailedRead(*wallet, window());
     }
     if (!IsDeviceEdition()) {
         return;
@@ -449,7 +463,7 @@ void CCustomListCtrl::ShowCategory(int categoryId)
     CCategory category;
     category.SetId(categoryId);
     // A category that cannot be read leaves no stale title behind.
-    const bool named = !topLevel && wallet != nullptr && wallet->Load(&category);
+    const bool named = !topLevel && !damaged && wallet != nullptr && wallet->Load(&category);
     emit titleChanged(named ? FromText(category.GetName())
                             : LoadResString(kCategoriesAndCardsString));
     m_cardSet = CardSetCategory;

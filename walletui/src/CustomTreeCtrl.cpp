@@ -140,17 +140,33 @@ void CCustomTreeCtrl::Reload()
 {
     const WaitCursor waitCursor;
     InsertRootItem();
+    CDataLayer* wallet = CurrentWallet();
+    bool damaged = false;
     {
         const BulkFill fill(*this);
-        CDataLayer* wallet = CurrentWallet();
         CCategoryList categories;
-        if (wallet != nullptr && wallet->Load(&categories, 0)) {
-            AddCategories(categories);
+        if (wallet != nullptr) {
+            if (wallet->Load(&categories, 0)) {
+                AddCategories(categories);
+            } else {
+                damaged = WalletDamaged(*wallet);
+            }
         }
+        // Once the wallet refused a load as damaged, nothing more of it is shown.
         CCardList cards;
-        if (wallet != nullptr && m_showsCards && wallet->Load(&cards, 1, 0)) {
-            AddCards(cards);
+        if (wallet != nullptr && m_showsCards && !damaged) {
+            if (wallet->Load(&cards, 1, 0)) {
+                AddCards(cards);
+            } else {
+                damaged = WalletDamaged(*wallet);
+            }
         }
+        if (damaged) {
+            InsertRootItem();
+        }
+    }
+    if (damaged) {
+        ReportFailedRead(*wallet, window());
     }
     if (m_root != nullptr) {
         m_root->setExpanded(true);
@@ -445,7 +461,11 @@ bool CCustomTreeCtrl::DeleteFromWallet(QTreeWidgetItem* item)
     }
     if (!deleted) {
         ReportFailedWrite(*wallet, this, kDeleteFailedText);
-        Reload();
+        // A damaged wallet was refused whole: the tree still shows what it holds, and a
+        // reload would only tell of the damage again.
+        if (!WalletDamaged(*wallet)) {
+            Reload();
+        }
         return false;
     }
     qDeleteAll(doomed);

@@ -14,6 +14,7 @@
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WriteFailure.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -227,7 +228,11 @@ bool CDlgFind::LoadCards()
     // ever listed twice.
     CDataLayer* wallet = CurrentWallet();
     auto cards = std::make_unique<CCardList>();
-    if (wallet == nullptr || wallet->Load(cards.get(), 0, 0) != 1) {
+    if (wallet == nullptr) {
+        return false;
+    }
+    if (wallet->Load(cards.get(), 0, 0) != 1) {
+        ReportFailedRead(*wallet, this);
         return false;
     }
     m_cards = std::move(cards);

@@ -77,6 +77,19 @@ std::unique_ptr<CCard> PrepareNewCard(const CommandWallet& wallet, int categoryI
     return card;
 }
 
+// Whether the wallet refused the card's template as damaged (the user is then told), so
+// that no editor opens on a card it cannot show whole. Another failure is left to the editor.
+bool TemplateRefusedAsDamaged(CDataLayer& wallet, const CCard& card, QWidget* owner)
+{
+    CTemplate cardTemplate;
+    cardTemplate.SetTemplateId(card.GetTemplateId());
+    if (wallet.Load(&cardTemplate, 0) == 1 || !WalletDamaged(wallet)) {
+        return false;
+    }
+    ReportFailedRead(wallet, owner);
+    return true;
+}
+
 // Asks whether the category or card may be deleted; true for Yes.
 bool ConfirmDelete(CItemData::Type type, QWidget* owner)
 {
@@ -155,12 +168,16 @@ void ItemCommandHandlers::EditSelected()
         category.SetId(selected->GetId());
         if (wallet->Load(&category) == 1) {
             (void)EditCategory(category);
+        } else {
+            ReportFailedRead(*wallet, m_views.CommandOwner());
         }
     } else if (selected->GetType() == CItemData::TypeCard) {
         CCard card;
         card.SetId(selected->GetId());
         if (wallet->Load(&card, 0) == 1) {
             (void)EditCard(card, true);
+        } else {
+            ReportFailedRead(*wallet, m_views.CommandOwner());
         }
     }
 }
@@ -170,6 +187,9 @@ bool ItemCommandHandlers::EditCard(CCard& card, bool editMode)
     RestartIdleCountdown();
     const CommandWallet wallet;
     if (wallet.get() == nullptr) {
+        return false;
+    }
+    if (TemplateRefusedAsDamaged(*wallet.get(), card, m_views.CommandOwner())) {
         return false;
     }
     const bool isNew = card.GetId() <= 0;
@@ -334,6 +354,8 @@ void ShowCardSet(CCustomListCtrl& list, CCustomListCtrl::CardSet cardSet)
             : wallet->LoadFavoriteCards(&cards) != 0;
     if (loaded && cards.GetCount() > 0) {
         list.ShowCards(cards);
+    } else if (!loaded) {
+        ReportFailedRead(*wallet, list.window());
     }
 }
 

@@ -3,6 +3,20 @@
 #include "brennic/DataLayer.h"
 #include "walletui/StringTable.h"
 
+namespace {
+
+void ShowMessage(int textId, platform::PromptIcon icon, QWidget* owner)
+{
+    platform::UiPrompts::current().message(
+        platform::MessagePrompt{.text = LoadResString(textId),
+                                .caption = EditionMessageCaption(),
+                                .icon = icon,
+                                .buttons = platform::PromptButtons::Ok,
+                                .owner = owner});
+}
+
+} // namespace
+
 QString EditionMessageCaption()
 {
     return IsDeviceEdition() ? LoadResString(kProgramTitleString) : QString();
@@ -21,22 +35,18 @@ bool WalletDamaged(const CDataLayer& layer)
 void ReportFailedWrite(const CDataLayer& layer, QWidget* owner, int genericTextId,
                        platform::PromptIcon genericIcon)
 {
-    int textId = genericTextId;
-    platform::PromptIcon icon = genericIcon;
     if (WalletChangedElsewhere(layer)) {
-        textId = kWalletChangedElsewhereText;
-        icon = platform::PromptIcon::Warning;
+        ShowMessage(kWalletChangedElsewhereText, platform::PromptIcon::Warning, owner);
     } else if (WalletDamaged(layer)) {
-        textId = kWalletDamagedText;
-        icon = platform::PromptIcon::Stop;
+        ShowMessage(kWalletDamagedText, platform::PromptIcon::Stop, owner);
+    } else if (genericTextId != 0) {
+        ShowMessage(genericTextId, genericIcon, owner);
     }
-    if (textId == 0) {
-        return;
+}
+
+void ReportFailedRead(const CDataLayer& layer, QWidget* owner)
+{
+    if (WalletDamaged(layer)) {
+        ShowMessage(kWalletDamagedText, platform::PromptIcon::Stop, owner);
     }
-    platform::UiPrompts::current().message(
-        platform::MessagePrompt{.text = LoadResString(textId),
-                                .caption = EditionMessageCaption(),
-                                .icon = icon,
-                                .buttons = platform::PromptButtons::Ok,
-                                .owner = owner});
 }

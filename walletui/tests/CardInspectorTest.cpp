@@ -4,9 +4,12 @@
 #include "platform/ControlName.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/CustomEdit.h"
+#include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
+#include "walletui/WriteFailure.h"
 #include "walletui/testing/RecordingEditionHooks.h"
 #include "walletui/testing/TestWalletFile.h"
+#include "walletui/testing/WalletDamage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -322,6 +325,24 @@ TEST_F(InspectorTest, NoCardHidesItAndAnUnknownTemplateLeavesNoRows)
     EXPECT_EQ(m_inspector->GetRowCount(), 0);
     EXPECT_FALSE(m_inspector->HasCard());
     EXPECT_FALSE(m_inspector->SaveToCard(card.get()));
+}
+
+TEST_F(InspectorTest, ACardWhoseTemplateLostItsFieldsIsNotShownAndTheDamageToldOnce)
+{
+    auto card = WebLoginCard({{WebSite, QStringLiteral("www.example.com")}});
+    Show(*card, false);
+    ASSERT_TRUE(m_inspector->HasCard());
+
+    RemoveTemplateFields(m_wallet.Path(), FromText(kWebLogin));
+    platform::ScriptedUiPrompts prompts;
+    const platform::ScopedService<platform::UiPrompts> installed(prompts);
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+    Show(*card, false);
+    EXPECT_FALSE(m_inspector->HasCard());
+    EXPECT_FALSE(m_inspector->isVisible());
+    EXPECT_EQ(m_inspector->GetRowCount(), 0);
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(prompts.records()[0].text, LoadResString(kWalletDamagedText));
 }
 
 TEST_F(InspectorTest, WriteBackWithoutAnEditLeavesTheCardClean)

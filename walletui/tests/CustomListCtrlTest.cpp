@@ -1,9 +1,13 @@
 #include "walletui/CustomListCtrl.h"
 
 #include "IconTestSupport.h"
+#include "platform/ScriptedUiPrompts.h"
 #include "walletui/Edition.h"
+#include "walletui/StringTable.h"
 #include "walletui/WindowHelpers.h"
+#include "walletui/WriteFailure.h"
 #include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/WalletDamage.h"
 
 #include <QContextMenuEvent>
 #include <QScrollBar>
@@ -181,6 +185,40 @@ TEST_F(CustomListCtrlTest, DesktopCategoryListsOnlyItsCardsAndSetsNoTitle)
     pasted.SetId(99);
     EXPECT_FALSE(list->AddCategoryItem(pasted));
 }
+
+class DamagedListTest : public CustomListCtrlTest, public testing::WithParamInterface<Edition>
+{
+};
+
+// Another program damaged the wallet while the list showed it: opening the category again
+// shows nothing of it, and the user is told once.
+TEST_P(DamagedListTest, ACategoryOfAWalletDamagedMeanwhileShowsNothingAndSaysSoOnce)
+{
+    const ScopedEdition edition(GetParam());
+    const int home = wallet.AddCategory(QStringLiteral("Home"));
+    wallet.AddCategory(QStringLiteral("Bank"), home);
+    wallet.AddCard(QStringLiteral("Checking"), home);
+    auto list = MakeList();
+    list->ShowCategory(home);
+    ASSERT_GT(list->count(), 0);
+    announced.clear();
+
+    MakeCardCategoryIndexStale(wallet.Path());
+    platform::ScriptedUiPrompts prompts;
+    const platform::ScopedService<platform::UiPrompts> installed(prompts);
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+    list->ShowCategory(home);
+
+    EXPECT_EQ(list->count(), 0);
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(prompts.records()[0].text, LoadResString(kWalletDamagedText));
+    if (GetParam() == Edition::Device) {
+        EXPECT_EQ(announced, QStringList{"title(Categories and Cards)"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, DamagedListTest,
+                         testing::Values(Edition::Desktop, Edition::Device));
 
 TEST_F(CustomListCtrlTest, ItemsAddedOneByOneAreSortedSelectedFoundRefreshedAndRemoved)
 {

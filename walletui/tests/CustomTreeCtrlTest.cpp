@@ -4,7 +4,9 @@
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/Edition.h"
 #include "walletui/StringTable.h"
+#include "walletui/WriteFailure.h"
 #include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/WalletDamage.h"
 
 #include <QContextMenuEvent>
 #include <algorithm>
@@ -102,6 +104,29 @@ TEST_F(CustomTreeCtrlTest, WithoutAnOpenWalletTheTreeIsEmpty)
             EXPECT_EQ(tree->RootItem(), nullptr);
             EXPECT_EQ(tree->GetSelectedItemData(), nullptr);
         }
+    }
+}
+
+TEST_F(CustomTreeCtrlTest, AWalletDamagedMeanwhileShowsItsRootAloneAndSaysSoOnce)
+{
+    for (const Edition edition : {Edition::Device, Edition::Desktop}) {
+        SCOPED_TRACE(testing::Message() << "device " << (edition == Edition::Device));
+        ScopedEdition shown(edition);
+        ItemViewTestWallet damaged;
+        damaged.AddCard(QStringLiteral("Hotel"), damaged.AddCategory(QStringLiteral("Travel")));
+        auto tree = MakeTree();
+        tree->Reload();
+        ASSERT_EQ(tree->RootItem()->childCount(), 1);
+
+        MakeCardCategoryIndexStale(damaged.Path());
+        platform::ScriptedUiPrompts prompts;
+        const platform::ScopedService<platform::UiPrompts> installed(prompts);
+        prompts.answerMessage(platform::PromptAnswer::Ok);
+        tree->Reload();
+        ASSERT_NE(tree->RootItem(), nullptr);
+        EXPECT_EQ(tree->RootItem()->childCount(), 0);
+        ASSERT_EQ(prompts.records().size(), 1u);
+        EXPECT_EQ(prompts.records()[0].text, LoadResString(kWalletDamagedText));
     }
 }
 

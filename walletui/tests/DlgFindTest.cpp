@@ -6,8 +6,11 @@
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/Edition.h"
+#include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
+#include "walletui/WriteFailure.h"
 #include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/WalletDamage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -244,6 +247,18 @@ TEST_P(DlgFindTest, AFailedLoadEndsTheSearchSilentlyAndTheNextSearchLoadsAfresh)
     ASSERT_EQ(wallet.Layer().Authenticate(u"secret"), 1);
     Find(dialog, QStringLiteral("a"));
     EXPECT_EQ(Rows(dialog), (QStringList{"alpha card", "Bank Account", "Email"}));
+}
+
+TEST_P(DlgFindTest, AWalletDamagedMeanwhileFindsNothingAndSaysSoOnce)
+{
+    CDlgFind dialog;
+    ConnectEditor(dialog);
+    MakeCardCategoryIndexStale(wallet.Path());
+    prompts.answerMessage(PromptAnswer::Ok);
+    Find(dialog, QStringLiteral("a"));
+    EXPECT_EQ(Rows(dialog), QStringList{});
+    EXPECT_EQ(Messages(), QStringList{LoadResString(kWalletDamagedText)});
+    EXPECT_EQ(cardsOpened, 0);
 }
 
 TEST_P(DlgFindTest, WithoutAWalletNothingIsFound)

@@ -5,36 +5,11 @@
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/TestWalletFile.h"
+#include "walletui/testing/WalletDamage.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
-
-void Execute(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
-// Moves every card to another category behind the Card_Category index's back, as a damaged
-// file leaves it: the index still files the cards under their old category.
-void MakeCardCategoryIndexStale(const QString& path)
-{
-    Execute(path, "CREATE TABLE Hidden AS SELECT * FROM sqlite_schema WHERE name = 'Card_Category';"
-                  "PRAGMA writable_schema = ON;"
-                  "DELETE FROM sqlite_schema WHERE name = 'Card_Category';"
-                  "PRAGMA writable_schema = OFF;");
-    Execute(path, "UPDATE Card SET Cat_Id = Cat_Id + 1000;");
-    Execute(path, "PRAGMA writable_schema = ON;"
-                  "INSERT INTO sqlite_schema SELECT * FROM Hidden;"
-                  "PRAGMA writable_schema = OFF;");
-    Execute(path, "DROP TABLE Hidden;");
-}
 
 TEST(WriteFailureTest, AWriteRefusedOnADamagedWalletSaysSoInsteadOfTheCallersText)
 {
@@ -65,6 +40,48 @@ TEST(WriteFailureTest, AWriteRefusedOnADamagedWalletSaysSoInsteadOfTheCallersTex
     ASSERT_EQ(prompts.records().size(), 1u);
     EXPECT_EQ(prompts.records()[0].text, LoadResString(kWalletDamagedText));
     EXPECT_EQ(prompts.records()[0].icon, platform::PromptIcon::Stop);
+}
+
+// A wallet damaged by another program while the connection has it open.
+class DamagedWhileOpenTest : public ::testing::Test
+{
+protected:
+    DamagedWhileOpenTest()
+    {
+        m_card =
+            m_wallet.AddCard(QStringLiteral("Bank"), m_wallet.AddCategory(QStringLiteral("Money")));
+        m_prompts.answerMessage(platform::PromptAnswer::Ok);
+    }
+
+    // Loads the card, as the programs load what the user clicked; whether it loaded.
+    bool LoadCard()
+    {
+        CCard card;
+        card.SetId(m_card);
+        return m_wallet.layer.Load(&card, 0) == 1;
+    }
+
+    TestWalletFile m_wallet;
+    int m_card = 0;
+    platform::ScriptedUiPrompts m_prompts;
+    const platform::ScopedService<platform::UiPrompts> m_installed{m_prompts};
+};
+
+TEST_F(DamagedWhileOpenTest, AReadRefusedAsDamagedSaysSoAndOtherFailuresStaySilent)
+{
+    CCard missing;
+    missing.SetId(m_card + 100);
+    ASSERT_EQ(m_wallet.layer.Load(&missing, 0), 0);
+    ReportFailedRead(m_wallet.layer, nullptr);
+    EXPECT_TRUE(m_prompts.records().empty());
+
+    ASSERT_TRUE(LoadCard());
+    MakeCardCategoryIndexStale(m_wallet.Path());
+    ASSERT_FALSE(LoadCard());
+    ReportFailedRead(m_wallet.layer, nullptr);
+    ASSERT_EQ(m_prompts.records().size(), 1u);
+    EXPECT_EQ(m_prompts.records()[0].text, LoadResString(kWalletDamagedText));
+    EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Stop);
 }
 
 } // namespace

@@ -65,8 +65,9 @@ public:
     void SetEditMode(bool editMode) { m_editMode = editMode; }
 
     // Shows the card, which must hold its field values (loaded in full). A null card hides the
-    // inspector; a template that cannot be loaded leaves it without rows. A card without a
-    // value for a template field gains an empty value for it.
+    // inspector; so does a template that cannot be loaded, after the damaged-wallet message
+    // when the wallet refused it as damaged. A card without a value for a template field gains
+    // an empty value for it.
     void ShowCard(CCard* card);
     // Writes the name and the field values into the card; the card becomes dirty when a value
     // changed. False for a null card, when no card is shown, for an empty name (after the

@@ -30,3 +30,8 @@ bool WalletDamaged(const CDataLayer& layer);
 // otherwise the caller's text (none when genericTextId is 0, for places that fail silently).
 void ReportFailedWrite(const CDataLayer& layer, QWidget* owner, int genericTextId = 0,
                        platform::PromptIcon genericIcon = platform::PromptIcon::Warning);
+
+// After a failed load of what the user asked to see: the damaged message when the wallet
+// refused the load as damaged; other failures stay silent, as the caller shows nothing.
+// A caller stops loading at the first refusal, so that one action tells of it once.
+void ReportFailedRead(const CDataLayer& layer, QWidget* owner);

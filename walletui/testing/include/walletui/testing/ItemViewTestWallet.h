@@ -9,6 +9,7 @@
 #include "walletui/ItemCommandRules.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/TestProgramServices.h"
+#include "walletui/testing/WalletDamage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -96,22 +96,8 @@ public:
     int Rows(const char* table) { return m_layer->CountRows(table); }
 
     // Runs a statement on the wallet file through a connection of its own, as another program
-    // would. The engine is the one the data layer already loaded.
-    void ExecuteSql(const QString& sql)
-    {
-        using Open = int (*)(const char*, void**);
-        using Exec = int (*)(void*, const char*, void*, void*, char**);
-        using Close = int (*)(void*);
-        const auto open = reinterpret_cast<Open>(dlsym(RTLD_DEFAULT, "sqlite3_open"));
-        const auto exec = reinterpret_cast<Exec>(dlsym(RTLD_DEFAULT, "sqlite3_exec"));
-        const auto close = reinterpret_cast<Close>(dlsym(RTLD_DEFAULT, "sqlite3_close"));
-        ASSERT_TRUE(open != nullptr && exec != nullptr && close != nullptr);
-        void* database = nullptr;
-        ASSERT_EQ(open(m_path.toUtf8().constData(), &database), 0);
-        EXPECT_EQ(exec(database, sql.toUtf8().constData(), nullptr, nullptr, nullptr), 0)
-            << sql.toStdString();
-        close(database);
-    }
+    // would.
+    void ExecuteSql(const QString& sql) { ExecuteSqlElsewhere(m_path, sql); }
 
 private:
     QTemporaryDir m_folder;
