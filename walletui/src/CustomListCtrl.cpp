@@ -5,6 +5,7 @@
 #include "brennic/DataLayer.h"
 #include "walletui/AppFonts.h"
 #include "walletui/AppSettings.h"
+#include "walletui/CategoryPlaces.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
@@ -32,7 +33,7 @@ constexpr int kIconLabelChars = 13;
 constexpr int kIconLabelLines = 2;
 // Room around a picture and its name inside their cell.
 constexpr int kIconCellPadding = 8;
-constexpr int kTopLevelCategories = -1;
+constexpr int kAllCategories = 0;
 
 bool SmallIconsChosen()
 {
@@ -433,9 +434,16 @@ void CCustomListCtrl::ShowCategory(int categoryId)
         m_categoryShown = categoryId;
         CCategoryList categories;
         if (wallet != nullptr && m_showsCategories) {
-            if (wallet->Load(&categories, topLevel ? kTopLevelCategories : categoryId)) {
+            // Where a category stands only the whole list tells: the top level also holds the
+            // categories cut off from it, and a loop of parents stands once, as in the tree.
+            if (wallet->Load(&categories, kAllCategories)) {
+                const CategoryPlaces places(categories);
                 for (int i = 0; i < categories.GetCount(); ++i) {
-                    AddCategoryItem(*categories.GetCategory(i));
+                    CCategory* category = categories.GetCategory(i);
+                    if (places.ShownParentId(static_cast<int>(category->GetId())) ==
+                        std::max(categoryId, 0)) {
+                        AddCategoryItem(*category);
+                    }
                 }
             } else {
                 damaged = WalletDamaged(*wallet);

@@ -4,6 +4,7 @@
 #include "ItemViewSupport.h"
 #include "NamedTreeItem.h"
 #include "brennic/DataLayer.h"
+#include "walletui/CategoryPlaces.h"
 #include "walletui/DpiScaling.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/ObjectTexts.h"
@@ -202,14 +203,15 @@ void CCustomTreeCtrl::AddCategories(CCategoryList& categories)
         CCategory* category = categories.GetCategory(i);
         childrenOf[category->GetCategoryId()].append(category);
     }
-    // Depth first from the top level, in list order; a category whose parent never shows is
-    // never reached. The stack keeps long chains of parents off the call stack.
-    std::vector<CCategory*> pending;
+    // Depth first from the top level, in list order. Categories cut off from it (a parent
+    // that does not exist, a loop of parents) stand at the top too, with all below them. The
+    // stack keeps long chains of parents off the call stack.
+    const CategoryPlaces places(categories);
+    std::vector<CCategory*> pending(places.TopLevel().rbegin(), places.TopLevel().rend());
     const auto pushChildren = [&](int parentId) {
         const QList<CCategory*> children = childrenOf.value(parentId);
         pending.insert(pending.end(), children.rbegin(), children.rend());
     };
-    pushChildren(0);
     while (!pending.empty()) {
         CCategory* category = pending.back();
         pending.pop_back();
