@@ -19,6 +19,7 @@
 #include "walletui/PasswordChange.h"
 #include "walletui/PasswordGenerator.h"
 #include "walletui/SetPasswordFlow.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WriteFailure.h"
@@ -181,8 +182,8 @@ void CMainFrame::OnUp()
     }
     CCategory category;
     category.SetId(categoryId);
-    if (wallet->Load(&category) != 1) {
-        ReportFailedRead(*wallet, this);
+    const WalletAction action(*wallet);
+    if (!ReadForUser(*wallet, this, [&] { return wallet->Load(&category) == 1; })) {
         return;
     }
     m_pListView->List().ShowCategory(category.GetCategoryId());

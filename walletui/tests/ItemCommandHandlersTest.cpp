@@ -4,6 +4,7 @@
 #include "testsupport/ModalDialogScript.h"
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/DlgCategory.h"
+#include "walletui/DlgPassword1.h"
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
 #include "walletui/ItemClipboard.h"
@@ -116,6 +117,16 @@ enum class Command
     ToggleFavorite,
 };
 
+// Whether the command reads the wallet before it writes: once another program changed the
+// password, that read is what is refused.
+bool ReadsFirst(Command command)
+{
+    return command == Command::NewCard || command == Command::EditCard ||
+           command == Command::NewCategory || command == Command::EditCategory ||
+           command == Command::PasteCopiedCard || command == Command::PasteCutCard ||
+           command == Command::PasteCutCategory;
+}
+
 class ItemCommandsTest : public testing::TestWithParam<std::tuple<Edition, Command>>
 {
 protected:
@@ -148,10 +159,17 @@ protected:
         if (refused) {
             prompts.answerMessage(PromptAnswer::Ok);
         }
+        // A refused read asks for the password again; the user cancels, and nothing more runs.
+        const bool readRefused = refused && ReadsFirst(command);
+        if (readRefused) {
+            script.ThenCancel<CDlgPassword1>();
+        }
         switch (command) {
         case Command::NewCard:
             views.target = m_travel;
-            script.Then<CDlgTemplates>([](CDlgTemplates& dialog) { dialog.accept(); });
+            if (!readRefused) {
+                script.Then<CDlgTemplates>([](CDlgTemplates& dialog) { dialog.accept(); });
+            }
             commands.NewCard();
             break;
         case Command::EditCard:
@@ -160,12 +178,16 @@ protected:
             break;
         case Command::NewCategory:
             views.target = m_travel;
-            script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Garden")));
+            if (!readRefused) {
+                script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Garden")));
+            }
             commands.NewCategory();
             break;
         case Command::EditCategory:
             views.selection = Item(CItemData::TypeCategory, m_europe);
-            script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Asia")));
+            if (!readRefused) {
+                script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Asia")));
+            }
             commands.EditSelected();
             break;
         case Command::PasteCopiedCard:
@@ -201,12 +223,12 @@ protected:
         }
     }
 
-    // Whether the wallet holds the train card as a favourite.
-    bool TrainIsFavorite()
+    // Whether the wallet holds the train card as a favourite, read through layer.
+    bool TrainIsFavorite(CDataLayer& layer)
     {
         CCard card;
         card.SetId(m_train);
-        EXPECT_EQ(wallet.Layer().Load(&card, 1), 1);
+        EXPECT_EQ(layer.Load(&card, 1), 1);
         return card.IsFavorite() != 0;
     }
 
@@ -253,16 +275,20 @@ TEST_P(ItemCommandsTest, ARefusedWriteIsToldAndNothingIsShownAsDone)
         EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
     }
     QStringList ran;
-    if (command == Command::NewCard || command == Command::EditCard) {
-        ran << QStringLiteral("card editor (edit)");
+    if (ReadsFirst(command)) {
+        // The wallet is closed: nothing is read under the old key any more.
+        EXPECT_EQ(wallet.Layer().IsConnected(), 0);
     }
     if (command == Command::DeleteCategory) {
         ran << QStringLiteral("subtree kept");
     }
     EXPECT_EQ(views.shown, ran);
     EXPECT_EQ(views.TreeTexts(), treeBefore);
-    EXPECT_EQ(WalletContents(wallet.Layer()), before);
-    EXPECT_FALSE(TrainIsFavorite());
+    EXPECT_EQ(WalletContentsAfterChange(wallet.Path()), before);
+    CDataLayer reader;
+    ASSERT_EQ(reader.Connect(ToText(wallet.Path())), CDataLayer::ConnectOk);
+    ASSERT_EQ(reader.Authenticate(u"other secret"), 1);
+    EXPECT_FALSE(TrainIsFavorite(reader));
     // A refused paste keeps the item held, to paste again once the wallet was opened again.
     EXPECT_EQ(CItemClipboard::current().GetItem().GetId(),
               command == Command::PasteCopiedCard || command == Command::PasteCutCard
@@ -297,7 +323,7 @@ TEST_P(ItemCommandsTest, AWriteTheWalletTakesIsShownInTheViews)
     EXPECT_TRUE(expected.match(views.shown.join(QLatin1Char('\n'))).hasMatch())
         << views.shown.join(QStringLiteral(" | ")).toStdString();
     if (command == Command::ToggleFavorite) {
-        EXPECT_TRUE(TrainIsFavorite());
+        EXPECT_TRUE(TrainIsFavorite(wallet.Layer()));
     } else {
         EXPECT_NE(WalletContents(wallet.Layer()), before);
     }
