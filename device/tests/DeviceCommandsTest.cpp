@@ -324,27 +324,23 @@ TEST_F(DeviceCommandsTest, PastingACopiedCardAddsACopyAndEmptiesTheClipboard)
               Tree().FindItem(CItemData::TypeCategory, m_work));
 }
 
-TEST_F(DeviceCommandsTest, APasteTheWalletRefusesIsReportedAndKeepsTheItemHeld)
+TEST_F(DeviceCommandsTest, APasteIsNotOfferedOnceTheWalletCannotBeReadAndKeepsTheItemHeld)
 {
     ShowList(m_travel);
     SelectInList(CItemData::TypeCard, m_train);
     m_frame->OnCommand(Copy);
     List().ShowCategory(m_work);
-    // Another program gives the wallet a new password: every write of this one is refused.
-    CDataLayer other;
-    ASSERT_EQ(other.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
-    ASSERT_EQ(other.Authenticate(u"secret"), 1);
-    ASSERT_EQ(other.SetPassword(CDataLayer::PasswordAlphanumeric, u"other secret"), 1);
-    m_prompts.answerMessage(platform::PromptAnswer::Ok);
+    // Another program gives the wallet a new password: nothing of it can be read under the old
+    // one, so whether the held card may go here cannot be either.
+    ChangePasswordElsewhere(m_wallet.Path());
 
     m_frame->OnCommand(Paste);
 
-    ASSERT_EQ(m_prompts.records().size(), 1u);
-    EXPECT_EQ(m_prompts.records()[0].text,
-              QStringLiteral("The wallet was changed by another program. Open it again to see the "
-                             "changes; nothing was saved."));
+    EXPECT_EQ(m_prompts.records().size(), 0u);
     EXPECT_EQ(List().findItems(QStringLiteral("Copy of Train"), Qt::MatchExactly).size(), 0);
     EXPECT_EQ(m_app->Clipboard().GetMode(), CItemClipboard::ModeCopy);
+    EXPECT_EQ(WalletContentsAfterChange(m_wallet.Path()).filter(QStringLiteral("Copy of")),
+              QStringList());
 }
 
 TEST_F(DeviceCommandsTest, TheFavouriteFlagFollowsInBothForms)

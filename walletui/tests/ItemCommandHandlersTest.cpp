@@ -13,10 +13,12 @@
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/PasswordChangedElsewhere.h"
 #include "walletui/testing/WalletContents.h"
+#include "walletui/testing/WalletHeldElsewhere.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTreeWidgetItemIterator>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -353,5 +355,60 @@ INSTANTIATE_TEST_SUITE_P(
                                      Command::DeleteCard, Command::DeleteCategory,
                                      Command::ToggleFavorite)),
     CaseName);
+
+// Lets the time the wallet is waited for pass at once.
+class PassingWaitClock final : public CWaitClock
+{
+public:
+    TimePoint Now() const override { return m_now; }
+    void Pause(std::chrono::milliseconds interval) override { m_now += interval; }
+
+private:
+    TimePoint m_now{};
+};
+
+// An editor that the user confirms with an edit the first time, then cancels.
+class EditOnceViews : public RecordingViews
+{
+public:
+    CardEditorEnd RunCardEditor(CCard& card, bool editMode) override
+    {
+        if (!shown.isEmpty()) {
+            shown << QStringLiteral("card editor with ") + FromText(card.GetName());
+            return CardEditorEnd::Cancelled;
+        }
+        return RecordingViews::RunCardEditor(card, editMode);
+    }
+};
+
+TEST(CardSaveTest, ASaveCancelledWhileTheWalletIsBusyBringsTheEditorBackWithTheEdits)
+{
+    const ScopedEdition edition(Edition::Device);
+    ItemViewTestWallet wallet;
+    const int train =
+        wallet.AddCard(QStringLiteral("Train"), wallet.AddCategory(QStringLiteral("Travel")));
+    PassingWaitClock clock;
+    wallet.Layer().SetWaitClock(&clock);
+    platform::ScriptedUiPrompts prompts;
+    const platform::ScopedService<platform::UiPrompts> installed(prompts);
+    prompts.answerMessage(PromptAnswer::Cancel);
+    EditOnceViews views;
+    CCard card;
+    card.SetId(train);
+    ASSERT_EQ(wallet.Layer().Load(&card, 0), 1);
+    const QStringList before = WalletContents(wallet.Layer());
+    WalletHeldElsewhere other(wallet.Path());
+    ASSERT_TRUE(other.IsHeld());
+
+    EXPECT_FALSE(ItemCommandHandlers(views).EditCard(card, true));
+
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(prompts.records()[0].buttons, platform::PromptButtons::RetryCancel);
+    EXPECT_EQ(views.shown, (QStringList{QStringLiteral("card editor (edit)"),
+                                        QStringLiteral("card editor with Ferry")}));
+    EXPECT_TRUE(other.Release());
+    EXPECT_EQ(WalletContents(wallet.Layer()), before);
+    wallet.Layer().SetWaitClock(nullptr);
+}
 
 } // namespace
