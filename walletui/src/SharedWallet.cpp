@@ -61,13 +61,16 @@ void ShowWalletAnewLater()
     });
 }
 
+// How long a wallet waits to be closed while a dialog is still open.
+constexpr int kCloseRetryMs = 50;
+
 // The wallet, disconnected, stops being the current one once no dialog is left that could
 // still use it; the views then show no wallet.
-void CloseWalletLater(const CDataLayer* layer)
+void CloseWalletLater(const CDataLayer* layer, int delayMs = 0)
 {
-    QTimer::singleShot(0, qApp, [layer] {
+    QTimer::singleShot(delayMs, qApp, [layer] {
         if (QApplication::activeModalWidget() != nullptr) {
-            CloseWalletLater(layer);
+            CloseWalletLater(layer, kCloseRetryMs);
             return;
         }
         WalletHolder& holder = WalletHolder::current();
