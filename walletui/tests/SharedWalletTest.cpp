@@ -233,11 +233,13 @@ TEST_P(SharedWalletTest, CancellingTheLoginAfterAPasswordChangedElsewhereClosesT
               1);
 }
 
+std::string SharedWalletEditionName(const ::testing::TestParamInfo<Edition>& edition)
+{
+    return edition.param == Edition::Device ? "Device" : "Desktop";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, SharedWalletTest,
                          ::testing::Values(Edition::Device, Edition::Desktop),
-                         [](const ::testing::TestParamInfo<Edition>& info) {
-                             return std::string(info.param == Edition::Device ? "Device"
-                                                                              : "Desktop");
-                         });
+                         SharedWalletEditionName);
 
 } // namespace
