@@ -1,5 +1,7 @@
 #include "SqlDatabase.h"
 
+#include "BusyWait.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -82,6 +84,12 @@ SqlDatabase::~SqlDatabase()
     // An open transaction is rolled back by the engine when the connection closes.
     sqlite3_close_v2(m_db);
     m_lock.reset();
+}
+
+void SqlDatabase::waitWhileBusy(BusyWait& wait)
+{
+    wait.beginOperation();
+    sqlite3_busy_handler(m_db, &BusyWait::onBusy, &wait);
 }
 
 bool SqlDatabase::restrictToOwner() const

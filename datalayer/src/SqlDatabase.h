@@ -16,6 +16,8 @@ struct sqlite3_stmt;
 
 namespace brennic::detail {
 
+class BusyWait;
+
 class SqlDatabase
 {
 public:
@@ -32,6 +34,10 @@ public:
     SqlDatabase& operator=(const SqlDatabase&) = delete;
 
     sqlite3* handle() const { return m_db; }
+
+    // From now on a wallet that another program holds is waited for as wait says, instead of
+    // a fixed time per statement; wait must outlive the connection.
+    void waitWhileBusy(BusyWait& wait);
 
     // Runs statements that return no rows; true when all of them succeeded.
     [[nodiscard]] bool execute(const char* sql);

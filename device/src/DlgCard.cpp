@@ -16,6 +16,7 @@
 #include "walletui/IconPickers.h"
 #include "walletui/NotesEdit.h"
 #include "walletui/ObjectTexts.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
@@ -186,7 +187,8 @@ void CDlgCardSettings::OnInitDialog()
         location->setText(GetCategoryPath(*wallet, *m_card));
         CTemplate cardTemplate;
         cardTemplate.SetTemplateId(m_card->GetTemplateId());
-        if (m_card->GetTemplateId() != nullptr && wallet->Load(&cardTemplate, 1) == 1) {
+        if (m_card->GetTemplateId() != nullptr &&
+            ReadForUser(*wallet, this, [&] { return wallet->Load(&cardTemplate, 1) == 1; })) {
             templateName->setText(FromText(cardTemplate.GetName()));
         }
     }

@@ -21,6 +21,7 @@
 #include "walletui/PasswordChange.h"
 #include "walletui/PasswordGenerator.h"
 #include "walletui/SetPasswordFlow.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WriteFailure.h"
@@ -183,8 +184,8 @@ void CMainFrame::OnUp()
     }
     // Up goes where the category stands: a category cut off from its parent stands at the top.
     CCategoryList categories;
-    if (wallet->Load(&categories, 0) != 1) {
-        ReportFailedRead(*wallet, this);
+    const WalletAction action(*wallet);
+    if (!ReadForUser(*wallet, this, [&] { return wallet->Load(&categories, 0) == 1; })) {
         return;
     }
     m_pListView->List().ShowCategory(CategoryPlaces(categories).ShownParentId(categoryId));
