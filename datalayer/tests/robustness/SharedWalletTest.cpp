@@ -598,11 +598,16 @@ const ElsewhereChange kElsewhereChanges[] = {
 INSTANTIATE_TEST_SUITE_P(Objects, ChangedElsewhereTest, ::testing::ValuesIn(kElsewhereChanges),
                          CaseName);
 
-// Whether the process has the file open by a descriptor that waits when it reads or locks:
-// the data layer's own, not the quick look at the file's first bytes, which never waits.
+// Whether the helper program, started as pid, has the file open by a descriptor that waits
+// when it reads or locks: the data layer's own, not the quick look at the file's first bytes,
+// which never waits, nor one of this process's that the helper held before it started.
 bool HoldsWaitingDescriptorOn(pid_t pid, const struct stat& file)
 {
     const std::string folder = "/proc/" + std::to_string(pid);
+    std::error_code ignored;
+    if (!std::filesystem::equivalent(folder + "/exe", VESSIK_ROBUSTNESS_CHILD, ignored)) {
+        return false;
+    }
     DIR* descriptors = ::opendir((folder + "/fd").c_str());
     if (descriptors == nullptr) {
         return false;
