@@ -75,12 +75,18 @@ protected:
             TypePath(wizard, toDevice ? devicePath : desktop);
             wizard.next();
             EXPECT_TRUE(WaitWhileWorking(wizard));
-            if (wizard.currentId() == WizardPageId::Finish) {
-                wizard.accept();
-            } else {
-                wizard.reject();
-            }
+            FinishOrCancel(wizard);
         });
+    }
+
+    // Finishes the wizard where it reached its end, else cancels it.
+    static void FinishOrCancel(CSyncPairWizard& wizard)
+    {
+        if (wizard.currentId() == WizardPageId::Finish) {
+            wizard.accept();
+        } else {
+            wizard.reject();
+        }
     }
 
     QStringList PromptTexts() const
@@ -140,7 +146,7 @@ TEST_F(NewSyncPairTest, ADuplicateIsRefusedInTheWizard)
         wizard.next();
         EXPECT_TRUE(WaitWhileWorking(wizard));
         EXPECT_EQ(wizard.currentId(), WizardPageId::DeviceDoc) << "the user may type another";
-        wizard.reject();
+        FinishOrCancel(wizard);
     });
     scripted.answerMessage(PromptAnswer::Ok);
     frame.Command(CommandId::NewSyncPair)->trigger();

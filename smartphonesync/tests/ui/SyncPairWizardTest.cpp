@@ -51,12 +51,13 @@ protected:
     {
         return testsupport::WaitUntil([&] { return wizard.currentId() == id; }, 30'000);
     }
-    bool WaitForCopyEnd() const
+    // Waits while the page compares or copies.
+    bool WaitWhileWorking() const
     {
         return testsupport::WaitUntil(
             [&] {
                 auto* page = dynamic_cast<WorkerPage*>(wizard.currentPage());
-                return page != nullptr && !page->IsWorking();
+                return page == nullptr || !page->IsWorking();
             },
             30'000);
     }
@@ -269,7 +270,7 @@ TEST_P(AlreadyPairedTest, IsRefusedBeforeAnythingIsWritten)
     scripted.answerMessage(PromptAnswer::Ok);
     Next();
 
-    ASSERT_TRUE(WaitForCopyEnd());
+    ASSERT_TRUE(WaitWhileWorking());
     EXPECT_EQ(wizard.currentId(), page);
     EXPECT_EQ(PromptTexts(), QStringList{LoadResString(SyncStringId::AlreadyPaired)});
     EXPECT_EQ(scripted.records().front().icon, platform::PromptIcon::Warning);
@@ -334,7 +335,7 @@ TEST_F(SyncPairWizardFaultTest, CancelDuringACopyStopsItQuietly)
     QTest::mouseClick(Button(QWizard::CancelButton), Qt::LeftButton);
     EXPECT_TRUE(wizard.isVisible()) << "Cancel is refused while the copy runs";
     faulty.release();
-    ASSERT_TRUE(WaitForCopyEnd());
+    ASSERT_TRUE(WaitWhileWorking());
     EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
     EXPECT_TRUE(scripted.records().empty()) << "a cancelled copy shows no error";
     EXPECT_FALSE(QFile::exists(device.desktopPath("big.vk2")));
@@ -353,7 +354,7 @@ TEST_F(SyncPairWizardFaultTest, AnUnplugDuringACopyIsReported)
     scripted.answerMessage(PromptAnswer::Ok);
     Next();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !scripted.records().empty(); }, 30'000));
-    ASSERT_TRUE(WaitForCopyEnd());
+    ASSERT_TRUE(WaitWhileWorking());
     EXPECT_EQ(scripted.records().front().text, Line(SyncStringId::CopyFailed));
     EXPECT_EQ(scripted.records().front().caption, "Sync Pair Wizard");
     EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
