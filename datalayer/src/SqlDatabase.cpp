@@ -22,8 +22,6 @@ constexpr std::chrono::milliseconds kLockRetryInterval{10};
 constexpr int kMaxValueBytes = 16 * 1024 * 1024;
 // The data layer uses fewer statement texts than this; more are not kept.
 constexpr std::size_t kMaxKeptStatements = 64;
-// How often a wallet replaced while it was being opened is opened again.
-constexpr int kMaxOpenAttempts = 5;
 
 // Marks the file as in use. A program that copies or replaces wallet files holds the file for
 // itself while it does, and may merely be asking whether it could: the mark waits for it as
@@ -64,8 +62,11 @@ std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path, bool
     }
     // A program that replaces the wallet holds the old file for itself across the rename, so
     // the mark waited for may be taken on a file that has lost its name: the file that has it
-    // by then is opened instead. The mark comes first, so the engine opens the file marked.
-    for (int attempt = 0; attempt < kMaxOpenAttempts; ++attempt) {
+    // by then is opened instead, for as long as a busy file is waited for. The mark comes
+    // first, so the engine opens the file marked.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    do {
         platform::UniqueFd lock(::open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC));
         if (!lock.isValid() || !LockShared(lock.get(), held)) {
             if (heldElsewhere != nullptr) {
@@ -89,7 +90,7 @@ std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path, bool
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
         return std::unique_ptr<SqlDatabase>(new SqlDatabase(db, std::move(lock)));
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     // Replaced again each time it was opened: another program keeps it busy.
     if (heldElsewhere != nullptr) {
         *heldElsewhere = true;

@@ -111,8 +111,10 @@ int ResaveCards(const std::string& path, const std::string& password)
 int OpenAndSave(const std::string& path, const std::string& newName)
 {
     CDataLayer layer;
-    if (!OpenWithEither(layer, path, {kStockPassword})) {
-        Report("not opened");
+    const CDataLayer::ConnectStatus status = layer.Connect(Utf16(path).c_str());
+    Report("connect " + std::to_string(int(status)));
+    if (status != CDataLayer::ConnectOk || layer.Authenticate(kStockPassword) != 1) {
+        Report("not opened " + std::to_string(int(layer.GetLastFailure())));
         return 2;
     }
     CCategoryList categories;
