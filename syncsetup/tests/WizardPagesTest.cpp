@@ -906,8 +906,9 @@ TEST_F(WizardFlowTest, APartnershipFolderLeadingOutOfTheDocumentsIsRefusedAndNot
 {
     QDir(m_registry.DocumentsFolder()).removeRecursively();
     const QString documents = m_registry.DocumentsFolder();
-    for (const QString folder : {"..\\..\\..\\escaped", "..\\escaped", "\\..\\escaped",
-                                 "\\Sync\\..\\..\\escaped", "Sync\\..\\..\\escaped"}) {
+    // Each leads to the test's own home folder, just above the documents folder.
+    for (const QString folder :
+         {"..\\escaped", "\\..\\escaped", "\\Sync\\..\\..\\escaped", "Sync\\..\\..\\escaped"}) {
         EXPECT_TRUE(RefusedPartnershipFolder(folder).startsWith(
             WizardNoticeText(WizardNotice::PartnershipFolderElsewhere).section(u'%', 0, 0)))
             << folder.toStdString();
