@@ -2,6 +2,7 @@
 
 #include "DeviceColorDialog.h"
 #include "DeviceFileDialog.h"
+#include "platform/BackgroundTask.h"
 #include "platform/WindowPlacement.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QThread>
 #include <algorithm>
 #include <vector>
 
@@ -111,18 +111,28 @@ QString captionOrApplicationName(const QString& caption)
     return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
 }
 
-// Widgets live on the user-interface thread; a worker that asks waits for the answer.
-template <typename Show>
-auto onUserInterfaceThread(Show show) -> decltype(show())
+// Closed without a button: the last button (Cancel, No, Ignore or the lone OK).
+PromptAnswer unansweredOf(PromptButtons buttons)
+{
+    return answersOf(buttons).back();
+}
+
+// Widgets live on the user-interface thread: show runs there. A worker waits for the answer,
+// the work of a task through its channel, so that cancelling the task ends the wait, closes
+// the dialog and gives unanswered; another thread until the application ends.
+template <typename Show, typename Answer>
+Answer onUserInterfaceThread(Show show, Answer unanswered)
 {
     QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr || QThread::currentThread() == application->thread()) {
-        return show();
+    if (application == nullptr) {
+        AskedQuestion unattended;
+        return show(unattended);
     }
-    decltype(show()) result{};
-    QMetaObject::invokeMethod(
-        application, [&] { result = show(); }, Qt::BlockingQueuedConnection);
-    return result;
+    std::optional<TaskChannel> channel = TaskChannel::current();
+    if (!channel || channel->contextThread() != application->thread()) {
+        channel = TaskChannel::outsideTask(*application);
+    }
+    return channel->ask(std::move(show)).value_or(std::move(unanswered));
 }
 
 class QtUiPrompts final : public UiPrompts
@@ -130,60 +140,84 @@ class QtUiPrompts final : public UiPrompts
 public:
     PromptAnswer message(const MessagePrompt& prompt) override
     {
-        return onUserInterfaceThread([&] { return showMessage(prompt); });
+        return onUserInterfaceThread(
+            [prompt](AskedQuestion& asked) { return showMessage(prompt, asked); },
+            unansweredOf(prompt.buttons));
     }
 
     std::optional<QString> openFile(const FilePrompt& prompt) override
     {
         return onUserInterfaceThread(
-            [&] { return showFileDialog(prompt, QFileDialog::AcceptOpen); });
+            [prompt](AskedQuestion& asked) {
+                return showFileDialog(prompt, QFileDialog::AcceptOpen, asked);
+            },
+            std::optional<QString>());
     }
 
     std::optional<QString> saveFile(const FilePrompt& prompt) override
     {
         return onUserInterfaceThread(
-            [&] { return showFileDialog(prompt, QFileDialog::AcceptSave); });
+            [prompt](AskedQuestion& asked) {
+                return showFileDialog(prompt, QFileDialog::AcceptSave, asked);
+            },
+            std::optional<QString>());
     }
 
     std::optional<QString> browseFolder(const FolderPrompt& prompt) override
     {
-        return onUserInterfaceThread([&]() -> std::optional<QString> {
-            QFileDialog dialog(ownerOr(prompt.owner), prompt.caption, prompt.folder);
-            dialog.setFileMode(QFileDialog::Directory);
-            dialog.setOption(QFileDialog::ShowDirsOnly);
-            return runFileDialog(dialog);
-        });
+        return onUserInterfaceThread(
+            [prompt](AskedQuestion& asked) -> std::optional<QString> {
+                QFileDialog dialog(ownerOr(prompt.owner), prompt.caption, prompt.folder);
+                dialog.setFileMode(QFileDialog::Directory);
+                dialog.setOption(QFileDialog::ShowDirsOnly);
+                return runFileDialog(dialog, asked);
+            },
+            std::optional<QString>());
     }
 
     std::optional<QColor> chooseColor(const ColorPrompt& prompt) override
     {
-        return onUserInterfaceThread([&]() -> std::optional<QColor> {
-            if (useQtDialogs()) {
-                return chooseOnDevice(prompt);
-            }
-            const QColor color = QColorDialog::getColor(
-                prompt.initial.isValid() ? prompt.initial : QColor(Qt::white), prompt.owner,
-                prompt.caption);
-            if (!color.isValid()) {
-                return std::nullopt;
-            }
-            return color;
-        });
+        return onUserInterfaceThread(
+            [prompt](AskedQuestion& asked) -> std::optional<QColor> {
+                if (useQtDialogs()) {
+                    return chooseOnDevice(prompt, asked);
+                }
+                QColorDialog dialog(prompt.initial.isValid() ? prompt.initial : QColor(Qt::white),
+                                    prompt.owner);
+                if (!prompt.caption.isEmpty()) {
+                    dialog.setWindowTitle(prompt.caption);
+                }
+                closeWhenAbandoned(dialog, asked);
+                dialog.exec();
+                const QColor color = dialog.selectedColor();
+                if (!color.isValid()) {
+                    return std::nullopt;
+                }
+                return color;
+            },
+            std::optional<QColor>());
     }
 
 private:
+    // A dialog whose asker stopped waiting goes away as if cancelled.
+    static void closeWhenAbandoned(QDialog& dialog, AskedQuestion& asked)
+    {
+        asked.closeWhenAbandoned([&dialog] { dialog.reject(); });
+    }
+
     // The host's chooser, made for a desktop, has no room on a device's screen.
-    static std::optional<QColor> chooseOnDevice(const ColorPrompt& prompt)
+    static std::optional<QColor> chooseOnDevice(const ColorPrompt& prompt, AskedQuestion& asked)
     {
         DeviceColorDialog dialog(prompt.initial, ownerOr(prompt.owner));
         dialog.setWindowTitle(captionOrApplicationName(prompt.caption));
+        closeWhenAbandoned(dialog, asked);
         if (dialog.exec() != QDialog::Accepted) {
             return std::nullopt;
         }
         return dialog.currentColor();
     }
 
-    static PromptAnswer showMessage(const MessagePrompt& prompt)
+    static PromptAnswer showMessage(const MessagePrompt& prompt, AskedQuestion& asked)
     {
         PlacedMessageBox box(messageIcon(prompt.icon), captionOrApplicationName(prompt.caption),
                              prompt.text, QMessageBox::NoButton, ownerOr(prompt.owner));
@@ -201,17 +235,17 @@ private:
         if (offersAnswer(prompt.buttons, PromptAnswer::Cancel)) {
             box.setEscapeButton(QMessageBox::Cancel);
         }
+        closeWhenAbandoned(box, asked);
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         const auto chosen = std::find_if(answers.begin(), answers.end(), [&](PromptAnswer a) {
             return standardButton(a) == clicked;
         });
-        // Closed without a button: the last button (Cancel, No, Ignore or the lone OK).
-        return chosen != answers.end() ? *chosen : answers.back();
+        return chosen != answers.end() ? *chosen : unansweredOf(prompt.buttons);
     }
 
     static std::optional<QString> showFileDialog(const FilePrompt& prompt,
-                                                 QFileDialog::AcceptMode mode)
+                                                 QFileDialog::AcceptMode mode, AskedQuestion& asked)
     {
         const QString start = prompt.fileName.isEmpty()
                                   ? prompt.folder
@@ -222,17 +256,18 @@ private:
                                                            : QFileDialog::AnyFile);
         dialog.setDefaultSuffix(prompt.defaultSuffix);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !prompt.confirmOverwrite);
-        return runFileDialog(dialog);
+        return runFileDialog(dialog, asked);
     }
 
     // The first file or folder chosen; none when cancelled. On a device's screen Qt's own
     // dialog, arranged for its width.
-    static std::optional<QString> runFileDialog(QFileDialog& dialog)
+    static std::optional<QString> runFileDialog(QFileDialog& dialog, AskedQuestion& asked)
     {
         dialog.setOption(QFileDialog::DontUseNativeDialog, useQtDialogs());
         if (useQtDialogs()) {
             FitFileDialogToDevice(dialog);
         }
+        closeWhenAbandoned(dialog, asked);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
         }

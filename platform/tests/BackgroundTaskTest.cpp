@@ -1,9 +1,11 @@
 #include "platform/BackgroundTask.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -181,6 +183,120 @@ TEST(BackgroundTaskTest, AStartedAgainTaskRunsTheNextWorkWithAFreshToken)
         [&](bool cancelled) { results << cancelled; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }));
     EXPECT_FALSE(results.at(1)) << "a cancel of the work before does not reach this one";
+}
+
+// Takes the calls posted to it without running them, as a context busy elsewhere would.
+class HoldingContext final : public QObject
+{
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall) {
+            held = true;
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+    bool held = false;
+};
+
+TEST(BackgroundTaskTest, AQuestionRunsOnTheContextsThreadAndItsAnswerReachesTheWork)
+{
+    QObject context;
+    QThread* questionThread = nullptr;
+    std::optional<std::optional<QString>> result;
+    BackgroundTask task;
+    task.start(
+        context,
+        [&](const TaskChannel& channel) {
+            return channel.ask([&questionThread] {
+                questionThread = QThread::currentThread();
+                return QStringLiteral("Replace the device file");
+            });
+        },
+        [&](std::optional<QString> answer) { result = answer; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, QStringLiteral("Replace the device file"));
+    EXPECT_EQ(questionThread, context.thread());
+}
+
+TEST(BackgroundTaskTest, CancelWhileTheQuestionIsOpenEndsTheWaitAndClosesIt)
+{
+    QObject context;
+    BackgroundTask task;
+    bool closed = false;
+    std::optional<std::optional<int>> result;
+    task.start(
+        context,
+        [&task, &closed](const TaskChannel& channel) {
+            return channel.ask([&task, &closed](AskedQuestion& asked) {
+                QEventLoop open;
+                asked.closeWhenAbandoned([&] {
+                    closed = true;
+                    open.quit();
+                });
+                // A safety net only: the close ends the loop.
+                QTimer::singleShot(30'000, &open, &QEventLoop::quit);
+                task.cancel();
+                open.exec();
+                return 3;
+            });
+        },
+        [&](std::optional<int> answer) { result = answer; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 30'000));
+    EXPECT_EQ(*result, std::nullopt) << "an answer given after the cancel goes nowhere";
+    EXPECT_TRUE(closed);
+}
+
+TEST(BackgroundTaskTest, CancelBeforeTheQuestionRanEndsTheWaitAndItNeverRuns)
+{
+    QObject context;
+    Gate asking;
+    std::atomic<bool> ended{false};
+    std::optional<int> answer = 0;
+    bool asked = false;
+    BackgroundTask task;
+    task.start(
+        context,
+        [&](const TaskChannel& channel) {
+            asking.open();
+            answer = channel.ask([&asked] {
+                asked = true;
+                return 2;
+            });
+            ended = true;
+        },
+        [] {});
+    asking.pass();
+    task.cancel();
+    task.wait();
+    DeliverPosted();
+    EXPECT_TRUE(ended.load());
+    EXPECT_EQ(answer, std::nullopt);
+    EXPECT_FALSE(asked);
+}
+
+TEST(BackgroundTaskTest, AContextDestroyedWhileTheWorkWaitsEndsTheWait)
+{
+    auto context = std::make_unique<HoldingContext>();
+    std::atomic<bool> ended{false};
+    std::optional<int> answer = 0;
+    BackgroundTask task;
+    task.start(
+        *context,
+        [&](const TaskChannel& channel) {
+            answer = channel.ask([] { return 2; });
+            ended = true;
+        },
+        [] {});
+    // The question has reached the context, so the work waits for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context->held; }));
+    context.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 30'000));
+    task.wait();
+    EXPECT_EQ(answer, std::nullopt);
+    EXPECT_FALSE(task.isCancelled()) << "the wait ended for the context alone";
 }
 
 TEST(BackgroundTaskTest, ADefaultTokenIsNeverCancelled)

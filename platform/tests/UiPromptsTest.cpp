@@ -1,3 +1,4 @@
+#include "platform/BackgroundTask.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/WindowPlacement.h"
 
@@ -225,6 +226,36 @@ TEST_F(QtUiPromptsTest, AWorkerThreadsPromptIsShownOnTheUserInterfaceThread)
 
     EXPECT_EQ(answer, PromptAnswer::Ok);
     EXPECT_EQ(boxThread, qApp->thread());
+}
+
+TEST_F(QtUiPromptsTest, APromptOfACancelledTaskClosesAndGivesNoAnswer)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<bool(UiPrompts&)> askUnanswered;
+    };
+    const Case cases[] = {
+        {"message box",
+         [](UiPrompts& ui) {
+             return ui.message({.text = "Replace the file?", .buttons = PromptButtons::YesNo}) ==
+                    PromptAnswer::No;
+         }},
+        {"open-file dialog", [](UiPrompts& ui) { return !ui.openFile({}).has_value(); }},
+        {"colour dialog", [](UiPrompts& ui) { return !ui.chooseColor({}).has_value(); }},
+    };
+    for (const Case& c : cases) {
+        QObject context;
+        BackgroundTask task;
+        std::optional<bool> unanswered;
+        whenShown<QDialog>([&task](QDialog*) { task.cancel(); });
+        task.start(
+            context, [this, ask = c.askUnanswered](const TaskChannel&) { return ask(prompts); },
+            [&](bool result) { unanswered = result; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return unanswered.has_value(); }, 30'000)) << c.kind;
+        EXPECT_TRUE(*unanswered) << c.kind;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.kind << " left open";
+    }
 }
 
 TEST_F(QtUiPromptsTest, SaveDialogAddsTheDefaultSuffixAndCancelGivesNothing)

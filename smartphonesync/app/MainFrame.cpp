@@ -25,13 +25,10 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <condition_variable>
 #include <malloc.h>
-#include <mutex>
 
 namespace {
 
@@ -55,9 +52,8 @@ QWidget* TitledPane(const QString& title, QWidget* content, QWidget* parent)
 
 } // namespace
 
-// The engine's reports, shown in the window: lines arrive on the user-interface thread; the
-// conflict question comes from the run's worker, which waits for the answer, or for the run to
-// be aborted.
+// The engine's reports, shown in the window; they all come on the user-interface thread, the
+// conflict question too, while the run's worker waits for the answer.
 class CMainFrame::Sink final : public SyncSink
 {
 public:
@@ -66,86 +62,30 @@ public:
     void AppendLine(const QString& text) override { m_frame->m_log->AppendLine(text); }
     void AppendLines(const QStringList& lines) override { m_frame->m_log->QueueLines(lines); }
     void ClearLog() override { m_frame->m_log->Clear(); }
-    void RunFinished() override { m_frame->EndRun(); }
+
+    void RunFinished() override
+    {
+        // Still open, its run was aborted: the answer would go nowhere.
+        if (m_conflict) {
+            m_conflict->reject();
+        }
+        m_frame->EndRun();
+    }
 
     int AskConflict(const ConflictQuestion& question) override
     {
-        auto pending = std::make_shared<Pending>();
-        {
-            const std::lock_guard lock(m_mutex);
-            if (m_aborting) {
-                return PairCancelled;
-            }
-            m_pending = pending;
-        }
-        QMetaObject::invokeMethod(m_frame, [this, pending, question] {
-            if (pending->abandoned()) {
-                return;
-            }
-            // The lines that lead to the question are shown with it.
-            m_frame->m_log->FlushQueuedLines();
-            CDlgConflict dialog(question, m_frame);
-            pending->dialog = &dialog;
-            const bool accepted = dialog.exec() == QDialog::Accepted;
-            pending->dialog = nullptr;
-            pending->answer(accepted ? dialog.Choice() : PairCancelled);
-        });
-        const int answer = pending->wait();
-        const std::lock_guard lock(m_mutex);
-        m_pending.reset();
-        return answer;
-    }
-
-    // The conflict question, asked or about to be, is answered with Cancel.
-    void Abort()
-    {
-        std::shared_ptr<Pending> pending;
-        {
-            const std::lock_guard lock(m_mutex);
-            m_aborting = true;
-            pending = m_pending;
-        }
-        if (pending) {
-            if (pending->dialog) {
-                pending->dialog->reject();
-            }
-            pending->answer(PairCancelled);
-        }
+        // The lines that lead to the question are shown with it.
+        m_frame->m_log->FlushQueuedLines();
+        CDlgConflict dialog(question, m_frame);
+        m_conflict = &dialog;
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        m_conflict = nullptr;
+        return accepted ? dialog.Choice() : PairCancelled;
     }
 
 private:
-    struct Pending
-    {
-        void answer(int value)
-        {
-            const std::lock_guard lock(mutex);
-            if (!result) {
-                result = value;
-            }
-            done.notify_all();
-        }
-        bool abandoned()
-        {
-            const std::lock_guard lock(mutex);
-            return result.has_value();
-        }
-        int wait()
-        {
-            std::unique_lock lock(mutex);
-            done.wait(lock, [this] { return result.has_value(); });
-            return *result;
-        }
-
-        std::mutex mutex;
-        std::condition_variable done;
-        std::optional<int> result;
-        QPointer<CDlgConflict> dialog;
-    };
-
     CMainFrame* m_frame;
-    std::mutex m_mutex;
-    std::shared_ptr<Pending> m_pending;
-    bool m_aborting = false;
+    QPointer<CDlgConflict> m_conflict;
 };
 
 // The busy state around a modal command. A command opened while a run holds the engine's
@@ -201,7 +141,6 @@ CMainFrame::CMainFrame(CSyncOptions& options, TrayPresence tray, QWidget* parent
 
 CMainFrame::~CMainFrame()
 {
-    m_sink->Abort();
     m_engine.AbortAndWait();
 }
 

@@ -64,6 +64,29 @@ private:
     std::shared_ptr<Waiting> m_waiting;
 };
 
+// A run's conflict questions on its worker thread: each is asked on the engine's thread,
+// where the sink shows it, while the worker waits; an aborted run's question counts as
+// cancelled.
+class AskingResolver final : public ConflictResolver
+{
+public:
+    AskingResolver(ConflictResolver& resolver, const platform::TaskChannel& channel)
+        : m_resolver(resolver), m_channel(channel)
+    {
+    }
+
+    int AskConflict(const ConflictQuestion& question) override
+    {
+        return m_channel
+            .ask([resolver = &m_resolver, question] { return resolver->AskConflict(question); })
+            .value_or(PairCancelled);
+    }
+
+private:
+    ConflictResolver& m_resolver;
+    platform::TaskChannel m_channel;
+};
+
 } // namespace
 
 QString SyncSummaryLine(int synced, int loaded)
@@ -95,7 +118,8 @@ bool SyncEngine::StartRun()
         m_receiver,
         [this](const platform::TaskChannel& channel) {
             PostingLog log(m_sink, channel);
-            SyncDevice(log, channel.token());
+            AskingResolver resolver(m_sink, channel);
+            SyncDevice(log, resolver, channel.token());
         },
         [this] { EndRun(); });
     return true;
@@ -114,7 +138,7 @@ void SyncEngine::Wait()
 void SyncEngine::Run()
 {
     m_sink.ClearLog();
-    SyncDevice(m_sink, {});
+    SyncDevice(m_sink, m_sink, {});
     EndRun();
 }
 
@@ -124,13 +148,14 @@ void SyncEngine::EndRun()
     m_sink.RunFinished();
 }
 
-void SyncEngine::SyncDevice(SyncLog& log, const platform::CancelToken& abort)
+void SyncEngine::SyncDevice(SyncLog& log, ConflictResolver& resolver,
+                            const platform::CancelToken& abort)
 {
     CDeviceConnection connection;
     connection.WatchCancel(abort);
     if (connection.Connect(&log)) {
         if (connection.IsSmartphone()) {
-            SyncPairs(connection, log, abort);
+            SyncPairs(connection, log, resolver, abort);
         } else {
             log.AppendLine(LoadResString(SyncStringId::NotASmartphone));
         }
@@ -138,7 +163,7 @@ void SyncEngine::SyncDevice(SyncLog& log, const platform::CancelToken& abort)
     connection.Disconnect();
 }
 
-void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
+void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log, ConflictResolver& resolver,
                            const platform::CancelToken& abort)
 {
     // One registry connection for the whole run: each pair's stamp would otherwise open and
@@ -177,7 +202,7 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log,
         }
         PairState state = pair.CompareWithLastSync(log);
         if (state == BothChanged) {
-            state = pair.ResolveConflict(m_sink);
+            state = pair.ResolveConflict(resolver);
             if (abort.cancelled()) {
                 state = PairCancelled;
             }

@@ -10,8 +10,8 @@
 class CDeviceConnection;
 
 // What a sync run reports; the window that shows it implements this. A run started by StartRun
-// reports on the engine's thread, from its event loop, but asks its conflict questions from its
-// worker thread, which waits for the answer; a run by Run reports on the caller's thread.
+// reports on the engine's thread, from its event loop, and asks its conflict questions there
+// while its worker waits for the answer; a run by Run reports on the caller's thread.
 class SyncSink : public SyncLog, public ConflictResolver
 {
 public:
@@ -56,8 +56,9 @@ public:
     }
 
 private:
-    void SyncDevice(SyncLog& log, const platform::CancelToken& abort);
-    void SyncPairs(CDeviceConnection& connection, SyncLog& log, const platform::CancelToken& abort);
+    void SyncDevice(SyncLog& log, ConflictResolver& resolver, const platform::CancelToken& abort);
+    void SyncPairs(CDeviceConnection& connection, SyncLog& log, ConflictResolver& resolver,
+                   const platform::CancelToken& abort);
     void EndRun();
 
     SyncSink& m_sink;

@@ -82,7 +82,9 @@ struct ColorPrompt
 // Every message box and standard dialog goes through the current UiPrompts, so tests can
 // answer them. The default shows Qt's dialogs (on a device's screen, a colour chooser made
 // for it); it may be called from any thread and runs the dialog on the user-interface
-// thread. A dialog that is cancelled gives no value.
+// thread. A dialog that is cancelled gives no value, and a message box closed without a
+// button its last button; so does one asked by a task's work that is cancelled while it waits
+// (the dialog then closes).
 class UiPrompts
 {
 public:

@@ -127,6 +127,28 @@ TEST_F(MainFrameTest, TheConflictIsAskedInTheWindow)
     EXPECT_EQ(TestDevice::readHostFile(device.desktopPath("a.vk2")), "device");
 }
 
+TEST_F(MainFrameTest, AnAbortedRunClosesItsConflictQuestionAndLeavesThePair)
+{
+    TestDevice::writeHostFile(device.desktopPath("a.vk2"), "desktop", At(12, 0, 5));
+    device.writeFile("\\My Documents\\a.vk2", "device", At(12, 0, 9));
+    StorePair("p", device.desktopPath("a.vk2"), "\\My Documents\\a.vk2", At(12, 0, 0));
+    auto frame = MakeFrame();
+    CMainFrame* window = frame.get();
+    QPointer<CDlgConflict> asked;
+    ModalDialogScript dialogs;
+    dialogs.Then<CDlgConflict>([window, &asked](CDlgConflict& dialog) {
+        asked = &dialog;
+        window->Engine().Abort();
+    });
+    frame->OnSyncNow();
+    ASSERT_TRUE(WaitForRun(*frame));
+    EXPECT_TRUE(asked.isNull()) << "the question of the aborted run is closed";
+    EXPECT_FALSE(frame->IsBusy());
+    EXPECT_EQ(TestDevice::readHostFile(device.desktopPath("a.vk2")), "desktop");
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath("\\My Documents\\a.vk2")), "device");
+    EXPECT_EQ(LoadPair("p")->LastSync(), SystemTimeOf(At(12, 0, 0)));
+}
+
 TEST_F(MainFrameTest, ExitIsIgnoredWhileBusy)
 {
     auto frame = MakeFrame();
