@@ -1,6 +1,6 @@
 #include "DlgIdleWarning.h"
 
-#include "platform/Clock.h"
+#include "platform/FakeClock.h"
 #include "support/DesktopTestFixtures.h"
 #include "testsupport/ModalDialogScript.h"
 #include "walletui/AppSettings.h"

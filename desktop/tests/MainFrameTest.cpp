@@ -10,7 +10,7 @@
 #include "SplitterWndEx.h"
 #include "TemplatesView.h"
 #include "brennic/ObjectLists.h"
-#include "platform/KeyboardLocks.h"
+#include "platform/FixedKeyboardLocks.h"
 #include "platform/ProgramFolder.h"
 #include "support/DesktopTestFixtures.h"
 #include "testsupport/Controls.h"

@@ -9,7 +9,7 @@
 #include "SplitterWndEx.h"
 #include "brennic/ObjectLists.h"
 #include "brennic/Objects.h"
-#include "platform/Clock.h"
+#include "platform/FakeClock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/SingleInstance.h"

@@ -329,7 +329,8 @@ void CDlgCard::CreateMenuBar(bool editMode)
 {
     const MenuResource menu =
         LoadMenuResource(editMode ? DeviceMenuId::CardEdit : DeviceMenuId::CardView);
-    m_wndCommandBar.CreateBar(this, false, &menu);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_wndCommandBar.CreateBar(this, false, &menu);
     connect(&m_wndCommandBar, &CCustomCommandBar::commandTriggered, this, &CDlgCard::OnCommand);
     for (QMenu* popup : m_wndCommandBar.findChildren<QMenu*>()) {
         connect(popup, &QMenu::aboutToShow, this, [this, popup] { OnInitMenuPopup(*popup); });

@@ -338,7 +338,8 @@ CDlgOptions::~CDlgOptions() = default;
 
 void CDlgOptions::CreateCommandBar()
 {
-    m_commandBar.CreateBar(this, true);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, true);
 }
 
 void CDlgOptions::RaiseCommandBar()

@@ -84,7 +84,8 @@ CDlgTemplateManager::~CDlgTemplateManager()
 
 void CDlgTemplateManager::OnInitDialog()
 {
-    m_commandBar.CreateBar(this, true);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, true);
     m_list->setFont(CurrentAppFonts().normal);
     SizeButtonsToCaptions({m_new, m_edit, m_delete, m_copy});
     CDataLayer* wallet = CurrentWallet();

@@ -101,7 +101,8 @@ void CMainFrame::OnCreate()
     }
     const MenuResource menu =
         LoadMenuResource(isCE5 ? DeviceMenuId::MenuBar : DeviceMenuId::CommandBar);
-    m_wndCommandBar.CreateBar(m_client, false, &menu);
+    // Cannot fail: the bar's parent is the client area made above.
+    (void)m_wndCommandBar.CreateBar(m_client, false, &menu);
     connect(&m_wndCommandBar, &CCustomCommandBar::commandTriggered, this, &CMainFrame::OnCommand);
     for (QMenu* popup : m_wndCommandBar.findChildren<QMenu*>()) {
         connect(popup, &QMenu::aboutToShow, this, [this, popup] { OnInitMenuPopup(*popup); });

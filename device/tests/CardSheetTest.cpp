@@ -3,7 +3,7 @@
 #include "DlgListView.h"
 #include "DlgTreeView.h"
 #include "brennic/ObjectLists.h"
-#include "platform/Clock.h"
+#include "platform/FakeClock.h"
 #include "testsupport/WaitUntil.h"
 #include "walletui/CardInspector.h"
 #include "walletui/ColorText.h"

@@ -40,23 +40,27 @@ std::u16string ColourText(std::uint32_t colour)
     return std::u16string(text, text + 7);
 }
 
+// Builds the document; a step the document refuses makes the whole export fail.
 class DocumentBuilder
 {
 public:
     void Value(std::u16string_view name, std::u16string_view value)
     {
-        m_doc.AppendElement(name, value);
+        Step(m_doc.AppendElement(name, value));
     }
-    void Open(std::u16string_view name)
+    void Open(std::u16string_view name) { Step(m_doc.AppendElement(name) && m_doc.EnterElement()); }
+    void Close() { Step(m_doc.LeaveElement()); }
+    // True when every step was taken and the file written.
+    [[nodiscard]] bool Save(const std::filesystem::path& path)
     {
-        m_doc.AppendElement(name);
-        m_doc.EnterElement();
+        return m_built && m_doc.SaveToFile(path);
     }
-    void Close() { m_doc.LeaveElement(); }
-    bool Save(const std::filesystem::path& path) { return m_doc.SaveToFile(path); }
 
 private:
+    void Step(bool taken) { m_built = m_built && taken; }
+
     CXmlDoc m_doc;
+    bool m_built = true;
 };
 
 void WriteTemplate(DocumentBuilder& xml, const legacy::CCardTemplate& cardTemplate)

@@ -11,7 +11,8 @@ class CExporter
 {
 public:
     // True when the whole document was written to the file.
-    bool Export(const legacy::CWallet& wallet, const std::filesystem::path& outputPath) const;
+    [[nodiscard]] bool Export(const legacy::CWallet& wallet,
+                              const std::filesystem::path& outputPath) const;
 
     // The current icon number nearest to a legacy one (500 to 595); 197 for the rest.
     static std::int32_t MapIconId(std::int32_t oldIconNumber);

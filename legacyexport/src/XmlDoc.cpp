@@ -430,7 +430,8 @@ private:
 
 CXmlDoc::CXmlDoc()
 {
-    SetText({});
+    // The empty text is no well-formed document: false is its parse's answer, not a fault.
+    (void)SetText({});
 }
 
 bool CXmlDoc::SetText(std::u16string_view text)

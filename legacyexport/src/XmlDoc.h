@@ -31,21 +31,21 @@ public:
     // Replaces the whole text and parses it into elements; positions start at the document
     // level again. True when the text holds exactly one well-formed root element; otherwise
     // the result names the first fault, and what could be read is kept.
-    bool SetText(std::u16string_view text);
+    [[nodiscard]] bool SetText(std::u16string_view text);
 
     // Adds an element under the parent position, after the current position or, without
     // one, after the parent's last child; it becomes the current position. An empty value
     // gives a single tag. Characters XML cannot hold are written as U+FFFD.
-    bool AppendElement(std::u16string_view name, std::u16string_view value = {},
-                       unsigned flags = 0);
+    [[nodiscard]] bool AppendElement(std::u16string_view name, std::u16string_view value = {},
+                                     unsigned flags = 0);
 
     // The current element becomes the parent position; false when there is none.
-    bool EnterElement();
+    [[nodiscard]] bool EnterElement();
     // The parent becomes the current position again; false at the document level.
-    bool LeaveElement();
+    [[nodiscard]] bool LeaveElement();
 
     // Writes the text as UTF-8 to the file, created owner-only or truncated.
-    bool SaveToFile(const std::filesystem::path& path);
+    [[nodiscard]] bool SaveToFile(const std::filesystem::path& path);
 
     // The message of the last parse or save (an empty text after a faultless parse).
     const std::u16string& GetResult() const { return m_result; }

@@ -55,16 +55,16 @@ TEST_F(CXmlDocTest, ChildOpensItsParentOnItsOwnLines)
 TEST_F(CXmlDocTest, AppendsAfterTheLastChildAndAfterLeaving)
 {
     CXmlDoc doc;
-    doc.AppendElement(u"root");
-    doc.EnterElement();
-    doc.AppendElement(u"first", u"1");
-    doc.AppendElement(u"group");
-    doc.EnterElement();
-    doc.AppendElement(u"inner");
+    ASSERT_TRUE(doc.AppendElement(u"root"));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.AppendElement(u"first", u"1"));
+    ASSERT_TRUE(doc.AppendElement(u"group"));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.AppendElement(u"inner"));
     ASSERT_TRUE(doc.LeaveElement());
-    doc.AppendElement(u"last", u"2");
+    ASSERT_TRUE(doc.AppendElement(u"last", u"2"));
     ASSERT_TRUE(doc.LeaveElement());
-    doc.AppendElement(u"second-root");
+    ASSERT_TRUE(doc.AppendElement(u"second-root"));
     EXPECT_EQ(Saved(doc), "<root>\r\n<first>1</first>\r\n<group>\r\n<inner/>\r\n</group>\r\n"
                           "<last>2</last>\r\n</root>\r\n<second-root/>\r\n");
 }
@@ -72,13 +72,13 @@ TEST_F(CXmlDocTest, AppendsAfterTheLastChildAndAfterLeaving)
 TEST_F(CXmlDocTest, AppendsAfterTheCurrentElementWhenReenteringAParent)
 {
     CXmlDoc doc;
-    doc.AppendElement(u"p");
-    doc.EnterElement();
-    doc.AppendElement(u"a");
-    doc.AppendElement(u"c");
-    doc.LeaveElement();
-    doc.EnterElement(); // the child position is "c" again
-    doc.AppendElement(u"d");
+    ASSERT_TRUE(doc.AppendElement(u"p"));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.AppendElement(u"a"));
+    ASSERT_TRUE(doc.AppendElement(u"c"));
+    ASSERT_TRUE(doc.LeaveElement());
+    ASSERT_TRUE(doc.EnterElement()); // the child position is "c" again
+    ASSERT_TRUE(doc.AppendElement(u"d"));
     EXPECT_EQ(Saved(doc), "<p>\r\n<a/>\r\n<c/>\r\n<d/>\r\n</p>\r\n");
 }
 
@@ -87,7 +87,7 @@ TEST_F(CXmlDocTest, EnterAndLeaveNeedAnElement)
     CXmlDoc doc;
     EXPECT_FALSE(doc.EnterElement());
     EXPECT_FALSE(doc.LeaveElement());
-    doc.AppendElement(u"a");
+    ASSERT_TRUE(doc.AppendElement(u"a"));
     EXPECT_FALSE(doc.LeaveElement());
     EXPECT_TRUE(doc.EnterElement());
     EXPECT_FALSE(doc.EnterElement());
@@ -167,47 +167,47 @@ TEST_F(CXmlDocTest, StartTagOnlyRefusesAValue)
 TEST_F(CXmlDocTest, OpenStartTagIsClosedByItsFirstChild)
 {
     CXmlDoc doc;
-    doc.AppendElement(u"list", u"", CXmlDoc::StartTagOnly);
-    doc.EnterElement();
-    doc.AppendElement(u"item", u"1");
-    doc.AppendElement(u"item", u"2");
+    ASSERT_TRUE(doc.AppendElement(u"list", u"", CXmlDoc::StartTagOnly));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.AppendElement(u"item", u"1"));
+    ASSERT_TRUE(doc.AppendElement(u"item", u"2"));
     EXPECT_EQ(Saved(doc), "<list>\r\n<item>1</item>\r\n<item>2</item>\r\n</list>\r\n");
 }
 
 TEST_F(CXmlDocTest, SingleTagWithSpaceIsOpenedByItsFirstChild)
 {
     CXmlDoc doc;
-    doc.AppendElement(u"p", u"", CXmlDoc::SpaceBeforeSlash);
-    doc.EnterElement();
-    doc.AppendElement(u"c");
-    doc.AppendElement(u"d");
+    ASSERT_TRUE(doc.AppendElement(u"p", u"", CXmlDoc::SpaceBeforeSlash));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.AppendElement(u"c"));
+    ASSERT_TRUE(doc.AppendElement(u"d"));
     EXPECT_EQ(Saved(doc), "<p >\r\n<c/>\r\n<d/>\r\n</p>\r\n");
 }
 
 TEST_F(CXmlDocTest, NoLineBreakAlsoInsideTheParentItOpens)
 {
     CXmlDoc doc;
-    doc.AppendElement(u"p", u"", CXmlDoc::NoLineBreak);
-    doc.EnterElement();
-    doc.AppendElement(u"c", u"1", CXmlDoc::NoLineBreak);
-    doc.AppendElement(u"d", u"2", CXmlDoc::NoLineBreak);
-    doc.LeaveElement();
-    doc.AppendElement(u"q");
+    ASSERT_TRUE(doc.AppendElement(u"p", u"", CXmlDoc::NoLineBreak));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.AppendElement(u"c", u"1", CXmlDoc::NoLineBreak));
+    ASSERT_TRUE(doc.AppendElement(u"d", u"2", CXmlDoc::NoLineBreak));
+    ASSERT_TRUE(doc.LeaveElement());
+    ASSERT_TRUE(doc.AppendElement(u"q"));
     EXPECT_EQ(Saved(doc), "<p><c>1</c><d>2</d></p><q/>\r\n");
 }
 
 TEST_F(CXmlDocTest, InsertBeforeGoesInFrontOfTheCurrentElement)
 {
     CXmlDoc doc;
-    doc.AppendElement(u"p");
-    doc.EnterElement();
-    doc.AppendElement(u"b");
-    doc.AppendElement(u"a", u"", CXmlDoc::InsertBefore);
-    doc.AppendElement(u"c"); // after the current "a"
-    doc.LeaveElement();
-    doc.EnterElement();
-    doc.LeaveElement();
-    doc.AppendElement(u"top", u"", CXmlDoc::InsertBefore);
+    ASSERT_TRUE(doc.AppendElement(u"p"));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.AppendElement(u"b"));
+    ASSERT_TRUE(doc.AppendElement(u"a", u"", CXmlDoc::InsertBefore));
+    ASSERT_TRUE(doc.AppendElement(u"c")); // after the current "a"
+    ASSERT_TRUE(doc.LeaveElement());
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.LeaveElement());
+    ASSERT_TRUE(doc.AppendElement(u"top", u"", CXmlDoc::InsertBefore));
     EXPECT_EQ(Saved(doc), "<top/>\r\n<p>\r\n<a/>\r\n<c/>\r\n<b/>\r\n</p>\r\n");
 }
 
@@ -215,31 +215,31 @@ TEST_F(CXmlDocTest, AsChildAddsInsideTheCurrentElementAndKeepsIt)
 {
     CXmlDoc doc;
     EXPECT_FALSE(doc.AppendElement(u"x", u"", CXmlDoc::AsChild));
-    doc.AppendElement(u"p");
+    ASSERT_TRUE(doc.AppendElement(u"p"));
     ASSERT_TRUE(doc.AppendElement(u"c1", u"", CXmlDoc::AsChild));
     ASSERT_TRUE(doc.AppendElement(u"c2", u"", CXmlDoc::AsChild));
-    doc.AppendElement(u"q"); // a sibling of the still current "p"
+    ASSERT_TRUE(doc.AppendElement(u"q")); // a sibling of the still current "p"
     EXPECT_EQ(Saved(doc), "<p>\r\n<c1/>\r\n<c2/>\r\n</p>\r\n<q/>\r\n");
 }
 
 TEST_F(CXmlDocTest, ReplaceContentDropsThePreviousChildren)
 {
     CXmlDoc doc;
-    doc.AppendElement(u"p");
-    doc.EnterElement();
-    doc.AppendElement(u"old1", u"x");
-    doc.AppendElement(u"old2");
-    doc.AppendElement(u"new", u"y", CXmlDoc::ReplaceContent);
-    doc.AppendElement(u"after");
-    doc.LeaveElement();
-    doc.AppendElement(u"sibling");
+    ASSERT_TRUE(doc.AppendElement(u"p"));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.AppendElement(u"old1", u"x"));
+    ASSERT_TRUE(doc.AppendElement(u"old2"));
+    ASSERT_TRUE(doc.AppendElement(u"new", u"y", CXmlDoc::ReplaceContent));
+    ASSERT_TRUE(doc.AppendElement(u"after"));
+    ASSERT_TRUE(doc.LeaveElement());
+    ASSERT_TRUE(doc.AppendElement(u"sibling"));
     EXPECT_EQ(Saved(doc), "<p>\r\n<new>y</new>\r\n<after/>\r\n</p>\r\n<sibling/>\r\n");
 }
 
 TEST_F(CXmlDocTest, SavedFileIsOwnerOnlyAndReportsItsSize)
 {
     CXmlDoc doc;
-    doc.AppendElement(u"v", u"\u00E9");
+    ASSERT_TRUE(doc.AppendElement(u"v", u"\u00E9"));
     const auto file = m_folder.Path() / "new.xml";
     ASSERT_TRUE(doc.SaveToFile(file));
     EXPECT_EQ(doc.GetResult(), u"10 wide chars to 11 bytes");
@@ -251,7 +251,7 @@ TEST_F(CXmlDocTest, SavedFileIsOwnerOnlyAndReportsItsSize)
 TEST_F(CXmlDocTest, SaveReportsTheSystemErrorWhenTheFileCannotBeCreated)
 {
     CXmlDoc doc;
-    doc.AppendElement(u"v");
+    ASSERT_TRUE(doc.AppendElement(u"v"));
     EXPECT_FALSE(doc.SaveToFile(m_folder.Path() / "missing" / "doc.xml"));
     EXPECT_EQ(doc.GetResult(), u"No such file or directory");
 }
@@ -259,7 +259,7 @@ TEST_F(CXmlDocTest, SaveReportsTheSystemErrorWhenTheFileCannotBeCreated)
 TEST_F(CXmlDocTest, SaveRefusesNamesThatAreNotText)
 {
     CXmlDoc doc;
-    doc.AppendElement(u"v\xD800");
+    ASSERT_TRUE(doc.AppendElement(u"v\xD800"));
     EXPECT_FALSE(doc.SaveToFile(m_folder.Path() / "doc.xml"));
 }
 

@@ -1,4 +1,4 @@
-#include "platform/Clock.h"
+#include "platform/FakeClock.h"
 
 #include <gmock/gmock.h>
 

@@ -7,8 +7,8 @@
 #include "PalvaneSheet.h"
 #include "PalvaneTestSupport.h"
 #include "WizardPages.h"
+#include "platform/RecordingUrlOpener.h"
 #include "platform/ScriptedUiPrompts.h"
-#include "platform/UrlOpener.h"
 #include "testsupport/Controls.h"
 
 #include <QAbstractButton>

@@ -214,7 +214,8 @@ void CAppSettings::Load()
 
 void CAppSettings::Save() const
 {
-    WriteAll();
+    // Silent by contract: the values stay in use for this run, and the next save tries again.
+    (void)WriteAll();
 }
 
 bool CAppSettings::WriteAll() const

@@ -118,7 +118,8 @@ void CDlgAboutBox::InitDevice()
         MakePicture(DlgAboutBoxControl::DeviceProgramIcon, ProgramPicturePixmap(kProgramIconSize)),
         CurrentAppFonts().header);
     layout->addStretch();
-    m_commandBar.CreateBar(this, true);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, true);
     CoverOwnerWindow(*this);
     // The command bar covers the bottom of the dialog.
     const int margin = ScaleX(7);

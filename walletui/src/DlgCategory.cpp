@@ -77,7 +77,8 @@ void CDlgCategory::BuildDevice()
 {
     SetControlId(m_nameEdit, DlgCategoryControl::DeviceNameEdit);
     CapitaliseFirstLetter(*m_nameEdit);
-    m_commandBar.CreateBar(this, true);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, true);
     const QFont bold = CurrentAppFonts().bold;
     auto* nameLabel = new QLabel(QStringLiteral("Name:"), this);
     SetControlId(nameLabel, DlgCategoryControl::DeviceNameLabel);

@@ -71,7 +71,8 @@ void CDlgField::BuildDevice()
 {
     SetControlId(m_nameEdit, DlgFieldControl::DeviceNameEdit);
     SetControlId(m_typeCombo, DlgFieldControl::DeviceTypeCombo);
-    m_commandBar.CreateBar(this, true);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, true);
     const QFont bold = CurrentAppFonts().bold;
     StackDeviceControls(
         {MakeStatic(this, DlgFieldControl::DeviceNameLabel, QStringLiteral("Name:"), bold),

@@ -120,7 +120,8 @@ void CDlgFind::BuildDevice()
     SetControlId(m_textEdit, DlgFindControl::DeviceText);
     SetControlId(m_matchCase, DlgFindControl::DeviceMatchCase);
     const MenuResource menu = FindMenu();
-    m_commandBar.CreateBar(this, false, &menu);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, false, &menu);
     m_commandBar.EnableButton(IDOK, false);
     m_resultList->setFont(CurrentAppFonts().normal);
     // A tap opens a found card.

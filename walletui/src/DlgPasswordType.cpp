@@ -113,7 +113,8 @@ void CDlgPasswordType::BuildDevice()
         "Less secure, but easier to enter on mobile devices using large ATM-style buttons.")));
     const int gap = DeviceLayoutGap();
     group->move(gap, gap);
-    m_commandBar.CreateBar(this, true);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, true);
 }
 
 void CDlgPasswordType::BuildDesktop()

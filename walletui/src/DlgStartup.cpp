@@ -90,7 +90,8 @@ void CDlgStartup::BuildDevice()
     content->addWidget(m_open);
     const int gap = DeviceLayoutGap();
     group->move(gap, gap);
-    m_commandBar.CreateBar(this, true);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, true);
 }
 
 void CDlgStartup::BuildDesktop()

@@ -107,7 +107,8 @@ void CDlgTemplate::BuildDevice()
     SetControlId(m_nameEdit, DlgTemplateControl::DeviceNameEdit);
     CapitaliseFirstLetter(*m_nameEdit);
     const MenuResource menu = TemplateMenu();
-    m_commandBar.CreateBar(this, false, &menu);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, false, &menu);
     connect(&m_commandBar, &CCustomCommandBar::commandTriggered, this, &CDlgTemplate::OnCommand);
     auto* iconButton = new QPushButton(QStringLiteral("Icon..."), this);
     SetControlId(iconButton, DlgTemplateControl::DeviceIconButton);

@@ -34,7 +34,8 @@ CDlgTemplates::CDlgTemplates(CTemplateList& templates, CTemplate* preselected, Q
 
 void CDlgTemplates::BuildDevice()
 {
-    m_commandBar.CreateBar(this, true);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, true);
     // Return and Enter choose the selected template, as Done does.
     m_commandBar.ConfirmOnEnter();
     m_list->setFont(CurrentAppFonts().normal);

@@ -10,7 +10,8 @@ CDlgZoomEdit::CDlgZoomEdit(QWidget* parent) : QDialog(parent), m_edit(this)
     SetControlId(&m_edit, DlgZoomEditControl::Edit);
     m_edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit.setFont(CurrentAppFonts().normal);
-    m_commandBar.CreateBar(this, true);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, true);
     CoverOwnerWindow(*this);
 }
 

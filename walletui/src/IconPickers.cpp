@@ -276,7 +276,8 @@ void CIconPickerSheet::AddCommands()
         return;
     }
     m_tabs->setTabPosition(QTabWidget::South);
-    m_commandBar.CreateBar(this, true);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, true);
     // The command bar covers the bottom of the sheet.
     layout->setContentsMargins(0, 0, 0, m_commandBar.sizeHint().height());
     CoverOwnerWindow(*this);

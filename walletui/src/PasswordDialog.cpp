@@ -59,7 +59,8 @@ CPasswordDialog::CPasswordDialog(QWidget* parent)
     connect(m_edit, &QLineEdit::textChanged, this, &CPasswordDialog::OnChangePassword);
 
     if (IsDeviceEdition()) {
-        m_commandBar.CreateBar(this, true);
+        // Cannot fail: the bar's parent is this window.
+        (void)m_commandBar.CreateBar(this, true);
         return;
     }
     m_ok = MakeDialogButton(*this, IDOK, QStringLiteral("OK"));

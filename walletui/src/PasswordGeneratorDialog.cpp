@@ -231,7 +231,8 @@ void CDlgPasswordGenerator::BuildDevice()
     const MenuResource menu{kMenuGenerator,
                             {MenuItem{kCommandGenerate, QStringLiteral("Generate"), {}},
                              MenuItem{kCommandCopy, QStringLiteral("Copy"), {}}}};
-    m_commandBar.CreateBar(this, false, &menu);
+    // Cannot fail: the bar's parent is this window.
+    (void)m_commandBar.CreateBar(this, false, &menu);
     connect(&m_commandBar, &CCustomCommandBar::commandTriggered, this, [this](int command) {
         if (command == kCommandGenerate) {
             OnGenerate();

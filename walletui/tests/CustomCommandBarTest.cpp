@@ -98,7 +98,7 @@ TEST(CustomCommandBar, EnterConfirmsOnlyWhereAskedAndOnlyWhileDoneIsOffered)
             SCOPED_TRACE(testing::Message() << confirmOnEnter << doneEnabled);
             QDialog dialog;
             CCustomCommandBar bar;
-            bar.CreateBar(&dialog, true);
+            ASSERT_TRUE(bar.CreateBar(&dialog, true));
             if (confirmOnEnter) {
                 bar.ConfirmOnEnter();
             }
@@ -120,7 +120,7 @@ TEST(CustomCommandBar, DoneAcceptsAndCancelRejectsTheDialog)
     for (const int command : {IDOK, IDCANCEL}) {
         QDialog dialog;
         CCustomCommandBar bar;
-        bar.CreateBar(&dialog, true);
+        ASSERT_TRUE(bar.CreateBar(&dialog, true));
         QList<int> reported;
         QObject::connect(&bar, &CCustomCommandBar::commandTriggered,
                          [&reported](int id) { reported << id; });
@@ -136,7 +136,7 @@ TEST(CustomCommandBar, EnableButtonGreysAndRestoresACommand)
     DeviceTestScreen screen(96);
     QDialog dialog;
     CCustomCommandBar bar;
-    bar.CreateBar(&dialog, true);
+    ASSERT_TRUE(bar.CreateBar(&dialog, true));
     bar.EnableButton(IDOK, false);
     EXPECT_FALSE(bar.CommandButton(IDOK)->isEnabled());
     EXPECT_TRUE(bar.CommandButton(IDCANCEL)->isEnabled());
@@ -181,7 +181,7 @@ TEST(CustomCommandBar, AddButtonInsertsAtTheIndexWithTextAndSmallIcon)
     screen.Settings().IsCE5 = false;
     QDialog dialog;
     CCustomCommandBar bar;
-    bar.CreateBar(&dialog, true);
+    ASSERT_TRUE(bar.CreateBar(&dialog, true));
     QString text;
     bar.AddButton(32788, &text, 150, SomeIcon(), 0);
     bar.AddButton(32789, nullptr, 151, SomeIcon(), 99);
@@ -200,7 +200,7 @@ TEST(CustomCommandBar, MenuBarsCarryNoImages)
     DeviceTestScreen screen(96);
     QDialog dialog;
     CCustomCommandBar bar;
-    bar.CreateBar(&dialog, false);
+    ASSERT_TRUE(bar.CreateBar(&dialog, false));
     bar.AddButton(32788, nullptr, 150, SomeIcon(), 0);
     EXPECT_TRUE(bar.CommandButton(32788)->icon().isNull());
 }
@@ -211,7 +211,7 @@ TEST(CustomCommandBar, StaysAtTheBottomOfItsParent)
     QDialog dialog;
     dialog.resize(240, 320);
     CCustomCommandBar bar;
-    bar.CreateBar(&dialog, true);
+    ASSERT_TRUE(bar.CreateBar(&dialog, true));
     dialog.show();
     EXPECT_EQ(bar.geometry().bottom(), 319);
     EXPECT_EQ(bar.width(), 240);

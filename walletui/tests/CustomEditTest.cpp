@@ -2,8 +2,8 @@
 
 #include "DeviceTestScreen.h"
 #include "brennic/Field.h"
+#include "platform/RecordingUrlOpener.h"
 #include "platform/ScriptedUiPrompts.h"
-#include "platform/UrlOpener.h"
 #include "testsupport/TemporaryRegistry.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"

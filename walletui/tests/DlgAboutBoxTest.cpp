@@ -1,7 +1,7 @@
 #include "walletui/DlgAboutBox.h"
 
 #include "DeviceTestScreen.h"
-#include "platform/UrlOpener.h"
+#include "platform/RecordingUrlOpener.h"
 #include "walletui/AppFonts.h"
 #include "walletui/ControlIds.h"
 #include "walletui/testing/DrawnPixels.h"

@@ -1,8 +1,8 @@
 #include "walletui/FieldFormatting.h"
 
 #include "brennic/Field.h"
+#include "platform/RecordingUrlOpener.h"
 #include "platform/ScriptedUiPrompts.h"
-#include "platform/UrlOpener.h"
 #include "walletui/Edition.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "IconTestSupport.h"
 #include "brennic/Objects.h"
-#include "platform/UrlOpener.h"
+#include "platform/RecordingUrlOpener.h"
 #include "walletui/ControlIds.h"
 
 #include <QApplication>

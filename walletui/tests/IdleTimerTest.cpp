@@ -1,6 +1,6 @@
 #include "walletui/IdleTimer.h"
 
-#include "platform/Clock.h"
+#include "platform/FakeClock.h"
 #include "testsupport/TemporaryRegistry.h"
 #include "walletui/AppSettings.h"
 #include "walletui/Edition.h"

@@ -1,7 +1,7 @@
 #include "walletui/RecentCards.h"
 
 #include "brennic/DataLayer.h"
-#include "platform/Clock.h"
+#include "platform/FakeClock.h"
 #include "platform/Registry.h"
 #include "testsupport/TemporaryRegistry.h"
 #include "walletui/Edition.h"

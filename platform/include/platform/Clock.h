@@ -2,7 +2,6 @@
 
 #include "platform/ServiceInstance.h"
 
-#include <atomic>
 #include <chrono>
 
 namespace platform {
@@ -30,24 +29,6 @@ class SystemClock final : public Clock
 public:
     WallTime now() const override { return std::chrono::system_clock::now(); }
     MonotonicTime monotonicNow() const override { return std::chrono::steady_clock::now(); }
-};
-
-// A clock that moves only when told to. advance() moves both clocks, as real time passing
-// does; setWallTime() moves the wall clock alone, as a user changing the system time does.
-class FakeClock final : public Clock
-{
-public:
-    explicit FakeClock(WallTime start);
-
-    WallTime now() const override;
-    MonotonicTime monotonicNow() const override;
-
-    void advance(std::chrono::nanoseconds step);
-    void setWallTime(WallTime time);
-
-private:
-    std::atomic<std::chrono::system_clock::rep> m_wall;
-    std::atomic<std::chrono::steady_clock::rep> m_monotonic;
 };
 
 } // namespace platform

@@ -2,9 +2,7 @@
 
 #include "platform/ServiceInstance.h"
 
-#include <QList>
 #include <QUrl>
-#include <mutex>
 
 namespace platform {
 
@@ -21,21 +19,6 @@ public:
     // The installed opener (ScopedService<UrlOpener>), else QDesktopServices.
     static UrlOpener& current() { return ServiceInstance<UrlOpener>::current(); }
     static UrlOpener& defaultInstance();
-};
-
-// Records the addresses instead of opening them; answers with the result it is given.
-class RecordingUrlOpener final : public UrlOpener
-{
-public:
-    bool openUrl(const QUrl& url) override;
-
-    void setAccepts(bool accepts);
-    QList<QUrl> opened() const;
-
-private:
-    mutable std::mutex m_mutex;
-    QList<QUrl> m_opened;
-    bool m_accepts = true;
 };
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "SyncTestFixture.h"
-#include "platform/Clock.h"
 #include "platform/DeviceLinkFaults.h"
+#include "platform/FakeClock.h"
 
 #include <QElapsedTimer>
 #include <QTest>

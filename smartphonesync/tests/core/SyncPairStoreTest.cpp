@@ -1,5 +1,5 @@
 #include "SyncTestFixture.h"
-#include "platform/Clock.h"
+#include "platform/FakeClock.h"
 
 #include <QDir>
 #include <QRegularExpression>

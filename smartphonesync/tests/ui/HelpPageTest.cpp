@@ -2,7 +2,7 @@
 #include "ControlNames.h"
 #include "MainFrame.h"
 #include "SyncTestFixture.h"
-#include "platform/UrlOpener.h"
+#include "platform/RecordingUrlOpener.h"
 
 #include <QAction>
 

@@ -141,7 +141,8 @@ signals:
     void changed();
 
 private:
-    bool WriteAll() const;
+    // True when every value was written.
+    [[nodiscard]] bool WriteAll() const;
 
     Edition m_edition;
     bool m_loaded = false;

@@ -46,8 +46,9 @@ public:
     // system the Done and Cancel menu bar, on an older one a single Cancel button
     // ScaleX(65) wide and the OK button in the title band at the top right of the parent
     // (the full-screen dialog's title bar). Without standard: the given menu (none for an
-    // empty bar).
-    bool CreateBar(QWidget* parent, bool standard, const MenuResource* menu = nullptr);
+    // empty bar). False, and nothing made, without a parent.
+    [[nodiscard]] bool CreateBar(QWidget* parent, bool standard,
+                                 const MenuResource* menu = nullptr);
 
     // Enter or Return that reaches the parent (no control took it) runs IDOK, as Done does.
     void ConfirmOnEnter() { m_confirmOnEnter = true; }
