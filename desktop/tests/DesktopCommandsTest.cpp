@@ -53,8 +53,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -264,6 +266,158 @@ TEST_F(DesktopCommandsTest, ContextMenusTakeTheMenuBarRules)
         if (newCard) {
             EXPECT_EQ(newCard->enabled, c.newCardEnabled);
         }
+    }
+}
+
+// How the user opens a menu of the menu bar: a click on its title, or Alt and its letter.
+enum class MenuOpening
+{
+    Mouse,
+    Keyboard,
+};
+
+// The menu bar's menus by their titles' letters.
+struct BarMenu
+{
+    const char* title;
+    Qt::Key letter;
+};
+
+constexpr BarMenu kBarMenus[] = {{"&File", Qt::Key_F},
+                                 {"&Edit", Qt::Key_E},
+                                 {"&View", Qt::Key_V},
+                                 {"&Tools", Qt::Key_T},
+                                 {"&Help", Qt::Key_H}};
+
+class MenuBarTest : public DesktopCommandsTest
+{
+protected:
+    // Opens the menu as the user would, with the script waiting for it to show; its items as
+    // they showed. Keyboard input goes to the window, as a real key press does.
+    ContextMenuLayout OpenBarMenu(const BarMenu& menu, MenuOpening opening, int choice = 0)
+    {
+        ContextMenuScript script(choice);
+        QMenuBar& bar = *Frame().menuBar();
+        if (opening == MenuOpening::Keyboard) {
+            QTest::keyClick(Frame().windowHandle(), menu.letter, Qt::AltModifier);
+        } else {
+            QAction* title = nullptr;
+            for (QAction* action : bar.actions()) {
+                if (action->text() == QLatin1String(menu.title)) {
+                    title = action;
+                }
+            }
+            EXPECT_NE(title, nullptr) << menu.title;
+            if (title == nullptr) {
+                return {};
+            }
+            QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(title).center());
+        }
+        EXPECT_TRUE(script.Wait()) << menu.title;
+        // Closed from the keyboard, the menu leaves the bar with the focus until Escape.
+        if (bar.hasFocus()) {
+            QTest::keyClick(&bar, Qt::Key_Escape);
+        }
+        QApplication::processEvents();
+        return script.Items();
+    }
+};
+
+// A menu shows the same items, enabled and captioned alike, whether the mouse or the keyboard
+// opened it: the commands follow the item view that had the focus, not the menu bar that takes
+// it while a menu opened from the keyboard is open. The focus then comes back to the view.
+TEST_F(MenuBarTest, EveryMenuOpenedFromTheKeyboardShowsWhatTheMouseShows)
+{
+    const auto focusCard = [this] { FocusListOnCard(m_personalId, m_bankId); };
+    const auto focusCategory = [this] { FocusTreeOn(CItemData::TypeCategory, m_workId); };
+    const std::pair<const char*, std::function<void()>> focuses[] = {
+        {"card in the card list", focusCard}, {"category in the tree", focusCategory}};
+    for (const auto& [name, focus] : focuses) {
+        SCOPED_TRACE(name);
+        focus();
+        QWidget* focused = QApplication::focusWidget();
+        for (const BarMenu& menu : kBarMenus) {
+            SCOPED_TRACE(menu.title);
+            const ContextMenuLayout byMouse = OpenBarMenu(menu, MenuOpening::Mouse);
+            EXPECT_EQ(QApplication::focusWidget(), focused);
+            const ContextMenuLayout byKeyboard = OpenBarMenu(menu, MenuOpening::Keyboard);
+            EXPECT_EQ(QApplication::focusWidget(), focused);
+            EXPECT_FALSE(byKeyboard.empty());
+            EXPECT_EQ(byKeyboard, byMouse);
+        }
+    }
+}
+
+// With a card selected and shown, Alt+E offers every item command the card allows, and the one
+// the user picks with the keyboard acts on the card.
+TEST_F(MenuBarTest, TheEditMenuFromTheKeyboardOffersAndRunsTheCardsCommands)
+{
+    FocusListOnCard(m_personalId, m_shopId);
+    ASSERT_TRUE(Frame().DetailsView().Inspector().HasCard());
+    const ContextMenuLayout edit = OpenBarMenu(kBarMenus[1], MenuOpening::Keyboard);
+    QMap<int, bool> enabled;
+    for (const ContextMenuEntry& entry : edit) {
+        enabled[entry.commandId] = entry.enabled;
+    }
+    for (const int command :
+         {CommandId::Cut, CommandId::Copy, CommandId::Delete, CommandId::NewCard,
+          CommandId::NewCategory, CommandId::EditSelected, CommandId::ToggleFavorite,
+          CommandId::Find, CommandId::TogglePasswords}) {
+        EXPECT_TRUE(enabled.value(command)) << command;
+    }
+
+    OpenBarMenu(kBarMenus[1], MenuOpening::Keyboard, CommandId::Copy);
+    EXPECT_EQ(m_wallet.clipboard.GetMode(), CItemClipboard::ModeCopy);
+    EXPECT_EQ(m_wallet.clipboard.GetItem().GetId(), m_shopId);
+    EXPECT_EQ(QApplication::focusWidget(), &List());
+    // Paste, chosen the same way, puts the copy beside the card.
+    OpenBarMenu(kBarMenus[1], MenuOpening::Keyboard, CommandId::Paste);
+    EXPECT_EQ(List().count(), 3);
+}
+
+// The Menu key as the window system delivers it: the key press to the window, then the
+// request for the focused widget's context menu at its cursor.
+void PressContextMenuKey(QWidget& focused)
+{
+    QTest::keyClick(focused.window()->windowHandle(), Qt::Key_Menu);
+    const QPoint at = focused.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focused.mapToGlobal(at));
+    QApplication::sendEvent(&focused, &request);
+}
+
+// The context menu key opens the focused view's menu with what the menu bar offers for it, and
+// a command chosen there from the keyboard acts on the view's selection.
+TEST_F(MenuBarTest, TheContextMenuKeyOffersAndRunsTheFocusedViewsCommands)
+{
+    struct KeyCase
+    {
+        const char* name;
+        bool inTree;
+        int choice;
+    };
+    const KeyCase cases[] = {{"card list", false, CommandId::Copy},
+                             {"category tree", true, CommandId::Cut}};
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_wallet.clipboard.Clear();
+        if (c.inTree) {
+            FocusTreeOn(CItemData::TypeCategory, m_workId);
+        } else {
+            FocusListOnCard(m_personalId, m_bankId);
+        }
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ContextMenuScript script(c.choice);
+        PressContextMenuKey(*focused);
+        ASSERT_TRUE(script.Wait());
+        const std::optional<ContextMenuEntry> chosen = script.Entry(c.choice);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_TRUE(chosen->enabled);
+        QApplication::processEvents();
+        EXPECT_EQ(m_wallet.clipboard.GetMode(),
+                  c.inTree ? CItemClipboard::ModeCut : CItemClipboard::ModeCopy);
+        EXPECT_EQ(m_wallet.clipboard.GetItem().GetId(), c.inTree ? m_workId : m_bankId);
+        EXPECT_EQ(QApplication::focusWidget(), focused);
     }
 }
 
