@@ -9,6 +9,7 @@
 #include "MainFrame.h"
 #include "NavigatorPanes.h"
 #include "PageNavigator.h"
+#include "SplitterWndEx.h"
 #include "TemplatesView.h"
 #include "WebLinks.h"
 #include "brennic/ObjectLists.h"
@@ -29,6 +30,7 @@
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
 #include "walletui/PasswordChange.h"
+#include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
@@ -49,12 +51,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -975,6 +981,139 @@ TEST_F(DesktopCommandsTest, ALongNameInLargeIconsKeepsToItsCell)
     // The long name, sorted first, shares its row with the next card.
     EXPECT_EQ(rectOf(longId).top(), rectOf(m_bankId).top());
     EXPECT_FALSE(List().horizontalScrollBar()->isVisible());
+}
+
+// Drags the divider after the splitter's first pane by distance pixels, as the mouse does.
+void DragDivider(QSplitter& splitter, int distance)
+{
+    QSplitterHandle* handle = splitter.handle(1);
+    const QPoint from = handle->rect().center();
+    const QPoint to = from + QPoint(distance, 0);
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+}
+
+// How many of the list's items share the first row.
+int ItemsInFirstRow(const QListWidget& list)
+{
+    int top = std::numeric_limits<int>::max();
+    for (int row = 0; row < list.count(); ++row) {
+        top = std::min(top, list.visualItemRect(list.item(row)).top());
+    }
+    int inRow = 0;
+    for (int row = 0; row < list.count(); ++row) {
+        inRow += list.visualItemRect(list.item(row)).top() == top ? 1 : 0;
+    }
+    return inRow;
+}
+
+// Large Icons flow again as the user drags the divider beside the card list: narrower, no card
+// is cut off and no scroll bar appears across; wider, more cards share a row.
+TEST_F(DesktopCommandsTest, LargeIconsFlowAgainWhenTheDividerIsDragged)
+{
+    for (int index = 0; index < 10; ++index) {
+        AddCardWithTemplate(QStringLiteral("Card %1").arg(index), m_personalId, false);
+    }
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+    Trigger(CommandId::LargeIcons);
+    QApplication::processEvents();
+    ASSERT_EQ(GetListViewStyle(List()), ListViewStyle::Icon);
+    const int before = ItemsInFirstRow(List());
+    ASSERT_GT(before, 2);
+
+    DragDivider(Frame().CardsSplitter(), -(List().gridSize().width() * (before - 2)));
+    const int narrower = ItemsInFirstRow(List());
+    EXPECT_LT(narrower, before);
+    EXPECT_GE(narrower, 1);
+    for (int row = 0; row < List().count(); ++row) {
+        EXPECT_LE(List().visualItemRect(List().item(row)).right(), List().viewport()->width())
+            << List().item(row)->text().toStdString();
+    }
+    EXPECT_FALSE(List().horizontalScrollBar()->isVisible());
+
+    DragDivider(Frame().CardsSplitter(), List().gridSize().width() * 4);
+    EXPECT_GT(ItemsInFirstRow(List()), narrower);
+}
+
+// In Small Icons a name longer than the card list is shortened inside it ("…"), never cut off
+// at its edge mid-letter.
+TEST_F(DesktopCommandsTest, SmallIconsShortenANameLongerThanTheList)
+{
+    const QString longName =
+        QStringLiteral("Account at the Cooperative Savings Bank of the Northern Counties, held "
+                       "jointly with my sister since the spring of twenty twelve");
+    const int longId = AddCardWithTemplate(longName, m_personalId, false);
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+    Trigger(CommandId::SmallIcons);
+    Frame().CardsSplitter().SetFirstPaneSize(300);
+    QApplication::processEvents();
+    const QRect shown =
+        List().visualItemRect(List().item(List().FindItem(CItemData::TypeCard, longId)));
+    EXPECT_LE(shown.right(), List().viewport()->width());
+    EXPECT_LT(shown.width(), List().fontMetrics().horizontalAdvance(longName));
+    EXPECT_EQ(List().textElideMode(), Qt::ElideRight);
+}
+
+// Switching between Large and Small Icons with the toolbar keeps the selected card selected
+// and shown in the details pane, and does not count as viewing it again.
+TEST_F(DesktopCommandsTest, SwitchingTheIconSizeKeepsTheSelectionAndTheDetails)
+{
+    FocusListOnCard(m_personalId, m_shopId);
+    ASSERT_TRUE(Frame().DetailsView().Inspector().HasCard());
+    QToolBar* toolBar = Frame().findChild<QToolBar*>();
+    ASSERT_NE(toolBar, nullptr);
+    std::vector<RecentEntry> viewed;
+    ASSERT_TRUE(LoadRecentEntries(m_wallet.Layer(), viewed));
+    for (const int command : {CommandId::SmallIcons, CommandId::LargeIcons}) {
+        SCOPED_TRACE(command);
+        QTest::mouseClick(toolBar->widgetForAction(&Action(command)), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(GetListViewStyle(List()),
+                  command == CommandId::SmallIcons ? ListViewStyle::List : ListViewStyle::Icon);
+        EXPECT_EQ(List().GetSelectedId(), m_shopId);
+        EXPECT_EQ(List().selectedItems().size(), 1);
+        EXPECT_TRUE(Frame().DetailsView().Inspector().HasCard());
+        EXPECT_EQ(Frame().DetailsView().Inspector().GetEdit(0)->text(), QStringLiteral("Shop"));
+        EXPECT_TRUE(Action(CommandId::Copy).isEnabled());
+    }
+    std::vector<RecentEntry> after;
+    ASSERT_TRUE(LoadRecentEntries(m_wallet.Layer(), after));
+    EXPECT_EQ(after.size(), viewed.size());
+    for (std::size_t index = 0; index < std::min(after.size(), viewed.size()); ++index) {
+        EXPECT_EQ(after[index].date, viewed[index].date);
+    }
+}
+
+// Cards stay in the icon grid: no drag starts from a card, and a card pressed and moved with
+// the mouse keeps its place.
+TEST_F(DesktopCommandsTest, CardsStayInTheirGridWhenTheMouseDragsOne)
+{
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+    Trigger(CommandId::LargeIcons);
+    QApplication::processEvents();
+    // A drag would run its own loop until the button is let go: none may start at all.
+    ASSERT_FALSE(List().dragEnabled());
+    ASSERT_EQ(List().dragDropMode(), QAbstractItemView::NoDragDrop);
+    QListWidgetItem* shop = List().item(List().FindItem(CItemData::TypeCard, m_shopId));
+    const QRect before = List().visualItemRect(shop);
+    const QPoint from = before.center();
+    const QPoint to = from + QPoint(150, 120);
+    QWidget* viewport = List().viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = from + (to - from) * step / 10;
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    EXPECT_EQ(List().visualItemRect(shop), before);
+    EXPECT_EQ(List().count(), 2);
 }
 
 TEST(RecentFileEntries, LongPathsAreShortenedInTheMiddle)
