@@ -38,6 +38,7 @@
 #include "walletui/testing/DrawnPixels.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/PasswordChangedElsewhere.h"
+#include "walletui/testing/RefusedWrites.h"
 #include "walletui/testing/WalletContents.h"
 
 #include <QAction>
@@ -62,6 +63,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -1264,7 +1266,8 @@ TEST_F(DesktopCommandsTest, ChangePasswordReencryptsTheWalletUnderTheNewPassword
 }
 
 // The commands that write to the wallet, each run after another program changed the wallet's
-// password (the password change: while it asks for the new one).
+// password (the password change: while it asks for the new one), or after the wallet came to
+// refuse changes to its cards and categories for a reason of its own.
 enum class WriteCommand
 {
     EditCard,
@@ -1277,10 +1280,36 @@ enum class WriteCommand
     ToggleFavorite,
 };
 
-class DesktopChangedElsewhereTest : public DesktopCommandsTest,
-                                    public testing::WithParamInterface<WriteCommand>
+// The message of a command whose change the wallet refused with no reason of its own.
+int OwnRefusalText(WriteCommand command)
+{
+    switch (command) {
+    case WriteCommand::EditCard:
+        return RefusedWriteText::CardNotSaved;
+    case WriteCommand::NewCategory:
+    case WriteCommand::EditCategory:
+        return RefusedWriteText::CategoryNotSaved;
+    case WriteCommand::DeleteCard:
+    case WriteCommand::DeleteCategory:
+        return RefusedWriteText::ItemNotDeleted;
+    case WriteCommand::PasteCopiedCard:
+        return RefusedWriteText::ItemNotPasted;
+    case WriteCommand::ToggleFavorite:
+        return RefusedWriteText::FavoriteNotChanged;
+    case WriteCommand::ChangePassword:
+        break;
+    }
+    return 0;
+}
+
+class DesktopRefusedWriteTest
+    : public DesktopCommandsTest,
+      public testing::WithParamInterface<std::tuple<WriteCommand, Refusal>>
 {
 protected:
+    // The wallet comes to refuse the command's change.
+    void Refuse() { MakeWalletRefuse(m_wallet.Path(), std::get<1>(GetParam())); }
+
     void Run(WriteCommand command)
     {
         // A delete asks first; the report of the refused write is the last message.
@@ -1292,17 +1321,21 @@ protected:
         switch (command) {
         case WriteCommand::EditCard:
             FocusListOnCard(m_personalId, m_shopId);
-            ChangePasswordElsewhere(m_wallet.Path());
+            Refuse();
             // Shown once: every further save would be refused the same way.
             script.Then<CDlgCard>([](CDlgCard& dialog) {
                 Rename(dialog, QStringLiteral("Grocer"));
                 dialog.accept();
             });
+            // Refused for no reason of the wallet's, the edits come back; the user gives up.
+            if (std::get<1>(GetParam()) == Refusal::Refused) {
+                script.ThenCancel<CDlgCard>();
+            }
             Trigger(CommandId::EditSelected);
             break;
         case WriteCommand::NewCategory:
             FocusTreeOn(CItemData::TypeCategory, m_personalId);
-            ChangePasswordElsewhere(m_wallet.Path());
+            Refuse();
             script.Then<CDlgCategory>([](CDlgCategory& dialog) {
                 FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
                     ->setText(QStringLiteral("Travel"));
@@ -1312,25 +1345,25 @@ protected:
             break;
         case WriteCommand::DeleteCard:
             FocusListOnCard(m_personalId, m_shopId);
-            ChangePasswordElsewhere(m_wallet.Path());
+            Refuse();
             Trigger(CommandId::Delete);
             break;
         case WriteCommand::DeleteCategory:
             FocusTreeOn(CItemData::TypeCategory, m_workId);
-            ChangePasswordElsewhere(m_wallet.Path());
+            Refuse();
             Trigger(CommandId::Delete);
             break;
         case WriteCommand::PasteCopiedCard:
             FocusListOnCard(m_personalId, m_bankId);
             Trigger(CommandId::Copy);
-            ChangePasswordElsewhere(m_wallet.Path());
+            Refuse();
             Trigger(CommandId::Paste);
             break;
         case WriteCommand::ChangePassword:
             Frame();
             script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
             script.Then<CDlgPasswordType>([this](CDlgPasswordType& dialog) {
-                ChangePasswordElsewhere(m_wallet.Path());
+                Refuse();
                 FindControl<QPushButton>(&dialog, IDOK)->click();
             });
             for (int entry = 0; entry < 2; ++entry) {
@@ -1344,7 +1377,7 @@ protected:
             break;
         case WriteCommand::EditCategory:
             FocusTreeOn(CItemData::TypeCategory, m_workId);
-            ChangePasswordElsewhere(m_wallet.Path());
+            Refuse();
             script.Then<CDlgCategory>([](CDlgCategory& dialog) {
                 FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
                     ->setText(QStringLiteral("Jobs"));
@@ -1354,23 +1387,28 @@ protected:
             break;
         case WriteCommand::ToggleFavorite:
             FocusListOnCard(m_personalId, m_shopId);
-            ChangePasswordElsewhere(m_wallet.Path());
+            Refuse();
             Trigger(CommandId::ToggleFavorite);
             break;
         }
     }
 };
 
-TEST_P(DesktopChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndSavesNothing)
+// The user is told why the change was refused (the wallet changed elsewhere), or else what did
+// not happen, in the command's own words; nothing is saved.
+TEST_P(DesktopRefusedWriteTest, TellsTheUserWhatWasRefusedAndSavesNothing)
 {
+    const auto [command, refusal] = GetParam();
     Frame();
     const QStringList before = WalletContents(m_wallet.Layer());
 
-    Run(GetParam());
+    Run(command);
 
     const std::vector<platform::PromptRecord> told = m_prompts.records();
     ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.back().text, ChangedElsewhereMessage());
+    EXPECT_EQ(told.back().text, refusal == Refusal::ChangedElsewhere
+                                    ? ChangedElsewhereMessage()
+                                    : LoadResString(Edition::Desktop, OwnRefusalText(command)));
     EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
     for (std::size_t index = 0; index + 1 < told.size(); ++index) {
         EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
@@ -1380,26 +1418,42 @@ TEST_P(DesktopChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndSavesNoth
     shop.SetId(m_shopId);
     ASSERT_EQ(m_wallet.Layer().Load(&shop, 1), 1);
     EXPECT_EQ(shop.IsFavorite(), 0) << "the favourite mark stays as it was";
-    CDataLayer reopened;
-    ASSERT_EQ(reopened.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
-    EXPECT_EQ(reopened.Authenticate(u"other secret"), 1) << "the other program's password holds";
+    if (refusal == Refusal::ChangedElsewhere) {
+        CDataLayer reopened;
+        ASSERT_EQ(reopened.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
+        EXPECT_EQ(reopened.Authenticate(u"other secret"), 1)
+            << "the other program's password holds";
+    }
 }
 
-std::string WriteCommandName(const testing::TestParamInfo<WriteCommand>& info)
+std::string WriteCommandName(const testing::TestParamInfo<std::tuple<WriteCommand, Refusal>>& info)
 {
     const char* const names[] = {"EditCard",       "NewCategory",     "DeleteCard",
                                  "DeleteCategory", "PasteCopiedCard", "ChangePassword",
                                  "EditCategory",   "ToggleFavorite"};
-    return names[static_cast<int>(info.param)];
+    return std::string(names[static_cast<int>(std::get<0>(info.param))]) +
+           RefusalName(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWriteCommand, DesktopChangedElsewhereTest,
-                         testing::Values(WriteCommand::EditCard, WriteCommand::NewCategory,
-                                         WriteCommand::DeleteCard, WriteCommand::DeleteCategory,
-                                         WriteCommand::PasteCopiedCard,
-                                         WriteCommand::ChangePassword, WriteCommand::EditCategory,
-                                         WriteCommand::ToggleFavorite),
-                         WriteCommandName);
+INSTANTIATE_TEST_SUITE_P(
+    EveryWriteCommand, DesktopRefusedWriteTest,
+    testing::Combine(testing::Values(WriteCommand::EditCard, WriteCommand::NewCategory,
+                                     WriteCommand::DeleteCard, WriteCommand::DeleteCategory,
+                                     WriteCommand::PasteCopiedCard, WriteCommand::ChangePassword,
+                                     WriteCommand::EditCategory, WriteCommand::ToggleFavorite),
+                     testing::Values(Refusal::ChangedElsewhere)),
+    WriteCommandName);
+
+// The password change re-encrypts the whole wallet under its own flow: only the item commands
+// meet a wallet that refuses changes to cards and categories.
+INSTANTIATE_TEST_SUITE_P(
+    EveryItemCommand, DesktopRefusedWriteTest,
+    testing::Combine(testing::Values(WriteCommand::EditCard, WriteCommand::NewCategory,
+                                     WriteCommand::DeleteCard, WriteCommand::DeleteCategory,
+                                     WriteCommand::PasteCopiedCard, WriteCommand::EditCategory,
+                                     WriteCommand::ToggleFavorite),
+                     testing::Values(Refusal::Refused)),
+    WriteCommandName);
 
 // Wallet Information shows the open wallet's file and what it holds.
 TEST_F(DesktopCommandsTest, WalletInformationDescribesTheOpenWallet)
