@@ -1078,8 +1078,9 @@ TEST_F(DesktopCommandsTest, SwitchingTheIconSizeKeepsTheSelectionAndTheDetails)
                   command == CommandId::SmallIcons ? ListViewStyle::List : ListViewStyle::Icon);
         EXPECT_EQ(List().GetSelectedId(), m_shopId);
         EXPECT_EQ(List().selectedItems().size(), 1);
+        const CCustomEdit* name = Frame().DetailsView().Inspector().GetEdit(0);
         EXPECT_TRUE(Frame().DetailsView().Inspector().HasCard());
-        EXPECT_EQ(Frame().DetailsView().Inspector().GetEdit(0)->text(), QStringLiteral("Shop"));
+        EXPECT_EQ(name != nullptr ? name->text() : QString(), QStringLiteral("Shop"));
         EXPECT_TRUE(Action(CommandId::Copy).isEnabled());
     }
     std::vector<RecentEntry> after;

@@ -44,11 +44,11 @@ const char* RunEndName(RunEnd end)
 // Where a run saw its window: its inside and its frame, as "x,y,width,height".
 struct Place
 {
-    QString geometry;
-    QString frame;
+    std::string geometry;
+    std::string frame;
     // The X window that showed it once placed, and when the idle shut-down warned.
-    QString window;
-    QString windowWarned;
+    std::string window;
+    std::string windowWarned;
 };
 
 class WindowPlacementTest : public ::testing::TestWithParam<RunEnd>
@@ -82,10 +82,10 @@ protected:
         const AgentReport report = end == RunEnd::SecondStart
                                        ? RunWithASecondStart()
                                        : m_programs.RunAgent(Program(), mode, {m_wallet.Path()});
-        return {report.values.value(QStringLiteral("geometry")),
-                report.values.value(QStringLiteral("frame")),
-                report.values.value(QStringLiteral("window")),
-                report.values.value(QStringLiteral("window-warned"))};
+        const auto value = [&report](const char* name) {
+            return report.values.value(QString::fromLatin1(name)).toStdString();
+        };
+        return {value("geometry"), value("frame"), value("window"), value("window-warned")};
     }
 
     PrivateProgramEnvironment m_programs;
@@ -138,11 +138,12 @@ private:
         QFile(go).open(QIODevice::WriteOnly);
         EXPECT_TRUE(PrivateProgramEnvironment::AwaitSuccessfulExit(first));
         const AgentReport report = AgentReport::Read(reportPath);
-        EXPECT_EQ(report.values.value(QStringLiteral("geometry-after")),
-                  report.values.value(QStringLiteral("geometry")))
-            << "bringing the window forward moved it";
-        EXPECT_EQ(report.values.value(QStringLiteral("window-after")),
-                  report.values.value(QStringLiteral("window")));
+        for (const char* seen : {"geometry", "window"}) {
+            const QString name = QString::fromLatin1(seen);
+            EXPECT_EQ(report.values.value(name + QStringLiteral("-after")).toStdString(),
+                      report.values.value(name).toStdString())
+                << "bringing the window forward changed its " << seen;
+        }
         return report;
     }
 };
@@ -155,8 +156,8 @@ TEST_P(WindowPlacementTest, TheWindowComesBackWhereItWasHoweverTheProgramEnded)
         ShutDownWhenIdleForAMinute();
     }
     const Place first = Run(GetParam(), QStringLiteral("141,189"));
-    ASSERT_FALSE(first.geometry.isEmpty());
-    ASSERT_TRUE(first.frame.startsWith(QStringLiteral("141,189,"))) << first.frame.toStdString();
+    ASSERT_FALSE(first.geometry.empty());
+    ASSERT_EQ(first.frame.rfind("141,189,", 0), 0u) << first.frame;
     if (GetParam() == RunEnd::Idle) {
         // Kept on top for the warning, the window is not taken down and made anew: the window
         // manager would have to place it again as the program shuts down.
