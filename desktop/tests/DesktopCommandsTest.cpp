@@ -19,6 +19,7 @@
 #include "platform/UrlOpener.h"
 #include "support/DesktopTestFixtures.h"
 #include "testsupport/ModalDialogScript.h"
+#include "testsupport/WaitUntil.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CardInspector.h"
 #include "walletui/ControlIds.h"
@@ -300,6 +301,26 @@ constexpr BarMenu kBarMenus[] = {{"&File", Qt::Key_F},
 class MenuBarTest : public DesktopCommandsTest
 {
 protected:
+    // Keys reach the menu bar and the views of the active window only. The offscreen screen
+    // leaves no window active once a menu closed, where a desktop gives the window its
+    // activation back: so does this.
+    void Activate()
+    {
+        Frame().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    }
+
+    void SetUp() override { Activate(); }
+
+    // The widget of the window that has the focus, for a failure's message.
+    std::string FocusName()
+    {
+        const QWidget* focused = Frame().focusWidget();
+        return focused == nullptr ? std::string("nothing")
+                                  : std::string(focused->metaObject()->className()) + " " +
+                                        focused->objectName().toStdString();
+    }
+
     // Opens the menu as the user would, with the script waiting for it to show; its items as
     // they showed. Keyboard input goes to the window, as a real key press does.
     ContextMenuLayout OpenBarMenu(const BarMenu& menu, MenuOpening opening, int choice = 0)
@@ -322,11 +343,14 @@ protected:
             QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(title).center());
         }
         EXPECT_TRUE(script.Wait()) << menu.title;
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+        QApplication::processEvents();
         // Closed from the keyboard, the menu leaves the bar with the focus until Escape.
-        if (bar.hasFocus()) {
+        if (Frame().focusWidget() == &bar) {
             QTest::keyClick(&bar, Qt::Key_Escape);
         }
-        QApplication::processEvents();
+        Activate();
         return script.Items();
     }
 };
@@ -343,13 +367,13 @@ TEST_F(MenuBarTest, EveryMenuOpenedFromTheKeyboardShowsWhatTheMouseShows)
     for (const auto& [name, focus] : focuses) {
         SCOPED_TRACE(name);
         focus();
-        QWidget* focused = QApplication::focusWidget();
+        QWidget* focused = Frame().focusWidget();
         for (const BarMenu& menu : kBarMenus) {
             SCOPED_TRACE(menu.title);
             const ContextMenuLayout byMouse = OpenBarMenu(menu, MenuOpening::Mouse);
-            EXPECT_EQ(QApplication::focusWidget(), focused);
+            EXPECT_EQ(Frame().focusWidget(), focused) << FocusName();
             const ContextMenuLayout byKeyboard = OpenBarMenu(menu, MenuOpening::Keyboard);
-            EXPECT_EQ(QApplication::focusWidget(), focused);
+            EXPECT_EQ(Frame().focusWidget(), focused) << FocusName();
             EXPECT_FALSE(byKeyboard.empty());
             EXPECT_EQ(byKeyboard, byMouse);
         }
@@ -377,7 +401,7 @@ TEST_F(MenuBarTest, TheEditMenuFromTheKeyboardOffersAndRunsTheCardsCommands)
     OpenBarMenu(kBarMenus[1], MenuOpening::Keyboard, CommandId::Copy);
     EXPECT_EQ(m_wallet.clipboard.GetMode(), CItemClipboard::ModeCopy);
     EXPECT_EQ(m_wallet.clipboard.GetItem().GetId(), m_shopId);
-    EXPECT_EQ(QApplication::focusWidget(), &List());
+    EXPECT_EQ(Frame().focusWidget(), &List()) << FocusName();
     // Paste, chosen the same way, puts the copy beside the card.
     OpenBarMenu(kBarMenus[1], MenuOpening::Keyboard, CommandId::Paste);
     EXPECT_EQ(List().count(), 3);
@@ -413,7 +437,8 @@ TEST_F(MenuBarTest, TheContextMenuKeyOffersAndRunsTheFocusedViewsCommands)
         } else {
             FocusListOnCard(m_personalId, m_bankId);
         }
-        QWidget* focused = QApplication::focusWidget();
+        Activate();
+        QWidget* focused = Frame().focusWidget();
         ASSERT_NE(focused, nullptr);
         ContextMenuScript script(c.choice);
         PressContextMenuKey(*focused);
@@ -425,7 +450,7 @@ TEST_F(MenuBarTest, TheContextMenuKeyOffersAndRunsTheFocusedViewsCommands)
         EXPECT_EQ(m_wallet.clipboard.GetMode(),
                   c.inTree ? CItemClipboard::ModeCut : CItemClipboard::ModeCopy);
         EXPECT_EQ(m_wallet.clipboard.GetItem().GetId(), c.inTree ? m_workId : m_bankId);
-        EXPECT_EQ(QApplication::focusWidget(), focused);
+        EXPECT_EQ(Frame().focusWidget(), focused) << FocusName();
     }
 }
 

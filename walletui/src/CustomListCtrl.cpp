@@ -1,11 +1,11 @@
 #include "walletui/CustomListCtrl.h"
 
 #include "DialogSupport.h"
-#include "ItemArrangement.h"
 #include "ItemViewSupport.h"
 #include "brennic/DataLayer.h"
 #include "walletui/AppFonts.h"
 #include "walletui/AppSettings.h"
+#include "walletui/ItemArrangement.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"

@@ -1,4 +1,4 @@
-#include "ItemArrangement.h"
+#include "walletui/ItemArrangement.h"
 
 #include <QFontMetrics>
 #include <QListView>

@@ -1,10 +1,10 @@
 #include "walletui/TemplatesListCtrl.h"
 
 #include "DialogSupport.h"
-#include "ItemArrangement.h"
 #include "brennic/ObjectLists.h"
 #include "brennic/Objects.h"
 #include "walletui/Edition.h"
+#include "walletui/ItemArrangement.h"
 
 #include <QStyleOptionViewItem>
 
