@@ -321,11 +321,11 @@ protected:
                                         focused->objectName().toStdString();
     }
 
-    // Opens the menu as the user would, with the script waiting for it to show; its items as
-    // they showed. Keyboard input goes to the window, as a real key press does.
+    // Opens the menu as the user would and, once it shows with the keyboard's focus, takes its
+    // items as they showed; then picks the choice with Return, or closes the menu with Escape.
+    // Keyboard input goes to the window, as a real key press does.
     ContextMenuLayout OpenBarMenu(const BarMenu& menu, MenuOpening opening, int choice = 0)
     {
-        ContextMenuScript script(choice);
         QMenuBar& bar = *Frame().menuBar();
         if (opening == MenuOpening::Keyboard) {
             QTest::keyClick(Frame().windowHandle(), menu.letter, Qt::AltModifier);
@@ -342,16 +342,38 @@ protected:
             }
             QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(title).center());
         }
-        EXPECT_TRUE(script.Wait()) << menu.title;
+        QMenu* shown = nullptr;
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [&shown] {
+                shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return shown != nullptr && shown->windowHandle() != nullptr &&
+                       QGuiApplication::focusWindow() == shown->windowHandle();
+            },
+            5000))
+            << menu.title;
+        if (shown == nullptr) {
+            return {};
+        }
+        ContextMenuLayout items;
+        for (QAction* action : shown->actions()) {
+            items.push_back(action->isSeparator()
+                                ? ContextMenuEntry{}
+                                : ContextMenuEntry{action->data().toInt(), action->text(),
+                                                   action->isEnabled()});
+            if (choice != 0 && action->data().toInt() == choice) {
+                shown->setActiveAction(action);
+            }
+        }
+        QTest::keyClick(shown, choice != 0 ? Qt::Key_Return : Qt::Key_Escape);
         EXPECT_TRUE(testsupport::WaitUntil(
             [] { return QApplication::activePopupWidget() == nullptr; }, 5000));
-        QApplication::processEvents();
-        // Closed from the keyboard, the menu leaves the bar with the focus until Escape.
+        Activate();
+        // A menu opened from the keyboard and closed with Escape leaves the bar with the focus
+        // until a second Escape.
         if (Frame().focusWidget() == &bar) {
             QTest::keyClick(&bar, Qt::Key_Escape);
         }
-        Activate();
-        return script.Items();
+        return items;
     }
 };
 
