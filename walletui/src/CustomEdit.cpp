@@ -96,7 +96,7 @@ bool IsStandardAction(const QAction& action, const QString& caption)
 }
 
 // What an address that follows the offered "http://www." may repeat of it.
-const QString kWebHost = QStringLiteral("www.");
+constexpr QLatin1String kWebHost("www.");
 
 QStringView WithoutLeadingWebHost(QStringView address)
 {
