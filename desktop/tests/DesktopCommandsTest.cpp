@@ -1357,6 +1357,9 @@ class DesktopRefusedWriteTest
 protected:
     // The wallet comes to refuse the command's change.
     void Refuse() { MakeWalletRefuse(m_wallet.Path(), std::get<1>(GetParam())); }
+    // Whether the command's first read of the wallet is refused: only once another program
+    // changed the password.
+    bool ReadRefused() const { return std::get<1>(GetParam()) == Refusal::ChangedElsewhere; }
 
     void Run(WriteCommand command)
     {
@@ -1370,20 +1373,31 @@ protected:
         case WriteCommand::EditCard:
             FocusListOnCard(m_personalId, m_shopId);
             Refuse();
+            if (ReadRefused()) {
+                // The card's read is refused first: the user is asked to log in again, and
+                // cancels.
+                script.ThenCancel<CDlgPassword1>();
+                Trigger(CommandId::EditSelected);
+                break;
+            }
             // Shown once: every further save would be refused the same way.
             script.Then<CDlgCard>([](CDlgCard& dialog) {
                 Rename(dialog, QStringLiteral("Grocer"));
                 dialog.accept();
             });
             // Refused for no reason of the wallet's, the edits come back; the user gives up.
-            if (std::get<1>(GetParam()) == Refusal::Refused) {
-                script.ThenCancel<CDlgCard>();
-            }
+            script.ThenCancel<CDlgCard>();
             Trigger(CommandId::EditSelected);
             break;
         case WriteCommand::NewCategory:
             FocusTreeOn(CItemData::TypeCategory, m_personalId);
             Refuse();
+            if (ReadRefused()) {
+                // So is the read of the templates the dialog offers.
+                script.ThenCancel<CDlgPassword1>();
+                Trigger(CommandId::NewCategory);
+                break;
+            }
             script.Then<CDlgCategory>([](CDlgCategory& dialog) {
                 FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
                     ->setText(QStringLiteral("Travel"));
@@ -1426,6 +1440,11 @@ protected:
         case WriteCommand::EditCategory:
             FocusTreeOn(CItemData::TypeCategory, m_workId);
             Refuse();
+            if (ReadRefused()) {
+                script.ThenCancel<CDlgPassword1>();
+                Trigger(CommandId::EditSelected);
+                break;
+            }
             script.Then<CDlgCategory>([](CDlgCategory& dialog) {
                 FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
                     ->setText(QStringLiteral("Jobs"));
@@ -1453,25 +1472,26 @@ TEST_P(DesktopRefusedWriteTest, TellsTheUserWhatWasRefusedAndSavesNothing)
     Run(command);
 
     const std::vector<platform::PromptRecord> told = m_prompts.records();
-    ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.back().text, refusal == Refusal::ChangedElsewhere
-                                    ? ChangedElsewhereMessage()
-                                    : LoadResString(Edition::Desktop, OwnRefusalText(command)));
-    EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
+    if (refusal == Refusal::ChangedElsewhere && command == WriteCommand::PasteCopiedCard) {
+        // Whether the held card may go there can no longer be read: Paste is not offered.
+        EXPECT_TRUE(told.empty());
+    } else {
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back().text, refusal == Refusal::ChangedElsewhere
+                                        ? ChangedElsewhereMessage()
+                                        : LoadResString(Edition::Desktop, OwnRefusalText(command)));
+        EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
+    }
     for (std::size_t index = 0; index + 1 < told.size(); ++index) {
         EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
     }
-    EXPECT_EQ(WalletContents(m_wallet.Layer()), before);
+    CDataLayer reopened;
+    CDataLayer& reader = ReaderAfterRefusal(refusal, &m_wallet.Layer(), reopened, m_wallet.Path());
+    EXPECT_EQ(WalletContents(reader), before);
     CCard shop;
     shop.SetId(m_shopId);
-    ASSERT_EQ(m_wallet.Layer().Load(&shop, 1), 1);
+    ASSERT_EQ(reader.Load(&shop, 1), 1);
     EXPECT_EQ(shop.IsFavorite(), 0) << "the favourite mark stays as it was";
-    if (refusal == Refusal::ChangedElsewhere) {
-        CDataLayer reopened;
-        ASSERT_EQ(reopened.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
-        EXPECT_EQ(reopened.Authenticate(u"other secret"), 1)
-            << "the other program's password holds";
-    }
 }
 
 std::string WriteCommandName(const testing::TestParamInfo<std::tuple<WriteCommand, Refusal>>& info)
