@@ -299,9 +299,16 @@ void DesktopCommands::ConnectHandlers()
     application(About, [this] { emit m_frame.aboutRequested(); });
 }
 
+QWidget* DesktopCommands::PaneFocus() const
+{
+    QWidget* focused = m_frame.focusWidget();
+    return focused != nullptr && focused == m_frame.menuBar() ? m_focusBeforeMenuBar.data()
+                                                              : focused;
+}
+
 CommandFocus FocusedItemView(const CMainFrame& frame)
 {
-    const QWidget* focused = frame.focusWidget();
+    const QWidget* focused = frame.PaneFocusWidget();
     if (focused == nullptr) {
         return CommandFocus::None;
     }
@@ -383,7 +390,12 @@ CommandRules DesktopCommands::ContextMenuRules(CommandFocus view) const
 void DesktopCommands::WatchSelections()
 {
     QObject::connect(qApp, &QApplication::focusChanged, &m_receiver,
-                     [this] { UpdateCommandStates(); });
+                     [this](QWidget* old, QWidget* now) {
+                         if (now != nullptr && now == m_frame.menuBar()) {
+                             m_focusBeforeMenuBar = old;
+                         }
+                         UpdateCommandStates();
+                     });
     WatchItemView(m_frame.Categories().Tree());
     WatchItemView(m_frame.EasyFind().Tree());
     QObject::connect(&m_frame.Navigator(), &CPageNavigator::selectionChanged, &m_receiver, [this] {

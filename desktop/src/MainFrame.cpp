@@ -480,6 +480,11 @@ QAction* CMainFrame::CommandAction(int commandId) const
     return m_commands->Action(commandId);
 }
 
+QWidget* CMainFrame::PaneFocusWidget() const
+{
+    return m_commands->PaneFocus();
+}
+
 void CMainFrame::SaveLayoutToSettings()
 {
     if (m_layoutSaved) {

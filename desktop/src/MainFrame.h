@@ -42,6 +42,9 @@ public:
     void ShowNotes(const QString& text);
     void SetTitleFromWallet();
     QAction* CommandAction(int commandId) const;
+    // The widget of the panes that has the keyboard focus, also while a menu opened from the
+    // keyboard holds it.
+    QWidget* PaneFocusWidget() const;
 
     CCardsView* CardsView() const { return m_pCardsView; }
     CTemplatesView* TemplatesView() const { return m_pTemplatesView; }

@@ -353,6 +353,7 @@ protected:
     {
         ASSERT_EQ(m_prompts.records().size(), 1u);
         EXPECT_EQ(m_prompts.records()[0].text, LoadResString(kWalletDamagedText));
+        EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Warning);
         EXPECT_FALSE(Frame().DetailsView().Inspector().HasCard());
         EXPECT_TRUE(Frame().NotesView().Text().isEmpty());
     }
@@ -384,6 +385,7 @@ TEST_P(DamagedWalletFrameTest, EditingTheShownCardOpensNoEditorAndSaysSoOnce)
     EXPECT_TRUE(dialogs.Shown().isEmpty());
     ASSERT_EQ(m_prompts.records().size(), 1u);
     EXPECT_EQ(m_prompts.records()[0].text, LoadResString(kWalletDamagedText));
+    EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Warning);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedWalletFrameTest,

@@ -296,6 +296,7 @@ protected:
         EXPECT_EQ(m_dialogs.Shown().size(), dialogsBefore);
         ASSERT_EQ(m_prompts.records().size(), 1u);
         EXPECT_EQ(m_prompts.records()[0].text, LoadResString(kWalletDamagedText));
+        EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Warning);
     }
 };
 
