@@ -292,7 +292,7 @@ void CopyPage::StartCopy()
     wizard()->button(QWizard::BackButton)->setEnabled(false);
     m_status->show();
     m_progress->show();
-    m_copy.start(
+    const bool started = m_copy.start(
         *this,
         [this, job = MakeCopyJob()](const platform::TaskChannel& channel) {
             const CopyProgress progress = [this, channel](qint64 written, qint64 total) {
@@ -303,6 +303,10 @@ void CopyPage::StartCopy()
             return connection.Connect(nullptr) && job(connection, progress);
         },
         [this](bool copied) { emit copyFinished(copied); });
+    // A copy that cannot start has failed.
+    if (!started) {
+        OnCopyDone(false);
+    }
 }
 
 void CopyPage::ShowProgress(qint64 written, qint64 total)
