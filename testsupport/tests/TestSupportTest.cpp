@@ -178,15 +178,6 @@ TEST_P(CrashReportTest, AProgramThatDiesFromASignalShowsItsStandardErrorAndItsSt
     using testing::HasSubstr;
     EXPECT_THAT(report, HasSubstr("the crashing program is about to crash"));
     EXPECT_THAT(report, HasSubstr("CrashDeliberately")) << "the stack names where it crashed";
-#if defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer reports a fault itself, and ends the program its own way.
-    const bool sanitizerReports = GetParam().signal == SIGSEGV;
-#else
-    const bool sanitizerReports = false;
-#endif
-    if (sanitizerReports) {
-        return;
-    }
     EXPECT_THAT(report, HasSubstr("died from signal " + std::to_string(GetParam().signal)));
     if (!QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) {
         EXPECT_THAT(report, HasSubstr("WaitingThreadOfTheCrashingProgram"))
