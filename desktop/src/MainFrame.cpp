@@ -594,6 +594,11 @@ void CMainFrame::ShowWaitText(const QString& text)
     }
 }
 
+QWidget* CMainFrame::DialogOwner()
+{
+    return this;
+}
+
 bool CMainFrame::Sqlite3Upgrade(const QString& walletPath)
 {
     return harbel::Sqlite3Upgrade(walletPath);

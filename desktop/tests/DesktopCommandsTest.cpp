@@ -1211,6 +1211,68 @@ TEST_F(DesktopCommandsTest, TheFileMenuShortensLongRecentPathsAndPromptsTheWhole
     EXPECT_LT(file->sizeHint().width(), file->fontMetrics().horizontalAdvance(longPath) / 2);
 }
 
+// Opening a wallet from the File menu puts it first in the list, so the menu's entries are
+// made anew while the chosen one still fires; it must outlive its own firing, by mouse and by key.
+class ChosenRecentWalletTest : public DesktopCommandsTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ChosenRecentWalletTest, TheChosenEntryOutlivesTheListItRenews)
+{
+    const bool byMouse = GetParam();
+    const QString work = QStringLiteral("/home/ann/Work.vk2");
+    const QString family = QStringLiteral("/home/ann/Family.vk2");
+    CMainFrame& frame = Frame();
+    frame.ShowRecentFiles({work, family});
+    QStringList opened;
+    // As the application object does once the wallet is open.
+    QObject::connect(&frame, &CMainFrame::openRecentWalletRequested, &frame,
+                     [&](const QString& path) {
+                         opened << path;
+                         frame.ShowRecentFiles({path, work});
+                     });
+    QAction* fileMenu = frame.menuBar()->actions().at(0);
+    QMenu* file = fileMenu->menu();
+    QAction* chosen = nullptr;
+    for (QAction* action : file->actions()) {
+        if (action->data().toInt() == DesktopRecentFileList::kFirstCommand + 1) {
+            chosen = action;
+        }
+    }
+    ASSERT_NE(chosen, nullptr);
+    bool firing = true;
+    bool destroyedWhileFiring = false;
+    QObject watch;
+    QObject::connect(chosen, &QObject::destroyed, &watch,
+                     [&] { destroyedWhileFiring = destroyedWhileFiring || firing; });
+
+    QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {},
+                      frame.menuBar()->actionGeometry(fileMenu).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    if (byMouse) {
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(chosen).center());
+    } else {
+        QTest::keyClick(file, Qt::Key_2);
+    }
+    firing = false;
+
+    EXPECT_FALSE(destroyedWhileFiring) << "the chosen entry was destroyed while it fired";
+    EXPECT_EQ(opened, QStringList{family});
+    QStringList shown;
+    for (QAction* action : file->actions()) {
+        const int entry = action->data().toInt() - DesktopRecentFileList::kFirstCommand;
+        if (entry >= 0 && entry < DesktopRecentFileList::kMaxEntries) {
+            shown << action->text();
+        }
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("&1 ") + family, QStringLiteral("&2 ") + work}));
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseAndKey, ChosenRecentWalletTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& test) {
+                             return test.param ? "Mouse" : "Key";
+                         });
+
 TEST_F(DesktopCommandsTest, IconSizeOnTheTemplatesPageLeavesTheCardListSetting)
 {
     Frame();
