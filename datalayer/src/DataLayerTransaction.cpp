@@ -71,13 +71,17 @@ int CDataLayer::RollbackTransaction()
 
 CDataLayer::Failure CDataLayer::GetLastFailure() const
 {
+    if (m_lastFailure == FailureNone && m_database &&
+        m_database->damageReports() != m_damageReportsBefore) {
+        return FailureDamaged;
+    }
     return m_lastFailure;
 }
 
 int CDataLayer::BeginChangeWatch()
 {
     m_watchedVersion.reset();
-    m_lastFailure = FailureNone;
+    beginFailureReport();
     if (!m_connected) {
         return 0;
     }
@@ -126,12 +130,12 @@ void CDataLayer::releaseReadSnapshot()
 
 bool CDataLayer::beginWriting()
 {
-    m_lastFailure = FailureNone;
+    beginFailureReport();
     if (!m_database->beginTransaction()) {
         return false;
     }
     const WalletState state = walletState();
-    if (state == WalletState::Unchanged && indexesAgree()) {
+    if (state == WalletState::Unchanged && schemaServesWrites() && indexesAgree()) {
         m_loaded->beginTransaction();
         return true;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Damage another program leaves in a wallet while a test's program holds it open, of the kinds
-// the wallet refuses to load past: an index that disagrees with its table, and a template whose
-// cards hold values of fields it no longer has.
+// the wallet refuses to load past: an index that disagrees with its table, and a template that
+// lost every field while its cards hold values.
 
 #include <QString>
 
