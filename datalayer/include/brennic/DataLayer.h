@@ -112,9 +112,9 @@ public:
     // is 0. "No password yet" is answered only for a wallet whose tables are intact and
     // hold neither a password verifier nor anything encrypted (a card, a value or a
     // category); a wallet holding any of them without a verifier, or whose verifier cannot
-    // be read reliably or is longer than any the format stores, or whose tables are not
-    // ones a save can rely on, is damaged: ConnectInvalidFile, and GetLastFailure gives
-    // FailureDamaged. Tables a save can rely on carry no trigger, no conflict clause that
+    // be read reliably or is none the format stores (Base64 of 1 to 16 bytes), or whose
+    // tables are not ones a save can rely on, is damaged: ConnectInvalidFile, and GetLastFailure
+    // gives FailureDamaged. Tables a save can rely on carry no trigger, no conflict clause that
     // makes a constraint of Card, CardData, Category, Template or TemplateData ignore or
     // replace rows (IGNORE, REPLACE), nor one that makes MetaData's ignore them, and keep
     // the names of MetaData unique.
