@@ -1,5 +1,6 @@
 // CDataLayer: loading cards, categories and templates.
 
+#include "BusyWait.h"
 #include "ReadSnapshot.h"
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
@@ -265,7 +266,7 @@ int CDataLayer::Load(CCard* card, int headerOnly)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     card->CleanUp();
@@ -297,7 +298,7 @@ int CDataLayer::Load(CCardList* cards, int headerOnly, int categoryId)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     const int countBefore = cards->GetCount();
@@ -327,7 +328,7 @@ int CDataLayer::LoadFavoriteCards(CCardList* cards)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     SqlStatement rows(*m_database, kFavoriteCards);
@@ -340,7 +341,7 @@ int CDataLayer::Load(CCategory* category)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     category->CleanUp();
@@ -368,7 +369,7 @@ int CDataLayer::Load(CCategoryList* categories, int parentId)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     const int countBefore = categories->GetCount();
@@ -409,7 +410,7 @@ int CDataLayer::Load(CTemplate* templ, int headerOnly)
     // A copy: filling the template replaces the text heldId points to.
     const std::string templateId = brennic::detail::Utf16ToUtf8(heldId);
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     // The header is read aside, so that a failed read changes nothing.
@@ -457,7 +458,7 @@ int CDataLayer::Load(CTemplateList* templates)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     SqlStatement rows(*m_database, kTemplatesAll);
@@ -473,12 +474,18 @@ int CDataLayer::IsTemplateInUse(const char16_t* templateId)
     // A template whose use cannot be read counts as used, so that it is never deleted
     // from under its cards.
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 1;
     }
     SqlStatement row(*m_database, "SELECT id FROM Card WHERE Template = ? LIMIT 1",
                      brennic::detail::Utf16ToUtf8(templateId));
     return row.step() == SqlStatement::Step::Done ? 0 : 1;
+}
+
+bool CDataLayer::walletServesLoads()
+{
+    beginFailureReport();
+    return verifierStillHeld() && indexesServeLoads();
 }
 
 bool CDataLayer::load(CCard* card, const SqlStatement& row, bool headerOnly,

@@ -1,5 +1,6 @@
 // CDataLayer transactions and their guard, CTransaction.
 
+#include "BusyWait.h"
 #include "LoadedRecords.h"
 #include "MetaDataNames.h"
 #include "ReadSnapshot.h"
@@ -74,6 +75,10 @@ CDataLayer::Failure CDataLayer::GetLastFailure() const
     if (m_lastFailure == FailureNone && m_database &&
         m_database->damageReports() != m_damageReportsBefore) {
         return FailureDamaged;
+    }
+    // A statement that gave up waiting for another program failed its whole operation.
+    if (m_lastFailure == FailureNone && m_busyWait->gaveUp()) {
+        return FailureBusy;
     }
     return m_lastFailure;
 }
@@ -151,6 +156,21 @@ bool CDataLayer::beginWriting()
 
 CDataLayer::WalletState CDataLayer::walletState() const
 {
+    if (const WalletState verifier = verifierState(); verifier != WalletState::Unchanged) {
+        return verifier;
+    }
+    if (!m_watchedVersion) {
+        return WalletState::Unchanged;
+    }
+    const std::optional<std::int64_t> version = dataVersion();
+    if (!version) {
+        return WalletState::Unreadable;
+    }
+    return *version == *m_watchedVersion ? WalletState::Unchanged : WalletState::ChangedElsewhere;
+}
+
+CDataLayer::WalletState CDataLayer::verifierState() const
+{
     std::optional<std::string> stored;
     if (!readMetaData(MetaDataName::Password, stored)) {
         return WalletState::Unreadable;
@@ -165,17 +185,30 @@ CDataLayer::WalletState CDataLayer::walletState() const
     if (stored) {
         OPENSSL_cleanse(stored->data(), stored->size());
     }
-    if (!sameVerifier) {
-        return WalletState::ChangedElsewhere;
-    }
-    if (!m_watchedVersion) {
-        return WalletState::Unchanged;
-    }
+    return sameVerifier ? WalletState::Unchanged : WalletState::ChangedElsewhere;
+}
+
+bool CDataLayer::verifierStillHeld()
+{
     const std::optional<std::int64_t> version = dataVersion();
     if (!version) {
-        return WalletState::Unreadable;
+        return false;
     }
-    return *version == *m_watchedVersion ? WalletState::Unchanged : WalletState::ChangedElsewhere;
+    // Only another program's write can have changed it.
+    if (m_verifierHeldAt == version) {
+        return true;
+    }
+    switch (verifierState()) {
+    case WalletState::Unchanged:
+        m_verifierHeldAt = version;
+        return true;
+    case WalletState::ChangedElsewhere:
+        m_lastFailure = FailureChangedElsewhere;
+        break;
+    case WalletState::Unreadable:
+        break;
+    }
+    return false;
 }
 
 std::optional<std::int64_t> CDataLayer::dataVersion() const
