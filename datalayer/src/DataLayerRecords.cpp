@@ -44,6 +44,11 @@ constexpr StoredRows kTemplateRows[] = {
      4},
 };
 
+// A stored template without a single field row.
+constexpr char kTemplateWithoutFields[] =
+    "SELECT EXISTS (SELECT 1 FROM Template WHERE Id = ?) AND NOT EXISTS (SELECT 1 FROM "
+    "TemplateData WHERE Template_Id = ?)";
+
 } // namespace
 
 std::optional<std::uint64_t>
@@ -138,4 +143,38 @@ bool CDataLayer::checkStoredAsRemembered(StoredKind kind, const std::string& key
     }
     m_lastFailure = FailureChangedElsewhere;
     return false;
+}
+
+bool CDataLayer::checkCardTemplate(const CCard& card, const std::string& templateId)
+{
+    if (templateId.empty()) {
+        return true;
+    }
+    const brennic::detail::LoadedRecords::Key key{int(StoredKind::Template), templateId};
+    std::optional<bool> holdsFields = m_loaded->foundInTransaction(key);
+    if (!holdsFields) {
+        // The card was edited against the template as this connection loaded it.
+        if (!checkStoredAsRemembered(StoredKind::Template, templateId)) {
+            return false;
+        }
+        SqlStatement fieldless(*m_database, kTemplateWithoutFields, templateId, templateId);
+        if (fieldless.step() != SqlStatement::Step::Row) {
+            return false;
+        }
+        holdsFields = fieldless.columnInt64(0) == 0;
+        m_loaded->noteFoundInTransaction(key, *holdsFields);
+    }
+    if (*holdsFields) {
+        return true;
+    }
+    // Values kept for a template that lost every field would make it read as damaged.
+    const CFieldList& values = *card.GetFields();
+    for (int index = 0; index < values.GetCount(); ++index) {
+        const char16_t* value = values.GetFieldByIndex(index)->GetValue();
+        if (value != nullptr && value[0] != u'\0') {
+            m_lastFailure = FailureChangedElsewhere;
+            return false;
+        }
+    }
+    return true;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 using brennic::detail::ColumnDigest;
@@ -60,6 +61,13 @@ constexpr char kInsertFieldDefinition[] =
 constexpr char kDeleteValuesOfRemovedField[] =
     "DELETE FROM CardData WHERE Field_Id = ? AND Card_Id IN (SELECT id FROM Card WHERE Template = "
     "?)";
+constexpr char kDeleteValuesOfTemplate[] =
+    "DELETE FROM CardData WHERE Card_Id IN (SELECT id FROM Card WHERE Template = ?)";
+constexpr char kTemplateHoldsValues[] =
+    "SELECT EXISTS (SELECT 1 FROM Card JOIN CardData ON CardData.Card_Id = Card.id "
+    "WHERE Card.Template = ?)";
+constexpr char kCardHoldsFieldTwice[] = "SELECT EXISTS (SELECT 1 FROM CardData WHERE Card_Id = ? "
+                                        "GROUP BY Field_Id HAVING count(*) > 1)";
 
 bool isEmpty(const char16_t* text)
 {
@@ -150,8 +158,19 @@ int CDataLayer::Save(CCard* card)
     bool storesAsBound = cardRowsStoreAsBound();
     std::optional<StoredCardRows> stored;
     long id = card->GetId();
-    if (id != 0 && !checkStoredAsRemembered(StoredKind::Card, std::to_string(id),
-                                            storesAsBound ? &stored : nullptr)) {
+    if (id != 0) {
+        const bool unchanged = checkStoredAsRemembered(StoredKind::Card, std::to_string(id),
+                                                       storesAsBound ? &stored : nullptr);
+        // A card holding one field's value twice would lose the one this save does not hold.
+        const std::optional<bool> fieldTwice = storedCardHoldsFieldTwice(id, stored);
+        if (fieldTwice == true) {
+            m_lastFailure = FailureDamaged;
+        }
+        if (!unchanged || fieldTwice != false) {
+            return 0;
+        }
+    }
+    if (!checkCardTemplate(*card, templateId)) {
         return 0;
     }
     bool cardRowWritten = false;
@@ -413,7 +432,8 @@ bool CDataLayer::writeCardValues(std::int64_t cardId, const CFieldList& fields,
         SqlStatement insert(*m_database, kInsertCardValue);
         std::int64_t lastRowId = 0;
         for (const EncryptedValue& value : values) {
-            if (!insert.executeWith(cardId, value.fieldId, value.stored)) {
+            if (!insert.executeWith(cardId, value.fieldId, value.stored) ||
+                insert.changedRows() != 1) {
                 return false;
             }
             // Read back in row order, the rows come in the order they were written only
@@ -450,7 +470,8 @@ bool CDataLayer::cardRowsStoreAsBound()
 
 bool CDataLayer::insertRow(SqlStatement& insert, long& id)
 {
-    if (!insert.execute()) {
+    // An insert that a conflict clause ignored leaves the last row identifier of another row.
+    if (!insert.execute() || insert.changedRows() != 1) {
         return false;
     }
     // Identifiers are 32-bit: a row identifier beyond that (a damaged file) is refused.
@@ -471,12 +492,11 @@ int CDataLayer::storeTemplate(const CTemplate* templ, const std::string& templat
         (!insert && !checkStoredAsRemembered(StoredKind::Template, templateId))) {
         return 0;
     }
-    const bool rowWritten = insert ? SqlStatement(*m_database, kInsertTemplate, templateId, name,
-                                                  templ->GetIconId(), iconPath)
-                                         .execute()
-                                   : SqlStatement(*m_database, kUpdateTemplate, name,
-                                                  templ->GetIconId(), iconPath, templateId)
-                                         .execute();
+    SqlStatement row = insert ? SqlStatement(*m_database, kInsertTemplate, templateId, name,
+                                             templ->GetIconId(), iconPath)
+                              : SqlStatement(*m_database, kUpdateTemplate, name, templ->GetIconId(),
+                                             iconPath, templateId);
+    const bool rowWritten = row.execute() && (!insert || row.changedRows() == 1);
     if (!rowWritten || !SqlStatement(*m_database, kDeleteFieldDefinitions, templateId).execute()) {
         return 0;
     }
@@ -486,9 +506,13 @@ int CDataLayer::storeTemplate(const CTemplate* templ, const std::string& templat
         const CField* field = fields->GetFieldByIndex(index);
         if (!insertField.executeWith(field->GetId(), templateId, field->GetOrder(),
                                      Utf16ToUtf8(field->GetName()),
-                                     static_cast<int>(field->GetFieldType()))) {
+                                     static_cast<int>(field->GetFieldType())) ||
+            insertField.changedRows() != 1) {
             return 0;
         }
+    }
+    if (!insert && fields->GetCount() == 0 && !dropValuesOfFieldlessTemplate(*fields, templateId)) {
+        return 0;
     }
     SqlStatement deleteValues(*m_database, kDeleteValuesOfRemovedField);
     for (int index = 0; index < fields->GetRemovedCount(); ++index) {
@@ -537,4 +561,34 @@ int CDataLayer::updateStoredRow(StoredKind kind, const char* sql, long id, int v
         rememberStored(kind, key);
     }
     return transaction.Commit();
+}
+
+std::optional<bool>
+CDataLayer::storedCardHoldsFieldTwice(std::int64_t cardId,
+                                      const std::optional<StoredCardRows>& stored) const
+{
+    if (!stored) {
+        SqlStatement twice(*m_database, kCardHoldsFieldTwice, cardId);
+        if (twice.step() != SqlStatement::Step::Row) {
+            return std::nullopt;
+        }
+        return twice.columnInt64(0) != 0;
+    }
+    std::unordered_set<std::int64_t> fieldIds;
+    for (const StoredValueRow& row : stored->values) {
+        if (row.fieldId && !fieldIds.insert(*row.fieldId).second) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CDataLayer::dropValuesOfFieldlessTemplate(const CFieldList& fields,
+                                               const std::string& templateId)
+{
+    if (fields.GetRemovedCount() > 0) {
+        return SqlStatement(*m_database, kDeleteValuesOfTemplate, templateId).execute();
+    }
+    SqlStatement values(*m_database, kTemplateHoldsValues, templateId);
+    return values.step() == SqlStatement::Step::Row && values.columnInt64(0) == 0;
 }

@@ -18,12 +18,14 @@ std::optional<std::uint64_t> LoadedRecords::find(const Key& key) const
 void LoadedRecords::set(const Key& key, std::uint64_t digest)
 {
     logPrevious(key);
+    m_found.erase(key);
     m_records[key.first][key.second] = digest;
 }
 
 void LoadedRecords::erase(const Key& key)
 {
     logPrevious(key);
+    m_found.erase(key);
     const auto kind = m_records.find(key.first);
     if (kind != m_records.end()) {
         kind->second.erase(key.second);
@@ -33,6 +35,7 @@ void LoadedRecords::erase(const Key& key)
 void LoadedRecords::eraseKind(int kind)
 {
     const auto records = m_records.find(kind);
+    std::erase_if(m_found, [kind](const auto& found) { return found.first.first == kind; });
     if (records == m_records.end()) {
         return;
     }
@@ -44,22 +47,41 @@ void LoadedRecords::eraseKind(int kind)
     m_records.erase(records);
 }
 
+std::optional<bool> LoadedRecords::foundInTransaction(const Key& key) const
+{
+    const auto found = m_found.find(key);
+    if (found == m_found.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void LoadedRecords::noteFoundInTransaction(const Key& key, bool fact)
+{
+    if (m_logging) {
+        m_found[key] = fact;
+    }
+}
+
 void LoadedRecords::clear()
 {
     m_records.clear();
     m_undo.clear();
+    m_found.clear();
     m_logging = false;
 }
 
 void LoadedRecords::beginTransaction()
 {
     m_undo.clear();
+    m_found.clear();
     m_logging = true;
 }
 
 void LoadedRecords::commitTransaction()
 {
     m_undo.clear();
+    m_found.clear();
     m_logging = false;
 }
 
@@ -75,6 +97,7 @@ void LoadedRecords::rollbackTransaction()
         }
     }
     m_undo.clear();
+    m_found.clear();
     m_logging = false;
 }
 

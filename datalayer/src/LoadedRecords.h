@@ -25,6 +25,12 @@ public:
     void eraseKind(int kind);
     void clear();
 
+    // A fact found of an object's stored rows during the outermost transaction, which nothing
+    // else writes: kept until the transaction ends or the object's record changes.
+    std::optional<bool> foundInTransaction(const Key& key) const;
+    // Kept only inside a transaction.
+    void noteFoundInTransaction(const Key& key, bool fact);
+
     // From the start of the outermost transaction, changes are logged; its rollback undoes
     // them, its commit keeps them.
     void beginTransaction();
@@ -38,6 +44,7 @@ private:
     std::map<int, std::unordered_map<std::string, std::uint64_t>> m_records;
     bool m_logging = false;
     std::vector<std::pair<Key, std::optional<std::uint64_t>>> m_undo;
+    std::map<Key, bool> m_found;
 };
 
 } // namespace brennic::detail

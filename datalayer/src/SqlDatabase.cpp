@@ -131,6 +131,14 @@ int SqlDatabase::lastErrorCode() const
     return sqlite3_errcode(m_db) & 0xff;
 }
 
+void SqlDatabase::noteFailure(int resultCode) const
+{
+    const int primary = resultCode & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        noteDamage();
+    }
+}
+
 sqlite3_stmt* SqlDatabase::takeStatement(const char* sql) const
 {
     const auto kept = m_statements.find(std::string_view(sql));
@@ -138,7 +146,9 @@ sqlite3_stmt* SqlDatabase::takeStatement(const char* sql) const
         return std::exchange(kept->second, nullptr);
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    if (const int prepared = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+        prepared != SQLITE_OK) {
+        noteFailure(prepared);
         sqlite3_finalize(statement);
         return nullptr;
     }
@@ -166,7 +176,9 @@ void SqlDatabase::giveBackStatement(sqlite3_stmt* statement) const
 
 bool SqlDatabase::execute(const char* sql)
 {
-    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    const int result = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    noteFailure(result);
+    return result == SQLITE_OK;
 }
 
 std::int64_t SqlDatabase::lastInsertRowId() const
@@ -181,6 +193,7 @@ bool SqlDatabase::runKept(const char* sql) const
         return false;
     }
     const int result = sqlite3_step(statement);
+    noteFailure(result);
     giveBackStatement(statement);
     return result == SQLITE_DONE;
 }

@@ -70,7 +70,8 @@ public:
     // Column values of the current row. Integers are read as 64-bit values by the
     // engine's own conversion (text that is no number reads as 0).
     std::int64_t columnInt64(int column) const;
-    // The value as a 32-bit integer; none when it lies outside that range.
+    // The value as a 32-bit integer, as the wallet's identifiers are; none, noted as damage,
+    // when it lies outside that range.
     std::optional<int> columnInt32(int column) const;
     // The low 32 bits of the value, as a 32-bit column read gives them.
     int columnLow32(int column) const;

@@ -40,6 +40,7 @@
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/PasswordChangedElsewhere.h"
 #include "walletui/testing/RefusedWrites.h"
+#include "walletui/testing/TemplateChangedElsewhere.h"
 #include "walletui/testing/WalletContents.h"
 
 #include <QAction>
@@ -630,8 +631,9 @@ TEST_F(DesktopCommandsTest, EditSelectedSavesTheCardAndRefreshesItsItem)
 TEST_F(DesktopCommandsTest, AFailedSaveIsReportedAndTheEditsComeBack)
 {
     FocusListOnCard(m_personalId, m_shopId);
-    m_wallet.ExecuteSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Card BEGIN "
-                                       "SELECT RAISE(ABORT, 'refused'); END"));
+    m_wallet.ExecuteOnOwnConnection(
+        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Card BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END"));
     m_prompts.answerMessage(PromptAnswer::Ok);
     QString shownAgain;
     ModalDialogScript script;
@@ -650,6 +652,46 @@ TEST_F(DesktopCommandsTest, AFailedSaveIsReportedAndTheEditsComeBack)
     EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Warning);
     EXPECT_EQ(m_prompts.records()[0].text, LoadResString(Edition::Desktop, 901));
     EXPECT_EQ(FromText(StoredCard(m_shopId)->GetName()), QStringLiteral("Shop"));
+}
+
+// Another program removes the last field of the template of the card being edited: OK tells
+// that the wallet changed, and the dialog opens again on the template as it is now, with the
+// edits of the fields it still has; OK then saves them.
+TEST_F(DesktopCommandsTest, ACardWhoseTemplateChangedMeanwhileKeepsItsEditsInItsDialog)
+{
+    const int removedField = LastFieldOf(m_wallet.Layer(), m_templateId);
+    FocusListOnCard(m_personalId, m_shopId);
+    m_prompts.answerMessage(PromptAnswer::Ok);
+    ModalDialogScript script;
+    script.Then<CDlgCard>([&](CDlgCard& dialog) {
+        CCardInspector& inspector = dialog.Inspector();
+        Rename(dialog, QStringLiteral("Grocer"));
+        inspector.GetEdit(1)->setText(QStringLiteral("first typed"));
+        inspector.GetEdit(inspector.GetRowCount() - 1)->setText(QStringLiteral("last typed"));
+        RemoveFieldElsewhere(m_wallet.Path(), m_templateId, removedField);
+        dialog.accept();
+    });
+    QStringList reopened;
+    script.Then<CDlgCard>([&reopened](CDlgCard& dialog) {
+        for (int row = 0; row < dialog.Inspector().GetRowCount(); ++row) {
+            reopened << dialog.Inspector().GetEdit(row)->text();
+        }
+        dialog.accept();
+    });
+    Trigger(CommandId::EditSelected);
+
+    ASSERT_EQ(m_prompts.records().size(), 1u);
+    EXPECT_EQ(m_prompts.records()[0].text, ChangedElsewhereMessage());
+    ASSERT_GE(reopened.size(), 2);
+    EXPECT_EQ(reopened[0], QStringLiteral("Grocer"));
+    EXPECT_EQ(reopened[1], QStringLiteral("first typed"));
+    EXPECT_FALSE(reopened.contains(QStringLiteral("last typed")));
+    const std::unique_ptr<CCard> stored = StoredCard(m_shopId);
+    EXPECT_EQ(FromText(stored->GetName()), QStringLiteral("Grocer"));
+    EXPECT_EQ(stored->GetFields()->GetFieldById(removedField, 0), nullptr);
+    CTemplate cardTemplate;
+    cardTemplate.SetTemplateId(ToText(m_templateId));
+    EXPECT_EQ(m_wallet.Layer().Load(&cardTemplate, 0), 1);
 }
 
 TEST_F(DesktopCommandsTest, NewCategoryFromTheFavouritesListGoesToTheTopLevel)
@@ -788,8 +830,9 @@ TEST_F(DesktopCommandsTest, DeleteAsksFirstAndNoKeepsTheCard)
 TEST_F(DesktopCommandsTest, ARefusedCardDeleteSaysSoAndKeepsTheCard)
 {
     FocusListOnCard(m_personalId, m_shopId);
-    m_wallet.ExecuteSql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Card BEGIN "
-                                       "SELECT RAISE(ABORT, 'refused'); END"));
+    m_wallet.ExecuteOnOwnConnection(
+        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON Card BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END"));
     m_prompts.answerMessage(PromptAnswer::Yes);
     m_prompts.answerMessage(PromptAnswer::Ok);
     Trigger(CommandId::Delete);

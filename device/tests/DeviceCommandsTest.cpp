@@ -20,8 +20,10 @@
 #include "walletui/StringTable.h"
 #include "walletui/TemplatesListCtrl.h"
 #include "walletui/WalletText.h"
+#include "walletui/testing/OwnConnection.h"
 #include "walletui/testing/PasswordChangedElsewhere.h"
 #include "walletui/testing/RefusedWrites.h"
+#include "walletui/testing/TemplateChangedElsewhere.h"
 #include "walletui/testing/WalletContents.h"
 
 #include <QRadioButton>
@@ -69,7 +71,11 @@ protected:
         train.SetTemplateId(templates.GetTemplate(0)->GetTemplateId());
         ASSERT_EQ(m_wallet.layer.Save(&train), 1);
         m_app = std::make_unique<CVessikApp>(Profile("qvga"));
-        ASSERT_TRUE(StartOn(*m_app, m_wallet.Path()));
+        {
+            const testsupport::EngineConnectionWatch watch;
+            ASSERT_TRUE(StartOn(*m_app, m_wallet.Path()));
+            m_programConnection = watch.Last();
+        }
         m_frame = m_app->MainFrame();
     }
 
@@ -130,6 +136,8 @@ protected:
     }
 
     TestWalletFile m_wallet;
+    // The program's own engine connection to the wallet (OwnConnection.h).
+    void* m_programConnection = nullptr;
     int m_travel = 0;
     int m_europe = 0;
     int m_hotel = 0;
@@ -284,8 +292,9 @@ TEST_F(DeviceCommandsTest, DeletingACategoryDeletesItsSubtreeAndEmptiesTheClipbo
 
 TEST_F(DeviceCommandsTest, AFailedCardDeleteSaysSoAndKeepsTheRows)
 {
-    RunSql(m_wallet.Path(), "CREATE TRIGGER refuse BEFORE DELETE ON Card BEGIN "
-                            "SELECT RAISE(ABORT, 'refused'); END;");
+    ExecuteOnConnection(m_programConnection,
+                        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON Card BEGIN "
+                                       "SELECT RAISE(ABORT, 'refused'); END;"));
     ShowList(m_travel);
     SelectInList(CItemData::TypeCard, m_train);
     m_prompts.answerMessage(platform::PromptAnswer::Yes);
@@ -391,6 +400,51 @@ TEST_F(DeviceCommandsTest, EditSelectedEditsACategoryOrTheCard)
     });
     m_frame->OnCommand(EditSelected);
     EXPECT_TRUE(editMode);
+}
+
+// Another program removes the last field of the template of the card being edited: Done tells
+// that the wallet changed, and the sheet opens again on the template as it is now, with the
+// edits of the fields it still has; Done then saves them.
+TEST_F(DeviceCommandsTest, ACardWhoseTemplateChangedMeanwhileKeepsItsEditsInItsSheet)
+{
+    CCard train;
+    train.SetId(m_train);
+    ASSERT_EQ(Wallet().Load(&train, 0), 1);
+    const QString templateId = FromText(train.GetTemplateId());
+    const int removedField = LastFieldOf(Wallet(), templateId);
+    ShowList(m_travel);
+    SelectInList(CItemData::TypeCard, m_train);
+    m_prompts.answerMessage(platform::PromptAnswer::Ok);
+    m_dialogs.Then<CDlgCard>([&](CDlgCard& sheet) {
+        CCardInspector& inspector = *sheet.DetailsPage().Inspector();
+        inspector.GetEdit(0)->setText(QStringLiteral("Night train"));
+        inspector.GetEdit(1)->setText(QStringLiteral("first typed"));
+        inspector.GetEdit(inspector.GetRowCount() - 1)->setText(QStringLiteral("last typed"));
+        RemoveFieldElsewhere(m_wallet.Path(), templateId, removedField);
+        PressDone(sheet);
+    });
+    QStringList reopened;
+    m_dialogs.Then<CDlgCard>([&](CDlgCard& sheet) {
+        CCardInspector& inspector = *sheet.DetailsPage().Inspector();
+        for (int row = 0; row < inspector.GetRowCount(); ++row) {
+            reopened << inspector.GetEdit(row)->text();
+        }
+        PressDone(sheet);
+    });
+    m_frame->OnCommand(EditSelected);
+
+    ASSERT_EQ(m_prompts.records().size(), 1u);
+    EXPECT_EQ(m_prompts.records()[0].text, ChangedElsewhereMessage());
+    ASSERT_GE(reopened.size(), 2);
+    EXPECT_EQ(reopened[0], QStringLiteral("Night train"));
+    EXPECT_EQ(reopened[1], QStringLiteral("first typed"));
+    EXPECT_FALSE(reopened.contains(QStringLiteral("last typed")));
+    ASSERT_EQ(Wallet().Load(&train, 0), 1);
+    EXPECT_EQ(FromText(train.GetName()), QStringLiteral("Night train"));
+    EXPECT_EQ(train.GetFields()->GetFieldById(removedField, 0), nullptr);
+    CTemplate cardTemplate;
+    cardTemplate.SetTemplateId(ToText(templateId));
+    EXPECT_EQ(Wallet().Load(&cardTemplate, 0), 1);
 }
 
 TEST_F(DeviceCommandsTest, ChangingThePasswordKeepsEveryValueUnderTheNewOne)

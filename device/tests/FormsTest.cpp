@@ -318,7 +318,9 @@ TEST_P(DamagedCardFormsTest, ATapOnACardOpensNoSheet)
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedCardFormsTest,
                          testing::Values(WalletDamage::CardIndexStale,
-                                         WalletDamage::TemplateFieldsRemoved),
+                                         WalletDamage::TemplateFieldsRemoved,
+                                         WalletDamage::ValueHeldTwice,
+                                         WalletDamage::FieldIdBeyond32Bits),
                          [](const auto& test) { return std::string(DamageName(test.param)); });
 
 TEST_F(DamagedWalletFormsTest, ATapOnACategoryOfADamagedWalletListsNothing)

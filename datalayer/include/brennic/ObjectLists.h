@@ -182,9 +182,10 @@ public:
     CField* GetFieldById(int id, int create);
     // The first field whose order equals order, or null.
     CField* GetFieldByOrder(int order) const;
-    // The smallest identifier above every held identifier and every removed one (see
-    // GetRemovedId), at least 1: a new field never takes the identifier, and so the stored
-    // values, of a field deleted in the same edit.
+    // The smallest identifier above every held identifier, every removed one (see
+    // GetRemovedId) and every one a template's full load reserved, at least 1: a new field
+    // never takes the identifier, and so the stored values, of a field deleted in the same
+    // edit, nor of a field whose values the wallet holds without the field.
     int GetNextId() const;
     // GetCount() + 1: a new field goes last.
     int GetNextOrder() const;
@@ -198,14 +199,15 @@ public:
     // Throws ArrayBoundsError for an index outside 0 to GetRemovedCount() - 1.
     int GetRemovedId(int index) const;
     // Replaces the content of destination by copies of these fields' identifiers and
-    // values, and unless valuesOnly also their names, orders, types and the removed
-    // identifiers, so that an edit made on a copy carries its removals back. Fields that
+    // values, and unless valuesOnly also their names, orders, types and the removed and
+    // reserved identifiers, so that an edit made on a copy carries its removals back. Fields that
     // share an identifier end as one copy carrying the last one's data. A null destination
     // or this list itself is left as it is.
     void CopyTo(CFieldList* destination, int valuesOnly) const;
     // 1 when the value of any field contains text (the wallet search's substring test).
     int Search(const char16_t* text, int ignoreCase) const;
-    // Destroys every field and releases the array; removed identifiers are forgotten.
+    // Destroys every field and releases the array; removed and reserved identifiers are
+    // forgotten.
     void Reset();
 
 private:
@@ -214,4 +216,6 @@ private:
 
     brennic::detail::OwningPointerArray<CField> m_fields;
     std::vector<int> m_removedIds;
+    // Identifiers of fields the template no longer has whose values its cards still hold.
+    std::vector<int> m_reservedIds;
 };
