@@ -2,7 +2,9 @@
 // the log filling on the interface thread, every pair stamped in the registry. Beside it, the
 // floor: the two file look-ups a pair needs and its two log lines' texts, on one thread.
 // Counters: the interface thread's CPU time and its longest pause during the run (how long a
-// click could wait), and the resident memory the run left behind.
+// click could wait), the longest of its own work between two turns of its event loop (the
+// same pause without the time a busy machine kept the thread waiting for a processor), and
+// the resident memory the run left behind.
 
 #include "LogEditCtrl.h"
 #include "MainFrame.h"
@@ -140,6 +142,7 @@ void RunInWindow(benchmark::State& state)
     CMainFrame frame(options, TrayPresence::Absent);
     frame.show();
     double pauseMs = 0;
+    double busyMs = 0;
     double uiCpuMs = 0;
     double retainedMiB = 0;
     double heapRetainedMiB = 0;
@@ -153,9 +156,14 @@ void RunInWindow(benchmark::State& state)
         QElapsedTimer sinceTick;
         QTimer probe;
         probe.setInterval(PauseProbeMs);
-        QObject::connect(&probe, &QTimer::timeout,
-                         [&] { pauseMs = std::max(pauseMs, double(sinceTick.restart())); });
         const double cpuBefore = ThreadCpuMs();
+        double cpuAtTick = cpuBefore;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            pauseMs = std::max(pauseMs, double(sinceTick.restart()));
+            const double cpu = ThreadCpuMs();
+            busyMs = std::max(busyMs, cpu - cpuAtTick);
+            cpuAtTick = cpu;
+        });
         sinceTick.start();
         probe.start();
         frame.OnSyncNow();
@@ -174,6 +182,7 @@ void RunInWindow(benchmark::State& state)
     }
     state.counters["UiCpuMs"] = uiCpuMs;
     state.counters["UiLongestPauseMs"] = pauseMs;
+    state.counters["UiLongestBusyMs"] = busyMs;
     state.counters["RetainedMiB"] = retainedMiB;
     state.counters["HeapRetainedMiB"] = heapRetainedMiB;
     state.counters["UsPerPair"] =

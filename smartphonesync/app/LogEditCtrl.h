@@ -20,17 +20,22 @@ public:
     // The lines in order, each with the same time stamp, laid out once; empty ones are left out.
     void AppendLines(const QStringList& lines);
     // Lines of a run, laid out together at most every QueueDelay: a run of many pairs would
-    // otherwise lay out and repaint the log every few lines.
+    // otherwise lay out and repaint the log every few lines. More than SliceLines waiting go
+    // over a slice at a time, with the window's other events in between, so that the window
+    // never stops answering for long.
     void QueueLines(const QStringList& lines);
     // Lays out the lines queued so far now.
     void FlushQueuedLines();
 
     static constexpr std::chrono::milliseconds QueueDelay{100};
+    static constexpr qsizetype SliceLines = 100;
 
     // "<abbreviated weekday>, <time>" in the user's locale.
     static QString TimeStamp();
 
 private:
+    void FlushQueuedSlice();
+
     QStringList m_queued;
     QTimer* m_flushTimer;
 };

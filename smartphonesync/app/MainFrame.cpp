@@ -30,7 +30,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <condition_variable>
-#include <malloc.h>
 #include <mutex>
 
 namespace {
@@ -341,9 +340,6 @@ void CMainFrame::SetBusy(bool on)
 void CMainFrame::EndRun()
 {
     m_log->FlushQueuedLines();
-    // What the run's worker used is freed by now; the system gets it back rather than the
-    // program keeping it until a run that may be hours away.
-    malloc_trim(0);
     if (!IsBusy()) {
         SetBusy(false);
     }
