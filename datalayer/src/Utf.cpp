@@ -152,7 +152,23 @@ std::string Utf16ToUtf8(std::u16string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Runs of ASCII, most of what a wallet holds, go over without a check a byte.
+        std::size_t run = i;
+        while (run < text.size() && text[run] < 0x80) {
+            ++run;
+        }
+        if (run > i) {
+            const std::size_t start = out.size();
+            out.resize(start + (run - i));
+            std::transform(text.begin() + static_cast<std::ptrdiff_t>(i),
+                           text.begin() + static_cast<std::ptrdiff_t>(run),
+                           out.begin() + static_cast<std::ptrdiff_t>(start),
+                           [](char16_t unit) { return static_cast<char>(unit); });
+            i = run;
+            continue;
+        }
         const char16_t unit = text[i];
         if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             AppendUtf8(out, JoinSurrogates(unit, text[i + 1]));
@@ -162,6 +178,7 @@ std::string Utf16ToUtf8(std::u16string_view text)
         } else {
             AppendUtf8(out, unit);
         }
+        ++i;
     }
     return out;
 }
