@@ -64,15 +64,14 @@ void WriteFile(const QString& path, const QDateTime& modified)
 }
 
 // A registry, a plugged-in Smartphone and count pairs in step, all in a temporary folder that
-// the environment points at while it lives.
+// the environment points at from its making until another scene is used.
 class SyncScene
 {
 public:
     explicit SyncScene(int count) : m_count(count)
     {
         const QDir folder(m_folder.path());
-        qputenv("VESSIK_REGISTRY", QFile::encodeName(folder.filePath("registry.db")));
-        qputenv("DUVESSA_DEVICE", QFile::encodeName(folder.filePath("device.ini")));
+        Use();
         folder.mkpath("root/My Documents");
         folder.mkpath("desktop");
         QFile profile(folder.filePath("device.ini"));
@@ -101,6 +100,14 @@ public:
                 throw std::runtime_error("cannot store a pair");
             }
         }
+    }
+
+    // Points the environment at this scene's registry and phone.
+    void Use() const
+    {
+        const QDir folder(m_folder.path());
+        qputenv("VESSIK_REGISTRY", QFile::encodeName(folder.filePath("registry.db")));
+        qputenv("DUVESSA_DEVICE", QFile::encodeName(folder.filePath("device.ini")));
     }
 
     int Count() const { return m_count; }
@@ -138,6 +145,8 @@ SyncScene& SceneOf(int count)
 void RunInWindow(benchmark::State& state)
 {
     SyncScene& scene = SceneOf(int(state.range(0)));
+    // Runs of other pair counts may come in between.
+    scene.Use();
     CSyncOptions options;
     CMainFrame frame(options, TrayPresence::Absent);
     frame.show();

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -400,6 +401,11 @@ RegResult RegistryStore::lookUp(qint64 from, const KeyPath& path, qint64& id)
     if (const RegResult exists = keyExists(from); exists != RegResult::Ok) {
         return exists;
     }
+    return descend(from, path, id);
+}
+
+RegResult RegistryStore::descend(qint64 from, const KeyPath& path, qint64& id)
+{
     id = from;
     for (const QString& folded : path.folded) {
         if (const RegResult found = childKey(id, folded, id); found != RegResult::Ok) {
@@ -484,12 +490,18 @@ RegResult RegistryStore::readValue(qint64 key, const QString& folded, RegValue& 
 
 bool RegistryStore::putValue(qint64 key, QStringView name, const RegValue& value)
 {
+    return putValue(key, name, foldName(name), value);
+}
+
+bool RegistryStore::putValue(qint64 key, QStringView name, const QString& folded,
+                             const RegValue& value)
+{
     Statement upsert(*m_statements, "INSERT INTO RegValues(key, name, folded, type, data) "
                                     "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(key, folded) "
                                     "DO UPDATE SET type = excluded.type, data = excluded.data");
     return upsert.bind(1, key)
         .bind(2, name)
-        .bind(3, foldName(name))
+        .bind(3, folded)
         .bind(4, static_cast<qint64>(value.type))
         .bind(5, value.data)
         .run();
@@ -533,6 +545,16 @@ RegResult RegistryStore::writeValues(qint64 key, const QList<RegValueChange>& ch
             return exists;
         }
         // Changes come grouped by key: each path is looked up once for its run of changes.
+        // The same few value names come again and again, and are folded once each.
+        std::vector<std::pair<QString, QString>> foldedNames;
+        const auto folded = [&foldedNames](const QString& name) -> const QString& {
+            const auto known =
+                std::find_if(foldedNames.begin(), foldedNames.end(),
+                             [&name](const auto& names) { return names.first == name; });
+            return known != foldedNames.end()
+                       ? known->second
+                       : foldedNames.emplace_back(name, foldName(name)).second;
+        };
         std::optional<QString> subkey;
         qint64 id = 0;
         RegResult found = RegResult::NotFound;
@@ -543,7 +565,7 @@ RegResult RegistryStore::writeValues(qint64 key, const QList<RegValueChange>& ch
                 KeyPath path;
                 found = KeyPath::parse(change.subkey, path);
                 if (found == RegResult::Ok) {
-                    found = lookUp(key, path, id);
+                    found = descend(key, path, id);
                 }
                 if (found == RegResult::StoreFailed) {
                     return found;
@@ -554,10 +576,10 @@ RegResult RegistryStore::writeValues(qint64 key, const QList<RegValueChange>& ch
                 continue;
             }
             if (change.value) {
-                if (!putValue(id, change.name, *change.value)) {
+                if (!putValue(id, change.name, folded(change.name), *change.value)) {
                     return RegResult::StoreFailed;
                 }
-            } else if (deleteValueRow(id, foldName(change.name)) == RegResult::StoreFailed) {
+            } else if (deleteValueRow(id, folded(change.name)) == RegResult::StoreFailed) {
                 return RegResult::StoreFailed;
             }
         }

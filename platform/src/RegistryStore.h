@@ -82,8 +82,12 @@ private:
     [[nodiscard]] RegResult keyExists(qint64 key);
     [[nodiscard]] RegResult childKey(qint64 parent, const QString& folded, qint64& id);
     [[nodiscard]] RegResult lookUp(qint64 from, const KeyPath& path, qint64& id);
+    // The same from a key known to exist.
+    [[nodiscard]] RegResult descend(qint64 from, const KeyPath& path, qint64& id);
     [[nodiscard]] RegResult listNames(qint64 key, const char* sql, QStringList& names);
     [[nodiscard]] bool putValue(qint64 key, QStringView name, const RegValue& value);
+    [[nodiscard]] bool putValue(qint64 key, QStringView name, const QString& folded,
+                                const RegValue& value);
     // NotFound when the key has no such value.
     [[nodiscard]] RegResult deleteValueRow(qint64 key, const QString& folded);
 

@@ -27,13 +27,16 @@ const QString DeviceTimeAtSyncValue = QStringLiteral("DeviceTimeAtSync");
 constexpr qsizetype MaxKeyNameLength = 127;
 constexpr int FileTimeSize = 8;
 
-// The value of that name among a key's values; null when it has none.
+// The value of that name among a key's values; null when it has none. Names are looked for
+// as this program writes them before in any letter case.
 const platform::RegValue* FindValue(const QList<platform::RegNamedValue>& values,
                                     const QString& name)
 {
-    for (const platform::RegNamedValue& value : values) {
-        if (value.name.compare(name, Qt::CaseInsensitive) == 0) {
-            return &value.value;
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (const platform::RegNamedValue& value : values) {
+            if (value.name.compare(name, sensitivity) == 0) {
+                return &value.value;
+            }
         }
     }
     return nullptr;
