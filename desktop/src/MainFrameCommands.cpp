@@ -27,6 +27,7 @@
 #include "walletui/PasswordChange.h"
 #include "walletui/PasswordGenerator.h"
 #include "walletui/SetPasswordFlow.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
@@ -278,8 +279,7 @@ void CMainFrame::EditCardById(int cardId)
     }
     CCard card;
     card.SetId(cardId);
-    if (wallet->Load(&card, 0) == 0) {
-        ReportFailedRead(*wallet, this);
+    if (!ReadForUser(*wallet, this, [&] { return wallet->Load(&card, 0) == 1; })) {
         return;
     }
     EditCard(card);

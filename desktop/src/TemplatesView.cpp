@@ -7,6 +7,7 @@
 #include "brennic/Objects.h"
 #include "platform/UiPrompts.h"
 #include "walletui/ControlIds.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
 #include "walletui/WaitCursor.h"
@@ -85,7 +86,8 @@ CTemplatesView::~CTemplatesView() = default;
 void CTemplatesView::OnInitialUpdate()
 {
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr || wallet->Load(m_templates.get()) != 1) {
+    if (wallet == nullptr ||
+        !ReadForUser(*wallet, this, [&] { return wallet->Load(m_templates.get()) == 1; })) {
         m_templates = std::make_unique<CTemplateList>();
         return;
     }
@@ -150,17 +152,14 @@ void CTemplatesView::DuplicateSelected()
     if (source == nullptr || !AskYesNo(this, kAskDuplicate, platform::PromptIcon::Question)) {
         return;
     }
-    const WaitCursor waitCursor;
     OwnedTemplate copy(CTemplateList::NewTemplate());
     if (copy == nullptr) {
         return;
     }
     CopyTemplate(*source, *copy, false);
     CDataLayer& wallet = *CurrentWallet();
-    if (wallet.Save(copy.get()) == 1) {
+    if (WriteForUser(wallet, this, [&] { return wallet.Save(copy.get()) == 1; })) {
         ShowSaved(std::move(copy));
-    } else {
-        ReportFailedWrite(wallet, this);
     }
 }
 
@@ -171,15 +170,23 @@ void CTemplatesView::DeleteSelected()
     if (selected == nullptr || wallet == nullptr) {
         return;
     }
-    if (wallet->IsTemplateInUse(selected->GetTemplateId()) == 1) {
+    int inUse = 1;
+    // A use that cannot be read is never taken for none.
+    if (!ReadForUser(*wallet, this, [&] {
+            inUse = wallet->IsTemplateInUse(selected->GetTemplateId());
+            return wallet->GetLastFailure() == CDataLayer::FailureNone;
+        })) {
+        return;
+    }
+    if (inUse == 1) {
         Tell(this, LoadResString(kTemplateInUse), platform::PromptIcon::Information);
         return;
     }
     if (!AskYesNo(this, kAskDelete, platform::PromptIcon::Warning)) {
         return;
     }
-    if (wallet->DeleteTemplate(selected->GetTemplateId()) != 1) {
-        ReportFailedWrite(*wallet, this);
+    if (!WriteForUser(*wallet, this,
+                      [&] { return wallet->DeleteTemplate(selected->GetTemplateId()) == 1; })) {
         return;
     }
     // The template object stays in the view's list until the view goes.
@@ -200,15 +207,12 @@ void CTemplatesView::ImportFromFile()
         Tell(this, LoadResString(kAlreadyInWallet), platform::PromptIcon::Warning);
         return;
     }
-    {
-        const WaitCursor waitCursor;
-        // An imported template keeps its identifier; one that came without gets a new one.
-        const int saved = HasIdentifier(*imported) ? wallet->InsertTemplate(imported.get())
-                                                   : wallet->Save(imported.get());
-        if (saved != 1) {
-            ReportFailedWrite(*wallet, this);
-            return;
-        }
+    // An imported template keeps its identifier; one that came without gets a new one.
+    if (!WriteForUser(*wallet, this, [&] {
+            return (HasIdentifier(*imported) ? wallet->InsertTemplate(imported.get())
+                                             : wallet->Save(imported.get())) == 1;
+        })) {
+        return;
     }
     const QString name = FromText(imported->GetName());
     ShowSaved(std::move(imported));

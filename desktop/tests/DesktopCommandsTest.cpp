@@ -1000,21 +1000,15 @@ protected:
         case WriteCommand::EditCard:
             FocusListOnCard(m_personalId, m_shopId);
             ChangePasswordElsewhere(m_wallet.Path());
-            // Shown once: every further save would be refused the same way.
-            script.Then<CDlgCard>([](CDlgCard& dialog) {
-                Rename(dialog, QStringLiteral("Grocer"));
-                dialog.accept();
-            });
+            // The card's read is refused first: the user is asked to log in again, and cancels.
+            script.ThenCancel<CDlgPassword1>();
             Trigger(CommandId::EditSelected);
             break;
         case WriteCommand::NewCategory:
             FocusTreeOn(CItemData::TypeCategory, m_personalId);
             ChangePasswordElsewhere(m_wallet.Path());
-            script.Then<CDlgCategory>([](CDlgCategory& dialog) {
-                FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
-                    ->setText(QStringLiteral("Travel"));
-                dialog.accept();
-            });
+            // So is the read of the templates the dialog offers.
+            script.ThenCancel<CDlgPassword1>();
             Trigger(CommandId::NewCategory);
             break;
         case WriteCommand::DeleteCard:
@@ -1052,11 +1046,7 @@ protected:
         case WriteCommand::EditCategory:
             FocusTreeOn(CItemData::TypeCategory, m_workId);
             ChangePasswordElsewhere(m_wallet.Path());
-            script.Then<CDlgCategory>([](CDlgCategory& dialog) {
-                FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
-                    ->setText(QStringLiteral("Jobs"));
-                dialog.accept();
-            });
+            script.ThenCancel<CDlgPassword1>();
             Trigger(CommandId::EditSelected);
             break;
         case WriteCommand::ToggleFavorite:
@@ -1076,20 +1066,25 @@ TEST_P(DesktopChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndSavesNoth
     Run(GetParam());
 
     const std::vector<platform::PromptRecord> told = m_prompts.records();
-    ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.back().text, ChangedElsewhereMessage());
-    EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
+    if (GetParam() == WriteCommand::PasteCopiedCard) {
+        // Whether the held card may go there can no longer be read: Paste is not offered.
+        EXPECT_TRUE(told.empty());
+    } else {
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back().text, ChangedElsewhereMessage());
+        EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
+    }
     for (std::size_t index = 0; index + 1 < told.size(); ++index) {
         EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
     }
-    EXPECT_EQ(WalletContents(m_wallet.Layer()), before);
-    CCard shop;
-    shop.SetId(m_shopId);
-    ASSERT_EQ(m_wallet.Layer().Load(&shop, 1), 1);
-    EXPECT_EQ(shop.IsFavorite(), 0) << "the favourite mark stays as it was";
+    EXPECT_EQ(WalletContentsAfterChange(m_wallet.Path()), before);
     CDataLayer reopened;
     ASSERT_EQ(reopened.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
-    EXPECT_EQ(reopened.Authenticate(u"other secret"), 1) << "the other program's password holds";
+    ASSERT_EQ(reopened.Authenticate(u"other secret"), 1) << "the other program's password holds";
+    CCard shop;
+    shop.SetId(m_shopId);
+    ASSERT_EQ(reopened.Load(&shop, 1), 1);
+    EXPECT_EQ(shop.IsFavorite(), 0) << "the favourite mark stays as it was";
 }
 
 std::string WriteCommandName(const testing::TestParamInfo<WriteCommand>& info)

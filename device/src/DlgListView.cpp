@@ -13,6 +13,7 @@
 #include "walletui/DpiScaling.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/RecentCards.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletCommands.h"
@@ -99,8 +100,7 @@ void CDlgListView::OnClickList()
     }
     CCard card;
     card.SetId(record->GetId());
-    if (wallet->Load(&card, 0) == 0) {
-        ReportFailedRead(*wallet, window());
+    if (!ReadForUser(*wallet, window(), [&] { return wallet->Load(&card, 0) == 1; })) {
         return;
     }
     emit cardOpenRequested(card);
@@ -109,13 +109,15 @@ void CDlgListView::OnClickList()
 void CDlgListView::ShowRecentCards()
 {
     RestartIdleCountdown();
-    ::ShowCardSet(*m_list, CCustomListCtrl::CardSetRecent);
-    SetTitleById(kRecentCardsString);
+    if (::ShowCardSet(*m_list, CCustomListCtrl::CardSetRecent)) {
+        SetTitleById(kRecentCardsString);
+    }
 }
 
 void CDlgListView::ShowFavoriteCards()
 {
     RestartIdleCountdown();
-    ::ShowCardSet(*m_list, CCustomListCtrl::CardSetFavorites);
-    SetTitleById(kFavoriteCardsString);
+    if (::ShowCardSet(*m_list, CCustomListCtrl::CardSetFavorites)) {
+        SetTitleById(kFavoriteCardsString);
+    }
 }

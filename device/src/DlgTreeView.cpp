@@ -6,6 +6,7 @@
 #include "walletui/ControlIds.h"
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/IdleTimer.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WriteFailure.h"
@@ -86,8 +87,7 @@ void CDlgTreeView::OpenSelectedItem()
     }
     CCard card;
     card.SetId(record->GetId());
-    if (wallet->Load(&card, 0) == 0) {
-        ReportFailedRead(*wallet, window());
+    if (!ReadForUser(*wallet, window(), [&] { return wallet->Load(&card, 0) == 1; })) {
         return;
     }
     emit cardOpenRequested(card);

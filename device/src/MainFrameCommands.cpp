@@ -7,8 +7,10 @@
 #include "DlgTreeView.h"
 #include "MainFrame.h"
 #include "brennic/DataLayer.h"
+#include "brennic/ObjectLists.h"
 #include "brennic/Objects.h"
 #include "walletui/AppSettings.h"
+#include "walletui/CategoryPlaces.h"
 #include "walletui/CommandIds.h"
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
@@ -19,6 +21,7 @@
 #include "walletui/PasswordChange.h"
 #include "walletui/PasswordGenerator.h"
 #include "walletui/SetPasswordFlow.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WriteFailure.h"
@@ -179,13 +182,13 @@ void CMainFrame::OnUp()
     if (IsTreeShown() || wallet == nullptr || categoryId <= 0) {
         return;
     }
-    CCategory category;
-    category.SetId(categoryId);
-    if (wallet->Load(&category) != 1) {
-        ReportFailedRead(*wallet, this);
+    // Up goes where the category stands: a category cut off from its parent stands at the top.
+    CCategoryList categories;
+    const WalletAction action(*wallet);
+    if (!ReadForUser(*wallet, this, [&] { return wallet->Load(&categories, 0) == 1; })) {
         return;
     }
-    m_pListView->List().ShowCategory(category.GetCategoryId());
+    m_pListView->List().ShowCategory(CategoryPlaces(categories).ShownParentId(categoryId));
 }
 
 void CMainFrame::OnEditCut()

@@ -5,10 +5,10 @@
 #include "walletui/DlgTemplate.h"
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
-#include "walletui/WriteFailure.h"
 
 #include <vector>
 
@@ -65,13 +65,11 @@ bool LoadTemplateFields(CTemplate& templ, QWidget* parent)
     if (wallet == nullptr) {
         return false;
     }
-    // A load appends the fields: those of an earlier load go first.
-    templ.GetFields()->Reset();
-    if (wallet->Load(&templ, 0) == 1) {
-        return true;
-    }
-    ReportFailedWrite(*wallet, parent);
-    return false;
+    return ReadForUser(*wallet, parent, [&] {
+        // A load appends the fields: those of an earlier load go first.
+        templ.GetFields()->Reset();
+        return wallet->Load(&templ, 0) == 1;
+    });
 }
 
 bool EditTemplate(CTemplate& templ, QWidget* parent)
@@ -87,23 +85,17 @@ bool EditTemplate(CTemplate& templ, QWidget* parent)
     if (IsStored(templ) && ContentOf(templ) == before) {
         return true;
     }
-    const WaitCursor waitCursor;
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr) {
-        return false;
-    }
-    if (wallet->Save(&templ) != 1) {
-        ReportFailedWrite(*wallet, parent);
-        return false;
-    }
-    return true;
+    return wallet != nullptr &&
+           WriteForUser(*wallet, parent, [&] { return wallet->Save(&templ) == 1; });
 }
 
 bool ChooseTemplate(QString* templateId, QWidget* parent)
 {
     CDataLayer* wallet = CurrentWallet();
     CTemplateList templates;
-    if (wallet == nullptr || wallet->Load(&templates) != 1) {
+    if (wallet == nullptr ||
+        !ReadForUser(*wallet, parent, [&] { return wallet->Load(&templates) == 1; })) {
         return false;
     }
     CTemplate* preselected = nullptr;

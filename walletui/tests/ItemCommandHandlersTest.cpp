@@ -4,6 +4,7 @@
 #include "testsupport/ModalDialogScript.h"
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/DlgCategory.h"
+#include "walletui/DlgPassword1.h"
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
 #include "walletui/ItemClipboard.h"
@@ -12,10 +13,12 @@
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/PasswordChangedElsewhere.h"
 #include "walletui/testing/WalletContents.h"
+#include "walletui/testing/WalletHeldElsewhere.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTreeWidgetItemIterator>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -116,6 +119,16 @@ enum class Command
     ToggleFavorite,
 };
 
+// Whether the command reads the wallet before it writes: once another program changed the
+// password, that read is what is refused.
+bool ReadsFirst(Command command)
+{
+    return command == Command::NewCard || command == Command::EditCard ||
+           command == Command::NewCategory || command == Command::EditCategory ||
+           command == Command::PasteCopiedCard || command == Command::PasteCutCard ||
+           command == Command::PasteCutCategory;
+}
+
 class ItemCommandsTest : public testing::TestWithParam<std::tuple<Edition, Command>>
 {
 protected:
@@ -148,10 +161,17 @@ protected:
         if (refused) {
             prompts.answerMessage(PromptAnswer::Ok);
         }
+        // A refused read asks for the password again; the user cancels, and nothing more runs.
+        const bool readRefused = refused && ReadsFirst(command);
+        if (readRefused) {
+            script.ThenCancel<CDlgPassword1>();
+        }
         switch (command) {
         case Command::NewCard:
             views.target = m_travel;
-            script.Then<CDlgTemplates>([](CDlgTemplates& dialog) { dialog.accept(); });
+            if (!readRefused) {
+                script.Then<CDlgTemplates>([](CDlgTemplates& dialog) { dialog.accept(); });
+            }
             commands.NewCard();
             break;
         case Command::EditCard:
@@ -160,12 +180,16 @@ protected:
             break;
         case Command::NewCategory:
             views.target = m_travel;
-            script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Garden")));
+            if (!readRefused) {
+                script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Garden")));
+            }
             commands.NewCategory();
             break;
         case Command::EditCategory:
             views.selection = Item(CItemData::TypeCategory, m_europe);
-            script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Asia")));
+            if (!readRefused) {
+                script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Asia")));
+            }
             commands.EditSelected();
             break;
         case Command::PasteCopiedCard:
@@ -201,12 +225,12 @@ protected:
         }
     }
 
-    // Whether the wallet holds the train card as a favourite.
-    bool TrainIsFavorite()
+    // Whether the wallet holds the train card as a favourite, read through layer.
+    bool TrainIsFavorite(CDataLayer& layer)
     {
         CCard card;
         card.SetId(m_train);
-        EXPECT_EQ(wallet.Layer().Load(&card, 1), 1);
+        EXPECT_EQ(layer.Load(&card, 1), 1);
         return card.IsFavorite() != 0;
     }
 
@@ -253,16 +277,20 @@ TEST_P(ItemCommandsTest, ARefusedWriteIsToldAndNothingIsShownAsDone)
         EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
     }
     QStringList ran;
-    if (command == Command::NewCard || command == Command::EditCard) {
-        ran << QStringLiteral("card editor (edit)");
+    if (ReadsFirst(command)) {
+        // The wallet is closed: nothing is read under the old key any more.
+        EXPECT_EQ(wallet.Layer().IsConnected(), 0);
     }
     if (command == Command::DeleteCategory) {
         ran << QStringLiteral("subtree kept");
     }
     EXPECT_EQ(views.shown, ran);
     EXPECT_EQ(views.TreeTexts(), treeBefore);
-    EXPECT_EQ(WalletContents(wallet.Layer()), before);
-    EXPECT_FALSE(TrainIsFavorite());
+    EXPECT_EQ(WalletContentsAfterChange(wallet.Path()), before);
+    CDataLayer reader;
+    ASSERT_EQ(reader.Connect(ToText(wallet.Path())), CDataLayer::ConnectOk);
+    ASSERT_EQ(reader.Authenticate(u"other secret"), 1);
+    EXPECT_FALSE(TrainIsFavorite(reader));
     // A refused paste keeps the item held, to paste again once the wallet was opened again.
     EXPECT_EQ(CItemClipboard::current().GetItem().GetId(),
               command == Command::PasteCopiedCard || command == Command::PasteCutCard
@@ -297,7 +325,7 @@ TEST_P(ItemCommandsTest, AWriteTheWalletTakesIsShownInTheViews)
     EXPECT_TRUE(expected.match(views.shown.join(QLatin1Char('\n'))).hasMatch())
         << views.shown.join(QStringLiteral(" | ")).toStdString();
     if (command == Command::ToggleFavorite) {
-        EXPECT_TRUE(TrainIsFavorite());
+        EXPECT_TRUE(TrainIsFavorite(wallet.Layer()));
     } else {
         EXPECT_NE(WalletContents(wallet.Layer()), before);
     }
@@ -327,5 +355,60 @@ INSTANTIATE_TEST_SUITE_P(
                                      Command::DeleteCard, Command::DeleteCategory,
                                      Command::ToggleFavorite)),
     CaseName);
+
+// Lets the time the wallet is waited for pass at once.
+class PassingWaitClock final : public CWaitClock
+{
+public:
+    TimePoint Now() const override { return m_now; }
+    void Pause(std::chrono::milliseconds interval) override { m_now += interval; }
+
+private:
+    TimePoint m_now{};
+};
+
+// An editor that the user confirms with an edit the first time, then cancels.
+class EditOnceViews : public RecordingViews
+{
+public:
+    CardEditorEnd RunCardEditor(CCard& card, bool editMode) override
+    {
+        if (!shown.isEmpty()) {
+            shown << QStringLiteral("card editor with ") + FromText(card.GetName());
+            return CardEditorEnd::Cancelled;
+        }
+        return RecordingViews::RunCardEditor(card, editMode);
+    }
+};
+
+TEST(CardSaveTest, ASaveCancelledWhileTheWalletIsBusyBringsTheEditorBackWithTheEdits)
+{
+    const ScopedEdition edition(Edition::Device);
+    ItemViewTestWallet wallet;
+    const int train =
+        wallet.AddCard(QStringLiteral("Train"), wallet.AddCategory(QStringLiteral("Travel")));
+    PassingWaitClock clock;
+    wallet.Layer().SetWaitClock(&clock);
+    platform::ScriptedUiPrompts prompts;
+    const platform::ScopedService<platform::UiPrompts> installed(prompts);
+    prompts.answerMessage(PromptAnswer::Cancel);
+    EditOnceViews views;
+    CCard card;
+    card.SetId(train);
+    ASSERT_EQ(wallet.Layer().Load(&card, 0), 1);
+    const QStringList before = WalletContents(wallet.Layer());
+    WalletHeldElsewhere other(wallet.Path());
+    ASSERT_TRUE(other.IsHeld());
+
+    EXPECT_FALSE(ItemCommandHandlers(views).EditCard(card, true));
+
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(prompts.records()[0].buttons, platform::PromptButtons::RetryCancel);
+    EXPECT_EQ(views.shown, (QStringList{QStringLiteral("card editor (edit)"),
+                                        QStringLiteral("card editor with Ferry")}));
+    EXPECT_TRUE(other.Release());
+    EXPECT_EQ(WalletContents(wallet.Layer()), before);
+    wallet.Layer().SetWaitClock(nullptr);
+}
 
 } // namespace

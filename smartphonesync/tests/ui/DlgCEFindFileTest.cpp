@@ -44,10 +44,10 @@ public:
     {
         return m_inner.openRead(path, result);
     }
-    std::unique_ptr<platform::FileWriter> createReplacement(const QString& target,
-                                                            const QString& name) override
+    std::unique_ptr<platform::FileWriter>
+    createReplacement(const QString& target, const QString& name, std::error_code& error) override
     {
-        return m_inner.createReplacement(target, name);
+        return m_inner.createReplacement(target, name, error);
     }
     bool remove(const QString& path) override { return m_inner.remove(path); }
     bool removeAbandoned(const QString& path) override { return m_inner.removeAbandoned(path); }

@@ -88,9 +88,10 @@ private:
     ItemCommandViews& m_views;
 };
 
-// Shows the current wallet's recent or favourite cards in the list; a set that cannot be read
-// shows empty.
-void ShowCardSet(CCustomListCtrl& list, CCustomListCtrl::CardSet cardSet);
+// Shows the current wallet's recent or favourite cards in the list; false when the set could not
+// be read and the user gave up, the list then showing what it showed. A set the wallet refused
+// as damaged shows empty.
+[[nodiscard]] bool ShowCardSet(CCustomListCtrl& list, CCustomListCtrl::CardSet cardSet);
 
 // How a program shows each view the start-up can choose.
 struct StartupViewSteps
