@@ -35,6 +35,11 @@ void CLogEditCtrl::QueueLines(const QStringList& lines)
     }
 }
 
+void CLogEditCtrl::DrainQueuedLines()
+{
+    m_flushTimer->start(0);
+}
+
 void CLogEditCtrl::FlushQueuedSlice()
 {
     if (m_queued.size() <= SliceLines) {
@@ -56,6 +61,7 @@ void CLogEditCtrl::FlushQueuedLines()
     lines.swap(m_queued);
     AppendLines(lines);
     setUpdatesEnabled(true);
+    emit queueDrained();
 }
 
 QString CLogEditCtrl::TimeStamp()

@@ -26,12 +26,20 @@ public:
     void QueueLines(const QStringList& lines);
     // Lays out the lines queued so far now.
     void FlushQueuedLines();
+    // Lays out the lines queued so far a slice at a time from now on, without waiting for
+    // QueueDelay; queueDrained follows the last slice.
+    void DrainQueuedLines();
+    bool HasQueuedLines() const { return !m_queued.isEmpty(); }
 
     static constexpr std::chrono::milliseconds QueueDelay{100};
     static constexpr qsizetype SliceLines = 100;
 
     // "<abbreviated weekday>, <time>" in the user's locale.
     static QString TimeStamp();
+
+signals:
+    // Every queued line is laid out.
+    void queueDrained();
 
 private:
     void FlushQueuedSlice();
