@@ -250,8 +250,7 @@ ValuesRead readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& dec
         }
         lastId = std::max(lastId, *fieldId);
         field->SetValue(decrypt(storedText(value)));
-        digest.add(fieldText);
-        digest.add(value);
+        digest.addValueRow(fieldText, value);
         ++count;
     }
     digest.endRows(count);
@@ -286,7 +285,7 @@ int CDataLayer::Load(CCard* card, int headerOnly)
         // No half-read card: its texts go as for a card that is not there.
         card->CleanUp();
     } else if (!headerOnly) {
-        rememberStored(StoredKind::Card, std::to_string(card->GetId()), digest.value());
+        rememberStored(StoredKind::Card, std::to_string(card->GetId()), digest);
     }
     card->SetDirty(0);
     return loaded ? 1 : 0;
@@ -302,8 +301,8 @@ int CDataLayer::Load(CCardList* cards, int headerOnly, int categoryId)
         return 0;
     }
     const int countBefore = cards->GetCount();
-    std::vector<std::uint64_t> digests;
-    std::vector<std::uint64_t>* const keptDigests = headerOnly ? nullptr : &digests;
+    std::vector<ColumnDigest> digests;
+    std::vector<ColumnDigest>* const keptDigests = headerOnly ? nullptr : &digests;
     int loaded = 0;
     if (categoryId == 0) {
         SqlStatement rows(*m_database, headerOnly ? kHeaderCardsAll : kFullCardsAll);
@@ -586,7 +585,7 @@ int CDataLayer::loadCardData(CCard* card, SqlStatement& rows, int& valueCount,
 }
 
 int CDataLayer::loadCardList(CCardList* cards, SqlStatement& rows, bool headerOnly,
-                             std::vector<std::uint64_t>* digests) const
+                             std::vector<ColumnDigest>* digests) const
 {
     // One statement reads the values of every card in turn.
     std::optional<SqlStatement> values;
@@ -606,7 +605,7 @@ int CDataLayer::loadCardList(CCardList* cards, SqlStatement& rows, bool headerOn
             return false;
         }
         if (digests != nullptr) {
-            digests->push_back(digest.value());
+            digests->push_back(digest);
         }
         return true;
     });

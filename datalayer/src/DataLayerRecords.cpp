@@ -51,7 +51,7 @@ constexpr char kTemplateWithoutFields[] =
 
 } // namespace
 
-std::optional<std::uint64_t>
+std::optional<ColumnDigest>
 CDataLayer::storedDigest(StoredKind kind, const std::string& key,
                          brennic::detail::StoredCardRows* cardRows) const
 {
@@ -87,7 +87,11 @@ CDataLayer::storedDigest(StoredKind kind, const std::string& key,
                                               ? std::optional<std::int64_t>(rows.columnInt64(1))
                                               : std::nullopt});
             }
-            digest.addColumns(rows, query.first, query.columns);
+            if (&query == &kCardValueRows) {
+                digest.addValueRow(rows.columnValue(1), rows.columnValue(2));
+            } else {
+                digest.addColumns(rows, query.first, query.columns);
+            }
             ++count;
         }
         if (step != SqlStatement::Step::Done) {
@@ -95,14 +99,14 @@ CDataLayer::storedDigest(StoredKind kind, const std::string& key,
         }
         digest.endRows(count);
     }
-    return digest.value();
+    return digest;
 }
 
 void CDataLayer::rememberStored(StoredKind kind, const std::string& key)
 {
-    const std::optional<std::uint64_t> digest = storedDigest(kind, key);
+    const std::optional<ColumnDigest> digest = storedDigest(kind, key);
     if (digest) {
-        m_loaded->set({int(kind), key}, *digest);
+        rememberStored(kind, key, *digest);
     } else {
         // Unknown is never taken for unchanged.
         m_loaded->erase({int(kind), key});
@@ -114,6 +118,11 @@ void CDataLayer::rememberStored(StoredKind kind, const std::string& key, std::ui
     m_loaded->set({int(kind), key}, digest);
 }
 
+void CDataLayer::rememberStored(StoredKind kind, const std::string& key, const ColumnDigest& digest)
+{
+    m_loaded->set({int(kind), key}, digest.value(), digest.layout());
+}
+
 void CDataLayer::forgetStored(StoredKind kind, const std::string& key)
 {
     m_loaded->erase({int(kind), key});
@@ -122,7 +131,17 @@ void CDataLayer::forgetStored(StoredKind kind, const std::string& key)
 bool CDataLayer::isStoredAsRemembered(StoredKind kind, const std::string& key) const
 {
     const std::optional<std::uint64_t> remembered = m_loaded->find({int(kind), key});
-    return remembered && storedDigest(kind, key) == remembered;
+    if (!remembered) {
+        return false;
+    }
+    const std::optional<ColumnDigest> stored = storedDigest(kind, key);
+    return stored && stored->value() == *remembered;
+}
+
+std::optional<std::uint64_t> CDataLayer::rememberedCurrentLayout(StoredKind kind,
+                                                                 const std::string& key) const
+{
+    return m_loaded->currentLayout({int(kind), key});
 }
 
 bool CDataLayer::checkStoredAsRemembered(StoredKind kind, const std::string& key,
@@ -133,12 +152,12 @@ bool CDataLayer::checkStoredAsRemembered(StoredKind kind, const std::string& key
         return true;
     }
     brennic::detail::StoredCardRows rows;
-    const std::optional<std::uint64_t> stored =
+    const std::optional<ColumnDigest> stored =
         storedDigest(kind, key, cardRows != nullptr ? &rows : nullptr);
     if (cardRows != nullptr) {
         *cardRows = stored ? std::optional(std::move(rows)) : std::nullopt;
     }
-    if (!remembered || stored == remembered) {
+    if (!remembered || (stored && stored->value() == *remembered)) {
         return true;
     }
     m_lastFailure = FailureChangedElsewhere;

@@ -217,6 +217,7 @@ std::optional<std::int64_t> CDataLayer::dataVersion() const
     if (read.step() != SqlStatement::Step::Row) {
         return std::nullopt;
     }
+    m_loaded->seeDataVersion(read.columnInt64(0));
     return read.columnInt64(0);
 }
 

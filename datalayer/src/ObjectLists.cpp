@@ -347,8 +347,14 @@ void CFieldList::CopyTo(CFieldList* destination, int valuesOnly) const
 
 int CFieldList::Search(const char16_t* text, int ignoreCase) const
 {
+    brennic::detail::TextSearch search(text, ignoreCase != 0);
+    return Search(search);
+}
+
+int CFieldList::Search(brennic::detail::TextSearch& search) const
+{
     for (int i = 0; i < GetCount(); ++i) {
-        if (brennic::detail::TextContains(GetFieldByIndex(i)->GetValue(), text, ignoreCase != 0)) {
+        if (search.FoundIn(GetFieldByIndex(i)->GetValue())) {
             return 1;
         }
     }

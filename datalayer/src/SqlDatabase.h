@@ -2,11 +2,10 @@
 
 // The engine connection of an open wallet.
 
+#include "platform/KeptStatements.h"
 #include "platform/UniqueFd.h"
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,7 +76,7 @@ private:
     // transaction statements run often are parsed once.
     bool runKept(const char* sql) const;
 
-    SqlDatabase(sqlite3* db, platform::UniqueFd lock) : m_db(db), m_lock(std::move(lock)) {}
+    SqlDatabase(sqlite3* db, platform::UniqueFd lock);
 
     sqlite3* m_db;
     // Closing any descriptor of the file drops the engine's own POSIX locks on it, so this
@@ -85,8 +84,8 @@ private:
     platform::UniqueFd m_lock;
     int m_depth = 0;
     mutable std::uint64_t m_damageReports = 0;
-    // By SQL text; null while the kept statement is in use.
-    mutable std::map<std::string, sqlite3_stmt*, std::less<>> m_statements;
+    // Ends before the connection.
+    std::unique_ptr<platform::KeptStatements> m_statements;
 };
 
 } // namespace brennic::detail

@@ -90,8 +90,8 @@ public:
     // formatted and kept by the engine; the view lasts as long as digits and the row.
     std::optional<std::string_view> columnValue(int column, IntegerDigits& digits) const;
 
-private:
-    void restart();
+    // Binds one parameter (numbered from 1), for a statement whose parameters are counted
+    // only at run time.
     void bind(int index, std::int64_t value);
     void bind(int index, int value) { bind(index, static_cast<std::int64_t>(value)); }
     void bind(int index, std::string_view utf8Text);
@@ -99,6 +99,9 @@ private:
     {
         bind(index, std::string_view(utf8Text ? utf8Text : ""));
     }
+
+private:
+    void restart();
 
     const SqlDatabase& m_database;
     sqlite3_stmt* m_statement = nullptr;

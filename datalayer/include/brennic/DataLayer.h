@@ -368,7 +368,8 @@ private:
     // Whether a load may read the wallet: the verifier still held and the indexes agreeing
     // with their tables; false, with the failure noted, when not.
     [[nodiscard]] bool walletServesLoads();
-    // The engine's count of writes by other connections; none when it cannot be read.
+    // The engine's count of writes by other connections; none when it cannot be read. The
+    // objects remembered from now on are remembered as of this count.
     [[nodiscard]] std::optional<std::int64_t> dataVersion() const;
 
     // Fill an object from the current row; false, leaving it partly filled, when the row
@@ -388,7 +389,8 @@ private:
     // Appends a card per row; a full load also appends each card's stored-rows digest to
     // digests when given.
     [[nodiscard]] int loadCardList(CCardList* cards, brennic::detail::SqlStatement& rows,
-                                   bool headerOnly, std::vector<std::uint64_t>* digests) const;
+                                   bool headerOnly,
+                                   std::vector<brennic::detail::ColumnDigest>* digests) const;
     // Appends the field definitions; 0, appending nothing, when any row could not be read.
     [[nodiscard]] int loadFieldDefinitions(CFieldList* fields, const std::string& templateId) const;
     // Reserves in fields the identifiers of values the template's cards hold of fields it
@@ -398,13 +400,15 @@ private:
     [[nodiscard]] bool reserveIdsOfValues(const std::string& templateId, CFieldList& fields,
                                           int first) const;
     // Stores the card's values, one row per field with a value in list order, each where the
-    // card's rows already hold it when they can; false when a statement failed. storedRows
-    // are the card's value rows as stored now, read here when null. written, when given,
-    // receives the value rows as a read of them would digest them, or none when the writes
-    // cannot vouch for what they stored.
+    // card's rows already hold it when they can; false when a statement failed. What the
+    // card's value rows are now is known from storedRows, else from storedLayout (their
+    // fields, ColumnDigest::layout), else read here. written, when given, receives the value
+    // rows as a read of them would digest them, or none when the writes cannot vouch for
+    // what they stored.
     [[nodiscard]] bool
     writeCardValues(std::int64_t cardId, const CFieldList& fields,
                     const std::vector<brennic::detail::StoredValueRow>* storedRows,
+                    std::optional<std::uint64_t> storedLayout,
                     std::optional<brennic::detail::ColumnDigest>& written);
     // Whether the card tables store what a save binds, found once per schema version.
     [[nodiscard]] bool cardRowsStoreAsBound();
@@ -436,12 +440,15 @@ private:
     // The digest of the object's stored rows (an object without a row has one too); none
     // when they cannot be read.
     // A card's rows are described in cardRows when given.
-    [[nodiscard]] std::optional<std::uint64_t>
+    [[nodiscard]] std::optional<brennic::detail::ColumnDigest>
     storedDigest(StoredKind kind, const std::string& key,
                  brennic::detail::StoredCardRows* cardRows = nullptr) const;
     void rememberStored(StoredKind kind, const std::string& key);
     // Remembers a digest that a load made of the rows it read.
     void rememberStored(StoredKind kind, const std::string& key, std::uint64_t digest);
+    // The same with the layout of a card's value rows.
+    void rememberStored(StoredKind kind, const std::string& key,
+                        const brennic::detail::ColumnDigest& digest);
     void forgetStored(StoredKind kind, const std::string& key);
     // True when this connection remembers the object and it is stored as remembered.
     [[nodiscard]] bool isStoredAsRemembered(StoredKind kind, const std::string& key) const;
@@ -450,6 +457,12 @@ private:
     // lost every field: the card was edited for another template. Checked once per
     // template in a transaction.
     [[nodiscard]] bool checkCardTemplate(const CCard& card, const std::string& templateId);
+    // When this connection remembers the object and neither another connection nor a write
+    // of this one that left the records as they were changed the wallet since, it is stored
+    // as remembered without a read: then the layout of its value rows, else none. Asked
+    // inside a write transaction.
+    [[nodiscard]] std::optional<std::uint64_t>
+    rememberedCurrentLayout(StoredKind kind, const std::string& key) const;
     // False, with FailureChangedElsewhere, when this connection remembers the object and
     // its stored rows changed since.
     // cardRows, when given, receives the card's rows as stored now, read in the same pass,

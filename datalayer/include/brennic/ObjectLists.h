@@ -31,6 +31,8 @@ public:
 
 namespace brennic::detail {
 
+class TextSearch;
+
 // The growable array behind every list: element pointers in insertion order, owned by
 // the array. The capacity starts at one and doubles; growth beyond 2^29 - 1 slots or a
 // failed reallocation refuses the element.
@@ -213,6 +215,10 @@ public:
 private:
     // A load that fails takes back what it appended.
     friend class CDataLayer;
+    // A card's search goes on through its values with the search it began.
+    friend class CCard;
+
+    int Search(brennic::detail::TextSearch& search) const;
 
     brennic::detail::OwningPointerArray<CField> m_fields;
     std::vector<int> m_removedIds;
