@@ -31,6 +31,19 @@ void OpenAuthenticate_Wallet(benchmark::State& state)
     }
 }
 
+// Opening up to the login: the file's checks, those of its tables among them, beside opening
+// with the login.
+void ConnectBeforeLogin_Wallet(benchmark::State& state)
+{
+    const auto& wallet = TheBenchWallet(CardCount(state));
+    for (auto _ : state) {
+        CDataLayer layer;
+        if (layer.Connect(PathText(wallet.path).c_str()) != CDataLayer::ConnectOk) {
+            state.SkipWithError("the wallet did not open");
+        }
+    }
+}
+
 void OpenAuthenticate_Floor(benchmark::State& state)
 {
     const auto& wallet = TheBenchWallet(CardCount(state));
@@ -265,6 +278,7 @@ int main(int argc, char** argv)
 {
     using namespace bench;
     RegisterPair("OpenAuthenticate", OpenAuthenticate_Wallet, OpenAuthenticate_Floor);
+    RegisterPair("ConnectBeforeLogin", ConnectBeforeLogin_Wallet, OpenAuthenticate_Wallet);
     RegisterPair("LoadCardHeaders", LoadCardHeaders_Wallet, LoadCardHeaders_Floor);
     RegisterPair("LoadFullCards", LoadFullCards_Wallet, LoadFullCards_Floor);
     RegisterPair("LoadWideCard", LoadWideCard_Wallet, LoadWideCard_Floor);

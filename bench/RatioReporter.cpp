@@ -35,6 +35,8 @@ void RatioReporter::Record(const Run& run, bool median)
     for (const auto& [name, counter] : run.counters) {
         if (EndsWith(name, "MiB")) {
             measure.mebibytes[name] = counter.value;
+        } else if (EndsWith(name, "Ms")) {
+            measure.milliseconds[name] = counter.value;
         }
     }
 }
@@ -73,11 +75,18 @@ void RatioReporter::Finalize()
                     floor->second.nanoseconds / 1e6,
                     wallet.nanoseconds / floor->second.nanoseconds);
     }
+    PrintCounters(&Measure::mebibytes, "memory", "MiB");
+    PrintCounters(&Measure::milliseconds, "time", "ms");
+}
+
+void RatioReporter::PrintCounters(std::map<std::string, double> Measure::*counters,
+                                  const char* kind, const char* unit) const
+{
     bool header = false;
     for (const auto& [name, measure] : m_measures) {
-        for (const auto& [counter, value] : measure.mebibytes) {
+        for (const auto& [counter, value] : measure.*counters) {
             if (!header) {
-                std::printf("\n%-32s %-24s %10s\n", "benchmark", "memory", "MiB");
+                std::printf("\n%-32s %-24s %10s\n", "benchmark", kind, unit);
                 header = true;
             }
             std::printf("%-32s %-24s %10.1f\n", name.c_str(), counter.c_str(), value);

@@ -2,7 +2,9 @@
 // the log filling on the interface thread, every pair stamped in the registry. Beside it, the
 // floor: the two file look-ups a pair needs and its two log lines' texts, on one thread.
 // Counters: the interface thread's CPU time and its longest pause during the run (how long a
-// click could wait), and the resident memory the run left behind.
+// click could wait), the longest of its own work between two turns of its event loop (the
+// same pause without the time a busy machine kept the thread waiting for a processor), and
+// the resident memory the run left behind.
 
 #include "LogEditCtrl.h"
 #include "MainFrame.h"
@@ -62,15 +64,14 @@ void WriteFile(const QString& path, const QDateTime& modified)
 }
 
 // A registry, a plugged-in Smartphone and count pairs in step, all in a temporary folder that
-// the environment points at while it lives.
+// the environment points at from its making until another scene is used.
 class SyncScene
 {
 public:
     explicit SyncScene(int count) : m_count(count)
     {
         const QDir folder(m_folder.path());
-        qputenv("VESSIK_REGISTRY", QFile::encodeName(folder.filePath("registry.db")));
-        qputenv("DUVESSA_DEVICE", QFile::encodeName(folder.filePath("device.ini")));
+        Use();
         folder.mkpath("root/My Documents");
         folder.mkpath("desktop");
         QFile profile(folder.filePath("device.ini"));
@@ -99,6 +100,14 @@ public:
                 throw std::runtime_error("cannot store a pair");
             }
         }
+    }
+
+    // Points the environment at this scene's registry and phone.
+    void Use() const
+    {
+        const QDir folder(m_folder.path());
+        qputenv("VESSIK_REGISTRY", QFile::encodeName(folder.filePath("registry.db")));
+        qputenv("DUVESSA_DEVICE", QFile::encodeName(folder.filePath("device.ini")));
     }
 
     int Count() const { return m_count; }
@@ -136,10 +145,13 @@ SyncScene& SceneOf(int count)
 void RunInWindow(benchmark::State& state)
 {
     SyncScene& scene = SceneOf(int(state.range(0)));
+    // Runs of other pair counts may come in between.
+    scene.Use();
     CSyncOptions options;
     CMainFrame frame(options, TrayPresence::Absent);
     frame.show();
     double pauseMs = 0;
+    double busyMs = 0;
     double uiCpuMs = 0;
     double retainedMiB = 0;
     double heapRetainedMiB = 0;
@@ -153,9 +165,14 @@ void RunInWindow(benchmark::State& state)
         QElapsedTimer sinceTick;
         QTimer probe;
         probe.setInterval(PauseProbeMs);
-        QObject::connect(&probe, &QTimer::timeout,
-                         [&] { pauseMs = std::max(pauseMs, double(sinceTick.restart())); });
         const double cpuBefore = ThreadCpuMs();
+        double cpuAtTick = cpuBefore;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            pauseMs = std::max(pauseMs, double(sinceTick.restart()));
+            const double cpu = ThreadCpuMs();
+            busyMs = std::max(busyMs, cpu - cpuAtTick);
+            cpuAtTick = cpu;
+        });
         sinceTick.start();
         probe.start();
         frame.OnSyncNow();
@@ -174,6 +191,7 @@ void RunInWindow(benchmark::State& state)
     }
     state.counters["UiCpuMs"] = uiCpuMs;
     state.counters["UiLongestPauseMs"] = pauseMs;
+    state.counters["UiLongestBusyMs"] = busyMs;
     state.counters["RetainedMiB"] = retainedMiB;
     state.counters["HeapRetainedMiB"] = heapRetainedMiB;
     state.counters["UsPerPair"] =

@@ -10,6 +10,7 @@
 #include "StoredDigest.h"
 #include "Utf.h"
 #include "ValueCipher.h"
+#include "WalletSchema.h"
 #include "brennic/DataLayer.h"
 #include "platform/DebugTrace.h"
 
@@ -21,6 +22,7 @@
 
 using brennic::detail::FileAttributes;
 using brennic::detail::IndexAgreement;
+using brennic::detail::SchemaVerdict;
 using brennic::detail::SqlDatabase;
 using brennic::detail::SqlStatement;
 using brennic::detail::ValueCipher;
@@ -49,6 +51,29 @@ constexpr CountStatement kCountStatements[] = {
 // written through them.
 constexpr const char* kWalletTables[] = {"Card",     "CardData",     "Category",
                                          "Template", "TemplateData", "MetaData"};
+
+constexpr char kInsertMetaData[] = "INSERT INTO MetaData (Name, Value) VALUES (?, ?)";
+
+// The password verifier the format stores: the Base64 text (standard alphabet, "=" padding)
+// of 1 to 16 digest bytes.
+constexpr std::size_t kMaxVerifierBytes = 16;
+
+bool IsBase64Character(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+}
+
+// Whether a stored verifier text is one the format allows; any other matches no password.
+bool IsVerifierText(std::string_view text)
+{
+    if (text.empty() || text.size() % 4 != 0) {
+        return false;
+    }
+    const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+    return text.size() / 4 * 3 - padding <= kMaxVerifierBytes &&
+           std::all_of(text.begin(), text.end() - std::ptrdiff_t(padding), IsBase64Character);
+}
 
 // Whether the wallet holds anything encrypted under its password: a card, a value or a
 // category (templates are plain text).
@@ -90,7 +115,8 @@ void CDataLayer::reset()
     replaceVerifier(std::nullopt);
     m_path[0] = u'\0';
     m_watchedVersion.reset();
-    m_lastFailure = FailureNone;
+    m_schemaSoundAt.reset();
+    beginFailureReport();
     m_upgradePending = false;
     m_compactDue = false;
     // The value key stays: a reconnection of the same wallet goes on without a new login.
@@ -133,6 +159,10 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
     if (encodedVerifier) {
         if (status == ConnectOk) {
             verifier = ValueCipher::decodeBase64(*encodedVerifier);
+            // Not even the right password could be told from a wrong one.
+            if (!encodedVerifier->empty() && !IsVerifierText(*encodedVerifier)) {
+                status = damagedStatus();
+            }
         }
         OPENSSL_cleanse(encodedVerifier->data(), encodedVerifier->size());
     }
@@ -142,6 +172,7 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
         status = checkNoPasswordYet();
     }
     if (status != ConnectOk && status != ConnectNoPassword) {
+        OPENSSL_cleanse(verifier.data(), verifier.size());
         m_database.reset();
         m_storeId = 0;
         m_upgradePending = false;
@@ -173,6 +204,7 @@ void CDataLayer::Disconnect()
     m_beginAtFirstWrite = false;
     m_watchedVersion.reset();
     m_indexesAgreeAt.reset();
+    m_schemaSoundAt.reset();
     m_cardRowsStoreAsBound.reset();
     // What was loaded through this connection says nothing about the next one.
     m_loaded->clear();
@@ -280,13 +312,8 @@ CDataLayer::ConnectStatus CDataLayer::verifyDatabase(std::optional<std::string>&
     if (!SqlStatement(*m_database, "SELECT id FROM Card LIMIT 0").isPrepared()) {
         return failureStatus(m_database->lastErrorCode());
     }
-    // A trigger could drop or change what a save writes, and the save would still succeed.
-    const std::optional<bool> triggers = brennic::detail::WalletTablesHaveTriggers(*m_database);
-    if (!triggers) {
-        return failureStatus(m_database->lastErrorCode());
-    }
-    if (*triggers) {
-        return damagedStatus();
+    if (const ConnectStatus schema = schemaStatus(); schema != ConnectOk) {
+        return schema;
     }
 
     if (storeId) {
@@ -352,10 +379,56 @@ CDataLayer::ConnectStatus CDataLayer::damagedStatus()
     return ConnectInvalidFile;
 }
 
+CDataLayer::ConnectStatus CDataLayer::schemaStatus()
+{
+    const brennic::detail::SchemaCheck check = brennic::detail::CheckWalletSchema(*m_database);
+    switch (check.verdict) {
+    case SchemaVerdict::Sound:
+        m_schemaSoundAt = check.schemaVersion;
+        return ConnectOk;
+    case SchemaVerdict::Damaged:
+        return damagedStatus();
+    case SchemaVerdict::Unreadable:
+        break;
+    }
+    return failureStatus(check.engineCode);
+}
+
+bool CDataLayer::schemaServesWrites()
+{
+    {
+        SqlStatement version(*m_database, "PRAGMA schema_version");
+        if (version.step() == SqlStatement::Step::Row &&
+            m_schemaSoundAt == version.columnInt64(0)) {
+            return true;
+        }
+    }
+    // Another program changed the tables since they were checked.
+    m_schemaSoundAt.reset();
+    const brennic::detail::SchemaCheck check = brennic::detail::CheckWalletSchema(*m_database);
+    if (check.verdict == SchemaVerdict::Sound) {
+        m_schemaSoundAt = check.schemaVersion;
+        return true;
+    }
+    if (check.verdict == SchemaVerdict::Damaged) {
+        m_lastFailure = FailureDamaged;
+    }
+    return false;
+}
+
+void CDataLayer::beginFailureReport()
+{
+    m_lastFailure = FailureNone;
+    m_busyWait->beginOperation();
+    m_damageReportsBefore = m_database ? m_database->damageReports() : 0;
+}
+
 CDataLayer::ConnectStatus CDataLayer::readFailureStatus()
 {
     switch (m_database->lastErrorCode()) {
     case SQLITE_CORRUPT:
+    case SQLITE_TOOBIG:
+        // Malformed, or holding a meta data value far beyond any the format has.
         return damagedStatus();
     case SQLITE_NOTADB:
         return ConnectInvalidFile;
@@ -380,10 +453,12 @@ bool CDataLayer::completeUpgrade()
         return false;
     }
     CTransaction transaction(*this);
-    if (!transaction.IsActive() ||
-        !SqlStatement(*m_database, "INSERT INTO MetaData (Name, Value) VALUES (?, ?)",
-                      MetaDataName::StoreId, static_cast<std::int64_t>(storeId))
-             .execute()) {
+    if (!transaction.IsActive()) {
+        return false;
+    }
+    SqlStatement insert(*m_database, kInsertMetaData, MetaDataName::StoreId,
+                        static_cast<std::int64_t>(storeId));
+    if (!insert.execute() || insert.changedRows() != 1) {
         return false;
     }
     // Fails when the column is there already; what counts is whether it is there after.
@@ -440,7 +515,7 @@ bool CDataLayer::indexesAgree()
 
 bool CDataLayer::indexesServeLoads()
 {
-    m_lastFailure = FailureNone;
+    beginFailureReport();
     switch (indexAgreement()) {
     case IndexAgreement::Agree:
         return true;
@@ -532,13 +607,18 @@ int CDataLayer::setMetaData(const char* name, std::string_view value)
     if (!m_connected) {
         return 0;
     }
-    if (SqlStatement(*m_database, "INSERT INTO MetaData (Name, Value) VALUES (?, ?)", name, value)
-            .execute()) {
-        return 1;
+    {
+        SqlStatement insert(*m_database, kInsertMetaData, name, value);
+        if (insert.execute() && insert.changedRows() == 1) {
+            return 1;
+        }
     }
-    // The key exists already (MetaData.Name is unique).
-    return SqlStatement(*m_database, "UPDATE MetaData SET Value = ? WHERE Name = ?", value, name)
-                   .execute()
-               ? 1
-               : 0;
+    // The key exists already (MetaData.Name is unique). A conflict clause may have rolled back
+    // the whole transaction the insert ran in: an update now would be written on its own.
+    if (m_database->transactionDepth() != 0 && sqlite3_get_autocommit(m_database->handle()) != 0) {
+        return 0;
+    }
+    SqlStatement update(*m_database, "UPDATE MetaData SET Value = ? WHERE Name = ?", value, name);
+    // Exactly the one row of the key: never two rows of one key.
+    return update.execute() && update.changedRows() == 1 ? 1 : 0;
 }

@@ -157,7 +157,7 @@ CField::FieldType fieldType(int storedType)
     return static_cast<CField::FieldType>(storedType);
 }
 
-// A stored row identifier the object model can hold: 1 and above.
+// A stored row identifier the object model can hold: 1 and above; any other is damage.
 bool isRowId(const std::optional<int>& id)
 {
     return id && *id > 0;
@@ -198,12 +198,19 @@ void mergeValues(const CFieldList& loaded, CFieldList& target)
     }
 }
 
-// Appends a field for each value row of a card to fields, which hold no value of it yet; an
-// identifier met again takes the later value into its first field. False when a row could
-// not be read or a field not be made.
+enum class ValuesRead
+{
+    Whole,
+    // A row could not be read or a field not be made.
+    Failed,
+    // The card holds one field's value twice: which one it is cannot be told.
+    FieldTwice,
+};
+
+// Appends a field for each value row of a card to fields, which hold no value of it yet.
 template <typename Decrypt>
-bool readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& decrypt,
-                ColumnDigest& digest)
+ValuesRead readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& decrypt,
+                      ColumnDigest& digest)
 {
     int count = 0;
     // Identifiers come in rising order as the values were saved: only one that does not
@@ -215,7 +222,7 @@ bool readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& decrypt,
     while ((step = rows.step()) == SqlStatement::Step::Row) {
         const std::optional<int> fieldId = rows.columnInt32(0);
         if (!fieldId) {
-            return false;
+            return ValuesRead::Failed;
         }
         SqlStatement::IntegerDigits digits;
         const std::optional<std::string_view> fieldText = rows.columnValue(0, digits);
@@ -231,23 +238,23 @@ bool readValues(SqlStatement& rows, CFieldList& fields, const Decrypt& decrypt,
             }
             field = byId[*fieldId];
         }
+        if (field != nullptr) {
+            return ValuesRead::FieldTwice;
+        }
+        field = appendValueField(fields, *fieldId);
         if (field == nullptr) {
-            field = appendValueField(fields, *fieldId);
-            if (field == nullptr) {
-                return false;
-            }
-            if (indexed) {
-                byId[*fieldId] = field;
-            }
+            return ValuesRead::Failed;
+        }
+        if (indexed) {
+            byId[*fieldId] = field;
         }
         lastId = std::max(lastId, *fieldId);
         field->SetValue(decrypt(storedText(value)));
-        digest.add(fieldText);
-        digest.add(value);
+        digest.addValueRow(fieldText, value);
         ++count;
     }
     digest.endRows(count);
-    return step == SqlStatement::Step::Done;
+    return step == SqlStatement::Step::Done ? ValuesRead::Whole : ValuesRead::Failed;
 }
 
 } // namespace
@@ -278,7 +285,7 @@ int CDataLayer::Load(CCard* card, int headerOnly)
         // No half-read card: its texts go as for a card that is not there.
         card->CleanUp();
     } else if (!headerOnly) {
-        rememberStored(StoredKind::Card, std::to_string(card->GetId()), digest.value());
+        rememberStored(StoredKind::Card, std::to_string(card->GetId()), digest);
     }
     card->SetDirty(0);
     return loaded ? 1 : 0;
@@ -294,8 +301,8 @@ int CDataLayer::Load(CCardList* cards, int headerOnly, int categoryId)
         return 0;
     }
     const int countBefore = cards->GetCount();
-    std::vector<std::uint64_t> digests;
-    std::vector<std::uint64_t>* const keptDigests = headerOnly ? nullptr : &digests;
+    std::vector<ColumnDigest> digests;
+    std::vector<ColumnDigest>* const keptDigests = headerOnly ? nullptr : &digests;
     int loaded = 0;
     if (categoryId == 0) {
         SqlStatement rows(*m_database, headerOnly ? kHeaderCardsAll : kFullCardsAll);
@@ -424,15 +431,9 @@ int CDataLayer::Load(CTemplate* templ, int headerOnly)
         if (!loadFieldDefinitions(fields, templateId)) {
             return 0;
         }
-        const std::optional<bool> whole =
-            step == SqlStatement::Step::Row ? valuesBelongToFields(templateId, *fields, countBefore)
-                                            : std::optional(true);
-        if (whole != true) {
-            // No template that misses fields its cards hold values of.
+        if (step == SqlStatement::Step::Row &&
+            !reserveIdsOfValues(templateId, *fields, countBefore)) {
             fields->m_fields.Truncate(countBefore);
-            if (whole == false) {
-                m_lastFailure = FailureDamaged;
-            }
             return 0;
         }
     }
@@ -482,8 +483,7 @@ int CDataLayer::IsTemplateInUse(const char16_t* templateId)
 
 bool CDataLayer::walletServesLoads()
 {
-    m_busyWait->beginOperation();
-    m_lastFailure = FailureNone;
+    beginFailureReport();
     return verifierStillHeld() && indexesServeLoads();
 }
 
@@ -493,6 +493,7 @@ bool CDataLayer::load(CCard* card, const SqlStatement& row, bool headerOnly,
     const std::optional<int> id = row.columnInt32(0);
     const std::optional<int> categoryId = row.columnInt32(1);
     if (!isRowId(id) || !categoryId) {
+        m_database->noteDamage();
         return false;
     }
     const int iconId = row.columnLow32(headerOnly ? 3 : 4);
@@ -523,6 +524,7 @@ bool CDataLayer::load(CCategory* category, const SqlStatement& row) const
     const std::optional<int> id = row.columnInt32(0);
     const std::optional<int> parentId = row.columnInt32(1);
     if (!isRowId(id) || !parentId) {
+        m_database->noteDamage();
         return false;
     }
     std::u16string converted;
@@ -553,13 +555,20 @@ int CDataLayer::loadCardData(CCard* card, SqlStatement& rows, int& valueCount,
     }
     rows.rebind(static_cast<std::int64_t>(card->GetId()));
     const auto decrypt = [this](std::string_view stored) { return decryptColumn(stored); };
+    // A card holding one field's value twice is damaged: which one is its own cannot be told.
+    const auto valuesWhole = [this](ValuesRead read) {
+        if (read == ValuesRead::FieldTwice) {
+            m_database->noteDamage();
+        }
+        return read == ValuesRead::Whole;
+    };
     CFieldList& target = *card->GetFields();
     // A card without fields (every card of a list) takes the values directly: a failed read
     // takes them back, leaving it as it was.
     if (target.GetCount() == 0) {
         // Room for as many as the last card had; a list that cannot have it grows as it goes.
         (void)target.m_fields.Reserve(valueCount);
-        if (!readValues(rows, target, decrypt, digest)) {
+        if (!valuesWhole(readValues(rows, target, decrypt, digest))) {
             target.m_fields.Truncate(0);
             return 0;
         }
@@ -568,7 +577,7 @@ int CDataLayer::loadCardData(CCard* card, SqlStatement& rows, int& valueCount,
     }
     // Every row is read before the card changes.
     CFieldList loaded;
-    if (!readValues(rows, loaded, decrypt, digest)) {
+    if (!valuesWhole(readValues(rows, loaded, decrypt, digest))) {
         return 0;
     }
     mergeValues(loaded, target);
@@ -576,7 +585,7 @@ int CDataLayer::loadCardData(CCard* card, SqlStatement& rows, int& valueCount,
 }
 
 int CDataLayer::loadCardList(CCardList* cards, SqlStatement& rows, bool headerOnly,
-                             std::vector<std::uint64_t>* digests) const
+                             std::vector<ColumnDigest>* digests) const
 {
     // One statement reads the values of every card in turn.
     std::optional<SqlStatement> values;
@@ -596,7 +605,7 @@ int CDataLayer::loadCardList(CCardList* cards, SqlStatement& rows, bool headerOn
             return false;
         }
         if (digests != nullptr) {
-            digests->push_back(digest.value());
+            digests->push_back(digest);
         }
         return true;
     });
@@ -612,6 +621,11 @@ int CDataLayer::loadFieldDefinitions(CFieldList* fields, const std::string& temp
     std::u16string converted;
     SqlStatement::Step step;
     while ((step = rows.step()) == SqlStatement::Step::Row) {
+        // A field without an integer identifier is damaged: no value can name it.
+        if (!rows.columnIsInteger(0)) {
+            m_database->noteDamage();
+            break;
+        }
         const std::optional<int> id = rows.columnInt32(0);
         if (!id) {
             break;
@@ -632,22 +646,41 @@ int CDataLayer::loadFieldDefinitions(CFieldList* fields, const std::string& temp
     return 1;
 }
 
-std::optional<bool> CDataLayer::valuesBelongToFields(const std::string& templateId,
-                                                     const CFieldList& fields, int first) const
+bool CDataLayer::reserveIdsOfValues(const std::string& templateId, CFieldList& fields,
+                                    int first) const
 {
     std::unordered_set<std::int64_t> fieldIds;
     for (int index = first; index < fields.GetCount(); ++index) {
         fieldIds.insert(fields.GetFieldByIndex(index)->GetId());
     }
     SqlStatement rows(*m_database, kFieldsWithValues, templateId);
+    bool holdsValues = false;
+    std::vector<int> reserved;
     SqlStatement::Step step;
     while ((step = rows.step()) == SqlStatement::Step::Row) {
-        if (rows.columnIsNull(0) || !fieldIds.contains(rows.columnInt64(0))) {
-            return false;
+        holdsValues = true;
+        // A value under no integer field identifier is one no field can take over.
+        if (rows.columnIsNull(0)) {
+            continue;
+        }
+        const std::int64_t id = rows.columnInt64(0);
+        if (!fieldIds.contains(id) && id >= INT_MIN && id <= INT_MAX) {
+            reserved.push_back(static_cast<int>(id));
         }
     }
     if (step != SqlStatement::Step::Done) {
-        return std::nullopt;
+        return false;
+    }
+    // Another program deletes a field and leaves its values; a template with no field row at
+    // all while its cards hold values lost its field rows.
+    if (holdsValues && fieldIds.empty()) {
+        m_database->noteDamage();
+        return false;
+    }
+    try {
+        fields.m_reservedIds.insert(fields.m_reservedIds.end(), reserved.begin(), reserved.end());
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     return true;
 }

@@ -71,6 +71,7 @@ int CDataLayer::SetPassword(PasswordType type, const char16_t* password)
 
 int CDataLayer::Authenticate(const char16_t* password)
 {
+    beginFailureReport();
     if (!m_connected || !m_verifier) {
         return 0;
     }

@@ -44,9 +44,14 @@ constexpr StoredRows kTemplateRows[] = {
      4},
 };
 
+// A stored template without a single field row.
+constexpr char kTemplateWithoutFields[] =
+    "SELECT EXISTS (SELECT 1 FROM Template WHERE Id = ?) AND NOT EXISTS (SELECT 1 FROM "
+    "TemplateData WHERE Template_Id = ?)";
+
 } // namespace
 
-std::optional<std::uint64_t>
+std::optional<ColumnDigest>
 CDataLayer::storedDigest(StoredKind kind, const std::string& key,
                          brennic::detail::StoredCardRows* cardRows) const
 {
@@ -82,7 +87,11 @@ CDataLayer::storedDigest(StoredKind kind, const std::string& key,
                                               ? std::optional<std::int64_t>(rows.columnInt64(1))
                                               : std::nullopt});
             }
-            digest.addColumns(rows, query.first, query.columns);
+            if (&query == &kCardValueRows) {
+                digest.addValueRow(rows.columnValue(1), rows.columnValue(2));
+            } else {
+                digest.addColumns(rows, query.first, query.columns);
+            }
             ++count;
         }
         if (step != SqlStatement::Step::Done) {
@@ -90,14 +99,14 @@ CDataLayer::storedDigest(StoredKind kind, const std::string& key,
         }
         digest.endRows(count);
     }
-    return digest.value();
+    return digest;
 }
 
 void CDataLayer::rememberStored(StoredKind kind, const std::string& key)
 {
-    const std::optional<std::uint64_t> digest = storedDigest(kind, key);
+    const std::optional<ColumnDigest> digest = storedDigest(kind, key);
     if (digest) {
-        m_loaded->set({int(kind), key}, *digest);
+        rememberStored(kind, key, *digest);
     } else {
         // Unknown is never taken for unchanged.
         m_loaded->erase({int(kind), key});
@@ -109,6 +118,11 @@ void CDataLayer::rememberStored(StoredKind kind, const std::string& key, std::ui
     m_loaded->set({int(kind), key}, digest);
 }
 
+void CDataLayer::rememberStored(StoredKind kind, const std::string& key, const ColumnDigest& digest)
+{
+    m_loaded->set({int(kind), key}, digest.value(), digest.layout());
+}
+
 void CDataLayer::forgetStored(StoredKind kind, const std::string& key)
 {
     m_loaded->erase({int(kind), key});
@@ -117,7 +131,17 @@ void CDataLayer::forgetStored(StoredKind kind, const std::string& key)
 bool CDataLayer::isStoredAsRemembered(StoredKind kind, const std::string& key) const
 {
     const std::optional<std::uint64_t> remembered = m_loaded->find({int(kind), key});
-    return remembered && storedDigest(kind, key) == remembered;
+    if (!remembered) {
+        return false;
+    }
+    const std::optional<ColumnDigest> stored = storedDigest(kind, key);
+    return stored && stored->value() == *remembered;
+}
+
+std::optional<std::uint64_t> CDataLayer::rememberedCurrentLayout(StoredKind kind,
+                                                                 const std::string& key) const
+{
+    return m_loaded->currentLayout({int(kind), key});
 }
 
 bool CDataLayer::checkStoredAsRemembered(StoredKind kind, const std::string& key,
@@ -128,14 +152,48 @@ bool CDataLayer::checkStoredAsRemembered(StoredKind kind, const std::string& key
         return true;
     }
     brennic::detail::StoredCardRows rows;
-    const std::optional<std::uint64_t> stored =
+    const std::optional<ColumnDigest> stored =
         storedDigest(kind, key, cardRows != nullptr ? &rows : nullptr);
     if (cardRows != nullptr) {
         *cardRows = stored ? std::optional(std::move(rows)) : std::nullopt;
     }
-    if (!remembered || stored == remembered) {
+    if (!remembered || (stored && stored->value() == *remembered)) {
         return true;
     }
     m_lastFailure = FailureChangedElsewhere;
     return false;
+}
+
+bool CDataLayer::checkCardTemplate(const CCard& card, const std::string& templateId)
+{
+    if (templateId.empty()) {
+        return true;
+    }
+    const brennic::detail::LoadedRecords::Key key{int(StoredKind::Template), templateId};
+    std::optional<bool> holdsFields = m_loaded->foundInTransaction(key);
+    if (!holdsFields) {
+        // The card was edited against the template as this connection loaded it.
+        if (!checkStoredAsRemembered(StoredKind::Template, templateId)) {
+            return false;
+        }
+        SqlStatement fieldless(*m_database, kTemplateWithoutFields, templateId, templateId);
+        if (fieldless.step() != SqlStatement::Step::Row) {
+            return false;
+        }
+        holdsFields = fieldless.columnInt64(0) == 0;
+        m_loaded->noteFoundInTransaction(key, *holdsFields);
+    }
+    if (*holdsFields) {
+        return true;
+    }
+    // Values kept for a template that lost every field would make it read as damaged.
+    const CFieldList& values = *card.GetFields();
+    for (int index = 0; index < values.GetCount(); ++index) {
+        const char16_t* value = values.GetFieldByIndex(index)->GetValue();
+        if (value != nullptr && value[0] != u'\0') {
+            m_lastFailure = FailureChangedElsewhere;
+            return false;
+        }
+    }
+    return true;
 }

@@ -8,8 +8,11 @@
 #include "brennic/DataLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 using brennic::detail::ColumnDigest;
@@ -30,7 +33,7 @@ constexpr char kUpdateCard[] = "UPDATE Card SET Cat_Id = ?, Template = ?, Name =
 // The same where the category is stored already: its index entry is left alone.
 constexpr char kUpdateCardInItsCategory[] =
     "UPDATE Card SET Template = ?, Name = ?, Icon = ?, IconPath = ?, TextColor = ?, "
-    "BackColor = ?, IsFavorite = ?, Notes = ? WHERE id = ?";
+    "BackColor = ?, IsFavorite = ?, Notes = ? WHERE id = ? AND Cat_Id = ?";
 constexpr char kDeleteCardValues[] = "DELETE FROM CardData WHERE Card_Id = ?";
 constexpr char kInsertCardValue[] =
     "INSERT INTO CardData (Card_Id, Field_Id, Value) VALUES (?, ?, ?)";
@@ -40,6 +43,9 @@ constexpr char kStoredValueRows[] =
     "SELECT rowid, CASE WHEN typeof(Field_Id) = 'integer' THEN Field_Id END FROM CardData "
     "WHERE Card_Id = ? ORDER BY rowid";
 constexpr char kUpdateCardValue[] = "UPDATE CardData SET Value = ? WHERE rowid = ?";
+// Up to this many values are rewritten where they lie in one statement, by their field;
+// more take one statement a row, by the row's identifier.
+constexpr std::size_t kMostValuesByField = 32;
 
 constexpr char kInsertCategory[] =
     "INSERT INTO Category (Cat_Id, Template, Name, Icon, IconPath) VALUES (?, ?, ?, ?, ?)";
@@ -60,6 +66,13 @@ constexpr char kInsertFieldDefinition[] =
 constexpr char kDeleteValuesOfRemovedField[] =
     "DELETE FROM CardData WHERE Field_Id = ? AND Card_Id IN (SELECT id FROM Card WHERE Template = "
     "?)";
+constexpr char kDeleteValuesOfTemplate[] =
+    "DELETE FROM CardData WHERE Card_Id IN (SELECT id FROM Card WHERE Template = ?)";
+constexpr char kTemplateHoldsValues[] =
+    "SELECT EXISTS (SELECT 1 FROM Card JOIN CardData ON CardData.Card_Id = Card.id "
+    "WHERE Card.Template = ?)";
+constexpr char kCardHoldsFieldTwice[] = "SELECT EXISTS (SELECT 1 FROM CardData WHERE Card_Id = ? "
+                                        "GROUP BY Field_Id HAVING count(*) > 1)";
 
 bool isEmpty(const char16_t* text)
 {
@@ -114,12 +127,98 @@ bool rowsHoldFieldsInOrder(const std::vector<StoredValueRow>& rows,
                       });
 }
 
+// The layout of the value rows of the values written in order (ColumnDigest::layout).
+std::uint64_t layoutOf(const std::vector<EncryptedValue>& values)
+{
+    ColumnDigest digest;
+    for (const EncryptedValue& value : values) {
+        digest.addValueRow(std::to_string(value.fieldId), std::nullopt);
+    }
+    return digest.layout();
+}
+
+// Whether no two values are of one field: only then does each field name one row.
+bool fieldsDistinct(const std::vector<EncryptedValue>& values)
+{
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        for (std::size_t j = i + 1; j < values.size(); ++j) {
+            if (values[i].fieldId == values[j].fieldId) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The statement that sets the value of each of count fields (?2, ?4, ...) to ?3, ?5, ...
+// in the rows of card ?1, leaving other rows as they are.
+const char* valuesByFieldUpdate(std::size_t count)
+{
+    static const std::array<std::string, kMostValuesByField + 1> statements = [] {
+        std::array<std::string, kMostValuesByField + 1> made;
+        for (std::size_t size = 1; size <= kMostValuesByField; ++size) {
+            std::string& sql = made[size];
+            sql = "UPDATE CardData SET Value = CASE Field_Id";
+            for (std::size_t index = 0; index < size; ++index) {
+                sql += " WHEN ?" + std::to_string(2 + 2 * index) + " THEN ?" +
+                       std::to_string(3 + 2 * index);
+            }
+            sql += " ELSE Value END WHERE Card_Id = ?1";
+        }
+        return made;
+    }();
+    return statements.at(count).c_str();
+}
+
+enum class InPlace
+{
+    Written,
+    // The rows are not those of the values: they are to be written anew.
+    NotHeld,
+    Failed,
+};
+
+// Rewrites each value in the row of its field, in one statement. The card's rows hold the
+// values' fields in order, each once; the count of rows reached checks it once more.
+InPlace rewriteByField(const SqlDatabase& database, std::int64_t cardId,
+                       const std::vector<EncryptedValue>& values)
+{
+    SqlStatement update(database, valuesByFieldUpdate(values.size()));
+    update.bind(1, cardId);
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        update.bind(static_cast<int>(2 + 2 * index), values[index].fieldId);
+        update.bind(static_cast<int>(3 + 2 * index), values[index].stored);
+    }
+    if (!update.execute()) {
+        return InPlace::Failed;
+    }
+    return update.changedRows() == static_cast<std::int64_t>(values.size()) ? InPlace::Written
+                                                                            : InPlace::NotHeld;
+}
+
+// Rewrites each value in the stored row at its place; the rows hold the values' fields in
+// order.
+InPlace rewriteByRow(const SqlDatabase& database, const std::vector<StoredValueRow>& rows,
+                     const std::vector<EncryptedValue>& values,
+                     std::optional<ColumnDigest>& written)
+{
+    SqlStatement update(database, kUpdateCardValue);
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        if (!update.executeWith(values[index].stored, rows[index].rowId)) {
+            return InPlace::Failed;
+        }
+        if (update.changedRows() != 1) {
+            written.reset();
+        }
+    }
+    return InPlace::Written;
+}
+
 // Adds the value rows as a read of them gives them back where they store as bound.
 void addValueRows(ColumnDigest& digest, const std::vector<EncryptedValue>& values)
 {
     for (const EncryptedValue& value : values) {
-        digest.add(std::to_string(value.fieldId));
-        digest.add(value.stored);
+        digest.addValueRow(std::to_string(value.fieldId), value.stored);
     }
     digest.endRows(static_cast<int>(values.size()));
 }
@@ -150,8 +249,25 @@ int CDataLayer::Save(CCard* card)
     bool storesAsBound = cardRowsStoreAsBound();
     std::optional<StoredCardRows> stored;
     long id = card->GetId();
-    if (id != 0 && !checkStoredAsRemembered(StoredKind::Card, std::to_string(id),
-                                            storesAsBound ? &stored : nullptr)) {
+    // Rows this connection read or wrote last, with nothing written since, are as it
+    // remembers them: they are checked without being read again, and their layout is known.
+    // Such rows were read whole or written by this connection, so they hold no field twice.
+    const std::optional<std::uint64_t> currentLayout =
+        id != 0 ? rememberedCurrentLayout(StoredKind::Card, std::to_string(id)) : std::nullopt;
+    const bool current = currentLayout.has_value();
+    if (id != 0 && !current) {
+        const bool unchanged = checkStoredAsRemembered(StoredKind::Card, std::to_string(id),
+                                                       storesAsBound ? &stored : nullptr);
+        // A card holding one field's value twice would lose the one this save does not hold.
+        const std::optional<bool> fieldTwice = storedCardHoldsFieldTwice(id, stored);
+        if (fieldTwice == true) {
+            m_lastFailure = FailureDamaged;
+        }
+        if (!unchanged || fieldTwice != false) {
+            return 0;
+        }
+    }
+    if (!checkCardTemplate(*card, templateId)) {
         return 0;
     }
     bool cardRowWritten = false;
@@ -166,17 +282,27 @@ int CDataLayer::Save(CCard* card)
         // The notes reached the row inserted.
         storesAsBound = storesAsBound && setNotes.changedRows() == 1;
     } else {
-        SqlStatement update =
-            stored && stored->categoryId == card->GetCategoryId()
-                ? SqlStatement(*m_database, kUpdateCardInItsCategory, templateId, name,
-                               card->GetIconId(), iconPath, textColor, backColor,
-                               card->IsFavorite(), notes, static_cast<std::int64_t>(id))
-                : SqlStatement(*m_database, kUpdateCard, card->GetCategoryId(), templateId, name,
-                               card->GetIconId(), iconPath, textColor, backColor,
-                               card->IsFavorite(), notes, static_cast<std::int64_t>(id));
-        cardRowWritten = update.execute();
+        // Where the stored category is the card's, its index entry is left alone. Unread, the
+        // category is taken to be unchanged first, and the whole row written when it was not.
+        const bool inItsCategory = stored ? stored->categoryId == card->GetCategoryId() : current;
+        std::int64_t changed = 0;
+        if (inItsCategory) {
+            SqlStatement update(*m_database, kUpdateCardInItsCategory, templateId, name,
+                                card->GetIconId(), iconPath, textColor, backColor,
+                                card->IsFavorite(), notes, static_cast<std::int64_t>(id),
+                                card->GetCategoryId());
+            cardRowWritten = update.execute();
+            changed = update.changedRows();
+        }
+        if (!inItsCategory || (cardRowWritten && changed == 0)) {
+            SqlStatement update(*m_database, kUpdateCard, card->GetCategoryId(), templateId, name,
+                                card->GetIconId(), iconPath, textColor, backColor,
+                                card->IsFavorite(), notes, static_cast<std::int64_t>(id));
+            cardRowWritten = update.execute();
+            changed = update.changedRows();
+        }
         // One row holds the identifier, and it holds what was bound.
-        storesAsBound = storesAsBound && update.changedRows() == 1;
+        storesAsBound = storesAsBound && changed == 1;
     }
     if (!cardRowWritten) {
         return 0;
@@ -197,7 +323,7 @@ int CDataLayer::Save(CCard* card)
         digest.endRows(1);
     }
     if (!writeCardValues(static_cast<std::int64_t>(id), *card->GetFields(),
-                         stored ? &stored->values : nullptr, written)) {
+                         stored ? &stored->values : nullptr, currentLayout, written)) {
         return 0;
     }
     if (written) {
@@ -328,6 +454,8 @@ int CDataLayer::DeleteCategory(int categoryId)
         m_loaded->eraseKind(int(StoredKind::Card));
     } else {
         forgetStored(StoredKind::Category, std::to_string(categoryId));
+        // Its cards went without their records.
+        m_loaded->writtenWithoutRecords();
     }
     return transaction.Commit();
 }
@@ -376,6 +504,7 @@ int CDataLayer::MakeFavorite(int cardId, int isFavorite)
 
 bool CDataLayer::writeCardValues(std::int64_t cardId, const CFieldList& fields,
                                  const std::vector<StoredValueRow>* storedRows,
+                                 std::optional<std::uint64_t> storedLayout,
                                  std::optional<ColumnDigest>& written)
 {
     std::vector<EncryptedValue> values;
@@ -390,30 +519,41 @@ bool CDataLayer::writeCardValues(std::int64_t cardId, const CFieldList& fields,
             return false;
         }
     }
-    const std::optional<std::vector<StoredValueRow>> readRows =
-        storedRows != nullptr ? std::nullopt : readValueRows(*m_database, cardId);
-    if (storedRows == nullptr && readRows) {
-        storedRows = &*readRows;
+    // Whether the rows hold the values' fields in order is known from the rows or their
+    // layout; only without either are they read.
+    std::optional<std::vector<StoredValueRow>> readRows;
+    if (storedRows == nullptr && !storedLayout) {
+        readRows = readValueRows(*m_database, cardId);
+        storedRows = readRows ? &*readRows : nullptr;
     }
-    // Rewriting each value where it lies leaves the index of the values untouched.
-    if (storedRows != nullptr && rowsHoldFieldsInOrder(*storedRows, values)) {
-        SqlStatement update(*m_database, kUpdateCardValue);
-        for (std::size_t index = 0; index < values.size(); ++index) {
-            if (!update.executeWith(values[index].stored, (*storedRows)[index].rowId)) {
-                return false;
-            }
-            if (update.changedRows() != 1) {
-                written.reset();
-            }
+    const bool held = storedRows != nullptr ? rowsHoldFieldsInOrder(*storedRows, values)
+                                            : storedLayout == layoutOf(values);
+    // Rewriting each value where it lies leaves the index of the values untouched. A few
+    // values of distinct fields take one statement; the others one a row, by its place.
+    InPlace inPlace = InPlace::NotHeld;
+    if (held && values.size() <= kMostValuesByField && fieldsDistinct(values)) {
+        inPlace = values.empty() ? InPlace::Written : rewriteByField(*m_database, cardId, values);
+    } else if (held) {
+        if (storedRows == nullptr) {
+            readRows = readValueRows(*m_database, cardId);
+            storedRows = readRows ? &*readRows : nullptr;
         }
-    } else {
+        if (storedRows != nullptr && rowsHoldFieldsInOrder(*storedRows, values)) {
+            inPlace = rewriteByRow(*m_database, *storedRows, values, written);
+        }
+    }
+    if (inPlace == InPlace::Failed) {
+        return false;
+    }
+    if (inPlace == InPlace::NotHeld) {
         if (!SqlStatement(*m_database, kDeleteCardValues, cardId).execute()) {
             return false;
         }
         SqlStatement insert(*m_database, kInsertCardValue);
         std::int64_t lastRowId = 0;
         for (const EncryptedValue& value : values) {
-            if (!insert.executeWith(cardId, value.fieldId, value.stored)) {
+            if (!insert.executeWith(cardId, value.fieldId, value.stored) ||
+                insert.changedRows() != 1) {
                 return false;
             }
             // Read back in row order, the rows come in the order they were written only
@@ -450,7 +590,8 @@ bool CDataLayer::cardRowsStoreAsBound()
 
 bool CDataLayer::insertRow(SqlStatement& insert, long& id)
 {
-    if (!insert.execute()) {
+    // An insert that a conflict clause ignored leaves the last row identifier of another row.
+    if (!insert.execute() || insert.changedRows() != 1) {
         return false;
     }
     // Identifiers are 32-bit: a row identifier beyond that (a damaged file) is refused.
@@ -471,12 +612,11 @@ int CDataLayer::storeTemplate(const CTemplate* templ, const std::string& templat
         (!insert && !checkStoredAsRemembered(StoredKind::Template, templateId))) {
         return 0;
     }
-    const bool rowWritten = insert ? SqlStatement(*m_database, kInsertTemplate, templateId, name,
-                                                  templ->GetIconId(), iconPath)
-                                         .execute()
-                                   : SqlStatement(*m_database, kUpdateTemplate, name,
-                                                  templ->GetIconId(), iconPath, templateId)
-                                         .execute();
+    SqlStatement row = insert ? SqlStatement(*m_database, kInsertTemplate, templateId, name,
+                                             templ->GetIconId(), iconPath)
+                              : SqlStatement(*m_database, kUpdateTemplate, name, templ->GetIconId(),
+                                             iconPath, templateId);
+    const bool rowWritten = row.execute() && (!insert || row.changedRows() == 1);
     if (!rowWritten || !SqlStatement(*m_database, kDeleteFieldDefinitions, templateId).execute()) {
         return 0;
     }
@@ -486,15 +626,26 @@ int CDataLayer::storeTemplate(const CTemplate* templ, const std::string& templat
         const CField* field = fields->GetFieldByIndex(index);
         if (!insertField.executeWith(field->GetId(), templateId, field->GetOrder(),
                                      Utf16ToUtf8(field->GetName()),
-                                     static_cast<int>(field->GetFieldType()))) {
+                                     static_cast<int>(field->GetFieldType())) ||
+            insertField.changedRows() != 1) {
             return 0;
         }
+    }
+    if (!insert && fields->GetCount() == 0 && !dropValuesOfFieldlessTemplate(*fields, templateId)) {
+        return 0;
     }
     SqlStatement deleteValues(*m_database, kDeleteValuesOfRemovedField);
     for (int index = 0; index < fields->GetRemovedCount(); ++index) {
         const int removedId = fields->GetRemovedId(index);
-        if (!isHeld(*fields, removedId) && !deleteValues.executeWith(removedId, templateId)) {
+        if (isHeld(*fields, removedId)) {
+            continue;
+        }
+        if (!deleteValues.executeWith(removedId, templateId)) {
             return 0;
+        }
+        // The values went from cards whose records stay.
+        if (deleteValues.changedRows() > 0) {
+            m_loaded->writtenWithoutRecords();
         }
     }
     rememberStored(StoredKind::Template, templateId);
@@ -537,4 +688,42 @@ int CDataLayer::updateStoredRow(StoredKind kind, const char* sql, long id, int v
         rememberStored(kind, key);
     }
     return transaction.Commit();
+}
+
+std::optional<bool>
+CDataLayer::storedCardHoldsFieldTwice(std::int64_t cardId,
+                                      const std::optional<StoredCardRows>& stored) const
+{
+    if (!stored) {
+        SqlStatement twice(*m_database, kCardHoldsFieldTwice, cardId);
+        if (twice.step() != SqlStatement::Step::Row) {
+            return std::nullopt;
+        }
+        return twice.columnInt64(0) != 0;
+    }
+    std::unordered_set<std::int64_t> fieldIds;
+    for (const StoredValueRow& row : stored->values) {
+        if (row.fieldId && !fieldIds.insert(*row.fieldId).second) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CDataLayer::dropValuesOfFieldlessTemplate(const CFieldList& fields,
+                                               const std::string& templateId)
+{
+    if (fields.GetRemovedCount() > 0) {
+        SqlStatement deleteValues(*m_database, kDeleteValuesOfTemplate, templateId);
+        if (!deleteValues.execute()) {
+            return false;
+        }
+        // The values went from cards whose records stay.
+        if (deleteValues.changedRows() > 0) {
+            m_loaded->writtenWithoutRecords();
+        }
+        return true;
+    }
+    SqlStatement values(*m_database, kTemplateHoldsValues, templateId);
+    return values.step() == SqlStatement::Step::Row && values.columnInt64(0) == 0;
 }

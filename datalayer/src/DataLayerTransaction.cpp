@@ -72,6 +72,10 @@ int CDataLayer::RollbackTransaction()
 
 CDataLayer::Failure CDataLayer::GetLastFailure() const
 {
+    if (m_lastFailure == FailureNone && m_database &&
+        m_database->damageReports() != m_damageReportsBefore) {
+        return FailureDamaged;
+    }
     // A statement that gave up waiting for another program failed its whole operation.
     if (m_lastFailure == FailureNone && m_busyWait->gaveUp()) {
         return FailureBusy;
@@ -82,7 +86,7 @@ CDataLayer::Failure CDataLayer::GetLastFailure() const
 int CDataLayer::BeginChangeWatch()
 {
     m_watchedVersion.reset();
-    m_lastFailure = FailureNone;
+    beginFailureReport();
     if (!m_connected) {
         return 0;
     }
@@ -131,13 +135,12 @@ void CDataLayer::releaseReadSnapshot()
 
 bool CDataLayer::beginWriting()
 {
-    m_lastFailure = FailureNone;
-    m_busyWait->beginOperation();
+    beginFailureReport();
     if (!m_database->beginTransaction()) {
         return false;
     }
     const WalletState state = walletState();
-    if (state == WalletState::Unchanged && indexesAgree()) {
+    if (state == WalletState::Unchanged && schemaServesWrites() && indexesAgree()) {
         m_loaded->beginTransaction();
         return true;
     }
@@ -214,6 +217,7 @@ std::optional<std::int64_t> CDataLayer::dataVersion() const
     if (read.step() != SqlStatement::Step::Row) {
         return std::nullopt;
     }
+    m_loaded->seeDataVersion(read.columnInt64(0));
     return read.columnInt64(0);
 }
 

@@ -2,7 +2,7 @@
 
 namespace brennic::detail {
 
-std::optional<std::uint64_t> LoadedRecords::find(const Key& key) const
+std::optional<LoadedRecords::Record> LoadedRecords::findRecord(const Key& key) const
 {
     const auto kind = m_records.find(key.first);
     if (kind == m_records.end()) {
@@ -15,15 +15,23 @@ std::optional<std::uint64_t> LoadedRecords::find(const Key& key) const
     return found->second;
 }
 
-void LoadedRecords::set(const Key& key, std::uint64_t digest)
+std::optional<std::uint64_t> LoadedRecords::find(const Key& key) const
+{
+    const std::optional<Record> record = findRecord(key);
+    return record ? std::optional(record->digest) : std::nullopt;
+}
+
+void LoadedRecords::set(const Key& key, std::uint64_t digest, std::optional<std::uint64_t> layout)
 {
     logPrevious(key);
-    m_records[key.first][key.second] = digest;
+    m_found.erase(key);
+    m_records[key.first][key.second] = Record{digest, layout, now()};
 }
 
 void LoadedRecords::erase(const Key& key)
 {
     logPrevious(key);
+    m_found.erase(key);
     const auto kind = m_records.find(key.first);
     if (kind != m_records.end()) {
         kind->second.erase(key.second);
@@ -33,33 +41,73 @@ void LoadedRecords::erase(const Key& key)
 void LoadedRecords::eraseKind(int kind)
 {
     const auto records = m_records.find(kind);
+    std::erase_if(m_found, [kind](const auto& found) { return found.first.first == kind; });
     if (records == m_records.end()) {
         return;
     }
     if (m_logging) {
-        for (const auto& [key, digest] : records->second) {
-            m_undo.emplace_back(Key(kind, key), digest);
+        for (const auto& [key, record] : records->second) {
+            m_undo.emplace_back(Key(kind, key), record);
         }
     }
     m_records.erase(records);
+}
+
+std::optional<bool> LoadedRecords::foundInTransaction(const Key& key) const
+{
+    const auto found = m_found.find(key);
+    if (found == m_found.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void LoadedRecords::noteFoundInTransaction(const Key& key, bool fact)
+{
+    if (m_logging) {
+        m_found[key] = fact;
+    }
 }
 
 void LoadedRecords::clear()
 {
     m_records.clear();
     m_undo.clear();
+    m_found.clear();
     m_logging = false;
+    m_dataVersion.reset();
+}
+
+void LoadedRecords::seeDataVersion(std::int64_t dataVersion)
+{
+    m_dataVersion = dataVersion;
+}
+
+void LoadedRecords::writtenWithoutRecords()
+{
+    ++m_writesWithoutRecords;
+}
+
+std::optional<std::uint64_t> LoadedRecords::currentLayout(const Key& key) const
+{
+    const std::optional<Record> record = findRecord(key);
+    if (!record || !record->taken.dataVersion || !(record->taken == now())) {
+        return std::nullopt;
+    }
+    return record->layout;
 }
 
 void LoadedRecords::beginTransaction()
 {
     m_undo.clear();
+    m_found.clear();
     m_logging = true;
 }
 
 void LoadedRecords::commitTransaction()
 {
     m_undo.clear();
+    m_found.clear();
     m_logging = false;
 }
 
@@ -75,13 +123,14 @@ void LoadedRecords::rollbackTransaction()
         }
     }
     m_undo.clear();
+    m_found.clear();
     m_logging = false;
 }
 
 void LoadedRecords::logPrevious(const Key& key)
 {
     if (m_logging) {
-        m_undo.emplace_back(key, find(key));
+        m_undo.emplace_back(key, findRecord(key));
     }
 }
 

@@ -253,6 +253,7 @@ int CFieldList::GetNextId() const
         above(GetFieldByIndex(i)->GetId());
     }
     std::for_each(m_removedIds.begin(), m_removedIds.end(), above);
+    std::for_each(m_reservedIds.begin(), m_reservedIds.end(), above);
     return nextId;
 }
 
@@ -314,6 +315,7 @@ void CFieldList::CopyTo(CFieldList* destination, int valuesOnly) const
     if (!valuesOnly) {
         try {
             destination->m_removedIds = m_removedIds;
+            destination->m_reservedIds = m_reservedIds;
         } catch (const std::bad_alloc&) {
             // The copy goes on without them, as a list that removed nothing.
         }
@@ -345,8 +347,14 @@ void CFieldList::CopyTo(CFieldList* destination, int valuesOnly) const
 
 int CFieldList::Search(const char16_t* text, int ignoreCase) const
 {
+    brennic::detail::TextSearch search(text, ignoreCase != 0);
+    return Search(search);
+}
+
+int CFieldList::Search(brennic::detail::TextSearch& search) const
+{
     for (int i = 0; i < GetCount(); ++i) {
-        if (brennic::detail::TextContains(GetFieldByIndex(i)->GetValue(), text, ignoreCase != 0)) {
+        if (search.FoundIn(GetFieldByIndex(i)->GetValue())) {
             return 1;
         }
     }
@@ -358,4 +366,6 @@ void CFieldList::Reset()
     m_fields.Clear();
     m_removedIds.clear();
     m_removedIds.shrink_to_fit();
+    m_reservedIds.clear();
+    m_reservedIds.shrink_to_fit();
 }

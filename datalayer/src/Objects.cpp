@@ -9,8 +9,8 @@
 #include <openssl/rand.h>
 
 using brennic::detail::AssignOwnedText;
-using brennic::detail::TextContains;
 using brennic::detail::TextEquals;
+using brennic::detail::TextSearch;
 
 namespace {
 
@@ -137,11 +137,12 @@ void CCard::SetFavorite(int favorite)
 
 int CCard::Search(const char16_t* text, int ignoreCase) const
 {
-    const bool fold = ignoreCase != 0;
-    if (TextContains(GetName(), text, fold) || TextContains(GetNotes(), text, fold)) {
+    // The search text is folded once for the name, the notes and every value.
+    TextSearch search(text, ignoreCase != 0);
+    if (search.FoundIn(GetName()) || search.FoundIn(GetNotes())) {
         return 1;
     }
-    return m_fields.Search(text, ignoreCase);
+    return m_fields.Search(search);
 }
 
 void CCard::CleanUp()

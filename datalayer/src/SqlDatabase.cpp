@@ -22,8 +22,9 @@ constexpr std::chrono::milliseconds kLockRetryInterval{10};
 // The longest text or row the engine hands out: a damaged file cannot make a load
 // allocate more for one value.
 constexpr int kMaxValueBytes = 16 * 1024 * 1024;
-// The data layer uses fewer statement texts than this; more are not kept.
-constexpr std::size_t kMaxKeptStatements = 64;
+// The data layer uses fewer statement texts than this (a card's values rewritten by field
+// take one a count of values); more are not kept.
+constexpr std::size_t kMaxKeptStatements = 128;
 
 // Marks the file as in use. A program that copies or replaces wallet files holds the file for
 // itself while it does, and may merely be asking whether it could: the mark waits for it as
@@ -100,11 +101,15 @@ std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path, bool
     return nullptr;
 }
 
+SqlDatabase::SqlDatabase(sqlite3* db, platform::UniqueFd lock)
+    : m_db(db), m_lock(std::move(lock)),
+      m_statements(std::make_unique<platform::KeptStatements>(db, kMaxKeptStatements))
+{
+}
+
 SqlDatabase::~SqlDatabase()
 {
-    for (const auto& [sql, statement] : m_statements) {
-        sqlite3_finalize(statement);
-    }
+    m_statements.reset();
     // An open transaction is rolled back by the engine when the connection closes.
     sqlite3_close_v2(m_db);
     m_lock.reset();
@@ -131,42 +136,33 @@ int SqlDatabase::lastErrorCode() const
     return sqlite3_errcode(m_db) & 0xff;
 }
 
+void SqlDatabase::noteFailure(int resultCode) const
+{
+    const int primary = resultCode & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        noteDamage();
+    }
+}
+
 sqlite3_stmt* SqlDatabase::takeStatement(const char* sql) const
 {
-    const auto kept = m_statements.find(std::string_view(sql));
-    if (kept != m_statements.end() && kept->second != nullptr) {
-        return std::exchange(kept->second, nullptr);
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return nullptr;
+    sqlite3_stmt* statement = m_statements->take(sql);
+    if (statement == nullptr) {
+        noteFailure(sqlite3_errcode(m_db));
     }
     return statement;
 }
 
 void SqlDatabase::giveBackStatement(sqlite3_stmt* statement) const
 {
-    if (statement == nullptr) {
-        return;
-    }
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    const std::string_view sql = sqlite3_sql(statement);
-    const auto kept = m_statements.find(sql);
-    if (kept == m_statements.end() && m_statements.size() < kMaxKeptStatements) {
-        m_statements.emplace(std::string(sql), statement);
-    } else if (kept != m_statements.end() && kept->second == nullptr) {
-        kept->second = statement;
-    } else {
-        // A second one of the same text, used while the kept one was.
-        sqlite3_finalize(statement);
-    }
+    m_statements->giveBack(statement);
 }
 
 bool SqlDatabase::execute(const char* sql)
 {
-    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    const int result = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    noteFailure(result);
+    return result == SQLITE_OK;
 }
 
 std::int64_t SqlDatabase::lastInsertRowId() const
@@ -181,6 +177,7 @@ bool SqlDatabase::runKept(const char* sql) const
         return false;
     }
     const int result = sqlite3_step(statement);
+    noteFailure(result);
     giveBackStatement(statement);
     return result == SQLITE_DONE;
 }

@@ -2,11 +2,10 @@
 
 // The engine connection of an open wallet.
 
+#include "platform/KeptStatements.h"
 #include "platform/UniqueFd.h"
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +46,13 @@ public:
     std::int64_t lastInsertRowId() const;
     // The engine's primary result code of the last failed call.
     int lastErrorCode() const;
+
+    // Damage met by the connection's reads and writes, counted for its life: the engine
+    // reported the file malformed, or a read met a stored value the format cannot hold.
+    void noteDamage() const { ++m_damageReports; }
+    // Notes the result code of a failed engine call when it reports a malformed file.
+    void noteFailure(int resultCode) const;
+    std::uint64_t damageReports() const { return m_damageReports; }
     // Takes every access right from the group and others; the engine creates its journals
     // with the file's rights.
     [[nodiscard]] bool restrictToOwner() const;
@@ -70,15 +76,16 @@ private:
     // transaction statements run often are parsed once.
     bool runKept(const char* sql) const;
 
-    SqlDatabase(sqlite3* db, platform::UniqueFd lock) : m_db(db), m_lock(std::move(lock)) {}
+    SqlDatabase(sqlite3* db, platform::UniqueFd lock);
 
     sqlite3* m_db;
     // Closing any descriptor of the file drops the engine's own POSIX locks on it, so this
     // one is closed only after the engine's connection.
     platform::UniqueFd m_lock;
     int m_depth = 0;
-    // By SQL text; null while the kept statement is in use.
-    mutable std::map<std::string, sqlite3_stmt*, std::less<>> m_statements;
+    mutable std::uint64_t m_damageReports = 0;
+    // Ends before the connection.
+    std::unique_ptr<platform::KeptStatements> m_statements;
 };
 
 } // namespace brennic::detail

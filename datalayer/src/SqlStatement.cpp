@@ -39,12 +39,13 @@ SqlStatement::Step SqlStatement::step()
     if (m_statement == nullptr || m_failed) {
         return Step::Failed;
     }
-    switch (sqlite3_step(m_statement)) {
+    switch (const int result = sqlite3_step(m_statement)) {
     case SQLITE_ROW:
         return Step::Row;
     case SQLITE_DONE:
         return Step::Done;
     default:
+        m_database.noteFailure(result);
         m_failed = true;
         return Step::Failed;
     }
@@ -78,6 +79,7 @@ std::optional<int> SqlStatement::columnInt32(int column) const
 {
     const std::int64_t value = columnInt64(column);
     if (value < INT32_MIN || value > INT32_MAX) {
+        m_database.noteDamage();
         return std::nullopt;
     }
     return static_cast<int>(value);

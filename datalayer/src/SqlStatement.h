@@ -70,7 +70,8 @@ public:
     // Column values of the current row. Integers are read as 64-bit values by the
     // engine's own conversion (text that is no number reads as 0).
     std::int64_t columnInt64(int column) const;
-    // The value as a 32-bit integer; none when it lies outside that range.
+    // The value as a 32-bit integer, as the wallet's identifiers are; none, noted as damage,
+    // when it lies outside that range.
     std::optional<int> columnInt32(int column) const;
     // The low 32 bits of the value, as a 32-bit column read gives them.
     int columnLow32(int column) const;
@@ -89,8 +90,8 @@ public:
     // formatted and kept by the engine; the view lasts as long as digits and the row.
     std::optional<std::string_view> columnValue(int column, IntegerDigits& digits) const;
 
-private:
-    void restart();
+    // Binds one parameter (numbered from 1), for a statement whose parameters are counted
+    // only at run time.
     void bind(int index, std::int64_t value);
     void bind(int index, int value) { bind(index, static_cast<std::int64_t>(value)); }
     void bind(int index, std::string_view utf8Text);
@@ -98,6 +99,9 @@ private:
     {
         bind(index, std::string_view(utf8Text ? utf8Text : ""));
     }
+
+private:
+    void restart();
 
     const SqlDatabase& m_database;
     sqlite3_stmt* m_statement = nullptr;

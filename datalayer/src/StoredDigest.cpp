@@ -249,6 +249,24 @@ void ColumnDigest::addColumns(const SqlStatement& row, int first, int columnCoun
     }
 }
 
+void ColumnDigest::addValueRow(std::optional<std::string_view> field,
+                               std::optional<std::string_view> value)
+{
+    add(field);
+    add(value);
+    const std::size_t size = field ? field->size() : 0;
+    m_layout = Mix(m_layout, &size, sizeof size);
+    if (field) {
+        m_layout = Mix(m_layout, field->data(), size);
+    }
+    ++m_valueRows;
+}
+
+std::uint64_t ColumnDigest::layout() const
+{
+    return Mix(m_layout, &m_valueRows, sizeof m_valueRows);
+}
+
 void ColumnDigest::mix(const void* data, std::size_t size)
 {
     m_hash = Mix(m_hash, data, size);

@@ -22,14 +22,21 @@ public:
     void add(std::optional<std::string_view> value);
     // The columns first to first + columnCount - 1 of the statement's current row, in order.
     void addColumns(const SqlStatement& row, int first, int columnCount);
+    // One value row of a card, its field and its value, as add gives them; the fields are
+    // also kept apart, in order, in the layout.
+    void addValueRow(std::optional<std::string_view> field, std::optional<std::string_view> value);
     // Where one query's rows end, after count rows.
     void endRows(int count);
     std::uint64_t value() const { return m_hash; }
+    // A digest of the fields of the value rows added, in order.
+    std::uint64_t layout() const;
 
 private:
     void mix(const void* data, std::size_t size);
 
     std::uint64_t m_hash = 14695981039346656037ULL;
+    std::uint64_t m_layout = 14695981039346656037ULL;
+    std::uint64_t m_valueRows = 0;
 };
 
 // One stored value row of a card: its row identifier and its field identifier when that is

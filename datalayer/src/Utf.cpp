@@ -2,10 +2,12 @@
 
 #include "OwnedText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <locale.h>
+#include <new>
 #include <wctype.h>
 
 namespace brennic::detail {
@@ -150,7 +152,23 @@ std::string Utf16ToUtf8(std::u16string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Runs of ASCII, most of what a wallet holds, go over without a check a byte.
+        std::size_t run = i;
+        while (run < text.size() && text[run] < 0x80) {
+            ++run;
+        }
+        if (run > i) {
+            const std::size_t start = out.size();
+            out.resize(start + (run - i));
+            std::transform(text.begin() + static_cast<std::ptrdiff_t>(i),
+                           text.begin() + static_cast<std::ptrdiff_t>(run),
+                           out.begin() + static_cast<std::ptrdiff_t>(start),
+                           [](char16_t unit) { return static_cast<char>(unit); });
+            i = run;
+            continue;
+        }
         const char16_t unit = text[i];
         if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             AppendUtf8(out, JoinSurrogates(unit, text[i + 1]));
@@ -160,6 +178,7 @@ std::string Utf16ToUtf8(std::u16string_view text)
         } else {
             AppendUtf8(out, unit);
         }
+        ++i;
     }
     return out;
 }
@@ -253,25 +272,46 @@ void FoldCaseInPlace(char16_t* text, std::size_t length)
     }
 }
 
-bool TextContains(const char16_t* text, const char16_t* searchText, bool ignoreCase)
+TextSearch::TextSearch(const char16_t* searchText, bool ignoreCase) : m_ignoreCase(ignoreCase)
+{
+    if (!m_ignoreCase) {
+        m_search = Utf16View(searchText);
+        return;
+    }
+    m_foldedSearch = CopyText(searchText);
+    if (m_foldedSearch) {
+        m_search = std::u16string_view(m_foldedSearch.get(), Utf16Length(searchText));
+        FoldCaseInPlace(m_foldedSearch.get(), m_search.size());
+    }
+}
+
+bool TextSearch::reserve(std::size_t length)
+{
+    if (length <= m_capacity) {
+        return true;
+    }
+    // Grown a step ahead, so that a run of longer texts is not a run of allocations.
+    const std::size_t capacity = std::max(length, 2 * m_capacity);
+    m_folded.reset(new (std::nothrow) char16_t[capacity]);
+    m_capacity = m_folded ? capacity : 0;
+    return m_folded != nullptr;
+}
+
+bool TextSearch::FoundIn(const char16_t* text)
 {
     const std::size_t textLength = Utf16Length(text);
-    const std::size_t searchLength = Utf16Length(searchText);
-    if (textLength == 0 || searchLength == 0) {
+    if (textLength == 0 || m_search.empty()) {
         return false;
     }
-    if (!ignoreCase) {
-        return Utf16View(text).find(Utf16View(searchText)) != std::u16string_view::npos;
+    if (!m_ignoreCase) {
+        return std::u16string_view(text, textLength).find(m_search) != std::u16string_view::npos;
     }
-    OwnedText foldedText = CopyText(text);
-    OwnedText foldedSearch = CopyText(searchText);
-    if (!foldedText || !foldedSearch) {
+    if (!reserve(textLength)) {
         return false;
     }
-    FoldCaseInPlace(foldedText.get(), textLength);
-    FoldCaseInPlace(foldedSearch.get(), searchLength);
-    const std::u16string_view haystack(foldedText.get(), textLength);
-    return haystack.find(std::u16string_view(foldedSearch.get(), searchLength)) !=
+    std::copy_n(text, textLength, m_folded.get());
+    FoldCaseInPlace(m_folded.get(), textLength);
+    return std::u16string_view(m_folded.get(), textLength).find(m_search) !=
            std::u16string_view::npos;
 }
 

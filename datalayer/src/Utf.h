@@ -3,6 +3,7 @@
 // Text helpers shared by the data layer: UTF-16 in memory, UTF-8 in the wallet file.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,30 @@ void Utf8ToUtf16(std::string_view text, std::u16string& out);
 // number of code units is left as it is, so lengths and positions never change.
 void FoldCaseInPlace(char16_t* text, std::size_t length);
 
-// The substring test of the wallet search: false when either text is null or empty;
-// with ignoreCase both texts are compared after FoldCaseInPlace on private copies.
-// A copy that cannot be allocated makes the test fail.
-bool TextContains(const char16_t* text, const char16_t* searchText, bool ignoreCase);
+// The substring test of the wallet search, for one search text and many texts: false when
+// either text is null or empty; with ignoreCase both are compared after FoldCaseInPlace, the
+// search text folded once, each text folded into a buffer kept for the next. The searched
+// texts are never changed. A copy that cannot be allocated makes the test fail.
+class TextSearch
+{
+public:
+    // searchText must outlive the search.
+    TextSearch(const char16_t* searchText, bool ignoreCase);
+    TextSearch(const TextSearch&) = delete;
+    TextSearch& operator=(const TextSearch&) = delete;
+
+    bool FoundIn(const char16_t* text);
+
+private:
+    // Room for a folded text of length units; false when it cannot be allocated.
+    bool reserve(std::size_t length);
+
+    bool m_ignoreCase;
+    // Folded when ignoring case; the searchText given otherwise.
+    std::unique_ptr<char16_t[]> m_foldedSearch;
+    std::u16string_view m_search;
+    std::unique_ptr<char16_t[]> m_folded;
+    std::size_t m_capacity = 0;
+};
 
 } // namespace brennic::detail

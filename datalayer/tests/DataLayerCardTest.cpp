@@ -152,8 +152,8 @@ class CardSaveFailureTest : public CardTest, public ::testing::WithParamInterfac
 protected:
     void failStatementsOf(const char* trigger)
     {
-        raw().exec(std::string("CREATE TRIGGER fail ") + trigger +
-                   " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        execOnLayerConnection(std::string("CREATE TEMP TRIGGER fail ") + trigger +
+                              " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     }
 };
 
@@ -199,8 +199,8 @@ TEST_P(StoredCardSaveFailureTest, StoredCardKeepsItsRowAndValues)
                raw().text("SELECT group_concat(Field_Id || Value) FROM CardData");
     };
     const std::string before = storedContent();
-    raw().exec(std::string("CREATE TRIGGER fail ") + GetParam().trigger +
-               " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    execOnLayerConnection(std::string("CREATE TEMP TRIGGER fail ") + GetParam().trigger +
+                          " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     card.SetName(u"Changed");
     card.SetNotes(u"Changed notes");
     card.GetFields()->GetFieldById(3, 0)->SetValue(u"65-43-21");
@@ -280,12 +280,6 @@ const ValueRewrite kValueRewrites[] = {
      nullptr,
      9,
      {{9, u"nine"}, {1, u"one"}, {2, u"two"}, {5, u"five"}},
-     false},
-    {"FieldStoredTwice",
-     [](CFieldList&) {},
-     "INSERT INTO CardData SELECT Card_Id, Field_Id, Value FROM CardData WHERE Field_Id = 2",
-     0,
-     {{1, u"one"}, {2, u"two"}, {5, u"five"}, {9, u"nine"}},
      false},
     {"FieldIdStoredAsText",
      [](CFieldList&) {},
@@ -540,7 +534,8 @@ TEST_F(CardTest, DeleteTakesTheValuesAlong)
 TEST_F(CardTest, FailedDeleteKeepsCardAndValues)
 {
     const long a = addCard(u"a", m_category, {u"1"});
-    raw().exec("CREATE TRIGGER fail BEFORE DELETE ON Card BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    execOnLayerConnection(
+        "CREATE TEMP TRIGGER fail BEFORE DELETE ON Card BEGIN SELECT RAISE(ABORT, 'no'); END;");
     EXPECT_EQ(m_layer.DeleteCard(int(a)), 0);
     EXPECT_EQ(m_layer.CountRows("Card"), 1);
     EXPECT_EQ(m_layer.CountRows("CardData"), 1);
@@ -555,17 +550,14 @@ TEST_F(CardTest, TemplateInUse)
     EXPECT_EQ(m_layer.IsTemplateInUse(u"{00000000-0000-0000-0000-000000000000}"), 0);
 }
 
-// Value rows of one card normally come in rising field order; a wallet edited elsewhere may
-// repeat a field or go back. Each field is listed where it first appears, with its last value.
-TEST_F(CardTest, RepeatedAndOutOfOrderValueRowsLoadInFirstSeenOrderWithTheLastValue)
+// Value rows of one card normally come in rising field order; a wallet edited elsewhere may go
+// back. Each field is listed where it appears. (One that repeats a field is damaged.)
+TEST_F(CardTest, OutOfOrderValueRowsLoadInTheOrderStored)
 {
     const long id = addCard(u"mixed", m_category, {u"a", u"b", u"c"});
     const std::string card = std::to_string(id);
-    raw().exec(
-        "INSERT INTO CardData SELECT Card_Id, 1, Value FROM CardData WHERE Card_Id = " + card +
-        " AND Field_Id = 3;" +
-        "INSERT INTO CardData SELECT Card_Id, 0, Value FROM CardData WHERE Card_Id = " + card +
-        " AND Field_Id = 2;");
+    raw().exec("INSERT INTO CardData SELECT Card_Id, 0, Value FROM CardData WHERE Card_Id = " +
+               card + " AND Field_Id = 2;");
     const auto fieldsOf = [](CCard& loaded) {
         std::vector<std::pair<int, std::u16string>> fields;
         for (int i = 0; i < loaded.GetFields()->GetCount(); ++i) {
@@ -575,7 +567,7 @@ TEST_F(CardTest, RepeatedAndOutOfOrderValueRowsLoadInFirstSeenOrderWithTheLastVa
         return fields;
     };
     const std::vector<std::pair<int, std::u16string>> expected = {
-        {1, u"c"}, {2, u"b"}, {3, u"c"}, {0, u"b"}};
+        {1, u"a"}, {2, u"b"}, {3, u"c"}, {0, u"b"}};
 
     CCardList cards;
     ASSERT_EQ(m_layer.Load(&cards, 0, int(m_category)), 1);

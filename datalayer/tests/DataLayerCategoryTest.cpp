@@ -51,8 +51,8 @@ TEST_F(CategoryTest, SaveAndLoadRoundTrip)
 
 TEST_F(CategoryTest, FailedSaveReturnsZeroButLeavesTheCategoryClean)
 {
-    raw().exec(
-        "CREATE TRIGGER fail BEFORE INSERT ON Category BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    execOnLayerConnection("CREATE TEMP TRIGGER fail BEFORE INSERT ON Category BEGIN "
+                          "SELECT RAISE(ABORT, 'no'); END;");
     CCategory category;
     category.SetName(u"Refused");
     EXPECT_EQ(m_layer.Save(&category), 0);
@@ -109,7 +109,8 @@ TEST_F(CategoryTest, FailedDeleteLeavesCategoryAndCards)
 {
     const long category = addCategory(u"Keep");
     addCard(u"card", category, {u"value"});
-    raw().exec("CREATE TRIGGER fail BEFORE DELETE ON Card BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    execOnLayerConnection(
+        "CREATE TEMP TRIGGER fail BEFORE DELETE ON Card BEGIN SELECT RAISE(ABORT, 'no'); END;");
     EXPECT_EQ(m_layer.DeleteCategory(int(category)), 0);
     EXPECT_EQ(m_layer.CountRows("Category"), 1);
     EXPECT_EQ(m_layer.CountRows("Card"), 1);

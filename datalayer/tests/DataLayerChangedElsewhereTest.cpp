@@ -335,18 +335,6 @@ const std::string kIconPathAsNumber = CardTableWith("IconPath NUMERIC");
 const std::string kIconPathAsReal = CardTableWith("IconPath REAL");
 
 const StoringSchema kStoringSchemas[] = {
-    {"TriggerOnCard",
-     "CREATE TRIGGER stamp AFTER UPDATE ON Card BEGIN "
-     "UPDATE Card SET IconPath = 'stamped' WHERE id = NEW.id; END",
-     u"plain.ico"},
-    {"TriggerOnValues",
-     "CREATE TRIGGER stamp AFTER UPDATE ON CardData BEGIN "
-     "UPDATE CardData SET Field_Id = Field_Id + 100 WHERE rowid = NEW.rowid; END",
-     u"plain.ico"},
-    {"TriggerAddingAValue",
-     "CREATE TRIGGER stamp AFTER INSERT ON CardData WHEN NEW.Field_Id = 1 BEGIN "
-     "INSERT INTO CardData (Card_Id, Field_Id, Value) VALUES (NEW.Card_Id, 50, 'x'); END",
-     u"plain.ico"},
     {"TextStoredAsNumber", kIconPathAsNumber.c_str(), u"1e2"},
     {"IntegerStoredAsReal",
      "CREATE TABLE CardDataNew (Card_Id INTEGER, Field_Id REAL, Value TEXT);"

@@ -467,15 +467,15 @@ TEST_F(ConnectedWalletTest, ReportsTheEngineVersion)
     EXPECT_STREQ(m_layer.GetDBLibVersion(), sqlite3_libversion());
 }
 
-TEST_F(ConnectedWalletTest, OverlongVerifierOpensButMatchesNoPassword)
+TEST_F(ConnectedWalletTest, OverlongVerifierIsDamageAndNeverAWrongPassword)
 {
     m_layer.Disconnect();
     RawWallet(m_walletPath)
         .exec("UPDATE MetaData SET Value = '" + std::string(5000, '/') +
               "QQ==' WHERE Name = 'pwd'");
-    ASSERT_EQ(m_layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectOk);
+    EXPECT_EQ(m_layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectInvalidFile);
+    EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureDamaged);
     EXPECT_EQ(m_layer.Authenticate(kPassword), 0);
-    EXPECT_EQ(m_layer.Authenticate(u""), 0);
 }
 
 TEST_F(ConnectedWalletTest, EmptyVerifierCountsAsNoPassword)

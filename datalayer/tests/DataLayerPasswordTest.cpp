@@ -39,17 +39,14 @@ protected:
 
     void failWritesOf(const char* key)
     {
-        raw().exec(
-            std::string("CREATE TRIGGER failInsert BEFORE INSERT ON MetaData WHEN NEW.Name = '") +
+        execOnLayerConnection(
+            std::string(
+                "CREATE TEMP TRIGGER failInsert BEFORE INSERT ON MetaData WHEN NEW.Name = '") +
             key +
             "' BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-            "CREATE TRIGGER failUpdate BEFORE UPDATE ON MetaData WHEN NEW.Name = '" +
+            "CREATE TEMP TRIGGER failUpdate BEFORE UPDATE ON MetaData WHEN NEW.Name = '" +
             key + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     }
-
-    // Ends the failures, so that the next start may open the wallet: no wallet with a
-    // trigger on its tables opens.
-    void allowWrites() { raw().exec("DROP TRIGGER failInsert; DROP TRIGGER failUpdate;"); }
 };
 
 TEST_F(PasswordTest, FirstPasswordWritesVerifierAndType)
@@ -150,7 +147,6 @@ TEST_F(PasswordTest, FailedVerifierWriteLeavesTypeKeyAndVerifier)
     EXPECT_EQ(m_layer.Authenticate(kPassword), 1);
     // Saved after the failure, still under the wallet's own key.
     const long later = addCard(u"Later", addCategory(u"More"));
-    allowWrites();
     CDataLayer next;
     ASSERT_EQ(reopen(next), CDataLayer::ConnectOk);
     ASSERT_EQ(next.Authenticate(kPassword), 1);
@@ -252,8 +248,8 @@ TEST_F(ChangePasswordTest, CommittedChangeReadsBackUnderTheNewPassword)
 TEST_F(ChangePasswordTest, FailedChangeRollsBackToTheOldPassword)
 {
     // The second pass fails on the card values.
-    raw().exec("CREATE TRIGGER failValues BEFORE UPDATE OF Value ON CardData "
-               "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    execOnLayerConnection("CREATE TEMP TRIGGER failValues BEFORE UPDATE OF Value ON CardData "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     const CDataLayer::KeyState oldKey = m_layer.SaveKeyState();
     {
         CTransaction transaction(m_layer);
@@ -265,9 +261,7 @@ TEST_F(ChangePasswordTest, FailedChangeRollsBackToTheOldPassword)
     expectReadableWith(m_layer);
     EXPECT_EQ(m_layer.Authenticate(u"13579"), 0);
     EXPECT_EQ(m_layer.Authenticate(kPassword), 1);
-    // ...and the file still holds the old password and its data, as the next start finds it
-    // once the refusal ended (no wallet with a trigger on its tables opens).
-    raw().exec("DROP TRIGGER failValues");
+    // ...and the file still holds the old password and its data, as the next start finds it.
     CDataLayer next;
     ASSERT_EQ(reopen(next), CDataLayer::ConnectOk);
     EXPECT_EQ(next.GetPasswordType(), CDataLayer::PasswordAlphanumeric);

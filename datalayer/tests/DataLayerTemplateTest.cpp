@@ -163,8 +163,8 @@ TEST_F(TemplateTest, FieldDeletedInAnEditNeverPassesItsValuesToANewField)
 
 TEST_F(TemplateTest, FailedSaveLeavesNothingAndNoIdentifier)
 {
-    raw().exec("CREATE TRIGGER fail BEFORE INSERT ON TemplateData "
-               "BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    execOnLayerConnection("CREATE TEMP TRIGGER fail BEFORE INSERT ON TemplateData "
+                          "BEGIN SELECT RAISE(ABORT, 'no'); END;");
     CTemplate templ;
     templ.SetName(u"Refused");
     addField(templ, 1, u"Field", CField::FieldTypeDefault);
@@ -172,7 +172,7 @@ TEST_F(TemplateTest, FailedSaveLeavesNothingAndNoIdentifier)
     EXPECT_EQ(templ.GetTemplateId(), nullptr);
     EXPECT_EQ(m_layer.CountRows("Template"), 15);
 
-    raw().exec("DROP TRIGGER fail");
+    execOnLayerConnection("DROP TRIGGER fail");
     ASSERT_EQ(m_layer.Save(&templ), 1);
     EXPECT_EQ(m_layer.CountRows("Template"), 16);
 }
@@ -182,8 +182,8 @@ TEST_F(TemplateTest, FailedUpdateKeepsTheStoredFields)
     CTemplate templ;
     templ.SetTemplateId(u"{2D0988CD-088B-4E1C-ABA9-75C5F3DD7C48}");
     ASSERT_EQ(m_layer.Load(&templ, 0), 1);
-    raw().exec("CREATE TRIGGER fail BEFORE INSERT ON TemplateData "
-               "BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    execOnLayerConnection("CREATE TEMP TRIGGER fail BEFORE INSERT ON TemplateData "
+                          "BEGIN SELECT RAISE(ABORT, 'no'); END;");
     templ.SetName(u"Changed");
     EXPECT_EQ(m_layer.Save(&templ), 0);
     EXPECT_EQ(
@@ -319,8 +319,8 @@ TEST_F(TemplateValuesTest, AnEditDropsTheValuesOfExactlyTheFieldsItRemoved)
     EXPECT_EQ(valueRows(), kCards * (kFields - 1));
 }
 
-// Field rows damaged so that the template reads with fewer or other fields than its cards
-// hold values of.
+// Field rows damaged so that the template reads with no field while its cards hold values,
+// or with fields no value can name.
 struct DamagedFieldRows
 {
     const char* label;
@@ -358,12 +358,108 @@ const DamagedFieldRows kDamagedFieldRows[] = {
                         "'{E351EDB7-95CD-4AB9-889C-25222494640A}'"},
     {"FieldIdsNull", "UPDATE TemplateData SET id = NULL WHERE Template_Id = "
                      "'{E351EDB7-95CD-4AB9-889C-25222494640A}'"},
-    {"OneFieldRowGone", "DELETE FROM TemplateData WHERE id = 7 AND Template_Id = "
-                        "'{E351EDB7-95CD-4AB9-889C-25222494640A}'"},
+    {"OneFieldIdAsText", "UPDATE TemplateData SET id = 'seven' WHERE id = 7 AND Template_Id = "
+                         "'{E351EDB7-95CD-4AB9-889C-25222494640A}'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Template, DamagedFieldRowsTest, ::testing::ValuesIn(kDamagedFieldRows),
                          [](const auto& test) { return std::string(test.param.label); });
+
+// Another program deleted a field and left its values, as the format allows: the template
+// loads without it, the values stay where they are, unseen, and no new field takes them.
+TEST_F(TemplateValuesTest, ValuesOfAFieldDeletedElsewhereStayAndAreNeverTakenOver)
+{
+    raw().exec("DELETE FROM TemplateData WHERE id = 10 AND Template_Id = "
+               "'{E351EDB7-95CD-4AB9-889C-25222494640A}'");
+
+    CTemplate templ;
+    templ.SetTemplateId(kCreditCard);
+    ASSERT_EQ(m_layer.Load(&templ, 0), 1);
+    EXPECT_EQ(templ.GetFields()->GetCount(), kFields - 1);
+    EXPECT_EQ(templ.GetFields()->GetFieldById(10, 0), nullptr);
+
+    // Edited as the template editor edits: on a working copy, a field added.
+    CFieldList working;
+    templ.GetFields()->CopyTo(&working, 0);
+    const int newId = working.GetNextId();
+    EXPECT_EQ(newId, kFields + 1);
+    working.AddField(new CField(newId, working.GetNextOrder(), u"PIN", CField::FieldTypeDefault));
+    working.CopyTo(templ.GetFields(), 0);
+    ASSERT_EQ(m_layer.Save(&templ), 1);
+    EXPECT_EQ(valueRowsOfField(10), kCards);
+    EXPECT_EQ(valueRowsOfField(newId), 0);
+
+    // A card keeps the value through a load and a save of an edit.
+    CCard card;
+    card.SetId(1);
+    ASSERT_EQ(m_layer.Load(&card, 0), 1);
+    ASSERT_NE(card.GetFields()->GetFieldById(10, 0), nullptr);
+    card.GetFields()->GetFieldById(1, 0)->SetValue(u"edited");
+    ASSERT_EQ(m_layer.Save(&card), 1);
+    EXPECT_EQ(valueRows(), kCards * kFields);
+
+    CTemplate reloaded;
+    reloaded.SetTemplateId(kCreditCard);
+    ASSERT_EQ(m_layer.Load(&reloaded, 0), 1);
+    EXPECT_EQ(reloaded.GetFields()->GetNextId(), kFields + 2);
+}
+
+// Removing a template's last field leaves no value of its cards, those of fields deleted
+// elsewhere too: a template without fields whose cards hold values reads as damaged.
+TEST_F(TemplateValuesTest, AnEditRemovingTheLastFieldLeavesNoValueBehind)
+{
+    raw().exec("DELETE FROM TemplateData WHERE id = 10 AND Template_Id = "
+               "'{E351EDB7-95CD-4AB9-889C-25222494640A}'");
+    const long otherCard = addCard(u"other", addCategory(u"Other"), {u"a", u"b"}, kBankTemplate);
+
+    CTemplate templ;
+    templ.SetTemplateId(kCreditCard);
+    ASSERT_EQ(m_layer.Load(&templ, 0), 1);
+    for (int field = 1; field < kFields; ++field) {
+        ASSERT_EQ(templ.GetFields()->DeleteField(field), 1);
+    }
+    ASSERT_EQ(m_layer.Save(&templ), 1);
+    EXPECT_EQ(valueRows(), 2);
+
+    CTemplate reloaded;
+    reloaded.SetTemplateId(kCreditCard);
+    EXPECT_EQ(m_layer.Load(&reloaded, 0), 1);
+    EXPECT_EQ(reloaded.GetFields()->GetCount(), 0);
+    CCard other;
+    other.SetId(otherCard);
+    ASSERT_EQ(m_layer.Load(&other, 0), 1);
+    EXPECT_EQ(other.GetFields()->GetCount(), 2);
+}
+
+// A template object that holds no field and removed none, as a header-only load gives it,
+// never leaves its cards' values to a template without fields.
+TEST_F(TemplateValuesTest, ATemplateWithoutFieldsRemovedNoneIsNeverSavedOverValues)
+{
+    CTemplate header;
+    header.SetTemplateId(kCreditCard);
+    ASSERT_EQ(m_layer.Load(&header, 1), 1);
+    header.SetName(u"Renamed");
+    EXPECT_EQ(m_layer.Save(&header), 0);
+    EXPECT_EQ(valueRows(), kCards * kFields);
+    CTemplate reloaded;
+    reloaded.SetTemplateId(kCreditCard);
+    ASSERT_EQ(m_layer.Load(&reloaded, 0), 1);
+    EXPECT_EQ(reloaded.GetFields()->GetCount(), kFields);
+    EXPECT_EQ(std::u16string(reloaded.GetName()), u"Credit Card");
+}
+
+TEST_F(TemplateValuesTest, CardsWithoutATemplateKeepTheirValues)
+{
+    const long card = addCard(u"free", addCategory(u"Loose"), {u"a", u"b", u"c"});
+    CCard loaded;
+    loaded.SetId(card);
+    ASSERT_EQ(m_layer.Load(&loaded, 0), 1);
+    loaded.SetName(u"renamed");
+    ASSERT_EQ(m_layer.Save(&loaded), 1);
+    ASSERT_EQ(m_layer.Load(&loaded, 0), 1);
+    ASSERT_EQ(loaded.GetFields()->GetCount(), 3);
+    EXPECT_EQ(std::u16string(loaded.GetFields()->GetFieldById(3, 0)->GetValue()), u"c");
+}
 
 TEST_F(TemplateValuesTest, ATemplateWithoutCardsLoadsBesideAnotherTemplatesCards)
 {

@@ -46,7 +46,7 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 namespace {
 
 using brennic::detail::FoldCaseInPlace;
-using brennic::detail::TextContains;
+using brennic::detail::TextSearch;
 using brennic::detail::Utf16ToUtf8;
 using brennic::detail::Utf8ToUtf16;
 
@@ -415,7 +415,7 @@ TEST(CaseFoldingTest, FoldsBeyondAsciiAndKeepsLengths)
 TEST(CaseFoldingTest, IgnoringCaseDoesNotTouchTheSearchedTexts)
 {
     const char16_t name[] = u"Savings";
-    EXPECT_TRUE(TextContains(name, u"VINGS", true));
+    EXPECT_TRUE(TextSearch(u"VINGS", true).FoundIn(name));
     EXPECT_EQ(std::u16string(name), u"Savings");
 }
 

@@ -87,8 +87,21 @@ std::int64_t RawWallet::integer(const std::string& sql)
 void WalletTest::SetUp()
 {
     m_walletPath = copyDefaultEnu("wallet.vk2");
-    ASSERT_EQ(m_layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectNoPassword);
+    {
+        const testsupport::EngineConnectionWatch watch;
+        ASSERT_EQ(m_layer.Connect(ToUtf16(m_walletPath).c_str()), CDataLayer::ConnectNoPassword);
+        m_layerConnection = static_cast<sqlite3*>(watch.Last());
+    }
     ASSERT_EQ(m_layer.SetPassword(CDataLayer::PasswordAlphanumeric, kPassword), 1);
+}
+
+void WalletTest::execOnLayerConnection(const std::string& sql)
+{
+    ASSERT_NE(m_layerConnection, nullptr);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(m_layerConnection, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
 }
 
 std::filesystem::path WalletTest::copyDefaultEnu(const std::string& name) const

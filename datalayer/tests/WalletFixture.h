@@ -4,6 +4,7 @@
 // independent engine connection to look at or damage what the data layer wrote.
 
 #include "brennic/DataLayer.h"
+#include "testsupport/EngineConnectionWatch.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -81,6 +82,11 @@ protected:
     std::filesystem::path copyDefaultEnu(const std::string& name) const;
     RawWallet raw() const { return RawWallet(m_walletPath); }
 
+    // Runs statements on the data layer's own engine connection. A temporary trigger made there
+    // makes a write fail part of the way through, past the checks of the wallet's tables,
+    // which look at the file's tables again only when the file's schema changed.
+    void execOnLayerConnection(const std::string& sql);
+
     // Saves a top-level category and returns its id.
     long addCategory(const char16_t* name, int parentId = 0);
     // Saves a card in the category with the given values (field id 1, 2, ...).
@@ -91,6 +97,8 @@ protected:
     TempFolder m_folder;
     std::filesystem::path m_walletPath;
     CDataLayer m_layer;
+    // m_layer's engine connection of SetUp.
+    sqlite3* m_layerConnection = nullptr;
 };
 
 } // namespace brennic::testing

@@ -97,6 +97,36 @@ void CCardsView::Refresh()
     }
 }
 
+void CCardsView::RefillKeepingSelection()
+{
+    const CItemData::Type selectedType = m_list.GetSelectedType();
+    const int selectedId = m_list.GetSelectedId();
+    {
+        // The selection comes back: no card is announced as newly selected or left.
+        const QSignalBlocker quiet(m_list);
+        switch (m_list.GetCardSet()) {
+        case CCustomListCtrl::CardSetRecent:
+        case CCustomListCtrl::CardSetFavorites:
+            // A set that could not be read keeps its items: the selection is found again below.
+            (void)::ShowCardSet(m_list, m_list.GetCardSet());
+            break;
+        case CCustomListCtrl::CardSetCategory:
+            if (m_list.CategoryShown() > 0) {
+                m_list.ShowCategory(m_list.CategoryShown());
+            } else {
+                m_list.ResetList();
+            }
+            break;
+        }
+        if (selectedType != CItemData::TypeNone) {
+            m_list.SelectItem(m_list.FindItem(selectedType, selectedId));
+        }
+    }
+    if (m_list.GetSelectedId() != selectedId) {
+        OnItemChangedCardList();
+    }
+}
+
 void CCardsView::OnDblClkCardList()
 {
     if (m_list.GetSelectedType() == CItemData::TypeCard) {

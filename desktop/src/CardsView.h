@@ -30,6 +30,9 @@ public:
     void ShowFavoriteCards();
     // Shows again what the list shows now.
     void Refresh();
+    // Fills the list again in what it shows, as a new icon size needs, keeping its selected
+    // item selected; the details stay as they are unless that item is gone.
+    void RefillKeepingSelection();
     // Asks to edit the selected card (double-click, Edit Selected); nothing unless a card is
     // selected.
     void OnDblClkCardList();

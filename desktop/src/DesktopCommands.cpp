@@ -202,7 +202,12 @@ void DesktopCommands::CreateMenuBar()
 
 void DesktopCommands::ShowRecentFiles(const QStringList& entries)
 {
-    qDeleteAll(m_recentFileActions);
+    // The entry the user chose may be firing still (the wallet it opened renews the list):
+    // the old entries leave the menu now and are destroyed once that is over.
+    for (QAction* old : std::as_const(m_recentFileActions)) {
+        m_fileMenu->removeAction(old);
+        old->deleteLater();
+    }
     m_recentFileActions.clear();
     if (m_fileMenu == nullptr) {
         return;
@@ -299,9 +304,16 @@ void DesktopCommands::ConnectHandlers()
     application(About, [this] { emit m_frame.aboutRequested(); });
 }
 
+QWidget* DesktopCommands::PaneFocus() const
+{
+    QWidget* focused = m_frame.focusWidget();
+    return focused != nullptr && focused == m_frame.menuBar() ? m_focusBeforeMenuBar.data()
+                                                              : focused;
+}
+
 CommandFocus FocusedItemView(const CMainFrame& frame)
 {
-    const QWidget* focused = frame.focusWidget();
+    const QWidget* focused = frame.PaneFocusWidget();
     if (focused == nullptr) {
         return CommandFocus::None;
     }
@@ -383,7 +395,12 @@ CommandRules DesktopCommands::ContextMenuRules(CommandFocus view) const
 void DesktopCommands::WatchSelections()
 {
     QObject::connect(qApp, &QApplication::focusChanged, &m_receiver,
-                     [this] { UpdateCommandStates(); });
+                     [this](QWidget* old, QWidget* now) {
+                         if (now != nullptr && now == m_frame.menuBar()) {
+                             m_focusBeforeMenuBar = old;
+                         }
+                         UpdateCommandStates();
+                     });
     WatchItemView(m_frame.Categories().Tree());
     WatchItemView(m_frame.EasyFind().Tree());
     QObject::connect(&m_frame.Navigator(), &CPageNavigator::selectionChanged, &m_receiver, [this] {

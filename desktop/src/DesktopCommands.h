@@ -47,6 +47,10 @@ public:
     // The rules for the context menu of an item view: they see its selection, as they would
     // with the view focused, so its menu and the menu bar agree.
     CommandRules ContextMenuRules(CommandFocus view) const;
+    // The widget of the frame's panes that has the keyboard focus. A menu opened from the
+    // keyboard takes the focus to the menu bar: then it is the widget the focus came from, so
+    // that the commands act on what they would with the menu opened by the mouse.
+    QWidget* PaneFocus() const;
 
 private:
     CommandState StateFor(CommandFocus view) const;
@@ -71,6 +75,8 @@ private:
     // The commands whose actions the update rules drive; the others stay greyed.
     QSet<int> m_ruled;
     QPointer<QAbstractItemView> m_watchedPane;
+    // Where the focus was when the menu bar took it.
+    QPointer<QWidget> m_focusBeforeMenuBar;
     // The receiver of the panes' signals: it goes first, so no update runs while the frame's
     // members are taken down.
     QObject m_receiver;

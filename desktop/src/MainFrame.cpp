@@ -480,6 +480,11 @@ QAction* CMainFrame::CommandAction(int commandId) const
     return m_commands->Action(commandId);
 }
 
+QWidget* CMainFrame::PaneFocusWidget() const
+{
+    return m_commands->PaneFocus();
+}
+
 void CMainFrame::SaveLayoutToSettings()
 {
     if (m_layoutSaved) {
@@ -587,6 +592,11 @@ void CMainFrame::ShowWaitText(const QString& text)
     } else {
         statusBar()->showMessage(text);
     }
+}
+
+QWidget* CMainFrame::DialogOwner()
+{
+    return this;
 }
 
 bool CMainFrame::Sqlite3Upgrade(const QString& walletPath)

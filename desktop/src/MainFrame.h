@@ -42,6 +42,9 @@ public:
     void ShowNotes(const QString& text);
     void SetTitleFromWallet();
     QAction* CommandAction(int commandId) const;
+    // The widget of the panes that has the keyboard focus, also while a menu opened from the
+    // keyboard holds it.
+    QWidget* PaneFocusWidget() const;
 
     CCardsView* CardsView() const { return m_pCardsView; }
     CTemplatesView* TemplatesView() const { return m_pTemplatesView; }
@@ -77,6 +80,7 @@ public:
     void SetCopyButtonBackColor(QWidget& button, const QColor& color) override;
     QString GetWebLink(int linkNumber) override;
     void ShowWaitText(const QString& text) override;
+    QWidget* DialogOwner() override;
 
     // Runs the card dialog on a card loaded in full, or on a new card without an id, and
     // saves it; true when the card was changed and saved.

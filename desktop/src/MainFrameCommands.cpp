@@ -246,8 +246,8 @@ void CMainFrame::OnViewIconSize(int commandId)
     }
     settings.CardsViewSmallIcons = small;
     if (m_pCardsView != nullptr) {
-        m_pCardsView->Refresh();
         SetListViewStyle(&m_pCardsView->List(), small ? ListViewStyle::List : ListViewStyle::Icon);
+        m_pCardsView->RefillKeepingSelection();
     }
 }
 

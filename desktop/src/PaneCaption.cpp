@@ -12,7 +12,10 @@ void PaintPaneCaption(QWidget& pane, const QString& caption)
     QStyleOptionHeader header;
     header.initFrom(&pane);
     header.rect = QRect(0, 0, pane.width(), kPaneCaptionHeight);
-    header.text = caption;
+    // A caption longer than the band ends in "…" rather than being cut off mid-letter.
+    const int margin = pane.style()->pixelMetric(QStyle::PM_HeaderMargin, &header, &pane);
+    header.text = header.fontMetrics.elidedText(caption, Qt::ElideRight,
+                                                std::max(header.rect.width() - 2 * margin, 0));
     header.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     header.position = QStyleOptionHeader::OnlyOneSection;
     pane.style()->drawControl(QStyle::CE_Header, &header, &painter, &pane);

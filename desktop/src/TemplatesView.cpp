@@ -73,8 +73,6 @@ CTemplatesView::CTemplatesView(QWidget* parent)
 {
     SetControlId(&m_list, TemplatesViewControl::List);
     m_list.setViewMode(QListView::IconMode);
-    m_list.setResizeMode(QListView::Adjust);
-    m_list.setMovement(QListView::Static);
     m_list.setFrameShape(QFrame::StyledPanel);
     m_list.setFocusPolicy(Qt::StrongFocus);
     connect(&m_list, &QListWidget::itemDoubleClicked, this, [this] { EditSelected(); });

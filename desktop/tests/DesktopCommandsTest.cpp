@@ -9,6 +9,7 @@
 #include "MainFrame.h"
 #include "NavigatorPanes.h"
 #include "PageNavigator.h"
+#include "SplitterWndEx.h"
 #include "TemplatesView.h"
 #include "WebLinks.h"
 #include "brennic/ObjectLists.h"
@@ -18,6 +19,7 @@
 #include "platform/ScriptedUiPrompts.h"
 #include "support/DesktopTestFixtures.h"
 #include "testsupport/ModalDialogScript.h"
+#include "testsupport/WaitUntil.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CardInspector.h"
 #include "walletui/ControlIds.h"
@@ -29,6 +31,7 @@
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
 #include "walletui/PasswordChange.h"
+#include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
@@ -36,6 +39,8 @@
 #include "walletui/testing/DrawnPixels.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/PasswordChangedElsewhere.h"
+#include "walletui/testing/RefusedWrites.h"
+#include "walletui/testing/TemplateChangedElsewhere.h"
 #include "walletui/testing/WalletContents.h"
 
 #include <QAction>
@@ -49,12 +54,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -267,6 +279,204 @@ TEST_F(DesktopCommandsTest, ContextMenusTakeTheMenuBarRules)
     }
 }
 
+// How the user opens a menu of the menu bar: a click on its title, or Alt and its letter.
+enum class MenuOpening
+{
+    Mouse,
+    Keyboard,
+};
+
+// The menu bar's menus by their titles' letters.
+struct BarMenu
+{
+    const char* title;
+    Qt::Key letter;
+};
+
+constexpr BarMenu kBarMenus[] = {{"&File", Qt::Key_F},
+                                 {"&Edit", Qt::Key_E},
+                                 {"&View", Qt::Key_V},
+                                 {"&Tools", Qt::Key_T},
+                                 {"&Help", Qt::Key_H}};
+
+class MenuBarTest : public DesktopCommandsTest
+{
+protected:
+    // Keys reach the menu bar and the views of the active window only. The offscreen screen
+    // leaves no window active once a menu closed, where a desktop gives the window its
+    // activation back: so does this.
+    void Activate()
+    {
+        Frame().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    }
+
+    void SetUp() override { Activate(); }
+
+    // The widget of the window that has the focus, for a failure's message.
+    std::string FocusName()
+    {
+        const QWidget* focused = Frame().focusWidget();
+        return focused == nullptr ? std::string("nothing")
+                                  : std::string(focused->metaObject()->className()) + " " +
+                                        focused->objectName().toStdString();
+    }
+
+    // Opens the menu as the user would and, once it shows with the keyboard's focus, takes its
+    // items as they showed; then picks the choice with Return, or closes the menu with Escape.
+    // Keyboard input goes to the window, as a real key press does.
+    ContextMenuLayout OpenBarMenu(const BarMenu& menu, MenuOpening opening, int choice = 0)
+    {
+        QMenuBar& bar = *Frame().menuBar();
+        if (opening == MenuOpening::Keyboard) {
+            QTest::keyClick(Frame().windowHandle(), menu.letter, Qt::AltModifier);
+        } else {
+            QAction* title = nullptr;
+            for (QAction* action : bar.actions()) {
+                if (action->text() == QLatin1String(menu.title)) {
+                    title = action;
+                }
+            }
+            EXPECT_NE(title, nullptr) << menu.title;
+            if (title == nullptr) {
+                return {};
+            }
+            QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(title).center());
+        }
+        QMenu* shown = nullptr;
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [&shown] {
+                shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return shown != nullptr && shown->windowHandle() != nullptr &&
+                       QGuiApplication::focusWindow() == shown->windowHandle();
+            },
+            5000))
+            << menu.title;
+        if (shown == nullptr) {
+            return {};
+        }
+        ContextMenuLayout items;
+        for (QAction* action : shown->actions()) {
+            items.push_back(action->isSeparator()
+                                ? ContextMenuEntry{}
+                                : ContextMenuEntry{action->data().toInt(), action->text(),
+                                                   action->isEnabled()});
+            if (choice != 0 && action->data().toInt() == choice) {
+                shown->setActiveAction(action);
+            }
+        }
+        QTest::keyClick(shown, choice != 0 ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+        Activate();
+        // A menu opened from the keyboard and closed with Escape leaves the bar with the focus
+        // until a second Escape.
+        if (Frame().focusWidget() == &bar) {
+            QTest::keyClick(&bar, Qt::Key_Escape);
+        }
+        return items;
+    }
+};
+
+// A menu shows the same items, enabled and captioned alike, whether the mouse or the keyboard
+// opened it: the commands follow the item view that had the focus, not the menu bar that takes
+// it while a menu opened from the keyboard is open. The focus then comes back to the view.
+TEST_F(MenuBarTest, EveryMenuOpenedFromTheKeyboardShowsWhatTheMouseShows)
+{
+    const auto focusCard = [this] { FocusListOnCard(m_personalId, m_bankId); };
+    const auto focusCategory = [this] { FocusTreeOn(CItemData::TypeCategory, m_workId); };
+    const std::pair<const char*, std::function<void()>> focuses[] = {
+        {"card in the card list", focusCard}, {"category in the tree", focusCategory}};
+    for (const auto& [name, focus] : focuses) {
+        SCOPED_TRACE(name);
+        focus();
+        QWidget* focused = Frame().focusWidget();
+        for (const BarMenu& menu : kBarMenus) {
+            SCOPED_TRACE(menu.title);
+            const ContextMenuLayout byMouse = OpenBarMenu(menu, MenuOpening::Mouse);
+            EXPECT_EQ(Frame().focusWidget(), focused) << FocusName();
+            const ContextMenuLayout byKeyboard = OpenBarMenu(menu, MenuOpening::Keyboard);
+            EXPECT_EQ(Frame().focusWidget(), focused) << FocusName();
+            EXPECT_FALSE(byKeyboard.empty());
+            EXPECT_EQ(byKeyboard, byMouse);
+        }
+    }
+}
+
+// With a card selected and shown, Alt+E offers every item command the card allows, and the one
+// the user picks with the keyboard acts on the card.
+TEST_F(MenuBarTest, TheEditMenuFromTheKeyboardOffersAndRunsTheCardsCommands)
+{
+    FocusListOnCard(m_personalId, m_shopId);
+    ASSERT_TRUE(Frame().DetailsView().Inspector().HasCard());
+    const ContextMenuLayout edit = OpenBarMenu(kBarMenus[1], MenuOpening::Keyboard);
+    QMap<int, bool> enabled;
+    for (const ContextMenuEntry& entry : edit) {
+        enabled[entry.commandId] = entry.enabled;
+    }
+    for (const int command :
+         {CommandId::Cut, CommandId::Copy, CommandId::Delete, CommandId::NewCard,
+          CommandId::NewCategory, CommandId::EditSelected, CommandId::ToggleFavorite,
+          CommandId::Find, CommandId::TogglePasswords}) {
+        EXPECT_TRUE(enabled.value(command)) << command;
+    }
+
+    OpenBarMenu(kBarMenus[1], MenuOpening::Keyboard, CommandId::Copy);
+    EXPECT_EQ(m_wallet.clipboard.GetMode(), CItemClipboard::ModeCopy);
+    EXPECT_EQ(m_wallet.clipboard.GetItem().GetId(), m_shopId);
+    EXPECT_EQ(Frame().focusWidget(), &List()) << FocusName();
+    // Paste, chosen the same way, puts the copy beside the card.
+    OpenBarMenu(kBarMenus[1], MenuOpening::Keyboard, CommandId::Paste);
+    EXPECT_EQ(List().count(), 3);
+}
+
+// The Menu key as the window system delivers it: the key press to the window, then the
+// request for the focused widget's context menu at its cursor.
+void PressContextMenuKey(QWidget& focused)
+{
+    QTest::keyClick(focused.window()->windowHandle(), Qt::Key_Menu);
+    const QPoint at = focused.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focused.mapToGlobal(at));
+    QApplication::sendEvent(&focused, &request);
+}
+
+// The context menu key opens the focused view's menu with what the menu bar offers for it, and
+// a command chosen there from the keyboard acts on the view's selection.
+TEST_F(MenuBarTest, TheContextMenuKeyOffersAndRunsTheFocusedViewsCommands)
+{
+    struct KeyCase
+    {
+        const char* name;
+        bool inTree;
+        int choice;
+    };
+    const KeyCase cases[] = {{"card list", false, CommandId::Copy},
+                             {"category tree", true, CommandId::Cut}};
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_wallet.clipboard.Clear();
+        if (c.inTree) {
+            FocusTreeOn(CItemData::TypeCategory, m_workId);
+        } else {
+            FocusListOnCard(m_personalId, m_bankId);
+        }
+        Activate();
+        QWidget* focused = Frame().focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ContextMenuScript script(c.choice);
+        PressContextMenuKey(*focused);
+        ASSERT_TRUE(script.Wait());
+        const std::optional<ContextMenuEntry> chosen = script.Entry(c.choice);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_TRUE(chosen->enabled);
+        QApplication::processEvents();
+        EXPECT_EQ(m_wallet.clipboard.GetMode(),
+                  c.inTree ? CItemClipboard::ModeCut : CItemClipboard::ModeCopy);
+        EXPECT_EQ(m_wallet.clipboard.GetItem().GetId(), c.inTree ? m_workId : m_bankId);
+        EXPECT_EQ(Frame().focusWidget(), focused) << FocusName();
+    }
+}
+
 // Whether the tree draws its current item in a selection highlight of the program's palette.
 bool DrawsSelection(QTreeWidget& tree)
 {
@@ -421,8 +631,9 @@ TEST_F(DesktopCommandsTest, EditSelectedSavesTheCardAndRefreshesItsItem)
 TEST_F(DesktopCommandsTest, AFailedSaveIsReportedAndTheEditsComeBack)
 {
     FocusListOnCard(m_personalId, m_shopId);
-    m_wallet.ExecuteSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Card BEGIN "
-                                       "SELECT RAISE(ABORT, 'refused'); END"));
+    m_wallet.ExecuteOnOwnConnection(
+        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Card BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END"));
     m_prompts.answerMessage(PromptAnswer::Ok);
     QString shownAgain;
     ModalDialogScript script;
@@ -441,6 +652,46 @@ TEST_F(DesktopCommandsTest, AFailedSaveIsReportedAndTheEditsComeBack)
     EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Warning);
     EXPECT_EQ(m_prompts.records()[0].text, LoadResString(Edition::Desktop, 901));
     EXPECT_EQ(FromText(StoredCard(m_shopId)->GetName()), QStringLiteral("Shop"));
+}
+
+// Another program removes the last field of the template of the card being edited: OK tells
+// that the wallet changed, and the dialog opens again on the template as it is now, with the
+// edits of the fields it still has; OK then saves them.
+TEST_F(DesktopCommandsTest, ACardWhoseTemplateChangedMeanwhileKeepsItsEditsInItsDialog)
+{
+    const int removedField = LastFieldOf(m_wallet.Layer(), m_templateId);
+    FocusListOnCard(m_personalId, m_shopId);
+    m_prompts.answerMessage(PromptAnswer::Ok);
+    ModalDialogScript script;
+    script.Then<CDlgCard>([&](CDlgCard& dialog) {
+        CCardInspector& inspector = dialog.Inspector();
+        Rename(dialog, QStringLiteral("Grocer"));
+        inspector.GetEdit(1)->setText(QStringLiteral("first typed"));
+        inspector.GetEdit(inspector.GetRowCount() - 1)->setText(QStringLiteral("last typed"));
+        RemoveFieldElsewhere(m_wallet.Path(), m_templateId, removedField);
+        dialog.accept();
+    });
+    QStringList reopened;
+    script.Then<CDlgCard>([&reopened](CDlgCard& dialog) {
+        for (int row = 0; row < dialog.Inspector().GetRowCount(); ++row) {
+            reopened << dialog.Inspector().GetEdit(row)->text();
+        }
+        dialog.accept();
+    });
+    Trigger(CommandId::EditSelected);
+
+    ASSERT_EQ(m_prompts.records().size(), 1u);
+    EXPECT_EQ(m_prompts.records()[0].text, ChangedElsewhereMessage());
+    ASSERT_GE(reopened.size(), 2);
+    EXPECT_EQ(reopened[0], QStringLiteral("Grocer"));
+    EXPECT_EQ(reopened[1], QStringLiteral("first typed"));
+    EXPECT_FALSE(reopened.contains(QStringLiteral("last typed")));
+    const std::unique_ptr<CCard> stored = StoredCard(m_shopId);
+    EXPECT_EQ(FromText(stored->GetName()), QStringLiteral("Grocer"));
+    EXPECT_EQ(stored->GetFields()->GetFieldById(removedField, 0), nullptr);
+    CTemplate cardTemplate;
+    cardTemplate.SetTemplateId(ToText(m_templateId));
+    EXPECT_EQ(m_wallet.Layer().Load(&cardTemplate, 0), 1);
 }
 
 TEST_F(DesktopCommandsTest, NewCategoryFromTheFavouritesListGoesToTheTopLevel)
@@ -579,8 +830,9 @@ TEST_F(DesktopCommandsTest, DeleteAsksFirstAndNoKeepsTheCard)
 TEST_F(DesktopCommandsTest, ARefusedCardDeleteSaysSoAndKeepsTheCard)
 {
     FocusListOnCard(m_personalId, m_shopId);
-    m_wallet.ExecuteSql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Card BEGIN "
-                                       "SELECT RAISE(ABORT, 'refused'); END"));
+    m_wallet.ExecuteOnOwnConnection(
+        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON Card BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END"));
     m_prompts.answerMessage(PromptAnswer::Yes);
     m_prompts.answerMessage(PromptAnswer::Ok);
     Trigger(CommandId::Delete);
@@ -823,6 +1075,140 @@ TEST_F(DesktopCommandsTest, ALongNameInLargeIconsKeepsToItsCell)
     EXPECT_FALSE(List().horizontalScrollBar()->isVisible());
 }
 
+// Drags the divider after the splitter's first pane by distance pixels, as the mouse does.
+void DragDivider(QSplitter& splitter, int distance)
+{
+    QSplitterHandle* handle = splitter.handle(1);
+    const QPoint from = handle->rect().center();
+    const QPoint to = from + QPoint(distance, 0);
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+}
+
+// How many of the list's items share the first row.
+int ItemsInFirstRow(const QListWidget& list)
+{
+    int top = std::numeric_limits<int>::max();
+    for (int row = 0; row < list.count(); ++row) {
+        top = std::min(top, list.visualItemRect(list.item(row)).top());
+    }
+    int inRow = 0;
+    for (int row = 0; row < list.count(); ++row) {
+        inRow += list.visualItemRect(list.item(row)).top() == top ? 1 : 0;
+    }
+    return inRow;
+}
+
+// Large Icons flow again as the user drags the divider beside the card list: narrower, no card
+// is cut off and no scroll bar appears across; wider, more cards share a row.
+TEST_F(DesktopCommandsTest, LargeIconsFlowAgainWhenTheDividerIsDragged)
+{
+    for (int index = 0; index < 10; ++index) {
+        AddCardWithTemplate(QStringLiteral("Card %1").arg(index), m_personalId, false);
+    }
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+    Trigger(CommandId::LargeIcons);
+    QApplication::processEvents();
+    ASSERT_EQ(GetListViewStyle(List()), ListViewStyle::Icon);
+    const int before = ItemsInFirstRow(List());
+    ASSERT_GT(before, 2);
+
+    DragDivider(Frame().CardsSplitter(), -(List().gridSize().width() * (before - 2)));
+    const int narrower = ItemsInFirstRow(List());
+    EXPECT_LT(narrower, before);
+    EXPECT_GE(narrower, 1);
+    for (int row = 0; row < List().count(); ++row) {
+        EXPECT_LE(List().visualItemRect(List().item(row)).right(), List().viewport()->width())
+            << List().item(row)->text().toStdString();
+    }
+    EXPECT_FALSE(List().horizontalScrollBar()->isVisible());
+
+    DragDivider(Frame().CardsSplitter(), List().gridSize().width() * 4);
+    EXPECT_GT(ItemsInFirstRow(List()), narrower);
+}
+
+// In Small Icons a name longer than the card list is shortened inside it ("…"), never cut off
+// at its edge mid-letter.
+TEST_F(DesktopCommandsTest, SmallIconsShortenANameLongerThanTheList)
+{
+    const QString longName =
+        QStringLiteral("Account at the Cooperative Savings Bank of the Northern Counties, held "
+                       "jointly with my sister since the spring of twenty twelve");
+    const int longId = AddCardWithTemplate(longName, m_personalId, false);
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+    Trigger(CommandId::SmallIcons);
+    Frame().CardsSplitter().SetFirstPaneSize(300);
+    QApplication::processEvents();
+    const QRect shown =
+        List().visualItemRect(List().item(List().FindItem(CItemData::TypeCard, longId)));
+    EXPECT_LE(shown.right(), List().viewport()->width());
+    EXPECT_LT(shown.width(), List().fontMetrics().horizontalAdvance(longName));
+    EXPECT_EQ(List().textElideMode(), Qt::ElideRight);
+}
+
+// Switching between Large and Small Icons with the toolbar keeps the selected card selected
+// and shown in the details pane, and does not count as viewing it again.
+TEST_F(DesktopCommandsTest, SwitchingTheIconSizeKeepsTheSelectionAndTheDetails)
+{
+    FocusListOnCard(m_personalId, m_shopId);
+    ASSERT_TRUE(Frame().DetailsView().Inspector().HasCard());
+    QToolBar* toolBar = Frame().findChild<QToolBar*>();
+    ASSERT_NE(toolBar, nullptr);
+    std::vector<RecentEntry> viewed;
+    ASSERT_TRUE(LoadRecentEntries(m_wallet.Layer(), viewed));
+    for (const int command : {CommandId::SmallIcons, CommandId::LargeIcons}) {
+        SCOPED_TRACE(command);
+        QTest::mouseClick(toolBar->widgetForAction(&Action(command)), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(GetListViewStyle(List()),
+                  command == CommandId::SmallIcons ? ListViewStyle::List : ListViewStyle::Icon);
+        EXPECT_EQ(List().GetSelectedId(), m_shopId);
+        EXPECT_EQ(List().selectedItems().size(), 1);
+        const CCustomEdit* name = Frame().DetailsView().Inspector().GetEdit(0);
+        EXPECT_TRUE(Frame().DetailsView().Inspector().HasCard());
+        EXPECT_EQ(name != nullptr ? name->text() : QString(), QStringLiteral("Shop"));
+        EXPECT_TRUE(Action(CommandId::Copy).isEnabled());
+    }
+    std::vector<RecentEntry> after;
+    ASSERT_TRUE(LoadRecentEntries(m_wallet.Layer(), after));
+    EXPECT_EQ(after.size(), viewed.size());
+    for (std::size_t index = 0; index < std::min(after.size(), viewed.size()); ++index) {
+        EXPECT_EQ(after[index].date, viewed[index].date);
+    }
+}
+
+// Cards stay in the icon grid: no drag starts from a card, and a card pressed and moved with
+// the mouse keeps its place.
+TEST_F(DesktopCommandsTest, CardsStayInTheirGridWhenTheMouseDragsOne)
+{
+    FocusTreeOn(CItemData::TypeCategory, m_personalId);
+    Trigger(CommandId::LargeIcons);
+    QApplication::processEvents();
+    // A drag would run its own loop until the button is let go: none may start at all.
+    ASSERT_FALSE(List().dragEnabled());
+    ASSERT_EQ(List().dragDropMode(), QAbstractItemView::NoDragDrop);
+    QListWidgetItem* shop = List().item(List().FindItem(CItemData::TypeCard, m_shopId));
+    const QRect before = List().visualItemRect(shop);
+    const QPoint from = before.center();
+    const QPoint to = from + QPoint(150, 120);
+    QWidget* viewport = List().viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = from + (to - from) * step / 10;
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    EXPECT_EQ(List().visualItemRect(shop), before);
+    EXPECT_EQ(List().count(), 2);
+}
+
 TEST(RecentFileEntries, LongPathsAreShortenedInTheMiddle)
 {
     const struct
@@ -867,6 +1253,68 @@ TEST_F(DesktopCommandsTest, TheFileMenuShortensLongRecentPathsAndPromptsTheWhole
     // The menu stays about as wide as its own commands.
     EXPECT_LT(file->sizeHint().width(), file->fontMetrics().horizontalAdvance(longPath) / 2);
 }
+
+// Opening a wallet from the File menu puts it first in the list, so the menu's entries are
+// made anew while the chosen one still fires; it must outlive its own firing, by mouse and by key.
+class ChosenRecentWalletTest : public DesktopCommandsTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ChosenRecentWalletTest, TheChosenEntryOutlivesTheListItRenews)
+{
+    const bool byMouse = GetParam();
+    const QString work = QStringLiteral("/home/ann/Work.vk2");
+    const QString family = QStringLiteral("/home/ann/Family.vk2");
+    CMainFrame& frame = Frame();
+    frame.ShowRecentFiles({work, family});
+    QStringList opened;
+    // As the application object does once the wallet is open.
+    QObject::connect(&frame, &CMainFrame::openRecentWalletRequested, &frame,
+                     [&](const QString& path) {
+                         opened << path;
+                         frame.ShowRecentFiles({path, work});
+                     });
+    QAction* fileMenu = frame.menuBar()->actions().at(0);
+    QMenu* file = fileMenu->menu();
+    QAction* chosen = nullptr;
+    for (QAction* action : file->actions()) {
+        if (action->data().toInt() == DesktopRecentFileList::kFirstCommand + 1) {
+            chosen = action;
+        }
+    }
+    ASSERT_NE(chosen, nullptr);
+    bool firing = true;
+    bool destroyedWhileFiring = false;
+    QObject watch;
+    QObject::connect(chosen, &QObject::destroyed, &watch,
+                     [&] { destroyedWhileFiring = destroyedWhileFiring || firing; });
+
+    QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {},
+                      frame.menuBar()->actionGeometry(fileMenu).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    if (byMouse) {
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(chosen).center());
+    } else {
+        QTest::keyClick(file, Qt::Key_2);
+    }
+    firing = false;
+
+    EXPECT_FALSE(destroyedWhileFiring) << "the chosen entry was destroyed while it fired";
+    EXPECT_EQ(opened, QStringList{family});
+    QStringList shown;
+    for (QAction* action : file->actions()) {
+        const int entry = action->data().toInt() - DesktopRecentFileList::kFirstCommand;
+        if (entry >= 0 && entry < DesktopRecentFileList::kMaxEntries) {
+            shown << action->text();
+        }
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("&1 ") + family, QStringLiteral("&2 ") + work}));
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseAndKey, ChosenRecentWalletTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& test) {
+                             return test.param ? "Mouse" : "Key";
+                         });
 
 TEST_F(DesktopCommandsTest, IconSizeOnTheTemplatesPageLeavesTheCardListSetting)
 {
@@ -971,7 +1419,8 @@ TEST_F(DesktopCommandsTest, ChangePasswordReencryptsTheWalletUnderTheNewPassword
 }
 
 // The commands that write to the wallet, each run after another program changed the wallet's
-// password (the password change: while it asks for the new one).
+// password (the password change: while it asks for the new one), or after the wallet came to
+// refuse changes to its cards and categories for a reason of its own.
 enum class WriteCommand
 {
     EditCard,
@@ -984,10 +1433,39 @@ enum class WriteCommand
     ToggleFavorite,
 };
 
-class DesktopChangedElsewhereTest : public DesktopCommandsTest,
-                                    public testing::WithParamInterface<WriteCommand>
+// The message of a command whose change the wallet refused with no reason of its own.
+int OwnRefusalText(WriteCommand command)
+{
+    switch (command) {
+    case WriteCommand::EditCard:
+        return RefusedWriteText::CardNotSaved;
+    case WriteCommand::NewCategory:
+    case WriteCommand::EditCategory:
+        return RefusedWriteText::CategoryNotSaved;
+    case WriteCommand::DeleteCard:
+    case WriteCommand::DeleteCategory:
+        return RefusedWriteText::ItemNotDeleted;
+    case WriteCommand::PasteCopiedCard:
+        return RefusedWriteText::ItemNotPasted;
+    case WriteCommand::ToggleFavorite:
+        return RefusedWriteText::FavoriteNotChanged;
+    case WriteCommand::ChangePassword:
+        break;
+    }
+    return 0;
+}
+
+class DesktopRefusedWriteTest
+    : public DesktopCommandsTest,
+      public testing::WithParamInterface<std::tuple<WriteCommand, Refusal>>
 {
 protected:
+    // The wallet comes to refuse the command's change.
+    void Refuse() { MakeWalletRefuse(m_wallet.Path(), std::get<1>(GetParam())); }
+    // Whether the command's first read of the wallet is refused: only once another program
+    // changed the password.
+    bool ReadRefused() const { return std::get<1>(GetParam()) == Refusal::ChangedElsewhere; }
+
     void Run(WriteCommand command)
     {
         // A delete asks first; the report of the refused write is the last message.
@@ -999,39 +1477,60 @@ protected:
         switch (command) {
         case WriteCommand::EditCard:
             FocusListOnCard(m_personalId, m_shopId);
-            ChangePasswordElsewhere(m_wallet.Path());
-            // The card's read is refused first: the user is asked to log in again, and cancels.
-            script.ThenCancel<CDlgPassword1>();
+            Refuse();
+            if (ReadRefused()) {
+                // The card's read is refused first: the user is asked to log in again, and
+                // cancels.
+                script.ThenCancel<CDlgPassword1>();
+                Trigger(CommandId::EditSelected);
+                break;
+            }
+            // Shown once: every further save would be refused the same way.
+            script.Then<CDlgCard>([](CDlgCard& dialog) {
+                Rename(dialog, QStringLiteral("Grocer"));
+                dialog.accept();
+            });
+            // Refused for no reason of the wallet's, the edits come back; the user gives up.
+            script.ThenCancel<CDlgCard>();
             Trigger(CommandId::EditSelected);
             break;
         case WriteCommand::NewCategory:
             FocusTreeOn(CItemData::TypeCategory, m_personalId);
-            ChangePasswordElsewhere(m_wallet.Path());
-            // So is the read of the templates the dialog offers.
-            script.ThenCancel<CDlgPassword1>();
+            Refuse();
+            if (ReadRefused()) {
+                // So is the read of the templates the dialog offers.
+                script.ThenCancel<CDlgPassword1>();
+                Trigger(CommandId::NewCategory);
+                break;
+            }
+            script.Then<CDlgCategory>([](CDlgCategory& dialog) {
+                FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
+                    ->setText(QStringLiteral("Travel"));
+                dialog.accept();
+            });
             Trigger(CommandId::NewCategory);
             break;
         case WriteCommand::DeleteCard:
             FocusListOnCard(m_personalId, m_shopId);
-            ChangePasswordElsewhere(m_wallet.Path());
+            Refuse();
             Trigger(CommandId::Delete);
             break;
         case WriteCommand::DeleteCategory:
             FocusTreeOn(CItemData::TypeCategory, m_workId);
-            ChangePasswordElsewhere(m_wallet.Path());
+            Refuse();
             Trigger(CommandId::Delete);
             break;
         case WriteCommand::PasteCopiedCard:
             FocusListOnCard(m_personalId, m_bankId);
             Trigger(CommandId::Copy);
-            ChangePasswordElsewhere(m_wallet.Path());
+            Refuse();
             Trigger(CommandId::Paste);
             break;
         case WriteCommand::ChangePassword:
             Frame();
             script.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
             script.Then<CDlgPasswordType>([this](CDlgPasswordType& dialog) {
-                ChangePasswordElsewhere(m_wallet.Path());
+                Refuse();
                 FindControl<QPushButton>(&dialog, IDOK)->click();
             });
             for (int entry = 0; entry < 2; ++entry) {
@@ -1045,63 +1544,89 @@ protected:
             break;
         case WriteCommand::EditCategory:
             FocusTreeOn(CItemData::TypeCategory, m_workId);
-            ChangePasswordElsewhere(m_wallet.Path());
-            script.ThenCancel<CDlgPassword1>();
+            Refuse();
+            if (ReadRefused()) {
+                script.ThenCancel<CDlgPassword1>();
+                Trigger(CommandId::EditSelected);
+                break;
+            }
+            script.Then<CDlgCategory>([](CDlgCategory& dialog) {
+                FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
+                    ->setText(QStringLiteral("Jobs"));
+                dialog.accept();
+            });
             Trigger(CommandId::EditSelected);
             break;
         case WriteCommand::ToggleFavorite:
             FocusListOnCard(m_personalId, m_shopId);
-            ChangePasswordElsewhere(m_wallet.Path());
+            Refuse();
             Trigger(CommandId::ToggleFavorite);
             break;
         }
     }
 };
 
-TEST_P(DesktopChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndSavesNothing)
+// The user is told why the change was refused (the wallet changed elsewhere), or else what did
+// not happen, in the command's own words; nothing is saved.
+TEST_P(DesktopRefusedWriteTest, TellsTheUserWhatWasRefusedAndSavesNothing)
 {
+    const auto [command, refusal] = GetParam();
     Frame();
     const QStringList before = WalletContents(m_wallet.Layer());
 
-    Run(GetParam());
+    Run(command);
 
     const std::vector<platform::PromptRecord> told = m_prompts.records();
-    if (GetParam() == WriteCommand::PasteCopiedCard) {
+    if (refusal == Refusal::ChangedElsewhere && command == WriteCommand::PasteCopiedCard) {
         // Whether the held card may go there can no longer be read: Paste is not offered.
         EXPECT_TRUE(told.empty());
     } else {
         ASSERT_FALSE(told.empty());
-        EXPECT_EQ(told.back().text, ChangedElsewhereMessage());
+        EXPECT_EQ(told.back().text, refusal == Refusal::ChangedElsewhere
+                                        ? ChangedElsewhereMessage()
+                                        : LoadResString(Edition::Desktop, OwnRefusalText(command)));
         EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
     }
     for (std::size_t index = 0; index + 1 < told.size(); ++index) {
         EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
     }
-    EXPECT_EQ(WalletContentsAfterChange(m_wallet.Path()), before);
     CDataLayer reopened;
-    ASSERT_EQ(reopened.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
-    ASSERT_EQ(reopened.Authenticate(u"other secret"), 1) << "the other program's password holds";
+    CDataLayer& reader = ReaderAfterRefusal(refusal, &m_wallet.Layer(), reopened, m_wallet.Path());
+    EXPECT_EQ(WalletContents(reader), before);
     CCard shop;
     shop.SetId(m_shopId);
-    ASSERT_EQ(reopened.Load(&shop, 1), 1);
+    ASSERT_EQ(reader.Load(&shop, 1), 1);
     EXPECT_EQ(shop.IsFavorite(), 0) << "the favourite mark stays as it was";
 }
 
-std::string WriteCommandName(const testing::TestParamInfo<WriteCommand>& info)
+std::string WriteCommandName(const testing::TestParamInfo<std::tuple<WriteCommand, Refusal>>& info)
 {
     const char* const names[] = {"EditCard",       "NewCategory",     "DeleteCard",
                                  "DeleteCategory", "PasteCopiedCard", "ChangePassword",
                                  "EditCategory",   "ToggleFavorite"};
-    return names[static_cast<int>(info.param)];
+    return std::string(names[static_cast<int>(std::get<0>(info.param))]) +
+           RefusalName(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWriteCommand, DesktopChangedElsewhereTest,
-                         testing::Values(WriteCommand::EditCard, WriteCommand::NewCategory,
-                                         WriteCommand::DeleteCard, WriteCommand::DeleteCategory,
-                                         WriteCommand::PasteCopiedCard,
-                                         WriteCommand::ChangePassword, WriteCommand::EditCategory,
-                                         WriteCommand::ToggleFavorite),
-                         WriteCommandName);
+INSTANTIATE_TEST_SUITE_P(
+    EveryWriteCommand, DesktopRefusedWriteTest,
+    testing::Combine(testing::Values(WriteCommand::EditCard, WriteCommand::NewCategory,
+                                     WriteCommand::DeleteCard, WriteCommand::DeleteCategory,
+                                     WriteCommand::PasteCopiedCard, WriteCommand::ChangePassword,
+                                     WriteCommand::EditCategory, WriteCommand::ToggleFavorite),
+                     testing::Values(Refusal::ChangedElsewhere)),
+    WriteCommandName);
+
+// The password change re-encrypts the whole wallet under its own flow: only the item commands
+// meet a wallet that refuses changes to cards and categories.
+INSTANTIATE_TEST_SUITE_P(
+    EveryItemCommand, DesktopRefusedWriteTest,
+    testing::Combine(testing::Values(WriteCommand::EditCard, WriteCommand::NewCategory,
+                                     WriteCommand::DeleteCard, WriteCommand::DeleteCategory,
+                                     WriteCommand::PasteCopiedCard, WriteCommand::EditCategory,
+                                     WriteCommand::ToggleFavorite),
+                     testing::Values(Refusal::Refused)),
+    WriteCommandName);
 
 // Wallet Information shows the open wallet's file and what it holds.
 TEST_F(DesktopCommandsTest, WalletInformationDescribesTheOpenWallet)

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <chrono>
 #include <functional>
@@ -241,7 +242,7 @@ TEST_F(IdleWarningFlowTest, CancelRestartsTheWholeIdlePeriod)
     EXPECT_EQ(TickEverySecond(2000),
               (QStringList{QStringLiteral("540: warning(60)"), QStringLiteral("1080: warning(60)"),
                            QStringLiteral("1620: warning(60), disconnect")}));
-    EXPECT_FALSE(m_target.m_mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(m_target.m_mainWindow.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 } // namespace

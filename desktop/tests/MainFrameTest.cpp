@@ -353,6 +353,7 @@ protected:
     {
         ASSERT_EQ(m_prompts.records().size(), 1u);
         EXPECT_EQ(m_prompts.records()[0].text, LoadResString(kWalletDamagedText));
+        EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Warning);
         EXPECT_FALSE(Frame().DetailsView().Inspector().HasCard());
         EXPECT_TRUE(Frame().NotesView().Text().isEmpty());
     }
@@ -384,11 +385,14 @@ TEST_P(DamagedWalletFrameTest, EditingTheShownCardOpensNoEditorAndSaysSoOnce)
     EXPECT_TRUE(dialogs.Shown().isEmpty());
     ASSERT_EQ(m_prompts.records().size(), 1u);
     EXPECT_EQ(m_prompts.records()[0].text, LoadResString(kWalletDamagedText));
+    EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Warning);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedWalletFrameTest,
                          testing::Values(WalletDamage::CardIndexStale,
-                                         WalletDamage::TemplateFieldsRemoved),
+                                         WalletDamage::TemplateFieldsRemoved,
+                                         WalletDamage::ValueHeldTwice,
+                                         WalletDamage::FieldIdBeyond32Bits),
                          [](const auto& test) { return std::string(DamageName(test.param)); });
 
 TEST_F(DamagedFrameTest, FavouritesAndRecentCardsOfADamagedWalletShowNothingAndSaySoEachTime)
@@ -418,6 +422,19 @@ TEST_F(DamagedFrameTest, AClickOnACategoryOfADamagedWalletShowsNoCardsAndSaysSoO
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(personal).center());
     ExpectDamageToldOnceAndNoCard();
     EXPECT_EQ(Frame().CardsView()->List().count(), 0);
+}
+
+// A category whose identifier no 32-bit number holds: the wallet is damaged, and the navigator
+// says so rather than show the wallet as empty.
+TEST_F(DamagedFrameTest, ACategoryIdBeyond32BitsIsToldNeverShownAsAnEmptyWallet)
+{
+    ShowBank();
+    ExecuteSqlElsewhere(m_wallet.Path(),
+                        QStringLiteral("INSERT INTO Category (id, Cat_Id, Template, Name, Icon, "
+                                       "IconPath) VALUES (4294967298, 0, '', '(NULL)', 0, '')"));
+    Frame().RefreshAfterOpen();
+    ExpectDamageToldOnceAndNoCard();
+    EXPECT_EQ(Frame().Categories().Tree().FindItem(CItemData::TypeCategory, m_personalId), nullptr);
 }
 
 TEST_F(MainFrameTest, StartupTypeChoosesTheFirstView)

@@ -9,11 +9,14 @@
 #include "walletui/ControlIds.h"
 #include "walletui/ItemCommandRules.h"
 
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -66,6 +69,56 @@ TEST_F(PanesTest, TheCardListAsksForItsCategoryAgainOnRefresh)
     view.Refresh();
     ASSERT_EQ(requested.count(), 1);
     EXPECT_EQ(requested.takeFirst().value(0).toInt(), m_personalId);
+}
+
+// Records the captions the header bands of a widget were drawn with.
+class CaptionRecordingStyle : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_Header) {
+            captions.append(static_cast<const QStyleOptionHeader*>(option)->text);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    mutable QStringList captions;
+};
+
+// The caption band shows a category's whole name where it fits, and otherwise as much as fits
+// followed by "…", never a name cut off mid-letter at the band's end.
+TEST_F(PanesTest, ALongCategoryNameInTheCaptionBandEndsInAnEllipsis)
+{
+    const QString longName = QStringLiteral(
+        "Household accounts, insurance policies and the pension papers of the whole family");
+    const int longId = m_wallet.AddCategory(longName);
+    CaptionRecordingStyle style;
+    CCardsView view;
+    view.setStyle(&style);
+    view.resize(260, 200);
+    view.show();
+    for (const auto& [id, name] :
+         {std::pair{m_personalId, QStringLiteral("Personal")}, std::pair{longId, longName}}) {
+        SCOPED_TRACE(name.toStdString());
+        CCategory category;
+        category.SetId(id);
+        ASSERT_EQ(m_wallet.Layer().Load(&category), 1);
+        view.ShowCategory(&category);
+        style.captions.clear();
+        view.grab();
+        ASSERT_FALSE(style.captions.isEmpty());
+        const QString drawn = style.captions.constLast();
+        if (name == longName) {
+            EXPECT_TRUE(drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
+            EXPECT_TRUE(longName.startsWith(drawn.chopped(1)));
+            const int margin = style.pixelMetric(QStyle::PM_HeaderMargin);
+            EXPECT_LE(view.fontMetrics().horizontalAdvance(drawn), view.width() - 2 * margin);
+        } else {
+            EXPECT_EQ(drawn, name);
+        }
+    }
 }
 
 TEST_F(PanesTest, TheCategoryTreeAnnouncesTheSelectedCategory)

@@ -350,8 +350,9 @@ TEST_F(RememberedPasswordFrameTest, ChangePasswordReplacesTheRememberedPasswordO
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SaveRememberedPassword(Wallet(), QStringLiteral("secret"), true));
         if (c.changeFails) {
-            m_wallet.ExecuteSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Category "
-                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            m_wallet.ExecuteOnOwnConnection(
+                QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Category "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         }
         m_wallet.AddCategory(QStringLiteral("Travel"));
         ModalDialogScript script;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -196,6 +197,49 @@ TEST_F(TemplatesViewTest, TheCurrentViewPaneSwitchesTheIconSizeAndKeepsTheChoice
     EXPECT_TRUE(small->isChecked());
     EXPECT_FALSE(large->isChecked());
     EXPECT_EQ(GetListViewStyle(List()), ListViewStyle::SmallIcon);
+}
+
+// A long template name keeps to its cell in Large Icons, wrapping under its picture, and in
+// Small Icons keeps inside the list, its end shortened with "…"; the grid stays whole.
+TEST_F(TemplatesViewTest, ALongTemplateNameKeepsToItsCellInEitherIconSize)
+{
+    const QString longName = QStringLiteral(
+        "Membership of the regional association of allotment gardeners and beekeepers");
+    CTemplate templ;
+    templ.SetName(ToText(longName));
+    templ.SetIconId(2);
+    ASSERT_EQ(m_wallet.Layer().Save(&templ), 1);
+    m_frame.resize(640, 600);
+    m_frame.SelectNavigatorPage(NavigatorPage::Categories);
+    m_frame.SelectNavigatorPage(NavigatorPage::Templates);
+    QApplication::processEvents();
+    ASSERT_LT(List().viewport()->width(), List().fontMetrics().horizontalAdvance(longName));
+    const auto rectOf = [this](const QString& name) {
+        const QList<QListWidgetItem*> found = List().findItems(name, Qt::MatchExactly);
+        return found.size() == 1 ? List().visualItemRect(found.front()) : QRect();
+    };
+
+    ASSERT_EQ(GetListViewStyle(List()), ListViewStyle::Icon);
+    const QSize cell = List().gridSize();
+    ASSERT_TRUE(cell.isValid());
+    const QRect wrapped = rectOf(longName);
+    EXPECT_LE(wrapped.width(), cell.width());
+    EXPECT_LE(wrapped.height(), cell.height());
+    EXPECT_LT(wrapped.width(), List().viewport()->width() / 2);
+    for (int row = 0; row < List().count(); ++row) {
+        EXPECT_LE(List().visualItemRect(List().item(row)).width(), cell.width());
+    }
+    EXPECT_FALSE(List().horizontalScrollBar()->isVisible());
+
+    QTest::mouseClick(FindControl<QRadioButton>(&m_frame.TemplatesCurrView(),
+                                                DlgTemplatesCurrViewControl::SmallIcons),
+                      Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(GetListViewStyle(List()), ListViewStyle::SmallIcon);
+    const QRect shortened = rectOf(longName);
+    EXPECT_LE(shortened.right(), List().viewport()->width());
+    EXPECT_LT(shortened.width(), List().fontMetrics().horizontalAdvance(longName));
+    EXPECT_EQ(List().textElideMode(), Qt::ElideRight);
 }
 
 TEST_F(TemplatesViewTest, NewTemplateIsSavedAndSelectedOnlyAfterOk)

@@ -56,11 +56,11 @@ bool CommandEnabled(QMenu& menu, int commandId)
     return false;
 }
 
-// Makes every change of a stored card fail, as a wallet that refuses the write would.
-void RefuseCardUpdates(const QString& walletPath)
+// Makes every change of a stored card's name fail, as a wallet that refuses the write would.
+void RefuseCardRenames(const QString& walletPath)
 {
-    RunSql(walletPath, "CREATE TRIGGER refuse BEFORE UPDATE ON Card BEGIN "
-                       "SELECT RAISE(ABORT, 'refused'); END;");
+    RunSql(walletPath, "ALTER TABLE Card ADD COLUMN Frozen TEXT CHECK (Frozen IS NULL OR "
+                       "Frozen = Name); UPDATE Card SET Frozen = Name;");
 }
 
 class CardSheetTest : public DeviceProgramTest
@@ -262,7 +262,7 @@ TEST_F(CardSheetTest, TheColourButtonsDrawTheStoredColoursExactly)
 
 TEST_F(CardSheetTest, AFailedSaveSaysSoAndShowsTheEditsAgain)
 {
-    RefuseCardUpdates(m_wallet.Path());
+    RefuseCardRenames(m_wallet.Path());
     std::unique_ptr<CCard> card = Stored();
     m_dialogs.Then<CDlgCard>([](CDlgCard& sheet) {
         sheet.DetailsPage().Inspector()->GetEdit(0)->setText(QStringLiteral("Motel"));

@@ -17,15 +17,20 @@
 #include "walletui/DlgTemplates.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/PasswordChange.h"
+#include "walletui/StringTable.h"
 #include "walletui/TemplatesListCtrl.h"
 #include "walletui/WalletText.h"
+#include "walletui/testing/OwnConnection.h"
 #include "walletui/testing/PasswordChangedElsewhere.h"
+#include "walletui/testing/RefusedWrites.h"
+#include "walletui/testing/TemplateChangedElsewhere.h"
 #include "walletui/testing/WalletContents.h"
 
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -66,7 +71,11 @@ protected:
         train.SetTemplateId(templates.GetTemplate(0)->GetTemplateId());
         ASSERT_EQ(m_wallet.layer.Save(&train), 1);
         m_app = std::make_unique<CVessikApp>(Profile("qvga"));
-        ASSERT_TRUE(StartOn(*m_app, m_wallet.Path()));
+        {
+            const testsupport::EngineConnectionWatch watch;
+            ASSERT_TRUE(StartOn(*m_app, m_wallet.Path()));
+            m_programConnection = watch.Last();
+        }
         m_frame = m_app->MainFrame();
     }
 
@@ -127,6 +136,8 @@ protected:
     }
 
     TestWalletFile m_wallet;
+    // The program's own engine connection to the wallet (OwnConnection.h).
+    void* m_programConnection = nullptr;
     int m_travel = 0;
     int m_europe = 0;
     int m_hotel = 0;
@@ -281,8 +292,9 @@ TEST_F(DeviceCommandsTest, DeletingACategoryDeletesItsSubtreeAndEmptiesTheClipbo
 
 TEST_F(DeviceCommandsTest, AFailedCardDeleteSaysSoAndKeepsTheRows)
 {
-    RunSql(m_wallet.Path(), "CREATE TRIGGER refuse BEFORE DELETE ON Card BEGIN "
-                            "SELECT RAISE(ABORT, 'refused'); END;");
+    ExecuteOnConnection(m_programConnection,
+                        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON Card BEGIN "
+                                       "SELECT RAISE(ABORT, 'refused'); END;"));
     ShowList(m_travel);
     SelectInList(CItemData::TypeCard, m_train);
     m_prompts.answerMessage(platform::PromptAnswer::Yes);
@@ -390,6 +402,51 @@ TEST_F(DeviceCommandsTest, EditSelectedEditsACategoryOrTheCard)
     EXPECT_TRUE(editMode);
 }
 
+// Another program removes the last field of the template of the card being edited: Done tells
+// that the wallet changed, and the sheet opens again on the template as it is now, with the
+// edits of the fields it still has; Done then saves them.
+TEST_F(DeviceCommandsTest, ACardWhoseTemplateChangedMeanwhileKeepsItsEditsInItsSheet)
+{
+    CCard train;
+    train.SetId(m_train);
+    ASSERT_EQ(Wallet().Load(&train, 0), 1);
+    const QString templateId = FromText(train.GetTemplateId());
+    const int removedField = LastFieldOf(Wallet(), templateId);
+    ShowList(m_travel);
+    SelectInList(CItemData::TypeCard, m_train);
+    m_prompts.answerMessage(platform::PromptAnswer::Ok);
+    m_dialogs.Then<CDlgCard>([&](CDlgCard& sheet) {
+        CCardInspector& inspector = *sheet.DetailsPage().Inspector();
+        inspector.GetEdit(0)->setText(QStringLiteral("Night train"));
+        inspector.GetEdit(1)->setText(QStringLiteral("first typed"));
+        inspector.GetEdit(inspector.GetRowCount() - 1)->setText(QStringLiteral("last typed"));
+        RemoveFieldElsewhere(m_wallet.Path(), templateId, removedField);
+        PressDone(sheet);
+    });
+    QStringList reopened;
+    m_dialogs.Then<CDlgCard>([&](CDlgCard& sheet) {
+        CCardInspector& inspector = *sheet.DetailsPage().Inspector();
+        for (int row = 0; row < inspector.GetRowCount(); ++row) {
+            reopened << inspector.GetEdit(row)->text();
+        }
+        PressDone(sheet);
+    });
+    m_frame->OnCommand(EditSelected);
+
+    ASSERT_EQ(m_prompts.records().size(), 1u);
+    EXPECT_EQ(m_prompts.records()[0].text, ChangedElsewhereMessage());
+    ASSERT_GE(reopened.size(), 2);
+    EXPECT_EQ(reopened[0], QStringLiteral("Night train"));
+    EXPECT_EQ(reopened[1], QStringLiteral("first typed"));
+    EXPECT_FALSE(reopened.contains(QStringLiteral("last typed")));
+    ASSERT_EQ(Wallet().Load(&train, 0), 1);
+    EXPECT_EQ(FromText(train.GetName()), QStringLiteral("Night train"));
+    EXPECT_EQ(train.GetFields()->GetFieldById(removedField, 0), nullptr);
+    CTemplate cardTemplate;
+    cardTemplate.SetTemplateId(ToText(templateId));
+    EXPECT_EQ(Wallet().Load(&cardTemplate, 0), 1);
+}
+
 TEST_F(DeviceCommandsTest, ChangingThePasswordKeepsEveryValueUnderTheNewOne)
 {
     CCard card;
@@ -471,10 +528,30 @@ bool ReadsFirst(RefusedCommand command)
            command == RefusedCommand::EditCard;
 }
 
-// Another program changed the wallet's password: every change this program then makes is
-// refused, told to the user, and shown nowhere as done.
-class DeviceChangedElsewhereTest : public DeviceCommandsTest,
-                                   public testing::WithParamInterface<RefusedCommand>
+// The message of a command whose change the wallet refused with no reason of its own.
+int OwnRefusalText(RefusedCommand command)
+{
+    switch (command) {
+    case RefusedCommand::NewCategory:
+    case RefusedCommand::EditCategory:
+        return RefusedWriteText::CategoryNotSaved;
+    case RefusedCommand::EditCard:
+        return RefusedWriteText::CardNotSaved;
+    case RefusedCommand::ToggleFavorite:
+        return RefusedWriteText::FavoriteNotChanged;
+    case RefusedCommand::DeleteCard:
+        return RefusedWriteText::ItemNotDeleted;
+    case RefusedCommand::PasteCopiedCard:
+        return RefusedWriteText::ItemNotPasted;
+    }
+    return 0;
+}
+
+// Every change this program then makes is refused, told to the user with the reason or else
+// in the command's own words, and shown nowhere as done.
+class DeviceRefusedWriteTest
+    : public DeviceCommandsTest,
+      public testing::WithParamInterface<std::tuple<RefusedCommand, Refusal>>
 {
 protected:
     // What both forms show, item by item.
@@ -524,17 +601,30 @@ protected:
         }
         m_prompts.answerMessage(platform::PromptAnswer::Ok);
         // The refused read asks for the password again; the user cancels.
-        if (ReadsFirst(command)) {
+        const bool readRefused =
+            std::get<1>(GetParam()) == Refusal::ChangedElsewhere && ReadsFirst(command);
+        if (readRefused) {
             m_dialogs.ThenCancel<CDlgPassword1>();
         }
         switch (command) {
         case RefusedCommand::NewCategory:
+            if (!readRefused) {
+                m_dialogs.Then<CDlgCategory>(CategoryNamed(QStringLiteral("Garden")));
+            }
             m_frame->OnCommand(NewCategory);
             break;
         case RefusedCommand::EditCategory:
+            if (!readRefused) {
+                m_dialogs.Then<CDlgCategory>(CategoryNamed(QStringLiteral("Jobs")));
+            }
             m_frame->OnCommand(EditSelected);
             break;
         case RefusedCommand::EditCard:
+            // Refused for no reason of the wallet's, the edits come back; the user gives up.
+            if (!readRefused) {
+                m_dialogs.Then<CDlgCard>(NameAndDone(QStringLiteral("Ferry")));
+                m_dialogs.ThenCancel<CDlgCard>();
+            }
             m_frame->OnCommand(EditSelected);
             break;
         case RefusedCommand::ToggleFavorite:
@@ -550,34 +640,37 @@ protected:
     }
 };
 
-TEST_P(DeviceChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndShowsNothingAsDone)
+TEST_P(DeviceRefusedWriteTest, TellsTheUserWhatWasRefusedAndShowsNothingAsDone)
 {
-    Prepare(GetParam());
+    const auto [command, refusal] = GetParam();
+    Prepare(command);
     const QStringList wallet = WalletContents(Wallet());
     const QStringList shownBefore = Shown();
     const std::size_t toldBefore = m_prompts.records().size();
-    ChangePasswordElsewhere(m_wallet.Path());
+    MakeWalletRefuse(m_wallet.Path(), refusal);
 
-    Execute(GetParam());
+    Execute(command);
 
     const std::vector<platform::PromptRecord> told = m_prompts.records();
-    if (GetParam() == RefusedCommand::PasteCopiedCard) {
+    if (refusal == Refusal::ChangedElsewhere && command == RefusedCommand::PasteCopiedCard) {
         // Whether the held card may go there can no longer be read: Paste is not offered.
         EXPECT_EQ(told.size(), toldBefore);
     } else {
         ASSERT_GT(told.size(), toldBefore) << "a refused change is told";
-        EXPECT_EQ(told.back().text, ChangedElsewhereMessage());
+        EXPECT_EQ(told.back().text, refusal == Refusal::ChangedElsewhere
+                                        ? ChangedElsewhereMessage()
+                                        : LoadResString(Edition::Device, OwnRefusalText(command)));
+        EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
         EXPECT_EQ(told.back().caption, QStringLiteral("Vessik"));
     }
-    EXPECT_EQ(WalletContentsAfterChange(m_wallet.Path()), wallet);
-    CDataLayer reader;
-    ASSERT_EQ(reader.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
-    ASSERT_EQ(reader.Authenticate(u"other secret"), 1);
+    CDataLayer reopened;
+    CDataLayer& reader = ReaderAfterRefusal(refusal, CurrentWallet(), reopened, m_wallet.Path());
+    EXPECT_EQ(WalletContents(reader), wallet);
     CCard train;
     train.SetId(m_train);
     ASSERT_EQ(reader.Load(&train, 1), 1);
     EXPECT_EQ(train.IsFavorite(), 0);
-    if (ReadsFirst(GetParam())) {
+    if (refusal == Refusal::ChangedElsewhere && ReadsFirst(command)) {
         // Without the new password the wallet closes: nothing of it is shown any more.
         EXPECT_TRUE(testsupport::WaitUntil([] { return CurrentWallet() == nullptr; }));
         EXPECT_EQ(Shown(), QStringList());
@@ -586,18 +679,21 @@ TEST_P(DeviceChangedElsewhereTest, TellsTheUserToOpenTheWalletAgainAndShowsNothi
     }
 }
 
-std::string RefusedCommandName(const testing::TestParamInfo<RefusedCommand>& info)
+std::string
+RefusedCommandName(const testing::TestParamInfo<std::tuple<RefusedCommand, Refusal>>& info)
 {
     const char* const names[] = {"NewCategory",    "EditCategory", "EditCard",
                                  "ToggleFavorite", "DeleteCard",   "PasteCopiedCard"};
-    return names[static_cast<int>(info.param)];
+    return std::string(names[static_cast<int>(std::get<0>(info.param))]) +
+           RefusalName(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryItemCommand, DeviceChangedElsewhereTest,
-                         testing::Values(RefusedCommand::NewCategory, RefusedCommand::EditCategory,
-                                         RefusedCommand::EditCard, RefusedCommand::ToggleFavorite,
-                                         RefusedCommand::DeleteCard,
-                                         RefusedCommand::PasteCopiedCard),
-                         RefusedCommandName);
+INSTANTIATE_TEST_SUITE_P(
+    EveryItemCommand, DeviceRefusedWriteTest,
+    testing::Combine(testing::Values(RefusedCommand::NewCategory, RefusedCommand::EditCategory,
+                                     RefusedCommand::EditCard, RefusedCommand::ToggleFavorite,
+                                     RefusedCommand::DeleteCard, RefusedCommand::PasteCopiedCard),
+                     testing::Values(Refusal::ChangedElsewhere, Refusal::Refused)),
+    RefusedCommandName);
 
 } // namespace

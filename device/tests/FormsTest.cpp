@@ -296,6 +296,7 @@ protected:
         EXPECT_EQ(m_dialogs.Shown().size(), dialogsBefore);
         ASSERT_EQ(m_prompts.records().size(), 1u);
         EXPECT_EQ(m_prompts.records()[0].text, LoadResString(kWalletDamagedText));
+        EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Warning);
     }
 };
 
@@ -317,7 +318,9 @@ TEST_P(DamagedCardFormsTest, ATapOnACardOpensNoSheet)
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedCardFormsTest,
                          testing::Values(WalletDamage::CardIndexStale,
-                                         WalletDamage::TemplateFieldsRemoved),
+                                         WalletDamage::TemplateFieldsRemoved,
+                                         WalletDamage::ValueHeldTwice,
+                                         WalletDamage::FieldIdBeyond32Bits),
                          [](const auto& test) { return std::string(DamageName(test.param)); });
 
 TEST_F(DamagedWalletFormsTest, ATapOnACategoryOfADamagedWalletListsNothing)

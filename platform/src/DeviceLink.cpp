@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
+#include <QStringDecoder>
+#include <QStringTokenizer>
+#include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <thread>
@@ -60,11 +63,17 @@ public:
         if (parts->isEmpty()) {
             return FileEntry{QString(), true, false, 0, {}};
         }
-        const auto located = locate(*parts, Existence::Required);
-        if (!located) {
+        const UniqueFd folder = openFolder(*parts, parts->size() - 1);
+        if (!folder.isValid()) {
             return std::nullopt;
         }
-        auto entry = fileio::findAt(located->folder.get(), located->name, Links::Refuse);
+        // The name as written is what a caller usually holds; another spelling is looked for
+        // only when it finds nothing.
+        auto entry = fileio::findAt(folder.get(), QFile::encodeName(parts->last()), Links::Refuse);
+        if (!entry) {
+            const auto name = matchName(folder.get(), parts->last(), Existence::Required);
+            entry = name ? fileio::findAt(folder.get(), *name, Links::Refuse) : std::nullopt;
+        }
         if (entry) {
             entry->inRom = isInRom(path);
         }
@@ -177,11 +186,18 @@ private:
     {
         UniqueFd folder(
             ::open(QFile::encodeName(m_root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const auto openIn = [](int parent, const QByteArray& name) {
+            return ::openat(parent, name.constData(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        };
         for (qsizetype i = 0; i < count && folder.isValid(); ++i) {
-            const auto name = matchName(folder.get(), parts.at(i), Existence::Required);
-            folder = UniqueFd(name ? ::openat(folder.get(), name->constData(),
-                                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                                   : -1);
+            // The name as written first; another spelling only when it opens nothing.
+            int next = openIn(folder.get(), QFile::encodeName(parts.at(i)));
+            if (next < 0) {
+                const auto name = matchName(folder.get(), parts.at(i), Existence::Required);
+                next = name ? openIn(folder.get(), *name) : -1;
+            }
+            folder = UniqueFd(next);
         }
         return folder;
     }
@@ -256,18 +272,46 @@ private:
     QString m_personalPath;
 };
 
+// The whole text of a profile file, decoded by its byte order mark (UTF-8 without one). A
+// sync run asks for the device between any two pairs, so the file is read with no more
+// calls than it takes.
+std::optional<QString> readProfileText(const QString& profilePath)
+{
+    if (profilePath.isEmpty()) {
+        return std::nullopt;
+    }
+    const UniqueFd file(::open(QFile::encodeName(profilePath).constData(), O_RDONLY | O_CLOEXEC));
+    if (!file.isValid()) {
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count == 0) {
+            break;
+        }
+        if (count < 0 && errno != EINTR) {
+            return std::nullopt;
+        }
+        bytes.append(buffer, std::max<ssize_t>(count, 0));
+    }
+    QStringDecoder decode(
+        QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+    return decode(bytes);
+}
+
 } // namespace
 
 std::optional<DeviceProfile> DeviceProfile::read(const QString& profilePath)
 {
-    QFile file(profilePath);
-    if (profilePath.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const std::optional<QString> text = readProfileText(profilePath);
+    if (!text) {
         return std::nullopt;
     }
     DeviceProfile profile;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
+    for (const QStringView textLine : QStringTokenizer(*text, u'\n')) {
+        const QString line = textLine.trimmed().toString();
         const qsizetype equals = line.indexOf(u'=');
         if (line.startsWith(u';') || line.startsWith(u'#') || equals <= 0) {
             continue;

@@ -13,8 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr qsizetype MaxValueNameLength = 16383;
-
 // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
 QString configFolder()
 {
@@ -46,11 +44,6 @@ QString decodeText(const QByteArray& bytes)
         text.truncate(end);
     }
     return text;
-}
-
-bool isValidValueName(QStringView name)
-{
-    return name.size() <= MaxValueNameLength;
 }
 
 // Which file a path names at this moment.
@@ -308,6 +301,31 @@ RegResult RegKey::subkeyNames(QStringList& names) const
         return allowed;
     }
     return m_store->listSubkeyNames(m_id, names);
+}
+
+RegResult RegKey::queryValues(QList<RegNamedValue>& values) const
+{
+    if (const RegResult allowed = checkAccess(RegAccess::Read); allowed != RegResult::Ok) {
+        return allowed;
+    }
+    return m_store->readValues(m_id, values);
+}
+
+RegResult RegKey::querySubkeyValues(QList<RegSubkeyValues>& subkeys) const
+{
+    if (const RegResult allowed = checkAccess(RegAccess::Read); allowed != RegResult::Ok) {
+        return allowed;
+    }
+    return m_store->readSubkeyValues(m_id, subkeys);
+}
+
+RegResult RegKey::setValues(const QList<RegValueChange>& changes, QList<RegResult>& outcomes)
+{
+    if (const RegResult allowed = checkAccess(RegAccess::Write); allowed != RegResult::Ok) {
+        outcomes = QList<RegResult>(changes.size(), allowed);
+        return allowed;
+    }
+    return m_store->writeValues(m_id, changes, outcomes);
 }
 
 RegResult RegKey::deleteSubkey(QStringView path)

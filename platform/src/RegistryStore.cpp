@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -17,6 +19,8 @@ namespace {
 constexpr int BusyTimeoutMs = 10000;
 constexpr qsizetype MaxKeyNameLength = 255;
 constexpr int SchemaVersion = 1;
+// More than the store's statement texts.
+constexpr std::size_t MostKeptStatements = 64;
 
 // A statement acting on the key ?1 and every key below it, which it names "tree". UNION, not
 // UNION ALL: each key is taken once, so that the walk ends even where a damaged store's
@@ -64,16 +68,17 @@ bool execute(sqlite3* db, const char* sql)
     return true;
 }
 
+// A kept statement for one use.
 class Statement
 {
 public:
-    Statement(sqlite3* db, const char* sql) : m_db(db)
+    Statement(KeptStatements& kept, const char* sql) : m_kept(kept), m_statement(kept.take(sql))
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
-            traceSqliteError(db, sql);
+        if (m_statement == nullptr) {
+            traceSqliteError(kept.db(), sql);
         }
     }
-    ~Statement() { sqlite3_finalize(m_statement); }
+    ~Statement() { m_kept.giveBack(m_statement); }
 
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -116,7 +121,7 @@ public:
         case SQLITE_DONE:
             return Step::Done;
         default:
-            traceSqliteError(m_db, sqlite3_sql(m_statement));
+            traceSqliteError(m_kept.db(), sqlite3_sql(m_statement));
             return Step::Failed;
         }
     }
@@ -139,22 +144,38 @@ public:
     }
 
     qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    bool isNull(int column) const
+    {
+        return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    }
     QString text(int column) const
     {
+        // Names are mostly ASCII, which the file's UTF-8 holds as it is; others come back
+        // exactly as they were stored through the engine's own conversion.
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        const QByteArrayView stored(bytes, sqlite3_column_bytes(m_statement, column));
+        if (std::all_of(stored.begin(), stored.end(),
+                        [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+            return QString::fromLatin1(stored);
+        }
         const auto* units =
             static_cast<const char16_t*>(sqlite3_column_text16(m_statement, column));
-        const int bytes = sqlite3_column_bytes16(m_statement, column);
-        return QString::fromUtf16(units, bytes / 2);
+        return QString::fromUtf16(units, sqlite3_column_bytes16(m_statement, column) / 2);
     }
     QByteArray blob(int column) const
     {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
         return QByteArray(bytes, sqlite3_column_bytes(m_statement, column));
     }
+    // The value of columns first (type) and first + 1 (data).
+    RegValue value(int first) const
+    {
+        return {static_cast<RegType>(integer(first)), blob(first + 1)};
+    }
 
 private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_statement = nullptr;
+    KeptStatements& m_kept;
+    sqlite3_stmt* m_statement;
     bool m_bound = true;
 };
 
@@ -162,11 +183,14 @@ private:
 class Transaction
 {
 public:
-    Transaction(sqlite3* db, const char* begin) : m_db(db), m_open(execute(db, begin)) {}
+    Transaction(KeptStatements& kept, const char* begin)
+        : m_kept(kept), m_open(Statement(kept, begin).run())
+    {
+    }
     ~Transaction()
     {
         if (m_open) {
-            execute(m_db, "ROLLBACK");
+            (void)Statement(m_kept, "ROLLBACK").run();
         }
     }
 
@@ -176,18 +200,18 @@ public:
     bool isOpen() const { return m_open; }
     bool commit()
     {
-        m_open = !execute(m_db, "COMMIT");
+        m_open = !Statement(m_kept, "COMMIT").run();
         return !m_open;
     }
 
 private:
-    sqlite3* m_db;
+    KeptStatements& m_kept;
     bool m_open;
 };
 
-int schemaVersion(sqlite3* db)
+int schemaVersion(KeptStatements& kept)
 {
-    Statement query(db, "PRAGMA user_version");
+    Statement query(kept, "PRAGMA user_version");
     return query.step() == Statement::Step::Row ? static_cast<int>(query.integer(0)) : -1;
 }
 
@@ -251,10 +275,14 @@ std::shared_ptr<RegistryStore> RegistryStore::open(const QString& filePath)
     return store->setUp() ? store : nullptr;
 }
 
-RegistryStore::RegistryStore(sqlite3* db) : m_db(db) {}
+RegistryStore::RegistryStore(sqlite3* db)
+    : m_db(db), m_statements(std::make_unique<KeptStatements>(db, MostKeptStatements))
+{
+}
 
 RegistryStore::~RegistryStore()
 {
+    m_statements.reset();
     sqlite3_close(m_db);
 }
 
@@ -266,7 +294,7 @@ bool RegistryStore::setUp()
     if (!useWriteAheadLog() || !execute(m_db, "PRAGMA synchronous = NORMAL")) {
         return false;
     }
-    const int version = schemaVersion(m_db);
+    const int version = schemaVersion(*m_statements);
     if (version >= SchemaVersion) {
         return true;
     }
@@ -274,11 +302,11 @@ bool RegistryStore::setUp()
         return false;
     }
     // Another process may be setting up the same new file: check again under the write lock.
-    Transaction transaction(m_db, "BEGIN IMMEDIATE");
+    Transaction transaction(*m_statements, "BEGIN IMMEDIATE");
     if (!transaction.isOpen()) {
         return false;
     }
-    if (schemaVersion(m_db) == 0 && !execute(m_db, Schema)) {
+    if (schemaVersion(*m_statements) == 0 && !execute(m_db, Schema)) {
         return false;
     }
     return transaction.commit();
@@ -313,7 +341,7 @@ template <typename Work>
 RegResult RegistryStore::inTransaction(Access access, Work&& work)
 {
     std::lock_guard lock(m_mutex);
-    Transaction transaction(m_db, access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    Transaction transaction(*m_statements, access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN");
     if (!transaction.isOpen()) {
         return RegResult::StoreFailed;
     }
@@ -328,25 +356,39 @@ RegResult RegistryStore::inTransaction(Access access, Work&& work)
 }
 
 // Both roots are there and neither is a child: otherwise a root could be listed, opened or
-// deleted as a key of its own tree, and everything beneath it would be lost.
+// deleted as a key of its own tree, and everything beneath it would be lost. Looked at again
+// only once another connection wrote the file.
 RegResult RegistryStore::checkRoots()
 {
-    Statement query(m_db, "SELECT count(*) FROM RegKeys WHERE id IN (1, 2) AND parent IS NULL");
+    Statement version(*m_statements, "PRAGMA data_version");
+    if (version.fetch() != RegResult::Ok) {
+        return RegResult::StoreFailed;
+    }
+    const qint64 dataVersion = version.integer(0);
+    if (m_rootsSoundAt == dataVersion) {
+        return RegResult::Ok;
+    }
+    Statement query(*m_statements,
+                    "SELECT count(*) FROM RegKeys WHERE id IN (1, 2) AND parent IS NULL");
     if (query.fetch() != RegResult::Ok) {
         return RegResult::StoreFailed;
     }
-    return query.integer(0) == 2 ? RegResult::Ok : RegResult::Damaged;
+    if (query.integer(0) != 2) {
+        return RegResult::Damaged;
+    }
+    m_rootsSoundAt = dataVersion;
+    return RegResult::Ok;
 }
 
 RegResult RegistryStore::keyExists(qint64 key)
 {
-    Statement query(m_db, "SELECT 1 FROM RegKeys WHERE id = ?1");
+    Statement query(*m_statements, "SELECT 1 FROM RegKeys WHERE id = ?1");
     return query.bind(1, key).fetch();
 }
 
 RegResult RegistryStore::childKey(qint64 parent, const QString& folded, qint64& id)
 {
-    Statement query(m_db, "SELECT id FROM RegKeys WHERE parent = ?1 AND folded = ?2");
+    Statement query(*m_statements, "SELECT id FROM RegKeys WHERE parent = ?1 AND folded = ?2");
     const RegResult found = query.bind(1, parent).bind(2, folded).fetch();
     if (found == RegResult::Ok) {
         id = query.integer(0);
@@ -359,6 +401,11 @@ RegResult RegistryStore::lookUp(qint64 from, const KeyPath& path, qint64& id)
     if (const RegResult exists = keyExists(from); exists != RegResult::Ok) {
         return exists;
     }
+    return descend(from, path, id);
+}
+
+RegResult RegistryStore::descend(qint64 from, const KeyPath& path, qint64& id)
+{
     id = from;
     for (const QString& folded : path.folded) {
         if (const RegResult found = childKey(id, folded, id); found != RegResult::Ok) {
@@ -385,7 +432,8 @@ RegResult RegistryStore::createKey(qint64 from, const KeyPath& path, qint64& id)
             if (found == RegResult::Ok) {
                 continue;
             }
-            Statement insert(m_db, "INSERT INTO RegKeys(parent, name, folded) VALUES(?1, ?2, ?3)");
+            Statement insert(*m_statements,
+                             "INSERT INTO RegKeys(parent, name, folded) VALUES(?1, ?2, ?3)");
             if (found != RegResult::NotFound ||
                 !insert.bind(1, id).bind(2, path.names[i]).bind(3, path.folded[i]).run()) {
                 return RegResult::StoreFailed;
@@ -407,7 +455,7 @@ RegResult RegistryStore::removeKey(qint64 from, const KeyPath& path, bool withSu
             return found;
         }
         if (!withSubkeys) {
-            Statement children(m_db, "SELECT 1 FROM RegKeys WHERE parent = ?1 LIMIT 1");
+            Statement children(*m_statements, "SELECT 1 FROM RegKeys WHERE parent = ?1 LIMIT 1");
             switch (children.bind(1, id).fetch()) {
             case RegResult::Ok:
                 return RegResult::HasSubkeys;
@@ -417,8 +465,11 @@ RegResult RegistryStore::removeKey(qint64 from, const KeyPath& path, bool withSu
                 return RegResult::StoreFailed;
             }
         }
-        Statement values(m_db, OnSubtree("DELETE FROM RegValues WHERE key IN tree").c_str());
-        Statement keys(m_db, OnSubtree("DELETE FROM RegKeys WHERE id IN tree").c_str());
+        static const std::string DeleteValues =
+            OnSubtree("DELETE FROM RegValues WHERE key IN tree");
+        static const std::string DeleteKeys = OnSubtree("DELETE FROM RegKeys WHERE id IN tree");
+        Statement values(*m_statements, DeleteValues.c_str());
+        Statement keys(*m_statements, DeleteKeys.c_str());
         return values.bind(1, id).run() && keys.bind(1, id).run() ? RegResult::Ok
                                                                   : RegResult::StoreFailed;
     });
@@ -427,14 +478,42 @@ RegResult RegistryStore::removeKey(qint64 from, const KeyPath& path, bool withSu
 RegResult RegistryStore::readValue(qint64 key, const QString& folded, RegValue& value)
 {
     return inTransaction(Access::Read, [&] {
-        Statement query(m_db, "SELECT type, data FROM RegValues WHERE key = ?1 AND folded = ?2");
+        Statement query(*m_statements,
+                        "SELECT type, data FROM RegValues WHERE key = ?1 AND folded = ?2");
         const RegResult found = query.bind(1, key).bind(2, folded).fetch();
         if (found == RegResult::Ok) {
-            value.type = static_cast<RegType>(query.integer(0));
-            value.data = query.blob(1);
+            value = query.value(0);
         }
         return found;
     });
+}
+
+bool RegistryStore::putValue(qint64 key, QStringView name, const RegValue& value)
+{
+    return putValue(key, name, foldName(name), value);
+}
+
+bool RegistryStore::putValue(qint64 key, QStringView name, const QString& folded,
+                             const RegValue& value)
+{
+    Statement upsert(*m_statements, "INSERT INTO RegValues(key, name, folded, type, data) "
+                                    "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(key, folded) "
+                                    "DO UPDATE SET type = excluded.type, data = excluded.data");
+    return upsert.bind(1, key)
+        .bind(2, name)
+        .bind(3, folded)
+        .bind(4, static_cast<qint64>(value.type))
+        .bind(5, value.data)
+        .run();
+}
+
+RegResult RegistryStore::deleteValueRow(qint64 key, const QString& folded)
+{
+    Statement remove(*m_statements, "DELETE FROM RegValues WHERE key = ?1 AND folded = ?2");
+    if (!remove.bind(1, key).bind(2, folded).run()) {
+        return RegResult::StoreFailed;
+    }
+    return sqlite3_changes(m_db) > 0 ? RegResult::Ok : RegResult::NotFound;
 }
 
 RegResult RegistryStore::writeValue(qint64 key, QStringView name, const RegValue& value)
@@ -443,15 +522,7 @@ RegResult RegistryStore::writeValue(qint64 key, QStringView name, const RegValue
         if (const RegResult exists = keyExists(key); exists != RegResult::Ok) {
             return exists;
         }
-        Statement upsert(m_db, "INSERT INTO RegValues(key, name, folded, type, data) "
-                               "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(key, folded) "
-                               "DO UPDATE SET type = excluded.type, data = excluded.data");
-        upsert.bind(1, key)
-            .bind(2, name)
-            .bind(3, foldName(name))
-            .bind(4, static_cast<qint64>(value.type))
-            .bind(5, value.data);
-        return upsert.run() ? RegResult::Ok : RegResult::StoreFailed;
+        return putValue(key, name, value) ? RegResult::Ok : RegResult::StoreFailed;
     });
 }
 
@@ -461,12 +532,63 @@ RegResult RegistryStore::removeValue(qint64 key, const QString& folded)
         if (const RegResult exists = keyExists(key); exists != RegResult::Ok) {
             return exists;
         }
-        Statement remove(m_db, "DELETE FROM RegValues WHERE key = ?1 AND folded = ?2");
-        if (!remove.bind(1, key).bind(2, folded).run()) {
-            return RegResult::StoreFailed;
-        }
-        return sqlite3_changes(m_db) > 0 ? RegResult::Ok : RegResult::NotFound;
+        return deleteValueRow(key, folded);
     });
+}
+
+RegResult RegistryStore::writeValues(qint64 key, const QList<RegValueChange>& changes,
+                                     QList<RegResult>& outcomes)
+{
+    outcomes = QList<RegResult>(changes.size(), RegResult::Ok);
+    const RegResult result = inTransaction(Access::Write, [&] {
+        if (const RegResult exists = keyExists(key); exists != RegResult::Ok) {
+            return exists;
+        }
+        // Changes come grouped by key: each path is looked up once for its run of changes.
+        // The same few value names come again and again, and are folded once each.
+        std::vector<std::pair<QString, QString>> foldedNames;
+        const auto folded = [&foldedNames](const QString& name) -> const QString& {
+            const auto known =
+                std::find_if(foldedNames.begin(), foldedNames.end(),
+                             [&name](const auto& names) { return names.first == name; });
+            return known != foldedNames.end()
+                       ? known->second
+                       : foldedNames.emplace_back(name, foldName(name)).second;
+        };
+        std::optional<QString> subkey;
+        qint64 id = 0;
+        RegResult found = RegResult::NotFound;
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            const RegValueChange& change = changes[i];
+            if (change.subkey != subkey) {
+                subkey = change.subkey;
+                KeyPath path;
+                found = KeyPath::parse(change.subkey, path);
+                if (found == RegResult::Ok) {
+                    found = descend(key, path, id);
+                }
+                if (found == RegResult::StoreFailed) {
+                    return found;
+                }
+            }
+            if (found != RegResult::Ok || !isValidValueName(change.name)) {
+                outcomes[i] = found != RegResult::Ok ? found : RegResult::InvalidName;
+                continue;
+            }
+            if (change.value) {
+                if (!putValue(id, change.name, folded(change.name), *change.value)) {
+                    return RegResult::StoreFailed;
+                }
+            } else if (deleteValueRow(id, folded(change.name)) == RegResult::StoreFailed) {
+                return RegResult::StoreFailed;
+            }
+        }
+        return RegResult::Ok;
+    });
+    if (result != RegResult::Ok) {
+        outcomes.fill(result);
+    }
+    return result;
 }
 
 RegResult RegistryStore::listNames(qint64 key, const char* sql, QStringList& names)
@@ -476,7 +598,7 @@ RegResult RegistryStore::listNames(qint64 key, const char* sql, QStringList& nam
             return exists;
         }
         names.clear();
-        Statement query(m_db, sql);
+        Statement query(*m_statements, sql);
         query.bind(1, key);
         Statement::Step step;
         while ((step = query.step()) == Statement::Step::Row) {
@@ -494,6 +616,52 @@ RegResult RegistryStore::listValueNames(qint64 key, QStringList& names)
 RegResult RegistryStore::listSubkeyNames(qint64 key, QStringList& names)
 {
     return listNames(key, "SELECT name FROM RegKeys WHERE parent = ?1 ORDER BY folded, id", names);
+}
+
+RegResult RegistryStore::readValues(qint64 key, QList<RegNamedValue>& values)
+{
+    return inTransaction(Access::Read, [&] {
+        if (const RegResult exists = keyExists(key); exists != RegResult::Ok) {
+            return exists;
+        }
+        values.clear();
+        Statement query(*m_statements,
+                        "SELECT name, type, data FROM RegValues WHERE key = ?1 ORDER BY folded");
+        query.bind(1, key);
+        Statement::Step step;
+        while ((step = query.step()) == Statement::Step::Row) {
+            values.append({query.text(0), query.value(1)});
+        }
+        return step == Statement::Step::Done ? RegResult::Ok : RegResult::StoreFailed;
+    });
+}
+
+RegResult RegistryStore::readSubkeyValues(qint64 key, QList<RegSubkeyValues>& subkeys)
+{
+    return inTransaction(Access::Read, [&] {
+        if (const RegResult exists = keyExists(key); exists != RegResult::Ok) {
+            return exists;
+        }
+        subkeys.clear();
+        // A subkey without values comes once, with nulls for a value. Both orders are those
+        // of the tables' own indexes, so nothing is sorted.
+        Statement query(*m_statements, "SELECT k.id, k.name, v.name, v.type, v.data FROM RegKeys k "
+                                       "LEFT JOIN RegValues v ON v.key = k.id WHERE k.parent = ?1 "
+                                       "ORDER BY k.folded, k.id, v.folded");
+        query.bind(1, key);
+        std::optional<qint64> subkey;
+        Statement::Step step;
+        while ((step = query.step()) == Statement::Step::Row) {
+            if (query.integer(0) != subkey) {
+                subkey = query.integer(0);
+                subkeys.append({query.text(1), {}});
+            }
+            if (!query.isNull(2)) {
+                subkeys.last().values.append({query.text(2), query.value(3)});
+            }
+        }
+        return step == Statement::Step::Done ? RegResult::Ok : RegResult::StoreFailed;
+    });
 }
 
 } // namespace platform

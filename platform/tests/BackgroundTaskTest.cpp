@@ -1,9 +1,12 @@
 #include "platform/BackgroundTask.h"
 
+#include "testsupport/RefusedThreads.h"
+#include "testsupport/WaitUntil.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
-#include <QTest>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <condition_variable>
@@ -11,6 +14,7 @@
 #include <mutex>
 
 using namespace platform;
+using testsupport::WaitUntil;
 
 namespace {
 
@@ -50,7 +54,7 @@ TEST(BackgroundTaskTest, ReportsAndResultReachALiveContextOnItsThread)
     QThread* resultThread = nullptr;
     QThread* workThread = nullptr;
     BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         context,
         [&](const TaskChannel& channel) {
             workThread = QThread::currentThread();
@@ -61,8 +65,8 @@ TEST(BackgroundTaskTest, ReportsAndResultReachALiveContextOnItsThread)
         [&](int result) {
             resultThread = QThread::currentThread();
             seen << QString::number(result);
-        });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 3; }));
+        }));
+    ASSERT_TRUE(WaitUntil([&] { return seen.size() == 3; }));
     EXPECT_EQ(seen, QStringList({"first", "second", "42"}));
     EXPECT_EQ(resultThread, context.thread());
     EXPECT_NE(workThread, context.thread());
@@ -75,13 +79,13 @@ TEST(BackgroundTaskTest, AContextDestroyedBeforeTheResultGetsNothing)
     bool delivered = false;
     auto context = std::make_unique<QObject>();
     BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         *context,
         [&](const TaskChannel& channel) {
             gate.pass();
             channel.post([&] { delivered = true; });
         },
-        [&] { delivered = true; });
+        [&] { delivered = true; }));
     context.reset();
     gate.open();
     task.wait();
@@ -91,30 +95,50 @@ TEST(BackgroundTaskTest, AContextDestroyedBeforeTheResultGetsNothing)
 
 TEST(BackgroundTaskTest, AContextDestroyedWhileTheWorkPostsGetsNothingAfterwards)
 {
-    std::atomic<int> posted{0};
+    constexpr int kQueuedBeforeDestruction = 10;
+    constexpr int kPostedAfterDestruction = 100;
+    Gate firstDelivered;
+    QSemaphore firstPosted;
+    QSemaphore queued;
+    QSemaphore postedAfterwards;
+    std::atomic<bool> destroyed{false};
     int delivered = 0;
     auto context = std::make_unique<QObject>();
     QPointer<QObject> watched(context.get());
     BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         *context,
         [&](const TaskChannel& channel) {
-            while (!channel.cancelled()) {
+            channel.post([&] { ++delivered; });
+            firstPosted.release();
+            firstDelivered.pass();
+            // Queued while the test handles no events: none of these is delivered before the
+            // context goes, and they race with its destruction.
+            int afterwards = 0;
+            for (int posted = 1; !channel.cancelled(); ++posted) {
                 channel.post([&] { ++delivered; });
-                ++posted;
-                QThread::yieldCurrentThread();
+                if (posted == kQueuedBeforeDestruction) {
+                    queued.release();
+                }
+                if (destroyed.load() && ++afterwards == kPostedAfterDestruction) {
+                    postedAfterwards.release();
+                }
             }
         },
-        [&] { ++delivered; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered > 0 && posted > delivered + 10; }));
+        [&] { ++delivered; }));
+    firstPosted.acquire();
+    ASSERT_TRUE(WaitUntil([&] { return delivered == 1; }));
+    firstDelivered.open();
+    queued.acquire();
+
     context.reset();
-    const int atDestruction = delivered;
-    const int postedAtDestruction = posted;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return posted > postedAtDestruction + 100; }));
+    destroyed.store(true);
+    postedAfterwards.acquire();
     task.cancel();
     task.wait();
     DeliverPosted();
-    EXPECT_EQ(delivered, atDestruction);
+
+    EXPECT_EQ(delivered, 1) << "a report reached the context after it was destroyed";
     EXPECT_TRUE(watched.isNull());
 }
 
@@ -124,7 +148,7 @@ TEST(BackgroundTaskTest, TheWorkSeesCancelAndItsResultStillArrives)
     std::optional<bool> sawCancel;
     BackgroundTask task;
     std::atomic<bool> started{false};
-    task.start(
+    ASSERT_TRUE(task.start(
         context,
         [&](const TaskChannel& channel) {
             started = true;
@@ -133,14 +157,14 @@ TEST(BackgroundTaskTest, TheWorkSeesCancelAndItsResultStillArrives)
             }
             return true;
         },
-        [&](bool result) { sawCancel = result; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }));
+        [&](bool result) { sawCancel = result; }));
+    ASSERT_TRUE(WaitUntil([&] { return started.load(); }));
     EXPECT_TRUE(task.isRunning());
     EXPECT_FALSE(task.token().cancelled());
     task.cancel();
     EXPECT_TRUE(task.token().cancelled());
     EXPECT_TRUE(task.isCancelled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sawCancel.has_value(); }));
+    ASSERT_TRUE(WaitUntil([&] { return sawCancel.has_value(); }));
     EXPECT_TRUE(*sawCancel);
 }
 
@@ -152,7 +176,7 @@ TEST(BackgroundTaskTest, DestroyingTheTaskCancelsJoinsAndDropsTheResult)
     bool delivered = false;
     {
         BackgroundTask task;
-        task.start(
+        ASSERT_TRUE(task.start(
             context,
             [&](const TaskChannel& channel) {
                 started = true;
@@ -161,8 +185,8 @@ TEST(BackgroundTaskTest, DestroyingTheTaskCancelsJoinsAndDropsTheResult)
                 }
                 ended = true;
             },
-            [&] { delivered = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }));
+            [&] { delivered = true; }));
+        ASSERT_TRUE(WaitUntil([&] { return started.load(); }));
     }
     EXPECT_TRUE(ended.load()) << "the work ended before the task was gone";
     DeliverPosted();
@@ -174,14 +198,14 @@ TEST(BackgroundTaskTest, AStartedAgainTaskRunsTheNextWorkWithAFreshToken)
     QObject context;
     QList<bool> results;
     BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         context, [](const TaskChannel& channel) { return channel.cancelled(); },
-        [&](bool cancelled) { results << cancelled; });
+        [&](bool cancelled) { results << cancelled; }));
     task.cancel();
-    task.start(
+    ASSERT_TRUE(task.start(
         context, [](const TaskChannel& channel) { return channel.cancelled(); },
-        [&](bool cancelled) { results << cancelled; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }));
+        [&](bool cancelled) { results << cancelled; }));
+    ASSERT_TRUE(WaitUntil([&] { return results.size() == 2; }));
     EXPECT_FALSE(results.at(1)) << "a cancel of the work before does not reach this one";
 }
 
@@ -207,7 +231,7 @@ TEST(BackgroundTaskTest, AQuestionRunsOnTheContextsThreadAndItsAnswerReachesTheW
     QThread* questionThread = nullptr;
     std::optional<std::optional<QString>> result;
     BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         context,
         [&](const TaskChannel& channel) {
             return channel.ask([&questionThread] {
@@ -215,8 +239,8 @@ TEST(BackgroundTaskTest, AQuestionRunsOnTheContextsThreadAndItsAnswerReachesTheW
                 return QStringLiteral("Replace the device file");
             });
         },
-        [&](std::optional<QString> answer) { result = answer; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }));
+        [&](std::optional<QString> answer) { result = answer; }));
+    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, QStringLiteral("Replace the device file"));
     EXPECT_EQ(questionThread, context.thread());
 }
@@ -227,7 +251,7 @@ TEST(BackgroundTaskTest, CancelWhileTheQuestionIsOpenEndsTheWaitAndClosesIt)
     BackgroundTask task;
     bool closed = false;
     std::optional<std::optional<int>> result;
-    task.start(
+    ASSERT_TRUE(task.start(
         context,
         [&task, &closed](const TaskChannel& channel) {
             return channel.ask([&task, &closed](AskedQuestion& asked) {
@@ -243,8 +267,8 @@ TEST(BackgroundTaskTest, CancelWhileTheQuestionIsOpenEndsTheWaitAndClosesIt)
                 return 3;
             });
         },
-        [&](std::optional<int> answer) { result = answer; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 30'000));
+        [&](std::optional<int> answer) { result = answer; }));
+    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, std::nullopt) << "an answer given after the cancel goes nowhere";
     EXPECT_TRUE(closed);
 }
@@ -257,7 +281,7 @@ TEST(BackgroundTaskTest, CancelBeforeTheQuestionRanEndsTheWaitAndItNeverRuns)
     std::optional<int> answer = 0;
     bool asked = false;
     BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         context,
         [&](const TaskChannel& channel) {
             asking.open();
@@ -267,7 +291,7 @@ TEST(BackgroundTaskTest, CancelBeforeTheQuestionRanEndsTheWaitAndItNeverRuns)
             });
             ended = true;
         },
-        [] {});
+        [] {}));
     asking.pass();
     task.cancel();
     task.wait();
@@ -283,20 +307,42 @@ TEST(BackgroundTaskTest, AContextDestroyedWhileTheWorkWaitsEndsTheWait)
     std::atomic<bool> ended{false};
     std::optional<int> answer = 0;
     BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         *context,
         [&](const TaskChannel& channel) {
             answer = channel.ask([] { return 2; });
             ended = true;
         },
-        [] {});
+        [] {}));
     // The question has reached the context, so the work waits for it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return context->held; }));
+    ASSERT_TRUE(WaitUntil([&] { return context->held; }));
     context.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 30'000));
+    ASSERT_TRUE(WaitUntil([&] { return ended.load(); }));
     task.wait();
     EXPECT_EQ(answer, std::nullopt);
     EXPECT_FALSE(task.isCancelled()) << "the wait ended for the context alone";
+}
+
+TEST(BackgroundTaskTest, AThreadTheSystemRefusesIsAFailedStartNotTheProgramsEnd)
+{
+    QObject context;
+    bool ran = false;
+    bool delivered = false;
+    BackgroundTask task;
+    {
+        const testsupport::RefusedThreads refused;
+        EXPECT_FALSE(task.start(
+            context, [&](const TaskChannel&) { ran = true; }, [&] { delivered = true; }));
+    }
+    EXPECT_FALSE(task.isRunning());
+    DeliverPosted();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(delivered);
+
+    ASSERT_TRUE(task.start(
+        context, [&](const TaskChannel&) { ran = true; }, [&] { delivered = true; }));
+    ASSERT_TRUE(WaitUntil([&] { return delivered; }));
+    EXPECT_TRUE(ran) << "a later start runs once threads can be made again";
 }
 
 TEST(BackgroundTaskTest, ADefaultTokenIsNeverCancelled)

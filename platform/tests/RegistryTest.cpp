@@ -40,6 +40,15 @@ QByteArray utf16le(std::u16string_view units)
     return bytes;
 }
 
+// Runs sql on the file through a connection of its own, as another program would.
+void RunElsewhere(const QString& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
 class RegistryTest : public ::testing::Test
 {
 protected:
@@ -279,6 +288,117 @@ TEST_F(RegistryTest, ValuesEnumerateInFirstWriteOrderAndSubkeysByName)
     EXPECT_THAT(subkeys, ElementsAre("Alpha", "beta", "Delta", "gamma"));
 }
 
+TEST_F(RegistryTest, AKeysValuesAndItsSubkeysValuesAreReadWhole)
+{
+    RegKey pairs = createKey("Software\\Delcora\\Duvessa\\Pairs");
+    RegKey beta = createKey("Software\\Delcora\\Duvessa\\Pairs\\beta");
+    ASSERT_EQ(beta.setString(u"DevicePath", u"\\b.vk2"), RegResult::Ok);
+    ASSERT_EQ(beta.setBinary(u"LastSync", QByteArray(16, '\7')), RegResult::Ok);
+    ASSERT_EQ(beta.setDword(u"Count", 3), RegResult::Ok);
+    createKey("Software\\Delcora\\Duvessa\\Pairs\\Alpha");
+    RegKey gamma = createKey("Software\\Delcora\\Duvessa\\Pairs\\gamma");
+    ASSERT_EQ(gamma.setString(u"desktopPath", u"/g.vk2"), RegResult::Ok);
+    createKey("Software\\Delcora\\Duvessa\\Pairs\\gamma\\Below");
+
+    QList<RegNamedValue> values;
+    ASSERT_EQ(beta.queryValues(values), RegResult::Ok);
+    ASSERT_EQ(values.size(), 3);
+    EXPECT_EQ(values[0].name, "Count");
+    EXPECT_EQ(values[0].value.type, RegType::Dword);
+    EXPECT_EQ(values[1].name, "DevicePath");
+    EXPECT_EQ(values[1].value.data, utf16le(u"\\b.vk2") + QByteArray(2, '\0'));
+    EXPECT_EQ(values[2].name, "LastSync");
+    EXPECT_EQ(values[2].value.type, RegType::Binary);
+    EXPECT_EQ(values[2].value.data, QByteArray(16, '\7'));
+
+    QList<RegSubkeyValues> subkeys;
+    ASSERT_EQ(pairs.querySubkeyValues(subkeys), RegResult::Ok);
+    ASSERT_EQ(subkeys.size(), 3) << "a subkey's own subkeys are not listed";
+    EXPECT_EQ(subkeys[0].name, "Alpha");
+    EXPECT_THAT(subkeys[0].values, IsEmpty());
+    EXPECT_EQ(subkeys[1].name, "beta");
+    ASSERT_EQ(subkeys[1].values.size(), 3);
+    EXPECT_EQ(subkeys[1].values[2].value.data, values[2].value.data);
+    EXPECT_EQ(subkeys[2].name, "gamma");
+    ASSERT_EQ(subkeys[2].values.size(), 1);
+    EXPECT_EQ(subkeys[2].values[0].name, "desktopPath");
+
+    RegKey writer;
+    ASSERT_EQ(writer.open(currentUser, u"Software\\Delcora\\Duvessa\\Pairs", RegAccess::Write),
+              RegResult::Ok);
+    EXPECT_EQ(writer.queryValues(values), RegResult::AccessDenied);
+    EXPECT_EQ(writer.querySubkeyValues(subkeys), RegResult::AccessDenied);
+    ASSERT_EQ(pairs.deleteTree(u"beta"), RegResult::Ok);
+    EXPECT_EQ(beta.queryValues(values), RegResult::NotFound);
+}
+
+TEST_F(RegistryTest, ValuesOfSeveralKeysChangeTogetherAndEachChangeTellsItsOutcome)
+{
+    RegKey pairs = createKey("Software\\Delcora\\Duvessa\\Pairs");
+    RegKey one = createKey("Software\\Delcora\\Duvessa\\Pairs\\one");
+    ASSERT_EQ(one.setBinary(u"DeviceTimeAtSync", QByteArray(8, '\1')), RegResult::Ok);
+    RegKey two = createKey("Software\\Delcora\\Duvessa\\Pairs\\two");
+
+    const RegValue stamp{RegType::Binary, QByteArray(16, '\2')};
+    const QList<RegValueChange> changes{
+        {"one", "LastSync", stamp},
+        {"one", "devicetimeatsync", std::nullopt},
+        {"one", "DesktopTimeAtSync", std::nullopt},
+        {"gone", "LastSync", stamp},
+        {"two", "LastSync", stamp},
+        {"two\\", "Count", RegValue{RegType::Dword, QByteArray(4, '\0')}},
+        {"two\\\\x", "LastSync", stamp},
+        {"", "Updated", RegValue{RegType::Dword, QByteArray("\x01\0\0\0", 4)}},
+        {"two", QString(16384, u'n'), stamp},
+    };
+    QList<RegResult> outcomes;
+    ASSERT_EQ(pairs.setValues(changes, outcomes), RegResult::Ok);
+    EXPECT_THAT(outcomes,
+                ElementsAre(RegResult::Ok, RegResult::Ok, RegResult::Ok, RegResult::NotFound,
+                            RegResult::Ok, RegResult::Ok, RegResult::InvalidName, RegResult::Ok,
+                            RegResult::InvalidName));
+
+    QByteArray bytes;
+    EXPECT_EQ(one.queryBinary(u"LastSync", bytes), RegResult::Ok);
+    EXPECT_EQ(bytes, stamp.data);
+    EXPECT_EQ(one.queryBinary(u"DeviceTimeAtSync", bytes), RegResult::NotFound);
+    EXPECT_EQ(two.queryBinary(u"LastSync", bytes), RegResult::Ok);
+    quint32 number = 7;
+    EXPECT_EQ(two.queryDword(u"Count", number), RegResult::Ok);
+    EXPECT_EQ(number, 0u);
+    EXPECT_EQ(pairs.queryDword(u"Updated", number), RegResult::Ok);
+    EXPECT_EQ(number, 1u);
+    RegKey gone;
+    EXPECT_EQ(gone.open(pairs, u"gone"), RegResult::NotFound) << "no key is made";
+
+    RegKey reader;
+    ASSERT_EQ(reader.open(currentUser, u"Software\\Delcora\\Duvessa\\Pairs"), RegResult::Ok);
+    EXPECT_EQ(reader.setValues(changes, outcomes), RegResult::AccessDenied);
+    EXPECT_EQ(outcomes.size(), changes.size());
+    EXPECT_EQ(outcomes.count(RegResult::AccessDenied), changes.size());
+}
+
+TEST_F(RegistryTest, ChangesThatCannotAllBeWrittenLeaveEveryValueAsItWas)
+{
+    RegKey pairs = createKey("Software\\Delcora\\Duvessa\\Pairs");
+    RegKey pair = createKey("Software\\Delcora\\Duvessa\\Pairs\\one");
+    ASSERT_EQ(pair.setBinary(u"LastSync", QByteArray(16, '\1')), RegResult::Ok);
+    // Another program's file, which refuses one of the writes.
+    RunElsewhere(path("registry.db"),
+                 "CREATE TRIGGER refuse BEFORE INSERT ON RegValues WHEN NEW.name = 'Count' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    QList<RegResult> outcomes;
+    const RegValue stamp{RegType::Binary, QByteArray(16, '\2')};
+    EXPECT_EQ(pairs.setValues({{"one", "LastSync", stamp}, {"one", "Count", stamp}}, outcomes),
+              RegResult::StoreFailed);
+    EXPECT_THAT(outcomes, ElementsAre(RegResult::StoreFailed, RegResult::StoreFailed));
+    QByteArray bytes;
+    EXPECT_EQ(pair.queryBinary(u"LastSync", bytes), RegResult::Ok);
+    EXPECT_EQ(bytes, QByteArray(16, '\1'));
+    EXPECT_EQ(pair.queryBinary(u"Count", bytes), RegResult::NotFound);
+}
+
 TEST_F(RegistryTest, DeletingValuesAndKeys)
 {
     RegKey key = createKey("Software\\Stellmar\\Vessik3");
@@ -311,16 +431,8 @@ TEST_F(RegistryTest, DeletingATreeEndsOnADamagedStoreWhoseParentsLoop)
     RegKey stellmar;
     ASSERT_EQ(stellmar.open(currentUser, u"Software\\Stellmar"), RegResult::Ok);
     // Damage: Stellmar becomes a child of Deeper, so the tree below Loop loops back to it.
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(path("registry.db")).constData(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db,
-                               "UPDATE RegKeys SET parent = (SELECT id FROM RegKeys WHERE "
-                               "folded = 'deeper') WHERE folded = 'stellmar'",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    RunElsewhere(path("registry.db"), "UPDATE RegKeys SET parent = (SELECT id FROM RegKeys WHERE "
+                                      "folded = 'deeper') WHERE folded = 'stellmar'");
 
     // The loop is taken once: Loop, Deeper and Stellmar go, and the call returns.
     EXPECT_EQ(stellmar.deleteTree(u"Loop"), RegResult::Ok);

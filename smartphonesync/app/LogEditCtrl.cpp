@@ -10,8 +10,7 @@
 CLogEditCtrl::CLogEditCtrl(QWidget* parent) : QPlainTextEdit(parent), m_flushTimer(new QTimer(this))
 {
     m_flushTimer->setSingleShot(true);
-    m_flushTimer->setInterval(QueueDelay);
-    connect(m_flushTimer, &QTimer::timeout, this, &CLogEditCtrl::FlushQueuedLines);
+    connect(m_flushTimer, &QTimer::timeout, this, &CLogEditCtrl::FlushQueuedSlice);
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -25,14 +24,34 @@ void CLogEditCtrl::Clear()
     m_queued.clear();
     m_flushTimer->stop();
     clear();
+    setUpdatesEnabled(true);
 }
 
 void CLogEditCtrl::QueueLines(const QStringList& lines)
 {
     m_queued += lines;
     if (!m_flushTimer->isActive()) {
-        m_flushTimer->start();
+        m_flushTimer->start(QueueDelay);
     }
+}
+
+void CLogEditCtrl::DrainQueuedLines()
+{
+    m_flushTimer->start(0);
+}
+
+void CLogEditCtrl::FlushQueuedSlice()
+{
+    if (m_queued.size() <= SliceLines) {
+        FlushQueuedLines();
+        return;
+    }
+    // The log is repainted once, after its last slice, rather than after each.
+    setUpdatesEnabled(false);
+    const QStringList slice = m_queued.first(SliceLines);
+    m_queued.remove(0, SliceLines);
+    AppendLines(slice);
+    m_flushTimer->start(0);
 }
 
 void CLogEditCtrl::FlushQueuedLines()
@@ -41,6 +60,8 @@ void CLogEditCtrl::FlushQueuedLines()
     QStringList lines;
     lines.swap(m_queued);
     AppendLines(lines);
+    setUpdatesEnabled(true);
+    emit queueDrained();
 }
 
 QString CLogEditCtrl::TimeStamp()
@@ -87,6 +108,7 @@ void CLogEditCtrl::AppendLines(const QStringList& lines)
     const int position = caret.position();
     const int firstVisible = vertical->value();
     const int horizontal = horizontalScrollBar()->value();
+    const bool updating = updatesEnabled();
     setUpdatesEnabled(false);
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
@@ -96,5 +118,5 @@ void CLogEditCtrl::AppendLines(const QStringList& lines)
     setTextCursor(caret);
     vertical->setValue(firstVisible);
     horizontalScrollBar()->setValue(horizontal);
-    setUpdatesEnabled(true);
+    setUpdatesEnabled(updating);
 }

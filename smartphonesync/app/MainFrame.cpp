@@ -28,7 +28,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <malloc.h>
 
 namespace {
 
@@ -279,10 +278,21 @@ void CMainFrame::SetBusy(bool on)
 
 void CMainFrame::EndRun()
 {
-    m_log->FlushQueuedLines();
-    // What the run's worker used is freed by now; the system gets it back rather than the
-    // program keeping it until a run that may be hours away.
-    malloc_trim(0);
+    if (!m_log->HasQueuedLines()) {
+        FinishRun();
+        return;
+    }
+    // The lines left of a long run are laid out in slices too, so that the end of the run
+    // does not hold up the window; the run counts as going on until the last one.
+    m_endingRun = true;
+    connect(m_log, &CLogEditCtrl::queueDrained, this, &CMainFrame::FinishRun,
+            Qt::SingleShotConnection);
+    m_log->DrainQueuedLines();
+}
+
+void CMainFrame::FinishRun()
+{
+    m_endingRun = false;
     if (!IsBusy()) {
         SetBusy(false);
     }
@@ -296,7 +306,7 @@ void CMainFrame::OnTimer()
 
 void CMainFrame::OnSyncNow()
 {
-    if (m_quitting || m_openCommands > 0 || !m_engine.StartRun()) {
+    if (m_quitting || m_openCommands > 0 || m_endingRun || !m_engine.StartRun()) {
         return;
     }
     SetBusy(true);

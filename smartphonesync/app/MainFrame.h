@@ -54,7 +54,7 @@ public:
     void ShowAtStartup(Qt::WindowState showState);
 
     // A run, or a modal command, is in progress.
-    bool IsBusy() const { return m_engine.IsBusy() || m_openCommands > 0; }
+    bool IsBusy() const { return m_engine.IsBusy() || m_openCommands > 0 || m_endingRun; }
     bool HasTray() const { return m_tray != nullptr; }
     QAction* Command(int id) const { return m_commands.value(id); }
     QMenu* TrayMenu() const { return m_trayMenu; }
@@ -83,6 +83,7 @@ private:
     void CreateTray(TrayPresence tray);
     void SetBusy(bool on);
     void EndRun();
+    void FinishRun();
     void SaveLayout();
 
     CSyncOptions& m_options;
@@ -96,5 +97,7 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     bool m_quitting = false;
+    // A run ended and the log is still laying out its last lines.
+    bool m_endingRun = false;
     int m_openCommands = 0; // modal commands open, nested or during a run
 };

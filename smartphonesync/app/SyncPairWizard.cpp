@@ -244,7 +244,7 @@ void WorkerPage::StartWork()
     wizard()->button(QWizard::BackButton)->setEnabled(false);
     m_status->show();
     m_progress->show();
-    m_work.start(
+    const bool started = m_work.start(
         *this,
         [this, job = MakeJob()](const platform::TaskChannel& channel) {
             const CopyProgress progress = [this, channel](qint64 done, qint64 total) {
@@ -255,6 +255,10 @@ void WorkerPage::StartWork()
             return connection.Connect(nullptr) && job(connection, progress);
         },
         [this](bool result) { emit workFinished(result); });
+    // Work that cannot start has failed.
+    if (!started) {
+        OnWorkDone(false);
+    }
 }
 
 void WorkerPage::ShowProgress(qint64 done, qint64 total)

@@ -7,8 +7,11 @@
 #include "SyncStrings.h"
 #include "platform/Clock.h"
 
+#include <malloc.h>
 #include <memory>
 #include <mutex>
+#include <semaphore>
+#include <utility>
 
 namespace {
 
@@ -46,10 +49,29 @@ public:
                     const std::lock_guard taken(waiting->mutex);
                     lines.swap(waiting->lines);
                 }
-                log->AppendLines(lines);
+                // The sink keeps copies of its own: the worker's texts are freed here, so
+                // that none of them is held when the worker gives its memory back.
+                QStringList copies;
+                copies.reserve(lines.size());
+                for (const QString& line : std::as_const(lines)) {
+                    copies.append(QString(line.constData(), line.size()));
+                }
+                lines.clear();
+                log->AppendLines(copies);
             });
         }
         m_waiting->lines << text;
+    }
+
+    // Returns once the sink has every line appended so far, or the work is cancelled.
+    void WaitUntilPassedOn() const
+    {
+        const auto passedOn = std::make_shared<std::binary_semaphore>(0);
+        // Reports arrive in order: this one comes after every line posted before it.
+        m_channel.post([passedOn] { passedOn->release(); });
+        while (!passedOn->try_acquire_for(std::chrono::milliseconds(100)) &&
+               !m_channel.cancelled()) {
+        }
     }
 
 private:
@@ -114,15 +136,26 @@ bool SyncEngine::StartRun()
         return false;
     }
     m_sink.ClearLog();
-    m_run.start(
+    const bool started = m_run.start(
         m_receiver,
         [this](const platform::TaskChannel& channel) {
-            PostingLog log(m_sink, channel);
-            AskingResolver resolver(m_sink, channel);
-            SyncDevice(log, resolver, channel.token());
+            {
+                PostingLog log(m_sink, channel);
+                AskingResolver resolver(m_sink, channel);
+                SyncDevice(log, resolver, channel.token());
+                log.WaitUntilPassedOn();
+            }
+            // What the run used is freed by now: the system gets it back rather than the
+            // program keeping it until a run that may be hours away. The window's thread holds
+            // none of it any more, so it goes on meanwhile.
+            malloc_trim(0);
         },
         [this] { EndRun(); });
-    return true;
+    // Without a thread nothing ran: the engine is free again for the next try.
+    if (!started) {
+        EndBusy();
+    }
+    return started;
 }
 
 void SyncEngine::Abort()
@@ -175,20 +208,27 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log, Conflict
     if (!pairs.LoadPairs(connection.DeviceIdText()) || pairs.Count() == 0) {
         return;
     }
+    int synced = 0;
+    // The stamps of pairs found in step wait to be written together. A copied pair's is
+    // written as soon as its copy is done (with those waiting), so that a run stopped after
+    // the copy never copies that pair again.
+    SyncStamps stamps;
+    const auto writeStamps = [&] {
+        for (const QString& desktopPath : stamps.Write()) {
+            log.AppendLine(FormatResString(SyncStringId::PairNotStored, {desktopPath}));
+            --synced;
+        }
+    };
     // A device that went away ends the run: nothing it reports any more is true, and no pair
     // after it is counted or stamped.
-    const auto deviceGone = [&] {
-        if (connection.IsStillPluggedIn()) {
-            return false;
-        }
-        log.AppendLine(LoadResString(SyncStringId::ConnectDevice));
-        return true;
-    };
-    int synced = 0;
+    bool gone = false;
+    // Found plugged in right before the pair's stamp, with nothing since that takes a while.
+    bool justSeen = false;
     for (int i = 0; i < pairs.Count() && !abort.cancelled(); ++i) {
         CSyncPair& pair = pairs.At(i);
-        if (deviceGone()) {
-            return;
+        if (!std::exchange(justSeen, false) && !connection.IsStillPluggedIn()) {
+            gone = true;
+            break;
         }
         if (!pair.HasAbsoluteDesktopPath()) {
             log.AppendLine(FormatResString(SyncStringId::RelativeDesktopPath,
@@ -202,13 +242,16 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log, Conflict
         }
         PairState state = pair.CompareWithLastSync(log);
         if (state == BothChanged) {
+            // Nothing waits on the user's answer.
+            writeStamps();
             state = pair.ResolveConflict(resolver);
             if (abort.cancelled()) {
                 state = PairCancelled;
             }
         }
-        if (state != PairCancelled && deviceGone()) {
-            return;
+        if (state != PairCancelled && !connection.IsStillPluggedIn()) {
+            gone = true;
+            break;
         }
         bool copied = false;
         if (state == DesktopChanged) {
@@ -230,14 +273,16 @@ void SyncEngine::SyncPairs(CDeviceConnection& connection, SyncLog& log, Conflict
         } else {
             pair.SetTimesAtSync(std::nullopt, std::nullopt);
         }
-        if (!pair.SaveSyncStamp()) {
-            log.AppendLine(FormatResString(SyncStringId::PairNotStored, {pair.DesktopPath()}));
-            continue;
-        }
+        stamps.Add(pair);
         ++synced;
+        if (copied) {
+            writeStamps();
+        }
+        justSeen = !copied;
     }
-    if (!abort.cancelled() && deviceGone()) {
-        return;
-    }
-    log.AppendLine(SyncSummaryLine(synced, pairs.Count()));
+    gone = gone || (!abort.cancelled() && !connection.IsStillPluggedIn());
+    // The pairs handled before the device went away were synced all the same.
+    writeStamps();
+    log.AppendLine(gone ? LoadResString(SyncStringId::ConnectDevice)
+                        : SyncSummaryLine(synced, pairs.Count()));
 }

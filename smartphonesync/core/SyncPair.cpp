@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <openssl/rand.h>
 
 namespace {
@@ -26,18 +27,33 @@ const QString DeviceTimeAtSyncValue = QStringLiteral("DeviceTimeAtSync");
 constexpr qsizetype MaxKeyNameLength = 127;
 constexpr int FileTimeSize = 8;
 
+// The value of that name among a key's values; null when it has none. Names are looked for
+// as this program writes them before in any letter case.
+const platform::RegValue* FindValue(const QList<platform::RegNamedValue>& values,
+                                    const QString& name)
+{
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (const platform::RegNamedValue& value : values) {
+            if (value.name.compare(name, sensitivity) == 0) {
+                return &value.value;
+            }
+        }
+    }
+    return nullptr;
+}
+
 // A stored text: REG_SZ or REG_EXPAND_SZ of whole UTF-16 units ending in a zero, at most
 // MaxPairPathLength units long.
-bool ReadText(const RegKey& key, const QString& name, QString& text)
+bool ReadText(const QList<platform::RegNamedValue>& values, const QString& name, QString& text)
 {
-    platform::RegValue value;
-    if (key.queryValue(name, value) != RegResult::Ok ||
-        (value.type != RegType::Sz && value.type != RegType::ExpandSz) || value.data.size() < 2 ||
-        value.data.size() % 2 != 0 || !value.data.endsWith(QByteArray(2, '\0'))) {
+    const platform::RegValue* value = FindValue(values, name);
+    if (value == nullptr || (value->type != RegType::Sz && value->type != RegType::ExpandSz) ||
+        value->data.size() < 2 || value->data.size() % 2 != 0 ||
+        !value->data.endsWith(QByteArray(2, '\0'))) {
         return false;
     }
-    QString stored = QString::fromUtf16(reinterpret_cast<const char16_t*>(value.data.constData()),
-                                        value.data.size() / 2);
+    QString stored = QString::fromUtf16(reinterpret_cast<const char16_t*>(value->data.constData()),
+                                        value->data.size() / 2);
     stored.truncate(stored.indexOf(QChar(0)));
     if (stored.size() > MaxPairPathLength) {
         return false;
@@ -46,25 +62,47 @@ bool ReadText(const RegKey& key, const QString& name, QString& text)
     return true;
 }
 
-std::optional<FileTime> ReadFileTime(const RegKey& key, const QString& name)
+// REG_BINARY; none for a value of another type or none at all.
+const QByteArray* ReadBinary(const QList<platform::RegNamedValue>& values, const QString& name)
 {
-    QByteArray bytes;
-    if (key.queryBinary(name, bytes) != RegResult::Ok || bytes.size() != FileTimeSize) {
-        return std::nullopt;
-    }
-    return qFromLittleEndian<quint64>(bytes.constData());
+    const platform::RegValue* value = FindValue(values, name);
+    return value != nullptr && value->type == RegType::Binary ? &value->data : nullptr;
 }
 
-[[nodiscard]] RegResult WriteFileTime(RegKey& key, const QString& name,
-                                      const std::optional<FileTime>& time)
+std::optional<FileTime> ReadFileTime(const QList<platform::RegNamedValue>& values,
+                                     const QString& name)
+{
+    const QByteArray* bytes = ReadBinary(values, name);
+    if (bytes == nullptr || bytes->size() != FileTimeSize) {
+        return std::nullopt;
+    }
+    return qFromLittleEndian<quint64>(bytes->constData());
+}
+
+// Sets the value, or removes it for no time.
+platform::RegValueChange FileTimeChange(const QString& keyName, const QString& name,
+                                        const std::optional<FileTime>& time)
 {
     if (!time) {
-        const RegResult result = key.deleteValue(name);
-        return result == RegResult::NotFound ? RegResult::Ok : result;
+        return {keyName, name, std::nullopt};
     }
     QByteArray bytes(FileTimeSize, '\0');
     qToLittleEndian<quint64>(*time, bytes.data());
-    return key.setBinary(name, bytes);
+    return {keyName, name, platform::RegValue{RegType::Binary, bytes}};
+}
+
+// A text as REG_SZ stores it: UTF-16LE with its terminating zero.
+QByteArray SzBytes(const QString& text)
+{
+    QByteArray bytes((text.size() + 1) * 2, '\0');
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
+    return bytes;
+}
+
+bool AllOk(const QList<RegResult>& outcomes)
+{
+    return std::all_of(outcomes.begin(), outcomes.end(),
+                       [](RegResult outcome) { return outcome == RegResult::Ok; });
 }
 
 QString RandomKeyName()
@@ -165,33 +203,33 @@ void CSyncPair::CreateKey()
 
 bool CSyncPair::Load()
 {
-    return !m_keyPath.isEmpty() && LoadFrom(DesktopCurrentUser(), m_keyPath);
+    RegKey key;
+    QList<platform::RegNamedValue> values;
+    return !m_keyPath.isEmpty() &&
+           key.open(DesktopCurrentUser(), m_keyPath, RegAccess::Read) == RegResult::Ok &&
+           key.queryValues(values) == RegResult::Ok && LoadFrom(values);
 }
 
-bool CSyncPair::LoadFrom(const RegKey& parent, const QString& path)
+bool CSyncPair::LoadFrom(const QList<platform::RegNamedValue>& values)
 {
-    RegKey key;
-    if (key.open(parent, path, RegAccess::Read) != RegResult::Ok) {
-        return false;
-    }
-    bool loaded = ReadText(key, PairValueName::DesktopPath, m_desktopPath);
-    loaded = ReadText(key, PairValueName::DevicePath, m_devicePath) && loaded;
-    loaded = ReadText(key, PairValueName::DeviceId, m_deviceId) && loaded;
+    bool loaded = ReadText(values, PairValueName::DesktopPath, m_desktopPath);
+    loaded = ReadText(values, PairValueName::DevicePath, m_devicePath) && loaded;
+    loaded = ReadText(values, PairValueName::DeviceId, m_deviceId) && loaded;
     // Optional: a pair without it shows the default text.
-    (void)ReadText(key, DeviceDescValue, m_deviceDesc);
+    (void)ReadText(values, DeviceDescValue, m_deviceDesc);
 
-    QByteArray lastSync;
-    if (key.queryBinary(LastSyncValue, lastSync) != RegResult::Ok ||
-        lastSync.size() > SystemTime::StoredSize) {
+    const QByteArray* lastSync = ReadBinary(values, LastSyncValue);
+    if (lastSync == nullptr || lastSync->size() > SystemTime::StoredSize) {
         return false;
     }
+    m_storedTimesAtSync = {ReadFileTime(values, DesktopTimeAtSyncValue),
+                           ReadFileTime(values, DeviceTimeAtSyncValue)};
     // A short or impossible time reads as the earliest one, so the next run asks instead of
     // comparing with garbage; the times seen at that sync are then not trusted either.
-    const auto stored = SystemTime::FromBytes(lastSync);
+    const auto stored = SystemTime::FromBytes(*lastSync);
     m_lastSync = stored.value_or(SystemTime::FromFileTime(0));
     if (stored) {
-        m_desktopTimeAtSync = ReadFileTime(key, DesktopTimeAtSyncValue);
-        m_deviceTimeAtSync = ReadFileTime(key, DeviceTimeAtSyncValue);
+        SetTimesAtSync(m_storedTimesAtSync->first, m_storedTimesAtSync->second);
     } else {
         SetTimesAtSync(std::nullopt, std::nullopt);
     }
@@ -218,26 +256,57 @@ int CSyncPair::Save() const
         key.create(DesktopCurrentUser(), m_keyPath, RegAccess::ReadWrite) != RegResult::Ok) {
         return 0;
     }
-    bool written = key.setString(PairValueName::DesktopPath, m_desktopPath) == RegResult::Ok;
-    written = key.setString(PairValueName::DevicePath, m_devicePath) == RegResult::Ok && written;
-    written = key.setString(PairValueName::DeviceId, m_deviceId) == RegResult::Ok && written;
-    written = key.setString(DeviceDescValue, m_deviceDesc) == RegResult::Ok && written;
-    written = key.setBinary(LastSyncValue, m_lastSync.ToBytes()) == RegResult::Ok && written;
-    written =
-        WriteFileTime(key, DesktopTimeAtSyncValue, m_desktopTimeAtSync) == RegResult::Ok && written;
-    written =
-        WriteFileTime(key, DeviceTimeAtSyncValue, m_deviceTimeAtSync) == RegResult::Ok && written;
-    return written ? 1 : 0;
+    const auto text = [](const QString& name, const QString& value) {
+        return platform::RegValueChange{{}, name, platform::RegValue{RegType::Sz, SzBytes(value)}};
+    };
+    QList<platform::RegValueChange> changes{text(PairValueName::DesktopPath, m_desktopPath),
+                                            text(PairValueName::DevicePath, m_devicePath),
+                                            text(PairValueName::DeviceId, m_deviceId),
+                                            text(DeviceDescValue, m_deviceDesc)};
+    changes += StampChanges({}, StampValues::All);
+    QList<RegResult> outcomes;
+    return key.setValues(changes, outcomes) == RegResult::Ok && AllOk(outcomes) ? 1 : 0;
 }
 
-bool CSyncPair::SaveSyncStamp() const
+QList<platform::RegValueChange> CSyncPair::StampChanges(const QString& subkey,
+                                                        StampValues values) const
 {
-    RegKey key;
-    return !m_keyPath.isEmpty() &&
-           key.open(DesktopCurrentUser(), m_keyPath, RegAccess::ReadWrite) == RegResult::Ok &&
-           key.setBinary(LastSyncValue, m_lastSync.ToBytes()) == RegResult::Ok &&
-           WriteFileTime(key, DesktopTimeAtSyncValue, m_desktopTimeAtSync) == RegResult::Ok &&
-           WriteFileTime(key, DeviceTimeAtSyncValue, m_deviceTimeAtSync) == RegResult::Ok;
+    QList<platform::RegValueChange> changes{
+        {subkey, LastSyncValue, platform::RegValue{RegType::Binary, m_lastSync.ToBytes()}}};
+    const bool all = values == StampValues::All || !m_storedTimesAtSync;
+    if (all || m_desktopTimeAtSync != m_storedTimesAtSync->first) {
+        changes << FileTimeChange(subkey, DesktopTimeAtSyncValue, m_desktopTimeAtSync);
+    }
+    if (all || m_deviceTimeAtSync != m_storedTimesAtSync->second) {
+        changes << FileTimeChange(subkey, DeviceTimeAtSyncValue, m_deviceTimeAtSync);
+    }
+    return changes;
+}
+
+void SyncStamps::Add(const CSyncPair& pair)
+{
+    m_pairs.push_back({pair.DesktopPath(), m_changes.size()});
+    m_changes += pair.StampChanges(pair.KeyName(), CSyncPair::StampValues::Changed);
+}
+
+QStringList SyncStamps::Write()
+{
+    RegKey pairs;
+    QList<RegResult> outcomes;
+    const bool written =
+        pairs.open(DesktopCurrentUser(), PairsKeyPath(), RegAccess::ReadWrite) == RegResult::Ok &&
+        pairs.setValues(m_changes, outcomes) == RegResult::Ok;
+    QStringList failed;
+    for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+        const qsizetype end = i + 1 < m_pairs.size() ? m_pairs[i + 1].firstChange : outcomes.size();
+        if (!written ||
+            !AllOk(outcomes.mid(m_pairs[i].firstChange, end - m_pairs[i].firstChange))) {
+            failed << m_pairs[i].desktopPath;
+        }
+    }
+    m_pairs.clear();
+    m_changes.clear();
+    return failed;
 }
 
 int CSyncPair::DeleteKey() const
@@ -311,19 +380,19 @@ int CSyncPairList::LoadPairs(const std::optional<QString>& deviceIdFilter)
 {
     m_pairs.clear();
     RegKey pairs;
-    QStringList names;
+    // Every pair in one read of the registry.
+    QList<platform::RegSubkeyValues> keys;
     if (pairs.open(DesktopCurrentUser(), PairsKeyPath(), RegAccess::Read) != RegResult::Ok ||
-        pairs.subkeyNames(names) != RegResult::Ok) {
+        pairs.querySubkeyValues(keys) != RegResult::Ok) {
         return 0;
     }
-    for (const QString& name : names) {
-        if (name.size() > MaxKeyNameLength) {
+    for (const platform::RegSubkeyValues& key : keys) {
+        if (key.name.size() > MaxKeyNameLength) {
             continue;
         }
         auto pair = std::make_unique<CSyncPair>();
-        pair->SetKeyName(name);
-        // Read through the Pairs key already open, in one store connection for all pairs.
-        if (pair->LoadFrom(pairs, name) &&
+        pair->SetKeyName(key.name);
+        if (pair->LoadFrom(key.values) &&
             (!deviceIdFilter || pair->DeviceID() == *deviceIdFilter)) {
             m_pairs.push_back(std::move(pair));
         }

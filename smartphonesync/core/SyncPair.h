@@ -2,16 +2,15 @@
 
 #include "SyncLog.h"
 #include "SyncTime.h"
+#include "platform/Registry.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class CDeviceConnection;
-namespace platform {
-class RegKey;
-}
 
 // The registry values naming a pair's two files and its device, which the pair wizard's
 // copies in progress are remembered by too.
@@ -70,10 +69,6 @@ public:
     // 0 when a path is too long, the desktop path is not absolute, the key cannot be made or a
     // value cannot be written.
     [[nodiscard]] int Save() const;
-    // Writes only what a sync changes (LastSync and the times at sync) to the pair's existing
-    // key: a run of many pairs writes a third of what Save does. False when the key is gone
-    // or a value cannot be written.
-    [[nodiscard]] bool SaveSyncStamp() const;
     [[nodiscard]] int DeleteKey() const;
 
     // Pairs stored before desktop paths were made absolute may hold a relative one, which
@@ -90,8 +85,18 @@ public:
 
 private:
     friend class CSyncPairList;
-    // The pair's values from its key, path under parent.
-    [[nodiscard]] bool LoadFrom(const platform::RegKey& parent, const QString& path);
+    friend class SyncStamps;
+    // The pair from the values of its key.
+    [[nodiscard]] bool LoadFrom(const QList<platform::RegNamedValue>& values);
+    enum class StampValues
+    {
+        All,
+        // LastSync, and the times at sync that differ from those stored when it was loaded.
+        Changed,
+    };
+    // What storing LastSync and the times at sync changes, in the key at subkey below the
+    // one written through.
+    QList<platform::RegValueChange> StampChanges(const QString& subkey, StampValues values) const;
 
     QString m_desktopPath;
     QString m_devicePath;
@@ -107,6 +112,31 @@ private:
     std::optional<FileTime> m_desktopTimeAtSync;
     std::optional<FileTime> m_deviceTimeAtSync;
     bool m_startsInConflict = false;
+    // The times at sync as the registry held them when the pair was loaded; none when it
+    // was not loaded.
+    std::optional<std::pair<std::optional<FileTime>, std::optional<FileTime>>> m_storedTimesAtSync;
+};
+
+// The stamps of synced pairs, written together: one registry transaction stores them all.
+// A pair's stamp is its LastSync and those of its times at sync that changed since it was
+// loaded.
+class SyncStamps
+{
+public:
+    void Add(const CSyncPair& pair);
+    bool IsEmpty() const { return m_pairs.empty(); }
+    // Writes the stamps added since the last write, each to its pair's existing key; the
+    // desktop paths of the pairs whose stamp was not stored.
+    [[nodiscard]] QStringList Write();
+
+private:
+    struct Stamped
+    {
+        QString desktopPath;
+        qsizetype firstChange;
+    };
+    std::vector<Stamped> m_pairs;
+    QList<platform::RegValueChange> m_changes;
 };
 
 // The pairs read from the registry; the list owns them.

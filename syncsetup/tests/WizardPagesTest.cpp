@@ -5,6 +5,7 @@
 #include "WizardControls.h"
 #include "WizardTestSupport.h"
 #include "testsupport/ModalDialogScript.h"
+#include "testsupport/ProgramEnd.h"
 #include "walletui/ControlIds.h"
 
 #include <QComboBox>
@@ -40,6 +41,9 @@ public:
     // by themselves are waited for.
     explicit ChildProcess(const QStringList& arguments)
     {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        testsupport::ReportCrashes(environment);
+        m_process.setProcessEnvironment(environment);
         m_process.start(QStringLiteral(PALVANE_CHILD), arguments);
         EXPECT_TRUE(m_process.waitForStarted(30000));
         if (arguments.constFirst() == u"create") {

@@ -303,17 +303,10 @@ bool CCardInspector::SaveToCard(CCard* card)
     }
     card->SetName(ToText(name));
 
-    CTemplate cardTemplate;
-    cardTemplate.SetTemplateId(card->GetTemplateId());
-    if (m_wallet == nullptr ||
-        !ReadForUser(*m_wallet, window(), [&] { return m_wallet->Load(&cardTemplate, 0) == 1; })) {
-        return false;
-    }
+    // The values go to the fields of the template the rows were made for: the wallet refuses
+    // the save when that template changed since, rather than have them meet another one.
     bool changed = false;
     for (auto row = m_rows.begin() + 1; row != m_rows.end(); ++row) {
-        if (cardTemplate.GetFields()->GetFieldById(row->fieldId, 0) == nullptr) {
-            continue;
-        }
         // An empty edit over a field without a value changes nothing.
         const QString text = row->edit->text();
         CField* value = card->GetFields()->GetFieldById(row->fieldId, 1);

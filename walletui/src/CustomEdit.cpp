@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -88,11 +89,19 @@ bool IsLandscapeScreen(const QWidget& widget)
     return screen->height() < screen->width();
 }
 
-// The Paste item of the line edit's standard menu, known by its caption as the line edit
-// writes it.
-bool IsStandardPasteAction(const QAction& action)
+// An item of the line edit's standard menu, known by its caption as the line edit writes it.
+bool IsStandardAction(const QAction& action, const QString& caption)
 {
-    return action.text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+    return action.text().section(QLatin1Char('\t'), 0, 0) == caption;
+}
+
+// What an address that follows the offered "http://www." may repeat of it.
+constexpr QLatin1String kWebHost("www.");
+
+QStringView WithoutLeadingWebHost(QStringView address)
+{
+    return address.startsWith(kWebHost, Qt::CaseInsensitive) ? address.mid(kWebHost.size())
+                                                             : address;
 }
 
 } // namespace
@@ -104,7 +113,7 @@ CCustomEdit::CCustomEdit(QWidget* parent) : QLineEdit(parent), m_masked(!AutoUnm
     m_holdTimer.setSingleShot(true);
     m_holdTimer.setInterval(kHoldMilliseconds);
     connect(&m_holdTimer, &QTimer::timeout, this, [this] { ShowEditMenu(m_pressPosition); });
-    connect(this, &QLineEdit::textEdited, this, &CCustomEdit::DropOfferBeforeOwnScheme);
+    connect(this, &QLineEdit::textEdited, this, &CCustomEdit::RewriteOffer);
 }
 
 CCustomEdit::~CCustomEdit()
@@ -159,8 +168,28 @@ void CCustomEdit::InsertFitted(const QString& text)
 void CCustomEdit::PasteFitted(QClipboard::Mode mode)
 {
     if (!isReadOnly()) {
-        InsertFitted(QGuiApplication::clipboard()->text(mode));
+        PutInUserText(QGuiApplication::clipboard()->text(mode));
     }
+}
+
+bool CCustomEdit::IsUntouchedOffer() const
+{
+    return m_fieldType == CField::FieldTypeWebAddress && !m_defaultText.isEmpty() &&
+           text() == m_defaultText;
+}
+
+void CCustomEdit::PutInUserText(const QString& text)
+{
+    if (!IsUntouchedOffer()) {
+        InsertFitted(text);
+        return;
+    }
+    // The offer stands for no part of what the user brings, wherever the cursor is in it.
+    const QString address = text.trimmed();
+    selectAll();
+    InsertFitted(StartsWithScheme(address)
+                     ? address
+                     : m_defaultText + WithoutLeadingWebHost(address).toString());
 }
 
 void CCustomEdit::SetBackColor(const QColor& color)
@@ -269,21 +298,62 @@ void CCustomEdit::FormatOnLeave()
     }
 }
 
-void CCustomEdit::DropOfferBeforeOwnScheme()
+std::optional<QString> CCustomEdit::OfferRewrite(const QString& value) const
 {
-    if (m_fieldType != CField::FieldTypeWebAddress || m_defaultText.isEmpty()) {
+    if (m_fieldType != CField::FieldTypeWebAddress || m_defaultText.isEmpty() ||
+        !value.startsWith(m_defaultText)) {
+        return std::nullopt;
+    }
+    const QStringView after = QStringView(value).mid(m_defaultText.size());
+    if (StartsWithScheme(after)) {
+        return after.toString();
+    }
+    if (after.startsWith(kWebHost, Qt::CaseInsensitive)) {
+        return m_defaultText + after.mid(kWebHost.size()).toString();
+    }
+    return std::nullopt;
+}
+
+void CCustomEdit::RewriteOffer()
+{
+    if (m_undoing) {
         return;
     }
     const QString value = text();
-    const auto offered = m_defaultText.size();
-    if (!value.startsWith(m_defaultText) || !StartsWithScheme(QStringView(value).mid(offered))) {
+    const std::optional<QString> rewritten = OfferRewrite(value);
+    if (!rewritten) {
         return;
     }
-    // Removed as an edit of the user's, so that undo brings the offer back.
-    const int caret = cursorPosition();
-    setSelection(0, static_cast<int>(offered));
-    del();
-    setCursorPosition(std::max(0, caret - static_cast<int>(offered)));
+    // The characters taken out lie before the cursor, which keeps its place in what follows.
+    const auto removed = static_cast<int>(value.size() - rewritten->size());
+    const int caret = std::max(0, cursorPosition() - removed);
+    // One replacement of the whole text: undo takes it back together with the edit that
+    // called for it.
+    selectAll();
+    insert(*rewritten);
+    if (cursorPosition() != caret) {
+        setCursorPosition(caret);
+    }
+}
+
+void CCustomEdit::UndoEdit()
+{
+    if (isReadOnly()) {
+        return;
+    }
+    {
+        const QScopedValueRollback undoing(m_undoing, true);
+        undo();
+        // A text the offer's rules would rewrite was never the user's: it goes too.
+        while (isUndoAvailable() && OfferRewrite(text())) {
+            undo();
+        }
+    }
+    if (IsUntouchedOffer()) {
+        // Back to the offer as the edit made it: the caret after it, nothing selected.
+        deselect();
+        end(false);
+    }
 }
 
 void CCustomEdit::ZoomField()
@@ -335,9 +405,7 @@ void CCustomEdit::OnCommand(int commandId)
     const bool editable = !isReadOnly();
     switch (commandId) {
     case CommandUndo:
-        if (editable) {
-            undo();
-        }
+        UndoEdit();
         break;
     case CommandCut:
         if (editable) {
@@ -409,6 +477,11 @@ void CCustomEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::Undo)) {
+        UndoEdit();
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
     const bool shortcut = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
     const bool printable = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(),
@@ -451,7 +524,7 @@ void CCustomEdit::dropEvent(QDropEvent* event)
     }
     deselect();
     setCursorPosition(cursorPositionAt(event->position().toPoint()));
-    InsertFitted(event->mimeData()->text());
+    PutInUserText(event->mimeData()->text());
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
 }
@@ -531,13 +604,17 @@ void CCustomEdit::contextMenuEvent(QContextMenuEvent* event)
         ShowEditMenu(event->pos());
         return;
     }
-    // The standard menu, with its Paste going through the same rules as typing.
+    // The standard menu, with its Paste going through the same rules as typing and its Undo
+    // as Ctrl+Z undoes.
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
     for (QAction* action : menu->actions()) {
-        if (IsStandardPasteAction(*action)) {
+        if (IsStandardAction(*action, QLineEdit::tr("&Paste"))) {
             action->disconnect(this);
             connect(action, &QAction::triggered, this,
                     [this] { PasteFitted(QClipboard::Clipboard); });
+        } else if (IsStandardAction(*action, QLineEdit::tr("&Undo"))) {
+            action->disconnect(this);
+            connect(action, &QAction::triggered, this, &CCustomEdit::UndoEdit);
         }
     }
     menu->exec(event->globalPos());

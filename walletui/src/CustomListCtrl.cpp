@@ -6,6 +6,7 @@
 #include "walletui/AppFonts.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CategoryPlaces.h"
+#include "walletui/ItemArrangement.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
@@ -28,12 +29,6 @@
 namespace {
 
 constexpr int kCategoriesAndCardsString = 183;
-// Icon view: a name wraps under its picture within this many average characters and is
-// shortened after this many lines.
-constexpr int kIconLabelChars = 13;
-constexpr int kIconLabelLines = 2;
-// Room around a picture and its name inside their cell.
-constexpr int kIconCellPadding = 8;
 constexpr int kAllCategories = 0;
 
 bool SmallIconsChosen()
@@ -152,14 +147,30 @@ private:
 // its name, and each layout (a fill, another arrangement, a wider list) would shape every
 // name's text again. The plain measure reads only the view's options and the item's text,
 // picture and font, so a size is reused for an item with the same three under the same view
-// options, and every item stays exactly as large as a plain list makes it. Each item also
-// keeps its own size until it or the view's options change.
+// options, and every item stays exactly as large as a plain list makes it (within the view,
+// FitItemToView). Each item also keeps its own size until it or the view's options change.
 class CCustomListCtrl::MeasuredSizes : public QStyledItemDelegate
 {
 public:
     explicit MeasuredSizes(CCustomListCtrl& list) : QStyledItemDelegate(&list), m_list(list) {}
 
+    // Measured, and no wider than the list shows.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return FitItemToView(m_list, MeasuredSize(option, index));
+    }
+
+    // Drops every size: names of a wallet are not kept once it is no longer shown.
+    void Forget() const
+    {
+        m_sizes.clear();
+        m_fonts.clear();
+        m_pictureSizes.clear();
+        m_stamp = NewStamp();
+    }
+
+private:
+    QSize MeasuredSize(const QStyleOptionViewItem& option, const QModelIndex& index) const
     {
         const QListWidgetItem* listItem = m_list.itemFromIndex(index);
         const auto* item = listItem != nullptr && listItem->type() == RecordListItem::kItemType
@@ -194,16 +205,6 @@ public:
         return size;
     }
 
-    // Drops every size: names of a wallet are not kept once it is no longer shown.
-    void Forget() const
-    {
-        m_sizes.clear();
-        m_fonts.clear();
-        m_pictureSizes.clear();
-        m_stamp = NewStamp();
-    }
-
-private:
     // A bound on the sizes remembered, far above the cards a wallet shows at once.
     static constexpr qsizetype kMostRemembered = 200000;
 
@@ -418,6 +419,7 @@ CCustomListCtrl::CCustomListCtrl(QWidget* parent)
     setItemDelegate(m_sizes);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(true);
+    KeepItemsArranged(*this);
     new TapAndHold(*viewport(), [this](QPoint position) { OnTapAndHold(position); });
 }
 
@@ -674,31 +676,10 @@ void CCustomListCtrl::doItemsLayout()
     // one by one. The flowing arrangements size each item by its own name.
     setUniformItemSizes(viewMode() == QListView::ListMode && flow() == QListView::TopToBottom &&
                         !isWrapping());
-    FitIconLabels();
-    QListWidget::doItemsLayout();
-}
-
-QSize CCustomListCtrl::IconCellSize() const
-{
-    const QFontMetrics metrics(CurrentAppFonts().bold);
-    const QSize picture = iconSize();
-    return {std::max(picture.width(), metrics.averageCharWidth() * kIconLabelChars) +
-                kIconCellPadding,
-            picture.height() + metrics.lineSpacing() * kIconLabelLines + 2 * kIconCellPadding};
-}
-
-void CCustomListCtrl::FitIconLabels()
-{
     // Each picture gets a cell of one size, so that a long name neither takes a whole row nor
-    // widens the list past its pane; the name wraps in the cell and is shortened at its end.
-    const bool iconView = viewMode() == QListView::IconMode;
-    const QSize cell = iconView ? IconCellSize() : QSize();
-    if (gridSize() != cell) {
-        setGridSize(cell);
-    }
-    if (wordWrap() != iconView) {
-        setWordWrap(iconView);
-    }
+    // widens the list past its pane.
+    FitIconCells(*this, iconSize(), CurrentAppFonts().bold);
+    QListWidget::doItemsLayout();
 }
 
 void CCustomListCtrl::RefreshItemFonts()

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -30,15 +31,14 @@ public:
 private:
     void Apply(bool topmost)
     {
-        if (m_window.isNull()) {
+        QWindow* native = m_window.isNull() ? nullptr : m_window->windowHandle();
+        if (native == nullptr) {
             return;
         }
-        // Changing a window's flags hides it.
-        const bool visible = m_window->isVisible();
-        m_window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-        if (visible) {
-            m_window->show();
-        }
+        // On the native window itself: a change of the widget's flags would take the window
+        // down and make it anew, and one made anew as the program shuts down is not yet placed
+        // by the window manager when its placement is stored for the next start.
+        native->setFlag(Qt::WindowStaysOnTopHint, topmost);
     }
 
     QPointer<QWidget> m_window;

@@ -27,7 +27,7 @@ ConnectStep StepForConnectStatus(int status, Edition edition, bool upgradeTried,
         return MessageStep(edition, EditionText::ReadOnlyWallet, PromptIcon::Warning);
     case CDataLayer::ConnectInvalidFile:
         if (walletDamaged) {
-            return {ConnectReaction::Message, kWalletDamagedText, PromptIcon::Warning};
+            return {ConnectReaction::Message, kWalletDamagedText, kWalletDamagedIcon};
         }
         return MessageStep(edition, EditionText::NotAValidDataFile, PromptIcon::Warning);
     case CDataLayer::ConnectBusy:

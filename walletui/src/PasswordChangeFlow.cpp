@@ -88,7 +88,8 @@ PasswordChangeResult SetPasswordAndReencrypt(CDataLayer& layer, CDlgPasswordChan
         return PasswordChangeResult::Failed;
     }
     if (!setPassword(layer)) {
-        return layer.GetLastFailure() == CDataLayer::FailureChangedElsewhere
+        // Only a password the wallet could not take is asked for again.
+        return WalletChangedElsewhere(layer) || WalletDamaged(layer)
                    ? PasswordChangeResult::Failed
                    : PasswordChangeResult::NoNewPassword;
     }
@@ -119,9 +120,11 @@ PasswordChangeResult ChangePasswordFlow(CDataLayer& layer, const SetNewPasswordS
         Tell(LoadResString(IsDeviceEdition() ? kDeviceChanged : kDesktopChanged),
              platform::PromptIcon::Information, parent);
     } else if (result == PasswordChangeResult::Failed) {
-        Tell(WalletChangedElsewhere(layer) ? LoadResString(kWalletChangedElsewhereText)
-                                           : FromText(kNotChanged),
-             platform::PromptIcon::Warning, parent);
+        if (WalletChangedElsewhere(layer) || WalletDamaged(layer)) {
+            ReportFailedWrite(layer, parent);
+        } else {
+            Tell(FromText(kNotChanged), platform::PromptIcon::Warning, parent);
+        }
     }
     return result;
 }

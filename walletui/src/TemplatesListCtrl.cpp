@@ -4,6 +4,7 @@
 #include "brennic/ObjectLists.h"
 #include "brennic/Objects.h"
 #include "walletui/Edition.h"
+#include "walletui/ItemArrangement.h"
 
 #include <QStyleOptionViewItem>
 
@@ -32,8 +33,10 @@ private:
 
 CTemplatesListCtrl::CTemplatesListCtrl(QWidget* parent) : QListWidget(parent)
 {
+    setItemDelegate(new FittedItemDelegate(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(true);
+    KeepItemsArranged(*this);
 }
 
 void CTemplatesListCtrl::InitList()
@@ -97,11 +100,22 @@ CTemplate* CTemplatesListCtrl::TemplateOf(const QListWidgetItem* item)
     return row != nullptr ? row->Template() : nullptr;
 }
 
+void CTemplatesListCtrl::doItemsLayout()
+{
+    FitIconCells(*this, IconArrangementPictureSize(), font());
+    QListWidget::doItemsLayout();
+}
+
+QSize CTemplatesListCtrl::IconArrangementPictureSize() const
+{
+    return IsDeviceEdition() ? m_smallImages.GetIconSize() : m_largeImages.GetIconSize();
+}
+
 void CTemplatesListCtrl::initViewItemOption(QStyleOptionViewItem* option) const
 {
     QListWidget::initViewItemOption(option);
-    const bool large = viewMode() == QListView::IconMode && !IsDeviceEdition();
-    option->decorationSize = large ? m_largeImages.GetIconSize() : m_smallImages.GetIconSize();
+    option->decorationSize = viewMode() == QListView::IconMode ? IconArrangementPictureSize()
+                                                               : m_smallImages.GetIconSize();
 }
 
 void CTemplatesListCtrl::SelectRow(QListWidgetItem* item)

@@ -81,20 +81,77 @@ std::unique_ptr<CCard> PrepareNewCard(const CommandWallet& wallet, int categoryI
     return card;
 }
 
-// Whether the card's template could not be read as the user needs it (the user is then told:
-// a damaged wallet, one held by another program, or one whose password another program
-// changed), so that no editor opens on a card it cannot show whole. A template that is not
-// there is left to the editor.
-bool TemplateRefused(CDataLayer& wallet, const CCard& card, QWidget* owner)
+// Whether two loads of a template found the same stored template: header and fields.
+bool SameTemplate(const CTemplate& left, const CTemplate& right)
 {
-    const bool read = ReadForUser(wallet, owner, [&] {
-        CTemplate cardTemplate;
-        cardTemplate.SetTemplateId(card.GetTemplateId());
-        return wallet.Load(&cardTemplate, 0) == 1 ||
-               wallet.GetLastFailure() == CDataLayer::FailureNone;
-    });
-    return !read;
+    const CFieldList& leftFields = *left.GetFields();
+    const CFieldList& rightFields = *right.GetFields();
+    if (QStringView(left.GetName()) != QStringView(right.GetName()) ||
+        left.GetIconId() != right.GetIconId() ||
+        QStringView(left.GetIconPath()) != QStringView(right.GetIconPath()) ||
+        leftFields.GetCount() != rightFields.GetCount()) {
+        return false;
+    }
+    for (int index = 0; index < leftFields.GetCount(); ++index) {
+        const CField& a = *leftFields.GetFieldByIndex(index);
+        const CField& b = *rightFields.GetFieldByIndex(index);
+        if (a.GetId() != b.GetId() || a.GetOrder() != b.GetOrder() ||
+            a.GetFieldType() != b.GetFieldType() ||
+            QStringView(a.GetName()) != QStringView(b.GetName())) {
+            return false;
+        }
+    }
+    return true;
 }
+
+// The card's template as the card editor shows it, to tell whether another program changed
+// it while the user edited the card.
+class EditedTemplate
+{
+public:
+    // Reads the card's template as the user needs it. False when the wallet refused it (the
+    // user is then told: a damaged wallet, one held by another program, or one whose password
+    // another program changed), so that no editor opens on a card it cannot show whole. A
+    // template that is not there is left to the editor.
+    [[nodiscard]] bool Read(CDataLayer& wallet, const CCard& card, QWidget* owner)
+    {
+        return ReadForUser(wallet, owner, [&] {
+            m_template = Load(wallet, card);
+            return m_template != nullptr || wallet.GetLastFailure() == CDataLayer::FailureNone;
+        });
+    }
+
+    // Whether the wallet now holds another version of the template, which this follows from
+    // now on. The card gives up its values of the fields that version no longer has: the
+    // other program took them away with the fields.
+    bool FollowChange(CDataLayer& wallet, CCard& card)
+    {
+        std::unique_ptr<CTemplate> stored = Load(wallet, card);
+        if (m_template == nullptr || stored == nullptr || SameTemplate(*m_template, *stored)) {
+            return false;
+        }
+        const CFieldList& before = *m_template->GetFields();
+        for (int index = 0; index < before.GetCount(); ++index) {
+            const int id = before.GetFieldByIndex(index)->GetId();
+            CField* value = card.GetFields()->GetFieldById(id, 0);
+            if (value != nullptr && stored->GetFields()->GetFieldById(id, 0) == nullptr) {
+                value->SetValue(u"");
+            }
+        }
+        m_template = std::move(stored);
+        return true;
+    }
+
+private:
+    static std::unique_ptr<CTemplate> Load(CDataLayer& wallet, const CCard& card)
+    {
+        auto loaded = std::make_unique<CTemplate>();
+        loaded->SetTemplateId(card.GetTemplateId());
+        return wallet.Load(loaded.get(), 0) == 1 ? std::move(loaded) : nullptr;
+    }
+
+    std::unique_ptr<CTemplate> m_template;
+};
 
 // Asks whether the category or card may be deleted; true for Yes.
 bool ConfirmDelete(CItemData::Type type, QWidget* owner)
@@ -193,7 +250,8 @@ bool ItemCommandHandlers::EditCard(CCard& card, bool editMode)
     if (wallet.get() == nullptr) {
         return false;
     }
-    if (TemplateRefused(*wallet.get(), card, m_views.CommandOwner())) {
+    EditedTemplate edited;
+    if (!edited.Read(*wallet.get(), card, m_views.CommandOwner())) {
         return false;
     }
     const bool isNew = card.GetId() <= 0;
@@ -220,8 +278,9 @@ bool ItemCommandHandlers::EditCard(CCard& card, bool editMode)
             m_views.ShowSavedCard(card, isNew);
             return true;
         }
-        // The edits stay in the card and the editor opens on them again.
-        if (WalletChangedElsewhere(*layer)) {
+        // The edits stay in the card and the editor opens on them again: also when another
+        // program changed the card's template meanwhile, on the template as it is now.
+        if (WalletChangedElsewhere(*layer) && !edited.FollowChange(*layer, card)) {
             return false;
         }
     }

@@ -38,7 +38,7 @@ void ReportFailedWrite(const CDataLayer& layer, QWidget* owner, int genericTextI
     if (WalletChangedElsewhere(layer)) {
         ShowMessage(kWalletChangedElsewhereText, platform::PromptIcon::Warning, owner);
     } else if (WalletDamaged(layer)) {
-        ShowMessage(kWalletDamagedText, platform::PromptIcon::Stop, owner);
+        ShowMessage(kWalletDamagedText, kWalletDamagedIcon, owner);
     } else if (genericTextId != 0) {
         ShowMessage(genericTextId, genericIcon, owner);
     }
@@ -47,6 +47,6 @@ void ReportFailedWrite(const CDataLayer& layer, QWidget* owner, int genericTextI
 void ReportFailedRead(const CDataLayer& layer, QWidget* owner)
 {
     if (WalletDamaged(layer)) {
-        ShowMessage(kWalletDamagedText, platform::PromptIcon::Stop, owner);
+        ShowMessage(kWalletDamagedText, kWalletDamagedIcon, owner);
     }
 }

@@ -532,10 +532,12 @@ TEST_F(InspectorTest, ATemplateChangedAfterTheCardWasShownGetsNoValueInAWrongFie
     Edit(1)->setText(QStringLiteral("alpha"));
     Edit(2)->setText(QStringLiteral("beta"));
     Edit(3)->setText(QStringLiteral("gamma"));
+    // Each row's text goes to the field the row was made for, also the one removed since: the
+    // wallet decides whether a card edited against the former template is saved.
     ASSERT_TRUE(m_inspector->SaveToCard(card.get()));
     EXPECT_EQ(ValueOf(*card, 1), QStringLiteral("alpha"));
     EXPECT_EQ(ValueOf(*card, 3), QStringLiteral("gamma"));
-    EXPECT_EQ(ValueOf(*card, 2), QStringLiteral("b"));
+    EXPECT_EQ(ValueOf(*card, 2), QStringLiteral("beta"));
     EXPECT_EQ(ValueOf(*card, 4), QString());
 }
 

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -317,6 +318,157 @@ TEST(CustomEditDefaultText, AnOfferedWebPrefixLeavesNoValueUnlessItWasExtended)
     EXPECT_EQ(window.edit.text(), QStringLiteral("http://www.x.org"));
     window.Enter();
     EXPECT_EQ(window.edit.text(), QStringLiteral("http://www.x.org"));
+}
+
+// Where the user puts the cursor in the untouched "http://www." offer before putting an address
+// in: a click on the empty field to the left of the text (its left edge), a click inside
+// "http", or the focus coming by the keyboard (the cursor after the offer).
+enum class OfferCursor
+{
+    ClickLeftOfText,
+    ClickInsideScheme,
+    KeyboardFocus,
+};
+
+// How the address goes in: pasted with Ctrl+V, or typed key by key.
+enum class AddressInput
+{
+    Pasted,
+    Typed,
+};
+
+struct OfferCase
+{
+    AddressInput input;
+    const char* address;
+    const char* stored;
+};
+
+void PrintTo(const OfferCase& offer, std::ostream* out)
+{
+    *out << (offer.input == AddressInput::Pasted ? "pasted \"" : "typed \"") << offer.address
+         << '"';
+}
+
+// An editable Web Address field in its window, as the card editor shows it.
+class WebAddressWindow : public EditWindow
+{
+public:
+    WebAddressWindow()
+    {
+        edit.SetEditMode(true);
+        edit.SetFieldType(&m_field);
+    }
+
+private:
+    const CField m_field{1, 1, u"Web Site", CField::FieldTypeWebAddress};
+};
+
+class OfferedWebPrefixTest
+    : public testing::TestWithParam<std::tuple<Edition, OfferCursor, OfferCase>>
+{
+};
+
+// The address goes in as the user meant it, never inside or after a second "www.", and one
+// Ctrl+Z brings back the untouched offer, which leaves no value behind.
+TEST_P(OfferedWebPrefixTest, AnAddressPutIntoTheOfferIsStoredAsMeantAndOneUndoTakesItBack)
+{
+    const auto [edition, cursor, offer] = GetParam();
+    const ScopedEdition scopedEdition(edition);
+    WebAddressWindow window;
+    const QString offered = QStringLiteral("http://www.");
+    switch (cursor) {
+    case OfferCursor::ClickLeftOfText:
+    case OfferCursor::ClickInsideScheme: {
+        QApplication::setActiveWindow(&window.m_window);
+        const int y = window.edit.height() / 2;
+        int x = 1;
+        if (cursor == OfferCursor::ClickInsideScheme) {
+            // Where the offer, once shown, has "htt" before the point and "p" after it.
+            window.edit.setText(offered);
+            while (x < window.edit.width() && window.edit.cursorPositionAt(QPoint(x, y)) < 3) {
+                ++x;
+            }
+            window.edit.clear();
+        }
+        QTest::mouseClick(&window.edit, Qt::LeftButton, {}, QPoint(x, y));
+        ASSERT_TRUE(window.edit.hasFocus());
+        ASSERT_EQ(window.edit.text(), offered);
+        ASSERT_LT(window.edit.cursorPosition(), 4) << "the click put the cursor inside the offer";
+        break;
+    }
+    case OfferCursor::KeyboardFocus:
+        window.Enter();
+        ASSERT_EQ(window.edit.cursorPosition(), offered.size());
+        break;
+    }
+    if (cursor != OfferCursor::KeyboardFocus && offer.input == AddressInput::Typed) {
+        // Typing goes where the cursor is: the user moves it to the end of the offer first.
+        QTest::keyClick(&window.edit, Qt::Key_End);
+    }
+    const QString address = QString::fromLatin1(offer.address);
+    if (offer.input == AddressInput::Pasted) {
+        QGuiApplication::clipboard()->setText(address);
+        QTest::keyClick(&window.edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(&window.edit, address);
+    }
+    EXPECT_EQ(window.edit.text(), QString::fromLatin1(offer.stored));
+    EXPECT_EQ(window.edit.cursorPosition(), window.edit.text().size());
+
+    QTest::keyClick(&window.edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window.edit.text(), offered);
+    EXPECT_EQ(window.edit.cursorPosition(), offered.size());
+    EXPECT_FALSE(window.edit.hasSelectedText());
+    window.Leave();
+    EXPECT_TRUE(window.edit.text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditionsCursorsAndAddresses, OfferedWebPrefixTest,
+    testing::Combine(
+        testing::Values(Edition::Desktop, Edition::Device),
+        testing::Values(OfferCursor::ClickLeftOfText, OfferCursor::ClickInsideScheme,
+                        OfferCursor::KeyboardFocus),
+        testing::Values(
+            OfferCase{AddressInput::Pasted, "https://example.org/clicked",
+                      "https://example.org/clicked"},
+            OfferCase{AddressInput::Pasted, "example.org", "http://www.example.org"},
+            OfferCase{AddressInput::Pasted, "www.example.org", "http://www.example.org"},
+            OfferCase{AddressInput::Pasted, "WWW.example.org/x\n", "http://www.example.org/x"},
+            OfferCase{AddressInput::Typed, "https://example.org", "https://example.org"},
+            OfferCase{AddressInput::Typed, "www.example.org", "http://www.example.org"})));
+
+// The fourth key of a typed "www." after the offer drops it at once, and one undo takes the
+// key back with what it dropped.
+TEST(CustomEditDefaultText, ATypedWwwAfterTheOfferIsDroppedAtItsFourthKey)
+{
+    WebAddressWindow window;
+    window.Enter();
+    QTest::keyClicks(&window.edit, QStringLiteral("www"));
+    EXPECT_EQ(window.edit.text(), QStringLiteral("http://www.www"));
+    QTest::keyClicks(&window.edit, QStringLiteral("."));
+    EXPECT_EQ(window.edit.text(), QStringLiteral("http://www."));
+    EXPECT_EQ(window.edit.cursorPosition(), 11);
+
+    // An address of the user's after the offer is theirs to undo as typing.
+    QTest::keyClicks(&window.edit, QStringLiteral("x.org"));
+    EXPECT_EQ(window.edit.text(), QStringLiteral("http://www.x.org"));
+    QTest::keyClick(&window.edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window.edit.text(), QStringLiteral("http://www."));
+    EXPECT_FALSE(window.edit.isUndoAvailable());
+}
+
+// An address pasted after text the user typed after the offer is no paste into the offer: it
+// goes where the cursor is.
+TEST(CustomEditDefaultText, APasteAfterTheUsersOwnTextGoesWhereTheCursorIs)
+{
+    WebAddressWindow window;
+    window.Enter();
+    QTest::keyClicks(&window.edit, QStringLiteral("example"));
+    QGuiApplication::clipboard()->setText(QStringLiteral(".org/www.path"));
+    QTest::keyClick(&window.edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window.edit.text(), QStringLiteral("http://www.example.org/www.path"));
 }
 
 TEST(CustomEditDefaultText, ACurrencyFieldOffersTheLocalesPrefix)

@@ -3,6 +3,7 @@
 #include "IconTestSupport.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "walletui/Edition.h"
+#include "walletui/ItemArrangement.h"
 #include "walletui/StringTable.h"
 #include "walletui/WindowHelpers.h"
 #include "walletui/WriteFailure.h"
@@ -538,8 +539,9 @@ TEST_F(CustomListCtrlTest, IconsFollowTheSmallIconsSetting)
 }
 
 // The look of the flowing arrangements: each item where, and as large as, a plain list of the
-// same items in the same arrangement puts it, so names wrap and elide exactly as such a list
-// shows them; the same after a rename, a new text size and a narrower list.
+// same items in the same arrangement puts it (with the arrangements' own rules: items within
+// the view, kept in place), so names wrap and elide exactly as such a list shows them; the
+// same after a rename, a new text size and a narrower list.
 class CardListLookTest : public CustomListCtrlTest,
                          public testing::WithParamInterface<ListViewStyle>
 {
@@ -549,6 +551,8 @@ protected:
     static std::unique_ptr<QListWidget> PlainCopy(const CCustomListCtrl& list)
     {
         auto plain = std::make_unique<QListWidget>();
+        plain->setItemDelegate(new FittedItemDelegate(*plain));
+        KeepItemsArranged(*plain);
         // Neither list draws a focus frame.
         plain->setFocusPolicy(Qt::NoFocus);
         plain->setAttribute(Qt::WA_ShowWithoutActivating);

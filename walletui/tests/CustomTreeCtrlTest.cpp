@@ -493,9 +493,10 @@ TEST_F(CustomTreeCtrlTest, AFailedDeleteChangesNothingReportsAndReloads)
     auto tree = MakeTree();
     tree->Reload();
     // The top of the subtree goes last, after its descendants were deleted.
-    wallet.ExecuteSql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Category WHEN "
-                                     "old.id = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                          .arg(home));
+    wallet.ExecuteOnOwnConnection(
+        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON Category WHEN "
+                       "old.id = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+            .arg(home));
     // Meanwhile a category arrived that the tree has not shown yet.
     wallet.AddCategory(QStringLiteral("Arrived"), home);
     platform::ScriptedUiPrompts prompts;

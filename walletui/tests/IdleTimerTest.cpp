@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -283,7 +284,7 @@ TEST_F(IdleTimerTest, TicksWhileTheWarningIsUpAreIgnored)
     CIdleTimer timer(m_settings, m_target);
     bool topmostWhileShown = false;
     m_shell.whileShown = [&] {
-        topmostWhileShown = m_mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        topmostWhileShown = m_mainWindow.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
         // The user is away long past the limit while the warning counts down.
         m_clock.advance(120s);
         timer.Check();
@@ -293,7 +294,7 @@ TEST_F(IdleTimerTest, TicksWhileTheWarningIsUpAreIgnored)
     m_clock.advance(550s);
     EXPECT_EQ(Tick(timer), QStringList{QStringLiteral("warning(50)")});
     EXPECT_TRUE(topmostWhileShown);
-    EXPECT_FALSE(m_mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(m_mainWindow.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(m_mainWindow.isVisible());
 }
 

@@ -8,10 +8,12 @@
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
 #include "walletui/ItemClipboard.h"
+#include "walletui/StringTable.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/PasswordChangedElsewhere.h"
+#include "walletui/testing/RefusedWrites.h"
 #include "walletui/testing/WalletContents.h"
 #include "walletui/testing/WalletHeldElsewhere.h"
 
@@ -31,7 +33,7 @@ namespace {
 using platform::PromptAnswer;
 
 // An edition's views that record what the commands showed; the card editor renames the card
-// and confirms, as a user would.
+// and confirms, as a user would, and is cancelled when it shows the refused edits again.
 class RecordingViews : public ItemCommandViews
 {
 public:
@@ -46,6 +48,9 @@ public:
     CardEditorEnd RunCardEditor(CCard& card, bool editMode) override
     {
         shown << QStringLiteral("card editor (%1)").arg(editMode ? "edit" : "view");
+        if (editorRuns++ > 0) {
+            return CardEditorEnd::Cancelled;
+        }
         card.SetName(u"Ferry");
         card.SetDirty(1);
         return CardEditorEnd::Confirmed;
@@ -93,6 +98,7 @@ public:
     CCustomTreeCtrl tree;
     std::optional<CItemData> selection;
     int target = 0;
+    int editorRuns = 0;
     // What the commands showed or ran, in order.
     QStringList shown;
 };
@@ -129,7 +135,9 @@ bool ReadsFirst(Command command)
            command == Command::PasteCutCategory;
 }
 
-class ItemCommandsTest : public testing::TestWithParam<std::tuple<Edition, Command>>
+// Commands of an edition (the first of the parameters) over a wallet of categories and a card.
+template <typename Parameters>
+class ItemCommandsFixture : public testing::TestWithParam<Parameters>
 {
 protected:
     void SetUp() override
@@ -150,8 +158,9 @@ protected:
     }
 
     // Runs the command; a refused write is answered with OK.
-    void Run(Command command, bool refused)
+    void Run(Command command, std::optional<Refusal> refusal = std::nullopt)
     {
+        const bool refused = refusal.has_value();
         ItemCommandHandlers commands(views);
         CItemClipboard& clipboard = CItemClipboard::current();
         // A delete asks first; the report of the refused write is the last message.
@@ -162,7 +171,7 @@ protected:
             prompts.answerMessage(PromptAnswer::Ok);
         }
         // A refused read asks for the password again; the user cancels, and nothing more runs.
-        const bool readRefused = refused && ReadsFirst(command);
+        const bool readRefused = refusal == Refusal::ChangedElsewhere && ReadsFirst(command);
         if (readRefused) {
             script.ThenCancel<CDlgPassword1>();
         }
@@ -243,7 +252,7 @@ protected:
         };
     }
 
-    ScopedEdition edition{std::get<0>(GetParam())};
+    ScopedEdition edition{std::get<0>(this->GetParam())};
     ItemViewTestWallet wallet;
     platform::ScriptedUiPrompts prompts;
     platform::ScopedService<platform::UiPrompts> installedPrompts{prompts};
@@ -255,21 +264,53 @@ protected:
     int m_train = 0;
 };
 
-// Whatever the command, a change the wallet refuses is told, and nothing is shown as done:
-// the file keeps what it held and the views show nothing new.
-TEST_P(ItemCommandsTest, ARefusedWriteIsToldAndNothingIsShownAsDone)
+using ItemCommandsTest = ItemCommandsFixture<std::tuple<Edition, Command>>;
+using RefusedItemCommandTest = ItemCommandsFixture<std::tuple<Edition, Command, Refusal>>;
+
+// The message a command's refused change is told with when the wallet gives no reason of its
+// own: each command names what did not happen.
+int OwnRefusalText(Command command)
+{
+    switch (command) {
+    case Command::NewCard:
+    case Command::EditCard:
+        return RefusedWriteText::CardNotSaved;
+    case Command::NewCategory:
+    case Command::EditCategory:
+        return RefusedWriteText::CategoryNotSaved;
+    case Command::PasteCopiedCard:
+    case Command::PasteCutCard:
+    case Command::PasteCutCategory:
+        return RefusedWriteText::ItemNotPasted;
+    case Command::DeleteCard:
+    case Command::DeleteCategory:
+        return RefusedWriteText::ItemNotDeleted;
+    case Command::ToggleFavorite:
+        return RefusedWriteText::FavoriteNotChanged;
+    }
+    return 0;
+}
+
+// Whatever the command, a change the wallet refuses is told with the message of its reason, or
+// else the command's own, and nothing is shown as done: the file keeps what it held and the
+// views show nothing new.
+TEST_P(RefusedItemCommandTest, ARefusedWriteIsToldAndNothingIsShownAsDone)
 {
     const Command command = std::get<1>(GetParam());
+    const Refusal refusal = std::get<2>(GetParam());
     const QStringList before = WalletContents(wallet.Layer());
     const QStringList treeBefore = views.TreeTexts();
     const int heldBefore = CItemClipboard::current().GetItem().GetId();
-    ChangePasswordElsewhere(wallet.Path());
+    MakeWalletRefuse(wallet.Path(), refusal);
 
-    Run(command, true);
+    Run(command, refusal);
 
     const std::vector<platform::PromptRecord> told = prompts.records();
     ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.back().text, ChangedElsewhereMessage());
+    EXPECT_EQ(told.back().text, refusal == Refusal::ChangedElsewhere
+                                    ? ChangedElsewhereMessage()
+                                    : LoadResString(OwnRefusalText(command)));
+    EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
     EXPECT_EQ(told.back().buttons, platform::PromptButtons::Ok);
     // The device's messages carry the program's name; the desktop's leave it to the box.
     EXPECT_EQ(told.back().caption, IsDeviceEdition() ? QStringLiteral("Vessik") : QString());
@@ -277,7 +318,13 @@ TEST_P(ItemCommandsTest, ARefusedWriteIsToldAndNothingIsShownAsDone)
         EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
     }
     QStringList ran;
-    if (ReadsFirst(command)) {
+    if (command == Command::NewCard || command == Command::EditCard) {
+        // Refused for a reason of the wallet's own, the edits are shown again.
+        if (refusal == Refusal::Refused) {
+            ran << QStringLiteral("card editor (edit)") << QStringLiteral("card editor (edit)");
+        }
+    }
+    if (refusal == Refusal::ChangedElsewhere && ReadsFirst(command)) {
         // The wallet is closed: nothing is read under the old key any more.
         EXPECT_EQ(wallet.Layer().IsConnected(), 0);
     }
@@ -286,10 +333,9 @@ TEST_P(ItemCommandsTest, ARefusedWriteIsToldAndNothingIsShownAsDone)
     }
     EXPECT_EQ(views.shown, ran);
     EXPECT_EQ(views.TreeTexts(), treeBefore);
-    EXPECT_EQ(WalletContentsAfterChange(wallet.Path()), before);
-    CDataLayer reader;
-    ASSERT_EQ(reader.Connect(ToText(wallet.Path())), CDataLayer::ConnectOk);
-    ASSERT_EQ(reader.Authenticate(u"other secret"), 1);
+    CDataLayer reopened;
+    CDataLayer& reader = ReaderAfterRefusal(refusal, &wallet.Layer(), reopened, wallet.Path());
+    EXPECT_EQ(WalletContents(reader), before);
     EXPECT_FALSE(TrainIsFavorite(reader));
     // A refused paste keeps the item held, to paste again once the wallet was opened again.
     EXPECT_EQ(CItemClipboard::current().GetItem().GetId(),
@@ -319,7 +365,7 @@ TEST_P(ItemCommandsTest, AWriteTheWalletTakesIsShownInTheViews)
     };
     const QStringList before = WalletContents(wallet.Layer());
 
-    Run(command, false);
+    Run(command);
 
     const QRegularExpression expected(QRegularExpression::anchoredPattern(shows.at(command)));
     EXPECT_TRUE(expected.match(views.shown.join(QLatin1Char('\n'))).hasMatch())
@@ -337,24 +383,36 @@ TEST_P(ItemCommandsTest, AWriteTheWalletTakesIsShownInTheViews)
     EXPECT_EQ(CItemClipboard::current().GetMode(), CItemClipboard::ModeEmpty);
 }
 
-std::string CaseName(const testing::TestParamInfo<std::tuple<Edition, Command>>& info)
+std::string CommandCaseName(Edition edition, Command command)
 {
     const char* const commands[] = {
         "NewCard",      "EditCard",         "NewCategory", "EditCategory",   "PasteCopiedCard",
         "PasteCutCard", "PasteCutCategory", "DeleteCard",  "DeleteCategory", "ToggleFavorite"};
-    return std::string(std::get<0>(info.param) == Edition::Device ? "Device_" : "Desktop_") +
-           commands[static_cast<int>(std::get<1>(info.param))];
+    return std::string(edition == Edition::Device ? "Device_" : "Desktop_") +
+           commands[static_cast<int>(command)];
 }
 
+const auto kEveryCommand = testing::Values(
+    Command::NewCard, Command::EditCard, Command::NewCategory, Command::EditCategory,
+    Command::PasteCopiedCard, Command::PasteCutCard, Command::PasteCutCategory, Command::DeleteCard,
+    Command::DeleteCategory, Command::ToggleFavorite);
+
+INSTANTIATE_TEST_SUITE_P(EveryItemCommand, ItemCommandsTest,
+                         testing::Combine(testing::Values(Edition::Device, Edition::Desktop),
+                                          kEveryCommand),
+                         [](const testing::TestParamInfo<std::tuple<Edition, Command>>& test) {
+                             return CommandCaseName(std::get<0>(test.param),
+                                                    std::get<1>(test.param));
+                         });
+
 INSTANTIATE_TEST_SUITE_P(
-    EveryItemCommand, ItemCommandsTest,
-    testing::Combine(testing::Values(Edition::Device, Edition::Desktop),
-                     testing::Values(Command::NewCard, Command::EditCard, Command::NewCategory,
-                                     Command::EditCategory, Command::PasteCopiedCard,
-                                     Command::PasteCutCard, Command::PasteCutCategory,
-                                     Command::DeleteCard, Command::DeleteCategory,
-                                     Command::ToggleFavorite)),
-    CaseName);
+    EveryItemCommand, RefusedItemCommandTest,
+    testing::Combine(testing::Values(Edition::Device, Edition::Desktop), kEveryCommand,
+                     testing::Values(Refusal::ChangedElsewhere, Refusal::Refused)),
+    [](const testing::TestParamInfo<std::tuple<Edition, Command, Refusal>>& test) {
+        return CommandCaseName(std::get<0>(test.param), std::get<1>(test.param)) +
+               RefusalName(std::get<2>(test.param));
+    });
 
 // Lets the time the wallet is waited for pass at once.
 class PassingWaitClock final : public CWaitClock

@@ -2,13 +2,16 @@
 
 #include "DeviceTestScreen.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/RefusedThreads.h"
 #include "testsupport/TemporaryRegistry.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DpiScaling.h"
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
+#include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
+#include "walletui/WriteFailure.h"
 #include "walletui/testing/TestProgramServices.h"
 #include "walletui/testing/TestWalletFile.h"
 #include "walletui/testing/WalletContents.h"
@@ -334,6 +337,9 @@ struct FileChange
 {
     const char* name;
     const char* sql;
+    // Run on the wallet's own connection, where a temporary trigger refuses a write part of
+    // the way through: one another program makes on the file is refused before the first.
+    bool ownConnection = false;
 };
 
 void PrintTo(const FileChange& change, std::ostream* out)
@@ -354,7 +360,12 @@ class PasswordChangeRefusedSaveTest : public PasswordChangeTest,
 
 TEST_P(PasswordChangeRefusedSaveTest, LeavesTheOldPasswordAndEveryObjectAsTheyWere)
 {
-    ExecuteOnFile(wallet.Path(), QString::fromLatin1(GetParam().sql).arg(lastCard).arg(bank));
+    const QString sql = QString::fromLatin1(GetParam().sql).arg(lastCard).arg(bank);
+    if (GetParam().ownConnection) {
+        wallet.ExecuteOnOwnConnection(sql);
+    } else {
+        ExecuteOnFile(wallet.Path(), sql);
+    }
     PassWatcher watcher;
     prompts.answerMessage(platform::PromptAnswer::Ok);
 
@@ -364,9 +375,6 @@ TEST_P(PasswordChangeRefusedSaveTest, LeavesTheOldPasswordAndEveryObjectAsTheyWe
     EXPECT_EQ(watcher.Captions(), (QStringList{kDecrypting, kEncrypting}));
     EXPECT_EQ(Messages(),
               (std::vector<std::pair<QString, PromptIcon>>{{kNotChanged, PromptIcon::Warning}}));
-    // The refusal ends, so that the next start may open the wallet: no wallet with a trigger
-    // on its tables opens.
-    ExecuteOnFile(wallet.Path(), QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
     ExpectOldPasswordInForce();
 
     // No transaction is left open: a later save is written for good.
@@ -382,22 +390,49 @@ TEST_P(PasswordChangeRefusedSaveTest, LeavesTheOldPasswordAndEveryObjectAsTheyWe
 }
 
 const FileChange kRefusedSaves[] = {
-    {"CardUpdate", "CREATE TRIGGER refuse BEFORE UPDATE ON Card WHEN OLD.id = %1 "
-                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
-    {"CardValueUpdate", "CREATE TRIGGER refuse BEFORE UPDATE ON CardData WHEN OLD.Card_Id = %1 "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
-    {"CategoryUpdate", "CREATE TRIGGER refuse BEFORE UPDATE ON Category WHEN OLD.id = %2 "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+    {"CardUpdate",
+     "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Card WHEN OLD.id = %1 "
+     "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+     true},
+    {"CardValueUpdate",
+     "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON CardData WHEN OLD.Card_Id = %1 "
+     "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+     true},
+    {"CategoryUpdate",
+     "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Category WHEN OLD.id = %2 "
+     "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+     true},
     // No trigger: the cards before it are saved knowing what they stored without reading it.
     {"LastCardChecked", "ALTER TABLE Card ADD COLUMN Frozen TEXT CHECK (Frozen IS NULL OR "
                         "Frozen = Name); UPDATE Card SET Frozen = Name WHERE id = %1"},
     // The engine itself rolls the whole transaction back.
-    {"WholeTransactionRolledBack", "CREATE TRIGGER refuse BEFORE UPDATE ON Card WHEN OLD.id = %1 "
-                                   "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END"},
+    {"WholeTransactionRolledBack",
+     "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Card WHEN OLD.id = %1 "
+     "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EncryptPass, PasswordChangeRefusedSaveTest,
                          testing::ValuesIn(kRefusedSaves), NameOf);
+
+// Another program gives the wallet's tables a trigger that would change what the change
+// writes: the wallet is damaged, the user is told so, and nothing changes.
+TEST_F(PasswordChangeTest, ATriggerAnotherProgramMadeIsDamageAndNothingChanges)
+{
+    ExecuteOnFile(wallet.Path(),
+                  QStringLiteral("CREATE TRIGGER blank AFTER UPDATE ON CardData BEGIN "
+                                 "UPDATE CardData SET Value = '(NULL)' WHERE rowid = NEW.rowid; "
+                                 "END"));
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+
+    EXPECT_EQ(ChangePasswordFlow(wallet.layer, CDataLayer::PasswordNumeric, kNewPin),
+              PasswordChangeResult::Failed);
+
+    EXPECT_EQ(Messages(), (std::vector<std::pair<QString, PromptIcon>>{
+                              {LoadResString(kWalletDamagedText), PromptIcon::Stop}}));
+    ExecuteOnFile(wallet.Path(), QStringLiteral("DROP TRIGGER blank"));
+    ExpectOldPasswordInForce();
+}
 
 // A load in the decrypt pass that fails.
 class PasswordChangeFailedLoadTest : public PasswordChangeTest,
@@ -436,6 +471,27 @@ const FileChange kFailedLoads[] = {
 
 INSTANTIATE_TEST_SUITE_P(DecryptPass, PasswordChangeFailedLoadTest, testing::ValuesIn(kFailedLoads),
                          NameOf);
+
+TEST_F(PasswordChangeTest, APassTheSystemHasNoThreadForFailsTheChangeAndKeepsTheOldPassword)
+{
+    PassWatcher watcher;
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+    bool asked = false;
+    PasswordChangeResult result = PasswordChangeResult::Changed;
+    {
+        const testsupport::RefusedThreads refused;
+        result = ChangePasswordFlow(wallet.layer, [&](CDataLayer& layer) {
+            asked = true;
+            return layer.SetPassword(CDataLayer::PasswordNumeric, ToText(kNewPin)) == 1;
+        });
+    }
+
+    EXPECT_EQ(result, PasswordChangeResult::Failed);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::pair<QString, PromptIcon>>{{kNotChanged, PromptIcon::Warning}}));
+    ExpectOldPasswordInForce();
+}
 
 TEST_F(PasswordChangeTest, TheDecryptPassLoadsEveryObjectCompletely)
 {

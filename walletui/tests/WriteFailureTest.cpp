@@ -39,7 +39,7 @@ TEST(WriteFailureTest, AWriteRefusedOnADamagedWalletSaysSoInsteadOfTheCallersTex
     ReportFailedWrite(layer, nullptr, kCallersText);
     ASSERT_EQ(prompts.records().size(), 1u);
     EXPECT_EQ(prompts.records()[0].text, LoadResString(kWalletDamagedText));
-    EXPECT_EQ(prompts.records()[0].icon, platform::PromptIcon::Stop);
+    EXPECT_EQ(prompts.records()[0].icon, platform::PromptIcon::Warning);
 }
 
 // A wallet damaged by another program while the connection has it open.
@@ -81,7 +81,7 @@ TEST_F(DamagedWhileOpenTest, AReadRefusedAsDamagedSaysSoAndOtherFailuresStaySile
     ReportFailedRead(m_wallet.layer, nullptr);
     ASSERT_EQ(m_prompts.records().size(), 1u);
     EXPECT_EQ(m_prompts.records()[0].text, LoadResString(kWalletDamagedText));
-    EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Stop);
+    EXPECT_EQ(m_prompts.records()[0].icon, platform::PromptIcon::Warning);
 }
 
 } // namespace

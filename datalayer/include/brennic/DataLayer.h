@@ -77,12 +77,16 @@ public:
         FailureChangedElsewhere = 1, // another program changed the wallet's password since
                                      // this connection read it, wrote the wallet during a
                                      // change watch, or changed or deleted the object being
-                                     // saved since this connection loaded it
+                                     // saved, or the template of the card being saved, since
+                                     // this connection loaded it
         FailureDamaged = 2,          // the wallet's indexes no longer agree with its tables,
-                                     // or it lacks a column it needs: writing could lose
-                                     // values that reads through them miss. After a Connect
-                                     // that answered ConnectInvalidFile: the file is a
-                                     // wallet, but damaged
+                                     // its tables are not ones a save can rely on, it lacks
+                                     // a column it needs, the engine found the file
+                                     // malformed, or it holds a value the format cannot
+                                     // (an identifier beyond 32 bits, a card holding one
+                                     // field twice): writing could lose values. After a
+                                     // Connect that answered ConnectInvalidFile: the file
+                                     // is a wallet, but damaged
         FailureBusy = 3,             // another program held the wallet for longer than this
                                      // connection waits (kBusyWait, or what was left of a
                                      // CWaitBound): nothing was read or written; the same
@@ -133,8 +137,12 @@ public:
     // is 0. "No password yet" is answered only for a wallet whose tables are intact and
     // hold neither a password verifier nor anything encrypted (a card, a value or a
     // category); a wallet holding any of them without a verifier, or whose verifier cannot
-    // be read reliably, or with a trigger on its tables, is damaged: ConnectInvalidFile,
-    // and GetLastFailure gives FailureDamaged.
+    // be read reliably or is none the format stores (Base64 of 1 to 16 bytes), or whose
+    // tables are not ones a save can rely on, is damaged: ConnectInvalidFile, and GetLastFailure
+    // gives FailureDamaged. Tables a save can rely on carry no trigger, no conflict clause that
+    // makes a constraint of Card, CardData, Category, Template or TemplateData ignore or
+    // replace rows (IGNORE, REPLACE), nor one that makes MetaData's ignore them, and keep
+    // the names of MetaData unique.
     [[nodiscard]] ConnectStatus Connect(const char16_t* path);
     // Closes an open wallet. The path, verifier, value key and store identifier stay.
     void Disconnect();
@@ -182,8 +190,9 @@ public:
     // read or set: another program changed the password, and what this one would write
     // would be under a key the wallet no longer has.
     // The outermost level is also refused (FailureDamaged) when an index of the wallet no
-    // longer agrees with its table; this is checked again only after another program
-    // wrote the wallet since the last check.
+    // longer agrees with its table, checked again only after another program wrote the
+    // wallet since the last check, and when its tables are no longer ones a save can rely
+    // on (see Connect), checked again only after the schema changed.
     [[nodiscard]] int BeginTransaction();
     [[nodiscard]] int CommitTransaction();
     [[nodiscard]] int RollbackTransaction();
@@ -220,9 +229,11 @@ public:
     // Every category for parentId 0, the children of parentId > 0, the top level for < 0.
     [[nodiscard]] int Load(CCategoryList* categories, int parentId);
     // A template by its identifier, with its field definitions appended unless headerOnly.
-    // A full load fails (FailureDamaged) for a template whose cards hold values of fields
-    // it does not have: its field rows are damaged, and an edit of what loaded would
-    // misrepresent the cards.
+    // Values its cards hold of fields it does not have (another program deleted the field)
+    // are left as they are: a full load reserves their identifiers in the field list, so
+    // that no new field takes them over (CFieldList::GetNextId). A full load fails
+    // (FailureDamaged) for a template that holds no field rows while its cards hold values,
+    // or a field row whose identifier is not a 32-bit integer: its field rows are damaged.
     [[nodiscard]] int Load(CTemplate* templ, int headerOnly);
     // Every template, header-only.
     [[nodiscard]] int Load(CTemplateList* templates);
@@ -234,14 +245,20 @@ public:
 
     // Inserts a new card (id 0) or updates a stored one, with its notes and values;
     // refuses category id 0. On success the card has its id and is clean; on failure
-    // nothing is written and the card is as before.
+    // nothing is written and the card is as before. Refused (FailureChangedElsewhere) when
+    // the card's template is no longer stored as this connection last loaded it in full,
+    // and when the card holds values while its template has lost every field; refused
+    // (FailureDamaged) when the stored card holds one field's value twice.
     [[nodiscard]] int Save(CCard* card);
     // Inserts or updates a category. The category is clean afterwards, also on failure.
     [[nodiscard]] int Save(CCategory* category);
     // Inserts a template without identifier (it gets a new one) or updates a stored one,
     // replacing its field definitions and dropping the card values of the fields removed
     // from its field list (CFieldList::GetRemovedId) that it no longer has; values of any
-    // other field are never touched. The dirty flag is untouched.
+    // other field are never touched, except that an edit that removes a template's last
+    // field drops every value of its cards, which no field could show. A stored template
+    // whose cards hold values is never left without fields otherwise: such a save gives 0.
+    // The dirty flag is untouched.
     [[nodiscard]] int Save(CTemplate* templ);
     // Inserts a template that already carries its identifier (an imported one), with its
     // field definitions; 0 when the wallet already holds that identifier.
@@ -287,6 +304,14 @@ private:
     [[nodiscard]] ConnectStatus checkNoPasswordYet();
     // ConnectInvalidFile for a wallet that is damaged, noted as FailureDamaged.
     [[nodiscard]] ConnectStatus damagedStatus();
+    // ConnectOk when the wallet's tables are ones a save can rely on, remembering the schema
+    // version they were found at; else the status to report.
+    [[nodiscard]] ConnectStatus schemaStatus();
+    // Whether writes may go on: the tables are checked again when the schema changed since
+    // they were found sound; false, with FailureDamaged when they are not sound now.
+    [[nodiscard]] bool schemaServesWrites();
+    // Starts an operation's failure report: none yet, and damage counted from here on.
+    void beginFailureReport();
     // ConnectOk when every index of the table agrees with it, values too; else the status to
     // report.
     [[nodiscard]] ConnectStatus indexStatus(const char* table);
@@ -343,7 +368,8 @@ private:
     // Whether a load may read the wallet: the verifier still held and the indexes agreeing
     // with their tables; false, with the failure noted, when not.
     [[nodiscard]] bool walletServesLoads();
-    // The engine's count of writes by other connections; none when it cannot be read.
+    // The engine's count of writes by other connections; none when it cannot be read. The
+    // objects remembered from now on are remembered as of this count.
     [[nodiscard]] std::optional<std::int64_t> dataVersion() const;
 
     // Fill an object from the current row; false, leaving it partly filled, when the row
@@ -363,26 +389,43 @@ private:
     // Appends a card per row; a full load also appends each card's stored-rows digest to
     // digests when given.
     [[nodiscard]] int loadCardList(CCardList* cards, brennic::detail::SqlStatement& rows,
-                                   bool headerOnly, std::vector<std::uint64_t>* digests) const;
+                                   bool headerOnly,
+                                   std::vector<brennic::detail::ColumnDigest>* digests) const;
     // Appends the field definitions; 0, appending nothing, when any row could not be read.
     [[nodiscard]] int loadFieldDefinitions(CFieldList* fields, const std::string& templateId) const;
-    // Whether every value of the template's cards belongs to one of the fields from index
-    // first on; none when they cannot be read.
-    [[nodiscard]] std::optional<bool>
-    valuesBelongToFields(const std::string& templateId, const CFieldList& fields, int first) const;
+    // Reserves in fields the identifiers of values the template's cards hold of fields it
+    // does not have (its fields are those from index first on), so that no new field takes
+    // them over. False when the values cannot be read, and, noted as damage, when the
+    // template has no field while its cards hold values.
+    [[nodiscard]] bool reserveIdsOfValues(const std::string& templateId, CFieldList& fields,
+                                          int first) const;
     // Stores the card's values, one row per field with a value in list order, each where the
-    // card's rows already hold it when they can; false when a statement failed. storedRows
-    // are the card's value rows as stored now, read here when null. written, when given,
-    // receives the value rows as a read of them would digest them, or none when the writes
-    // cannot vouch for what they stored.
+    // card's rows already hold it when they can; false when a statement failed. What the
+    // card's value rows are now is known from storedRows, else from storedLayout (their
+    // fields, ColumnDigest::layout), else read here. written, when given, receives the value
+    // rows as a read of them would digest them, or none when the writes cannot vouch for
+    // what they stored.
     [[nodiscard]] bool
     writeCardValues(std::int64_t cardId, const CFieldList& fields,
                     const std::vector<brennic::detail::StoredValueRow>* storedRows,
+                    std::optional<std::uint64_t> storedLayout,
                     std::optional<brennic::detail::ColumnDigest>& written);
     // Whether the card tables store what a save binds, found once per schema version.
     [[nodiscard]] bool cardRowsStoreAsBound();
-    // Runs an insert and reads the row identifier it made into id.
+    // Runs an insert and reads the row identifier it made into id; false unless it inserted
+    // exactly one row.
     [[nodiscard]] bool insertRow(brennic::detail::SqlStatement& insert, long& id);
+    // Whether the stored card holds one field's value twice, from its stored rows when read
+    // already; none when that cannot be read.
+    [[nodiscard]] std::optional<bool>
+    storedCardHoldsFieldTwice(std::int64_t cardId,
+                              const std::optional<brennic::detail::StoredCardRows>& stored) const;
+    // A stored template being left without fields: an edit that removed its last field drops
+    // every value of its cards, which no field could show; a field list that removed nothing
+    // (one that read short) may not leave values to a template without fields, which reads
+    // as damaged. False when the values could not go or may not stay.
+    [[nodiscard]] bool dropValuesOfFieldlessTemplate(const CFieldList& fields,
+                                                     const std::string& templateId);
     // Inserts or updates the template row under templateId and replaces its field rows.
     [[nodiscard]] int storeTemplate(const CTemplate* templ, const std::string& templateId,
                                     bool insert);
@@ -397,15 +440,29 @@ private:
     // The digest of the object's stored rows (an object without a row has one too); none
     // when they cannot be read.
     // A card's rows are described in cardRows when given.
-    [[nodiscard]] std::optional<std::uint64_t>
+    [[nodiscard]] std::optional<brennic::detail::ColumnDigest>
     storedDigest(StoredKind kind, const std::string& key,
                  brennic::detail::StoredCardRows* cardRows = nullptr) const;
     void rememberStored(StoredKind kind, const std::string& key);
     // Remembers a digest that a load made of the rows it read.
     void rememberStored(StoredKind kind, const std::string& key, std::uint64_t digest);
+    // The same with the layout of a card's value rows.
+    void rememberStored(StoredKind kind, const std::string& key,
+                        const brennic::detail::ColumnDigest& digest);
     void forgetStored(StoredKind kind, const std::string& key);
     // True when this connection remembers the object and it is stored as remembered.
     [[nodiscard]] bool isStoredAsRemembered(StoredKind kind, const std::string& key) const;
+    // False, with FailureChangedElsewhere, when the card's template is no longer stored as
+    // this connection remembers it, or when the card holds a value while its template has
+    // lost every field: the card was edited for another template. Checked once per
+    // template in a transaction.
+    [[nodiscard]] bool checkCardTemplate(const CCard& card, const std::string& templateId);
+    // When this connection remembers the object and neither another connection nor a write
+    // of this one that left the records as they were changed the wallet since, it is stored
+    // as remembered without a read: then the layout of its value rows, else none. Asked
+    // inside a write transaction.
+    [[nodiscard]] std::optional<std::uint64_t>
+    rememberedCurrentLayout(StoredKind kind, const std::string& key) const;
     // False, with FailureChangedElsewhere, when this connection remembers the object and
     // its stored rows changed since.
     // cardRows, when given, receives the card's rows as stored now, read in the same pass,
@@ -439,6 +496,10 @@ private:
     bool m_compactDue = false;
     // The data version at which the indexes were found to agree with their tables.
     std::optional<std::int64_t> m_indexesAgreeAt;
+    // The schema version at which the tables were found ones a save can rely on.
+    std::optional<std::int64_t> m_schemaSoundAt;
+    // The connection's damage reports when the last operation began.
+    std::uint64_t m_damageReportsBefore = 0;
     // Whether the card tables store what a save binds, by the schema version it was found at.
     std::optional<std::pair<std::int64_t, bool>> m_cardRowsStoreAsBound;
     std::unique_ptr<brennic::detail::LoadedRecords> m_loaded;

@@ -31,6 +31,8 @@ public:
 
 namespace brennic::detail {
 
+class TextSearch;
+
 // The growable array behind every list: element pointers in insertion order, owned by
 // the array. The capacity starts at one and doubles; growth beyond 2^29 - 1 slots or a
 // failed reallocation refuses the element.
@@ -182,9 +184,10 @@ public:
     CField* GetFieldById(int id, int create);
     // The first field whose order equals order, or null.
     CField* GetFieldByOrder(int order) const;
-    // The smallest identifier above every held identifier and every removed one (see
-    // GetRemovedId), at least 1: a new field never takes the identifier, and so the stored
-    // values, of a field deleted in the same edit.
+    // The smallest identifier above every held identifier, every removed one (see
+    // GetRemovedId) and every one a template's full load reserved, at least 1: a new field
+    // never takes the identifier, and so the stored values, of a field deleted in the same
+    // edit, nor of a field whose values the wallet holds without the field.
     int GetNextId() const;
     // GetCount() + 1: a new field goes last.
     int GetNextOrder() const;
@@ -198,20 +201,27 @@ public:
     // Throws ArrayBoundsError for an index outside 0 to GetRemovedCount() - 1.
     int GetRemovedId(int index) const;
     // Replaces the content of destination by copies of these fields' identifiers and
-    // values, and unless valuesOnly also their names, orders, types and the removed
-    // identifiers, so that an edit made on a copy carries its removals back. Fields that
+    // values, and unless valuesOnly also their names, orders, types and the removed and
+    // reserved identifiers, so that an edit made on a copy carries its removals back. Fields that
     // share an identifier end as one copy carrying the last one's data. A null destination
     // or this list itself is left as it is.
     void CopyTo(CFieldList* destination, int valuesOnly) const;
     // 1 when the value of any field contains text (the wallet search's substring test).
     int Search(const char16_t* text, int ignoreCase) const;
-    // Destroys every field and releases the array; removed identifiers are forgotten.
+    // Destroys every field and releases the array; removed and reserved identifiers are
+    // forgotten.
     void Reset();
 
 private:
     // A load that fails takes back what it appended.
     friend class CDataLayer;
+    // A card's search goes on through its values with the search it began.
+    friend class CCard;
+
+    int Search(brennic::detail::TextSearch& search) const;
 
     brennic::detail::OwningPointerArray<CField> m_fields;
     std::vector<int> m_removedIds;
+    // Identifiers of fields the template no longer has whose values its cards still hold.
+    std::vector<int> m_reservedIds;
 };

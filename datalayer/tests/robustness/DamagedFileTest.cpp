@@ -104,6 +104,16 @@ bool CardRowExists(const std::filesystem::path& path, const std::string& id)
     return exists;
 }
 
+// What a damaged file must be told as, beyond never losing a value: every file's login is
+// given the right password, so a refused one is never taken for a mistyped password.
+struct Named
+{
+    // Pages the engine finds malformed: every load that fails says the wallet is damaged.
+    bool loadsAsDamaged = false;
+    // Tables a save cannot rely on: refused as damaged when opened.
+    bool refusedAtConnect = false;
+};
+
 class DamagedFileTest : public ::testing::Test
 {
 protected:
@@ -133,21 +143,23 @@ protected:
         const std::filesystem::path path = m_folder.path() / "damaged.vk2";
         std::filesystem::remove(path);
         WriteFile(path, bytes);
-        checkFile(path, what);
+        checkFile(path, what, Limits(), nullptr, {.loadsAsDamaged = true});
     }
 
-    void checkChanged(const std::string& sql, const std::string& what, ChildLimits limits)
+    void checkChanged(const std::string& sql, const std::string& what, ChildLimits limits,
+                      Named named)
     {
         const std::filesystem::path path = m_folder.path() / "damaged.vk2";
         std::filesystem::remove(path);
         WriteFile(path, *s_stocked);
         RawWallet(path).exec(sql);
-        checkFile(path, what, limits);
+        checkFile(path, what, limits, nullptr, named);
     }
 
     // outputs, when given, receives what both children reported.
     static void checkFile(const std::filesystem::path& path, const std::string& what,
-                          ChildLimits limits = Limits(), std::string* outputs = nullptr)
+                          ChildLimits limits = Limits(), std::string* outputs = nullptr,
+                          Named named = {})
     {
         SCOPED_TRACE(what);
         const std::string password(std::begin(kStockPassword), std::end(kStockPassword) - 1);
@@ -181,8 +193,27 @@ protected:
                             std::to_string(int(CDataLayer::ConnectNoPassword)))))
                 << *exit;
         }
+        const std::string reported = templatesExit.output + cardsExit.output;
+        EXPECT_THAT(LinesWithPrefix(reported, "failure authenticate "), ::testing::Each("2"))
+            << "the right password refused without a reason\n"
+            << reported;
+        if (named.loadsAsDamaged) {
+            for (const char* load : {"categories", "cards", "templates", "template"}) {
+                EXPECT_THAT(LinesWithPrefix(reported, std::string("failure ") + load + " "),
+                            ::testing::Each("2"))
+                    << "a load failed without a reason\n"
+                    << reported;
+            }
+        }
+        if (named.refusedAtConnect) {
+            EXPECT_THAT(LinesWithPrefix(reported, "connect "),
+                        ::testing::Each(std::to_string(int(CDataLayer::ConnectInvalidFile))))
+                << reported;
+            EXPECT_THAT(LinesWithPrefix(reported, "failure connect "), ::testing::Each("2"))
+                << reported;
+        }
         if (outputs != nullptr) {
-            *outputs = templatesExit.output + cardsExit.output;
+            *outputs = reported;
         }
     }
 
@@ -279,6 +310,7 @@ struct ChangeCase
     // The watchdog of each child: generous, since a file this damaged may take long to read
     // whole, yet never forever.
     std::chrono::seconds watchdog{90};
+    Named named = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const ChangeCase& change)
@@ -292,7 +324,7 @@ class ChangedWalletTest : public DamagedFileTest, public ::testing::WithParamInt
 
 TEST_P(ChangedWalletTest, IsRefusedOrReportedAndKeepsItsValues)
 {
-    checkChanged(GetParam().sql, GetParam().name, {GetParam().watchdog, 1024});
+    checkChanged(GetParam().sql, GetParam().name, {GetParam().watchdog, 1024}, GetParam().named);
 }
 
 const ChangeCase kSchemaVariants[] = {
@@ -316,6 +348,53 @@ const ChangeCase kSchemaVariants[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SchemaVariants, ChangedWalletTest, ::testing::ValuesIn(kSchemaVariants),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Constraints that ignore or replace rows where a save needs its write to fail, and a MetaData
+// whose key write could leave a key twice: refused as damaged when opened.
+constexpr std::chrono::seconds kWatchdog{90};
+constexpr Named kRefusedAtConnect{.refusedAtConnect = true};
+
+const ChangeCase kSilentConstraints[] = {
+    {"CardNamesIgnoringConflicts",
+     "ALTER TABLE Card RENAME TO Former; CREATE TABLE Card (id INTEGER PRIMARY KEY, Cat_Id "
+     "INTEGER, Template TEXT, Name TEXT UNIQUE ON CONFLICT IGNORE, Icon INTEGER, IconPath TEXT, "
+     "Notes TEXT, TextColor TEXT, BackColor TEXT, IsFavorite INTEGER NOT NULL DEFAULT 0); "
+     "INSERT INTO Card SELECT * FROM Former; DROP TABLE Former; "
+     "CREATE INDEX Card_Category ON Card (Cat_Id)",
+     kWatchdog, kRefusedAtConnect},
+    {"ValuesReplacingEachOther",
+     "ALTER TABLE CardData RENAME TO Former; CREATE TABLE CardData (Card_Id INTEGER, Field_Id "
+     "INTEGER, Value TEXT, UNIQUE (Card_Id, Field_Id) ON CONFLICT REPLACE); "
+     "INSERT INTO CardData SELECT * FROM Former; DROP TABLE Former; "
+     "CREATE INDEX CardData_Card ON CardData (Card_Id)",
+     kWatchdog, kRefusedAtConnect},
+    {"CategoryNamesReplacingEachOther",
+     "ALTER TABLE Category RENAME TO Former; CREATE TABLE Category (id INTEGER PRIMARY KEY, "
+     "Cat_Id INTEGER, Template TEXT, Name TEXT UNIQUE ON CONFLICT REPLACE, Icon INTEGER, "
+     "IconPath TEXT); INSERT INTO Category SELECT * FROM Former; DROP TABLE Former",
+     kWatchdog, kRefusedAtConnect},
+    {"FieldsIgnoringConflicts",
+     "ALTER TABLE TemplateData RENAME TO Former; CREATE TABLE TemplateData (id INTEGER, "
+     "Template_Id TEXT, FieldOrder INTEGER NOT NULL ON CONFLICT IGNORE, Name TEXT, Type "
+     "INTEGER); INSERT INTO TemplateData SELECT * FROM Former; DROP TABLE Former; "
+     "CREATE INDEX TemplateData_Template ON TemplateData (Template_Id)",
+     kWatchdog, kRefusedAtConnect},
+    {"MetaDataKeyIgnoringConflicts",
+     "ALTER TABLE MetaData RENAME TO Former; CREATE TABLE MetaData (Name TEXT PRIMARY KEY ON "
+     "CONFLICT IGNORE, Value); INSERT INTO MetaData SELECT * FROM Former; DROP TABLE Former",
+     kWatchdog, kRefusedAtConnect},
+    {"MetaDataWithoutItsKey",
+     "ALTER TABLE MetaData RENAME TO Former; CREATE TABLE MetaData (Name TEXT, Value); "
+     "INSERT INTO MetaData SELECT * FROM Former; DROP TABLE Former",
+     kWatchdog, kRefusedAtConnect},
+    {"VerifierLongerThanADigest",
+     "UPDATE MetaData SET Value = 'AQIDBAUGBwgJCgsMDQ4PEBESExQV' WHERE Name = 'pwd'", kWatchdog,
+     kRefusedAtConnect},
+};
+
+INSTANTIATE_TEST_SUITE_P(SilentConstraints, ChangedWalletTest,
+                         ::testing::ValuesIn(kSilentConstraints),
                          [](const auto& test) { return std::string(test.param.name); });
 
 const ChangeCase kMistypedColumns[] = {
@@ -349,6 +428,9 @@ const ChangeCase kMistypedColumns[] = {
     {"StoreIdAsText", "UPDATE MetaData SET Value = 'none' WHERE Name = 'StoreId'"},
     {"CategoryLoop",
      "UPDATE Category SET Cat_Id = id; UPDATE Category SET Cat_Id = 3 WHERE id = 1"},
+    // The card's own value and a copy of another card's.
+    {"AFieldHeldTwice", "INSERT INTO CardData (Card_Id, Field_Id, Value) SELECT 2, Field_Id, "
+                        "Value FROM CardData WHERE Card_Id = 3 AND Field_Id = 1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(MistypedColumns, ChangedWalletTest, ::testing::ValuesIn(kMistypedColumns),

@@ -598,6 +598,46 @@ const ElsewhereChange kElsewhereChanges[] = {
 INSTANTIATE_TEST_SUITE_P(Objects, ChangedElsewhereTest, ::testing::ValuesIn(kElsewhereChanges),
                          CaseName);
 
+// Another program removes a field from the template of a card this one is editing: the card,
+// edited against the former template, is not saved, and no program is left with a template
+// it refuses.
+TEST(TemplateChangedElsewhereTest, ACardEditedAgainstTheFormerTemplateIsNotSaved)
+{
+    TempFolder folder;
+    const StockedWallet wallet = StockWallet(folder.path() / "shared.vk2", kCardCount);
+    CDataLayer layer;
+    ASSERT_TRUE(OpenStocked(layer, wallet.path));
+    // The card has no value in the field that goes.
+    CCard card;
+    card.SetId(wallet.cardIds[0]);
+    ASSERT_EQ(layer.Load(&card, 0), 1);
+    card.GetFields()->GetFieldById(kStockValuesPerCard, 0)->SetValue(u"");
+    ASSERT_EQ(layer.Save(&card), 1);
+
+    // The card editor's loads.
+    ASSERT_EQ(layer.Load(&card, 0), 1);
+    CTemplate shown;
+    shown.SetTemplateId(wallet.templateId.c_str());
+    ASSERT_EQ(layer.Load(&shown, 0), 1);
+    ChildProcess other({"delete-field", wallet.path.string(), FromUtf16(wallet.templateId),
+                        std::to_string(kStockValuesPerCard)});
+    const ChildExit deleted = other.wait();
+    ASSERT_TRUE(deleted.succeeded()) << deleted;
+
+    card.GetFields()->GetFieldById(kStockValuesPerCard, 1)->SetValue(u"typed meanwhile");
+    EXPECT_EQ(layer.Save(&card), 0);
+    EXPECT_EQ(layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
+
+    CDataLayer reopened;
+    ASSERT_TRUE(OpenStocked(reopened, wallet.path));
+    for (CDataLayer* program : {&layer, &reopened}) {
+        CTemplate templ;
+        templ.SetTemplateId(wallet.templateId.c_str());
+        EXPECT_EQ(program->Load(&templ, 0), 1);
+        EXPECT_EQ(templ.GetFields()->GetCount(), kStockValuesPerCard - 1);
+    }
+}
+
 // Whether the helper program, started as pid, has the file open by a descriptor that waits
 // when it reads or locks: the data layer's own, not the quick look at the file's first bytes,
 // which never waits, nor one of this process's that the helper held before it started.

@@ -28,6 +28,29 @@ void Report(const std::string& line)
     std::cout << line << std::endl;
 }
 
+// A step that failed, with the reason the wallet gave: "failure <step> <Failure>".
+void ReportFailure(const std::string& step, const CDataLayer& layer)
+{
+    Report("failure " + step + " " + std::to_string(int(layer.GetLastFailure())));
+}
+
+// Logs in with the password, reporting the connection and a refused login; false when either
+// failed.
+bool LogIn(CDataLayer& layer, const std::string& path, const std::string& password)
+{
+    const CDataLayer::ConnectStatus status = layer.Connect(Utf16(path).c_str());
+    Report("connect " + std::to_string(int(status)));
+    if (status != CDataLayer::ConnectOk) {
+        ReportFailure("connect", layer);
+        return false;
+    }
+    if (layer.Authenticate(Utf16(password).c_str()) != 1) {
+        ReportFailure("authenticate", layer);
+        return false;
+    }
+    return true;
+}
+
 // Waits for the test process's cue; false when its end of the pipe closed.
 bool AwaitCue()
 {
@@ -54,18 +77,22 @@ std::optional<std::u16string> OpenWithEither(CDataLayer& layer, const std::strin
 int ResaveTemplates(const std::string& path, const std::string& password)
 {
     CDataLayer layer;
-    const CDataLayer::ConnectStatus status = layer.Connect(Utf16(path).c_str());
-    Report("connect " + std::to_string(int(status)));
-    if (status != CDataLayer::ConnectOk || layer.Authenticate(Utf16(password).c_str()) != 1) {
+    if (!LogIn(layer, path, password)) {
         return 0;
     }
     CTemplateList headers;
-    Report("templates " + std::to_string(layer.Load(&headers)));
+    const int listed = layer.Load(&headers);
+    Report("templates " + std::to_string(listed));
+    if (listed != 1) {
+        ReportFailure("templates", layer);
+    }
     for (int index = 0; index < headers.GetCount(); ++index) {
         CTemplate templ;
         templ.SetTemplateId(headers.GetTemplate(index)->GetTemplateId());
         if (layer.Load(&templ, 0) == 1) {
             Report("template saved " + std::to_string(layer.Save(&templ)));
+        } else {
+            ReportFailure("template", layer);
         }
     }
     return 0;
@@ -76,17 +103,20 @@ int ResaveTemplates(const std::string& path, const std::string& password)
 int ResaveCards(const std::string& path, const std::string& password)
 {
     CDataLayer layer;
-    const CDataLayer::ConnectStatus status = layer.Connect(Utf16(path).c_str());
-    Report("connect " + std::to_string(int(status)));
-    if (status != CDataLayer::ConnectOk || layer.Authenticate(Utf16(password).c_str()) != 1) {
+    if (!LogIn(layer, path, password)) {
         return 0;
     }
     CCategoryList categories;
-    Report("categories " + std::to_string(layer.Load(&categories, 0)));
+    const int listed = layer.Load(&categories, 0);
+    Report("categories " + std::to_string(listed));
+    if (listed != 1) {
+        ReportFailure("categories", layer);
+    }
     CCardList cards;
     const int loaded = layer.Load(&cards, 0, 0);
     Report("cards " + std::to_string(loaded));
     if (loaded != 1) {
+        ReportFailure("cards", layer);
         return 0;
     }
     for (int index = 0; index < cards.GetCount(); ++index) {
@@ -276,6 +306,22 @@ int ChangeObject(const std::string& path, const std::string& kind, const std::st
     return done == 1 ? 0 : 2;
 }
 
+// Deletes one field of a template, as the template editor does.
+int DeleteField(const std::string& path, const std::string& templateId, int fieldId)
+{
+    CDataLayer layer;
+    if (!OpenWithEither(layer, path, {kStockPassword})) {
+        Report("not opened");
+        return 2;
+    }
+    CTemplate templ;
+    templ.SetTemplateId(Utf16(templateId).c_str());
+    const bool deleted = layer.Load(&templ, 0) == 1 && templ.GetFields()->DeleteField(fieldId) &&
+                         layer.Save(&templ) == 1;
+    Report(deleted ? "deleted" : "not deleted");
+    return deleted ? 0 : 2;
+}
+
 // The crash worker: changes the wallet in every way that writes several rows, forever,
 // reporting each finished change, until it is killed.
 class CrashWorker
@@ -424,6 +470,9 @@ int main(int argc, char** argv)
     }
     if (command("change-object", 4)) {
         return ChangeObject(args[1], args[2], args[3], args[4]);
+    }
+    if (command("delete-field", 3)) {
+        return DeleteField(args[1], args[2], std::stoi(args[3]));
     }
     if (command("crash-worker", 2)) {
         return CrashWorker(args[1], unsigned(std::stoul(args[2]))).run();

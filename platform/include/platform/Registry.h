@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -59,6 +61,27 @@ struct RegValue
 {
     RegType type = RegType::Binary;
     QByteArray data;
+};
+
+struct RegNamedValue
+{
+    QString name;
+    RegValue value;
+};
+
+struct RegSubkeyValues
+{
+    QString name;
+    QList<RegNamedValue> values;
+};
+
+// One change that RegKey::setValues makes: the value name of the key at subkey (a path below
+// the key written through; empty for that key itself) is set, or removed when value is none.
+struct RegValueChange
+{
+    QString subkey;
+    QString name;
+    std::optional<RegValue> value;
 };
 
 // One machine's registry, kept in an SQLite file. The desktop's file is $VESSIK_REGISTRY,
@@ -128,6 +151,20 @@ public:
     // Values in the order they were first written; subkeys in case-insensitive name order.
     [[nodiscard]] RegResult valueNames(QStringList& names) const;
     [[nodiscard]] RegResult subkeyNames(QStringList& names) const;
+    // Every value with its name and data, in case-insensitive name order: one read of the
+    // file where querying each value takes one apiece.
+    [[nodiscard]] RegResult queryValues(QList<RegNamedValue>& values) const;
+    // Every subkey in the order of subkeyNames, each with its values as queryValues gives
+    // them, all read at one moment.
+    [[nodiscard]] RegResult querySubkeyValues(QList<RegSubkeyValues>& subkeys) const;
+
+    // Makes the changes in order, in one transaction: a reader sees all of them or none.
+    // outcomes receives one result per change: NotFound when its key does not exist,
+    // InvalidName for a malformed subkey path or value name; such a change is left out and
+    // the others are made. Removing a value that is not there is Ok. When the result is not
+    // Ok nothing was changed, and every outcome is that result.
+    [[nodiscard]] RegResult setValues(const QList<RegValueChange>& changes,
+                                      QList<RegResult>& outcomes);
 
     // Deletes a key that has no subkeys, with its values.
     [[nodiscard]] RegResult deleteSubkey(QStringView path);

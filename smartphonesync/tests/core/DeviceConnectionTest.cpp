@@ -92,7 +92,7 @@ TEST_F(DeviceConnectionTest, ACancelledConnectReturnsWhileTheDeviceIsStillStarti
     QObject context;
     std::optional<bool> connected;
     platform::BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         context,
         [this](const platform::TaskChannel& channel) {
             CDeviceConnection connection;
@@ -100,7 +100,7 @@ TEST_F(DeviceConnectionTest, ACancelledConnectReturnsWhileTheDeviceIsStillStarti
             connection.WatchCancel(channel.token());
             return connection.Connect(&sink);
         },
-        [&](bool result) { connected = result; });
+        [&](bool result) { connected = result; }));
     task.cancel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected.has_value(); }, 120'000));
     EXPECT_FALSE(*connected);

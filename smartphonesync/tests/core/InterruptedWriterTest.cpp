@@ -4,6 +4,7 @@
 #include "SyncOptions.h"
 #include "SyncTestFixture.h"
 #include "platform/Registry.h"
+#include "testsupport/ProgramEnd.h"
 
 #include <QDir>
 #include <QProcess>
@@ -25,6 +26,9 @@ class Agent
 public:
     explicit Agent(const QStringList& arguments, const QString& workingFolder = {})
     {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        testsupport::ReportCrashes(environment);
+        m_process.setProcessEnvironment(environment);
         m_process.setProgram(QStringLiteral(DUVESSA_TEST_AGENT));
         m_process.setArguments(arguments);
         if (!workingFolder.isEmpty()) {

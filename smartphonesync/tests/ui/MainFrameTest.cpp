@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 using platform::PromptAnswer;
 
@@ -93,8 +94,14 @@ TEST_F(MainFrameTest, ARunOfManyPairsIsLaidOutInBatchesNotLineByLine)
     }
     auto frame = MakeFrame();
     int layouts = 0;
-    QObject::connect(frame->Log()->document(), &QTextDocument::contentsChange,
-                     [&layouts](int, int, int added) { layouts += added > 0 ? 1 : 0; });
+    int largestLayout = 0;
+    QTextDocument* document = frame->Log()->document();
+    QObject::connect(document, &QTextDocument::contentsChange,
+                     [&layouts, &largestLayout, document, blocks = 1](int, int, int added) mutable {
+                         layouts += added > 0 ? 1 : 0;
+                         largestLayout = std::max(largestLayout, document->blockCount() - blocks);
+                         blocks = document->blockCount();
+                     });
 
     frame->Command(CommandId::SyncNow)->trigger();
     ASSERT_TRUE(WaitForRun(*frame));
@@ -103,6 +110,8 @@ TEST_F(MainFrameTest, ARunOfManyPairsIsLaidOutInBatchesNotLineByLine)
     EXPECT_EQ(lines.size(), 2 * Pairs + 2);
     EXPECT_TRUE(lines.last().endsWith(SyncSummaryLine(Pairs, Pairs)));
     EXPECT_LT(layouts * 10, lines.size()) << layouts << " layouts";
+    // Neither during the run nor at its end does the window lay out more than a slice at once.
+    EXPECT_LE(largestLayout, CLogEditCtrl::SliceLines);
 }
 
 TEST_F(MainFrameTest, TheConflictIsAskedInTheWindow)

@@ -4,6 +4,7 @@
 #include "SyncTestFixture.h"
 #include "platform/DeviceLinkFaults.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/RefusedThreads.h"
 #include "testsupport/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -359,6 +360,22 @@ TEST_F(SyncPairWizardFaultTest, AnUnplugDuringACopyIsReported)
     EXPECT_EQ(scripted.records().front().caption, "Sync Pair Wizard");
     EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
     EXPECT_FALSE(QFile::exists(device.desktopPath("big.vk2")));
+}
+
+TEST_F(SyncPairWizardFaultTest, ACopyTheSystemHasNoThreadForIsReportedFailed)
+{
+    ToTheDesktopCopy();
+    scripted.answerMessage(PromptAnswer::Ok);
+    {
+        const testsupport::RefusedThreads refused;
+        Next();
+    }
+    ASSERT_TRUE(WaitWhileWorking());
+    ASSERT_EQ(scripted.records().size(), 1u);
+    EXPECT_EQ(scripted.records().front().text, Line(SyncStringId::CopyFailed));
+    EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
+    EXPECT_FALSE(QFile::exists(device.desktopPath("big.vk2")));
+    EXPECT_TRUE(Button(QWizard::BackButton)->isEnabled());
 }
 
 TEST_F(SyncPairWizardTest, ARelativeDesktopPathIsTakenAsAnAbsoluteCanonicalOne)

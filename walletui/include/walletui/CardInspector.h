@@ -43,8 +43,9 @@ private:
 // wallet is the host's business.
 //
 // Each value edit belongs to the template field it was made for: write-back finds the field
-// by its identifier, so a template whose field orders have gaps, or that was changed after
-// the card was shown, never gets a value in the wrong field. Values are never cut: a stored
+// by its identifier, so a template whose field orders have gaps never gets a value in the
+// wrong field, and a save of a card whose template another program changed since it was
+// shown is refused by the wallet. Values are never cut: a stored
 // value longer than the typing limit is shown whole and written back whole.
 class CCardInspector : public QAbstractScrollArea
 {
@@ -69,11 +70,10 @@ public:
     // when the wallet refused it as damaged. A card without a value for a template field gains
     // an empty value for it.
     void ShowCard(CCard* card);
-    // Writes the name and the field values into the card; the card becomes dirty when a value
-    // changed. False for a null card, when no card is shown, for an empty name (after the
-    // message "A name is required." and with the focus on the name) and when the card's
-    // template cannot be loaded (the name is then already set). A field the template no
-    // longer has keeps its row's text out of the card.
+    // Writes the name and the field values into the card, each into the field of the template
+    // its row was made for; the card becomes dirty when a value changed. False for a null
+    // card, when no card is shown, and for an empty name (after the message "A name is
+    // required." and with the focus on the name).
     bool SaveToCard(CCard* card);
     // The name edit, for the host to give it the focus; null while no card is shown.
     CCustomEdit* GetFirstEdit() const;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 class CCardInspector;
 class CField;
@@ -16,8 +17,12 @@ class QMenu;
 // - UPPER CASE and Phone Number: typed letters become capitals;
 // - Password/PIN: shown as '*' while masked (ToggleMask switches);
 // - Web Address and Currency: an empty field offers "http://www." or the currency prefix when
-//   it gains the focus, and an offer left unchanged is removed again when it loses it; a web
-//   address that brings its own scheme ("https://...", typed or pasted) replaces the offer;
+//   it gains the focus, and an offer left unchanged is removed again when it loses it. Text
+//   pasted or dropped into the untouched web offer, wherever the cursor stands, takes its
+//   place when it brings its own scheme ("https://...") and follows it otherwise (without a
+//   "www." of its own). Typed text after the offer that comes to bring its own scheme
+//   replaces the offer, and a typed "www." after it is dropped. Undo takes back such an edit
+//   and what it did to the offer in one step;
 // - Proper Case and Phone Number: the value is reformatted when the edit loses the focus;
 // - in view mode, links (IsLinkFieldType) open on a click on their text.
 // Up and Down move to the previous and next field edit of the inspector, cycling; on a
@@ -121,8 +126,18 @@ private:
     QString FitInsertedText(QString text) const;
     void InsertFitted(const QString& text);
     void PasteFitted(QClipboard::Mode mode);
-    // Web Address: drops the offered "http://www." once what follows it names its own scheme.
-    void DropOfferBeforeOwnScheme();
+    // Whether the text is the web offer exactly as the edit made it.
+    bool IsUntouchedOffer() const;
+    // Puts text the user pasted or dropped in place of the selection, or into the untouched
+    // web offer by the offer's rules.
+    void PutInUserText(const QString& text);
+    // Web Address: what the text becomes once what follows the offered "http://www." names its
+    // own scheme or repeats its "www."; none when the text keeps the offer as it is.
+    std::optional<QString> OfferRewrite(const QString& value) const;
+    // Applies OfferRewrite to what the user just did, as one edit with it.
+    void RewriteOffer();
+    // Undo: one step of the user's, which includes what the step did to the offer.
+    void UndoEdit();
     // Whether the text, put in right after the offer, brings its own scheme and so takes the
     // offer's place and room.
     bool ReplacesOffer(const QString& inserted) const;
@@ -145,6 +160,8 @@ private:
     bool m_masked = true;
     int m_fieldType = 0;
     QString m_defaultText;
+    // While undo runs, its text changes are no edits of the user's to rewrite.
+    bool m_undoing = false;
     bool m_upperCase = false;
     QPointer<QWidget> m_copyButton;
     // Pocket PC tap-and-hold: running from a press until its release, a move or the menu.

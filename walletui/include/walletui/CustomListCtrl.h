@@ -130,9 +130,6 @@ private:
     class BulkFill;
     class MeasuredSizes;
 
-    // Icon view: the cell each picture and its name take.
-    QSize IconCellSize() const;
-    void FitIconLabels();
     void InsertItemWithData(RecordListItem* item);
     // The lowest selected row; -1 when nothing is selected.
     int SelectedRow() const;

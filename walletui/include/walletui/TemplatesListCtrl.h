@@ -9,7 +9,9 @@ class CTemplateList;
 
 // A list of templates with their icons, sorted by name; each row points to its template.
 // Rows show small icons in the list arrangements and, on the desktop, large icons in the
-// icon arrangement. The list's own template, when it has one, is selected when filled.
+// icon arrangement, where each template takes one cell of a grid and a long name wraps
+// inside it; in the list arrangements a name longer than the list shows ends in "…". The
+// list's own template, when it has one, is selected when filled.
 class CTemplatesListCtrl : public QListWidget
 {
     Q_OBJECT
@@ -38,11 +40,16 @@ public:
     // The template of a row; null for a row without one.
     static CTemplate* TemplateOf(const QListWidgetItem* item);
 
+    // Lays the rows out in the list's current arrangement.
+    void doItemsLayout() override;
+
 protected:
     void initViewItemOption(QStyleOptionViewItem* option) const override;
 
 private:
     void SelectRow(QListWidgetItem* item);
+    // The pictures' size in the icon arrangement: large on the desktop, small on the device.
+    QSize IconArrangementPictureSize() const;
 
     CTemplateList* m_templates = nullptr;
     CTemplate* m_preselected = nullptr;

@@ -15,6 +15,9 @@ class QWidget;
 constexpr int kWalletChangedElsewhereText = 910;
 // Identifier of "The wallet is damaged..." in both editions' tables.
 constexpr int kWalletDamagedText = 923;
+// Its icon wherever it shows, at opening or after a refused load or write: the exclamation
+// of the other refusals of a file.
+constexpr platform::PromptIcon kWalletDamagedIcon = platform::PromptIcon::Warning;
 
 // The caption of the program's messages: the device's name the program, the desktop's leave
 // it to the prompt.

@@ -57,6 +57,17 @@ void RemoveTemplateFields(const QString& path, const QString& templateId)
         path, QStringLiteral("DELETE FROM TemplateData WHERE Template_Id = '%1'").arg(templateId));
 }
 
+namespace {
+
+// The cards made by AddCardWithValues.
+QString DamageableCards()
+{
+    return QStringLiteral("SELECT id FROM Card WHERE Template = '%1'")
+        .arg(QString::fromUtf16(kDamageableTemplate));
+}
+
+} // namespace
+
 void DamageWallet(const QString& walletPath, WalletDamage damage)
 {
     switch (damage) {
@@ -65,6 +76,17 @@ void DamageWallet(const QString& walletPath, WalletDamage damage)
         return;
     case WalletDamage::TemplateFieldsRemoved:
         RemoveTemplateFields(walletPath);
+        return;
+    case WalletDamage::ValueHeldTwice:
+        ExecuteSqlElsewhere(walletPath,
+                            QStringLiteral("INSERT INTO CardData SELECT * FROM CardData "
+                                           "WHERE Field_Id = 2 AND Card_Id IN (%1)")
+                                .arg(DamageableCards()));
+        return;
+    case WalletDamage::FieldIdBeyond32Bits:
+        ExecuteSqlElsewhere(walletPath, QStringLiteral("UPDATE CardData SET Field_Id = 4294967299 "
+                                                       "WHERE Field_Id = 3 AND Card_Id IN (%1)")
+                                            .arg(DamageableCards()));
         return;
     }
 }
@@ -76,6 +98,10 @@ const char* DamageName(WalletDamage damage)
         return "CardIndexStale";
     case WalletDamage::TemplateFieldsRemoved:
         return "TemplateFieldsRemoved";
+    case WalletDamage::ValueHeldTwice:
+        return "ValueHeldTwice";
+    case WalletDamage::FieldIdBeyond32Bits:
+        return "FieldIdBeyond32Bits";
     }
     return "";
 }

@@ -8,6 +8,7 @@
 #include "testsupport/WaitUntil.h"
 #include "walletui/ItemCommandRules.h"
 #include "walletui/WalletText.h"
+#include "walletui/testing/OwnConnection.h"
 #include "walletui/testing/TestProgramServices.h"
 #include "walletui/testing/WalletDamage.h"
 
@@ -35,7 +36,11 @@ public:
         EXPECT_TRUE(QDir().mkpath(QFileInfo(m_path).absolutePath()));
         EXPECT_TRUE(QFile::copy(QStringLiteral(VESSIK_PROGRAM_FOLDER "/Default.ENU"), m_path));
         auto layer = std::make_unique<CDataLayer>();
-        EXPECT_EQ(layer->Connect(ToText(m_path)), CDataLayer::ConnectNoPassword);
+        {
+            const testsupport::EngineConnectionWatch watch;
+            EXPECT_EQ(layer->Connect(ToText(m_path)), CDataLayer::ConnectNoPassword);
+            m_connection = watch.Last();
+        }
         EXPECT_EQ(layer->SetPassword(CDataLayer::PasswordAlphanumeric, u"secret"), 1);
         m_layer = layer.get();
         services.Holder().Install(std::move(layer));
@@ -98,11 +103,15 @@ public:
     // Runs a statement on the wallet file through a connection of its own, as another program
     // would.
     void ExecuteSql(const QString& sql) { ExecuteSqlElsewhere(m_path, sql); }
+    // Runs statements on the installed wallet's own engine connection (OwnConnection.h).
+    void ExecuteOnOwnConnection(const QString& sql) { ExecuteOnConnection(m_connection, sql); }
 
 private:
     QTemporaryDir m_folder;
     QString m_path;
     CDataLayer* m_layer = nullptr;
+    // m_layer's engine connection.
+    void* m_connection = nullptr;
 
 public:
     // After the folder: the wallet is closed before its file goes.
@@ -148,7 +157,7 @@ public:
 
     bool Wait()
     {
-        return testsupport::WaitUntil([this] { return m_shown; }, 5000);
+        return testsupport::WaitUntil([this] { return m_shown; });
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "brennic/DataLayer.h"
 #include "walletui/WalletText.h"
+#include "walletui/testing/OwnConnection.h"
 
 #include <QFile>
 #include <QString>
@@ -17,11 +18,17 @@ public:
     TestWalletFile() : m_path(m_folder.filePath(QStringLiteral("wallet.vk2")))
     {
         EXPECT_TRUE(QFile::copy(QStringLiteral(VESSIK_PROGRAM_FOLDER "/Default.ENU"), m_path));
-        EXPECT_EQ(layer.Connect(ToText(m_path)), CDataLayer::ConnectNoPassword);
+        {
+            const testsupport::EngineConnectionWatch watch;
+            EXPECT_EQ(layer.Connect(ToText(m_path)), CDataLayer::ConnectNoPassword);
+            m_connection = watch.Last();
+        }
         EXPECT_EQ(layer.SetPassword(CDataLayer::PasswordAlphanumeric, u"secret"), 1);
     }
 
     const QString& Path() const { return m_path; }
+    // Runs statements on the layer's own engine connection (OwnConnection.h).
+    void ExecuteOnOwnConnection(const QString& sql) { ExecuteOnConnection(m_connection, sql); }
 
     // A category under parentId (0 for the top level); its identifier.
     int AddCategory(const QString& name, int parentId = 0)
@@ -49,4 +56,5 @@ public:
 private:
     QTemporaryDir m_folder;
     QString m_path;
+    void* m_connection = nullptr;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 // Damage another program leaves in a wallet while a test's program holds it open, of the kinds
-// the wallet refuses to load past: an index that disagrees with its table, and a template whose
-// cards hold values of fields it no longer has.
+// the wallet refuses to load past: an index that disagrees with its table, a template that
+// lost every field while its cards hold values, and stored values the format cannot hold.
 
 #include <QString>
 
@@ -31,6 +31,8 @@ enum class WalletDamage
 {
     CardIndexStale,        // MakeCardCategoryIndexStale
     TemplateFieldsRemoved, // RemoveTemplateFields of the cards made by AddCardWithValues
+    ValueHeldTwice,        // those cards hold their second field's value twice
+    FieldIdBeyond32Bits,   // their third field's value names a field beyond 32 bits
 };
 
 void DamageWallet(const QString& walletPath, WalletDamage damage);
