@@ -9,7 +9,6 @@
 #include "walletui/ControlIds.h"
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
-#include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/WriteFailure.h"
@@ -45,12 +44,6 @@ bool AskYesNo(QWidget* owner, int stringId, platform::PromptIcon icon)
            platform::PromptAnswer::Yes;
 }
 
-bool HasIdentifier(const CTemplate& templ)
-{
-    const char16_t* id = templ.GetTemplateId();
-    return id != nullptr && id[0] != u'\0';
-}
-
 // Whether the wallet holds a template with this template's identifier.
 bool WalletHolds(CDataLayer& wallet, const CTemplate& templ)
 {
@@ -60,11 +53,6 @@ bool WalletHolds(CDataLayer& wallet, const CTemplate& templ)
 }
 
 } // namespace
-
-void CTemplatesView::TemplateDeleter::operator()(CTemplate* templ) const
-{
-    CTemplateList::DeleteTemplate(templ);
-}
 
 CTemplatesView::CTemplatesView(QWidget* parent)
     : QWidget(parent), m_templates(std::make_unique<CTemplateList>()), m_list(this),
@@ -148,17 +136,8 @@ void CTemplatesView::DuplicateSelected()
     if (source == nullptr || !AskYesNo(this, kAskDuplicate, platform::PromptIcon::Question)) {
         return;
     }
-    const WaitCursor waitCursor;
-    OwnedTemplate copy(CTemplateList::NewTemplate());
-    if (copy == nullptr) {
-        return;
-    }
-    CopyTemplate(*source, *copy, false);
-    CDataLayer& wallet = *CurrentWallet();
-    if (wallet.Save(copy.get()) == 1) {
+    if (OwnedTemplate copy = SaveTemplateCopy(*source, this)) {
         ShowSaved(std::move(copy));
-    } else {
-        ReportFailedWrite(wallet, this);
     }
 }
 
@@ -198,15 +177,8 @@ void CTemplatesView::ImportFromFile()
         Tell(this, LoadResString(kAlreadyInWallet), platform::PromptIcon::Warning);
         return;
     }
-    {
-        const WaitCursor waitCursor;
-        // An imported template keeps its identifier; one that came without gets a new one.
-        const int saved = HasIdentifier(*imported) ? wallet->InsertTemplate(imported.get())
-                                                   : wallet->Save(imported.get());
-        if (saved != 1) {
-            ReportFailedWrite(*wallet, this);
-            return;
-        }
+    if (!SaveImportedTemplate(*imported, this)) {
+        return;
     }
     const QString name = FromText(imported->GetName());
     ShowSaved(std::move(imported));

@@ -17,7 +17,6 @@
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
-#include "walletui/WriteFailure.h"
 
 namespace {
 
@@ -98,12 +97,9 @@ void CDlgListView::OnClickList()
         return;
     }
     CCard card;
-    card.SetId(record->GetId());
-    if (wallet->Load(&card, 0) == 0) {
-        ReportFailedRead(*wallet, window());
-        return;
+    if (LoadCardForUser(*wallet, record->GetId(), card, window())) {
+        emit cardOpenRequested(card);
     }
-    emit cardOpenRequested(card);
 }
 
 void CDlgListView::ShowRecentCards()

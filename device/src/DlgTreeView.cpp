@@ -7,8 +7,8 @@
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/StringTable.h"
+#include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
-#include "walletui/WriteFailure.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -85,10 +85,7 @@ void CDlgTreeView::OpenSelectedItem()
         return;
     }
     CCard card;
-    card.SetId(record->GetId());
-    if (wallet->Load(&card, 0) == 0) {
-        ReportFailedRead(*wallet, window());
-        return;
+    if (LoadCardForUser(*wallet, record->GetId(), card, window())) {
+        emit cardOpenRequested(card);
     }
-    emit cardOpenRequested(card);
 }

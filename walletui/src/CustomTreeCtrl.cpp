@@ -26,7 +26,6 @@ namespace {
 
 // Layout constants are given for this many pixels per inch.
 constexpr int kUnscaledDpi = 96;
-constexpr int kDeleteFailedText = 900;
 
 // A tree item that owns its item record.
 class RecordTreeItem : public NamedTreeItem
@@ -460,7 +459,7 @@ bool CCustomTreeCtrl::DeleteFromWallet(QTreeWidgetItem* item)
         deleted = deleted && transaction.Commit();
     }
     if (!deleted) {
-        ReportFailedWrite(*wallet, this, kDeleteFailedText);
+        ReportFailedWrite(*wallet, this, RefusedWriteText::ItemNotDeleted);
         // A damaged wallet was refused whole: the tree still shows what it holds, and a
         // reload would only tell of the damage again.
         if (!WalletDamaged(*wallet)) {

@@ -1,6 +1,7 @@
 #include "walletui/WalletCommands.h"
 
 #include "FlowSupport.h"
+#include "ItemViewSupport.h"
 #include "brennic/DataLayer.h"
 #include "brennic/ObjectLists.h"
 #include "platform/UiPrompts.h"
@@ -11,6 +12,7 @@
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/ItemClipboard.h"
+#include "walletui/ItemCommandRules.h"
 #include "walletui/RecentCards.h"
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
@@ -21,11 +23,7 @@
 
 namespace {
 
-constexpr int kItemNotDeletedText = 900;
-constexpr int kCardNotSavedText = 901;
-constexpr int kCategoryNotSavedText = 904;
-constexpr int kItemNotPastedText = 905;
-constexpr int kFavoriteNotChangedText = 906;
+using namespace RefusedWriteText;
 
 // The wallet a command started on, while it is still the current one: a dialog the command
 // ran may have ended with an idle shutdown, which closed it.
@@ -118,20 +116,73 @@ void ForgetDeletedHeldItem(CItemClipboard& clipboard, CDataLayer& wallet)
     }
 }
 
-bool CanPasteInto(int targetCategory, CItemData::Type selectedType)
+} // namespace
+
+CItemData* ItemCommandTarget::Selection() const
 {
-    CDataLayer* wallet = CurrentWallet();
-    return wallet != nullptr &&
-           CItemClipboard::current().CanPaste(*wallet, targetCategory, selectedType);
+    if (m_tree != nullptr) {
+        return m_tree->GetSelectedItemData();
+    }
+    return m_list != nullptr ? m_list->GetSelectedItemData() : nullptr;
 }
 
-} // namespace
+int ItemCommandTarget::NewCardCategory() const
+{
+    if (m_tree != nullptr && m_tree->GetSelectedType() == CItemData::TypeNone) {
+        return 0;
+    }
+    return PasteTarget();
+}
+
+int ItemCommandTarget::NewCategoryParent() const
+{
+    if (m_tree != nullptr) {
+        return m_tree->IsCategorySelected() ? m_tree->GetSelectedId() : 0;
+    }
+    return m_list != nullptr ? m_list->GetCategoryId() : 0;
+}
+
+int ItemCommandTarget::PasteTarget() const
+{
+    if (m_tree != nullptr) {
+        return TreePasteTarget(m_tree->GetSelectedType(), m_tree->GetSelectedId(),
+                               m_tree->GetSelectedParentId());
+    }
+    return m_list != nullptr ? m_list->GetCategoryId() : 0;
+}
+
+bool ItemCommandTarget::CanPaste() const
+{
+    if (m_tree == nullptr && m_list == nullptr) {
+        return false;
+    }
+    const CItemData* selected = Selection();
+    return ItemClipboardCanPaste(PasteTarget(),
+                                 selected != nullptr ? selected->GetType() : CItemData::TypeNone);
+}
+
+bool ItemCommandTarget::HoldSelection(CItemClipboard::Mode mode) const
+{
+    const bool cut = mode == CItemClipboard::ModeCut;
+    if (m_tree != nullptr) {
+        return cut ? m_tree->CutSelected() : m_tree->CopySelected();
+    }
+    if (m_list != nullptr) {
+        return cut ? m_list->CutSelected() : m_list->CopySelected();
+    }
+    return false;
+}
+
+bool ItemCommandViews::CanPasteHere() const
+{
+    const CItemData* selected = CommandSelection();
+    return ItemClipboardCanPaste(PasteTarget(),
+                                 selected != nullptr ? selected->GetType() : CItemData::TypeNone);
+}
 
 bool ItemCommandHandlers::CanPaste() const
 {
-    const CItemData* selected = m_views.CommandSelection();
-    return CanPasteInto(m_views.PasteTarget(),
-                        selected != nullptr ? selected->GetType() : CItemData::TypeNone);
+    return m_views.CanPasteHere();
 }
 
 void ItemCommandHandlers::NewCard()
@@ -173,11 +224,8 @@ void ItemCommandHandlers::EditSelected()
         }
     } else if (selected->GetType() == CItemData::TypeCard) {
         CCard card;
-        card.SetId(selected->GetId());
-        if (wallet->Load(&card, 0) == 1) {
+        if (LoadCardForUser(*wallet, selected->GetId(), card, m_views.CommandOwner())) {
             (void)EditCard(card, true);
-        } else {
-            ReportFailedRead(*wallet, m_views.CommandOwner());
         }
     }
 }
@@ -220,7 +268,7 @@ bool ItemCommandHandlers::EditCard(CCard& card, bool editMode)
             return true;
         }
         // The edits stay in the card and the editor opens on them again.
-        ReportFailedWrite(*layer, m_views.CommandOwner(), kCardNotSavedText);
+        ReportFailedWrite(*layer, m_views.CommandOwner(), CardNotSaved);
         if (WalletChangedElsewhere(*layer)) {
             return false;
         }
@@ -245,7 +293,7 @@ bool ItemCommandHandlers::EditCategory(CCategory& category)
     }
     const bool isNew = category.GetId() <= 0;
     if (layer->Save(&category) != 1) {
-        ReportFailedWrite(*layer, m_views.CommandOwner(), kCategoryNotSavedText);
+        ReportFailedWrite(*layer, m_views.CommandOwner(), CategoryNotSaved);
         return false;
     }
     m_views.ShowSavedCategory(category, isNew);
@@ -261,7 +309,7 @@ void ItemCommandHandlers::Paste()
     }
     CItemClipboard& clipboard = CItemClipboard::current();
     if (!clipboard.Paste(*wallet, m_views.PasteTarget())) {
-        ReportFailedWrite(*wallet, m_views.CommandOwner(), kItemNotPastedText);
+        ReportFailedWrite(*wallet, m_views.CommandOwner(), ItemNotPasted);
         return;
     }
     // A held item is pasted at most once, a copy included.
@@ -311,7 +359,7 @@ void ItemCommandHandlers::Delete()
         }
     } else {
         if (layer.DeleteCard(id) != 1) {
-            ReportFailedWrite(layer, owner, kItemNotDeletedText);
+            ReportFailedWrite(layer, owner, ItemNotDeleted);
             return;
         }
         tree.RemoveItem(type, id);
@@ -331,10 +379,34 @@ void ItemCommandHandlers::ToggleFavorite()
     const int cardId = selected->GetId();
     const bool favorite = !selected->IsFavorite();
     if (wallet->MakeFavorite(cardId, favorite ? 1 : 0) != 1) {
-        ReportFailedWrite(*wallet, m_views.CommandOwner(), kFavoriteNotChangedText);
+        ReportFailedWrite(*wallet, m_views.CommandOwner(), FavoriteNotChanged);
         return;
     }
     m_views.ShowFavorite(cardId, favorite);
+}
+
+void ItemCommandHandlers::Cut()
+{
+    RestartIdleCountdown();
+    // Nothing selected holds nothing, and the rules grey the command then: nothing to tell.
+    (void)m_views.HoldSelection(CItemClipboard::ModeCut);
+}
+
+void ItemCommandHandlers::Copy()
+{
+    RestartIdleCountdown();
+    // As for Cut; a selected category is never copied, and Copy is greyed for it.
+    (void)m_views.HoldSelection(CItemClipboard::ModeCopy);
+}
+
+bool LoadCardForUser(CDataLayer& wallet, int cardId, CCard& card, QWidget* owner)
+{
+    card.SetId(cardId);
+    if (wallet.Load(&card, 0) == 1) {
+        return true;
+    }
+    ReportFailedRead(wallet, owner);
+    return false;
 }
 
 void ShowCardSet(CCustomListCtrl& list, CCustomListCtrl::CardSet cardSet)
