@@ -4,6 +4,7 @@
 #include "BenchWallet.h"
 #include "IndexCheckBench.h"
 #include "RawFloor.h"
+#include "VerifierCheckBench.h"
 #include "brennic/DataLayer.h"
 
 #include <benchmark/benchmark.h>
@@ -271,5 +272,6 @@ int main(int argc, char** argv)
     RegisterPair("SaveOneCard", SaveOneCard_Wallet, SaveOneCard_Floor);
     RegisterPair("ChangePassword", ChangePassword_Wallet, ChangePassword_Floor);
     RegisterIndexCheckBench(LoadFullCards_Wallet);
+    RegisterVerifierCheckBench(LoadFullCards_Wallet);
     return RunBenchmarks(argc, argv);
 }

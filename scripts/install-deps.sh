@@ -13,7 +13,7 @@ packages="
   libgsf-1-dev libglib2.0-dev libxml2-dev
   libsecret-1-dev gnome-keyring dbus dbus-x11
   tango-icon-theme librsvg2-bin
-  xvfb xauth openbox x11-utils
+  xvfb xauth openbox x11-utils gdb
   shared-mime-info desktop-file-utils libglib2.0-bin libx11-dev
 "
 

@@ -1,5 +1,6 @@
 // CDataLayer: connection, file checks, schema upgrade, meta data and wallet information.
 
+#include "BusyWait.h"
 #include "FileRecognition.h"
 #include "LoadedRecords.h"
 #include "MetaDataNames.h"
@@ -67,7 +68,8 @@ bool equalsIgnoringAsciiCase(std::string_view left, std::string_view right)
 
 CDataLayer::CDataLayer()
     : m_cipher(std::make_unique<brennic::detail::KeyedValueCipher>()),
-      m_loaded(std::make_unique<brennic::detail::LoadedRecords>())
+      m_loaded(std::make_unique<brennic::detail::LoadedRecords>()),
+      m_busyWait(std::make_unique<brennic::detail::BusyWait>())
 {
     reset();
 }
@@ -124,6 +126,7 @@ CDataLayer::ConnectStatus CDataLayer::Connect(const char16_t* path)
     if (!m_database) {
         return heldElsewhere ? ConnectBusy : ConnectOpenFailed;
     }
+    m_database->waitWhileBusy(*m_busyWait);
     std::optional<std::string> encodedVerifier;
     ConnectStatus status = verifyDatabase(encodedVerifier);
     std::string verifier;

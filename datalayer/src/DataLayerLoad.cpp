@@ -1,5 +1,6 @@
 // CDataLayer: loading cards, categories and templates.
 
+#include "BusyWait.h"
 #include "ReadSnapshot.h"
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
@@ -257,7 +258,7 @@ int CDataLayer::Load(CCard* card, int headerOnly)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     card->CleanUp();
@@ -289,7 +290,7 @@ int CDataLayer::Load(CCardList* cards, int headerOnly, int categoryId)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     const int countBefore = cards->GetCount();
@@ -319,7 +320,7 @@ int CDataLayer::LoadFavoriteCards(CCardList* cards)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     SqlStatement rows(*m_database, kFavoriteCards);
@@ -332,7 +333,7 @@ int CDataLayer::Load(CCategory* category)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     category->CleanUp();
@@ -360,7 +361,7 @@ int CDataLayer::Load(CCategoryList* categories, int parentId)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     const int countBefore = categories->GetCount();
@@ -401,7 +402,7 @@ int CDataLayer::Load(CTemplate* templ, int headerOnly)
     // A copy: filling the template replaces the text heldId points to.
     const std::string templateId = brennic::detail::Utf16ToUtf8(heldId);
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     // The header is read aside, so that a failed read changes nothing.
@@ -455,7 +456,7 @@ int CDataLayer::Load(CTemplateList* templates)
         return 0;
     }
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 0;
     }
     SqlStatement rows(*m_database, kTemplatesAll);
@@ -471,12 +472,19 @@ int CDataLayer::IsTemplateInUse(const char16_t* templateId)
     // A template whose use cannot be read counts as used, so that it is never deleted
     // from under its cards.
     const ReadSnapshot snapshot(*m_database);
-    if (!indexesServeLoads()) {
+    if (!walletServesLoads()) {
         return 1;
     }
     SqlStatement row(*m_database, "SELECT id FROM Card WHERE Template = ? LIMIT 1",
                      brennic::detail::Utf16ToUtf8(templateId));
     return row.step() == SqlStatement::Step::Done ? 0 : 1;
+}
+
+bool CDataLayer::walletServesLoads()
+{
+    m_busyWait->beginOperation();
+    m_lastFailure = FailureNone;
+    return verifierStillHeld() && indexesServeLoads();
 }
 
 bool CDataLayer::load(CCard* card, const SqlStatement& row, bool headerOnly,

@@ -123,6 +123,7 @@ void CDataLayer::replaceVerifier(std::optional<std::string> verifier)
         OPENSSL_cleanse(m_verifier->data(), m_verifier->size());
     }
     m_verifier = std::move(verifier);
+    m_verifierHeldAt.reset();
 }
 
 bool CDataLayer::encryptColumn(const char16_t* text, std::string& stored) const

@@ -1,5 +1,6 @@
 // CDataLayer transactions and their guard, CTransaction.
 
+#include "BusyWait.h"
 #include "LoadedRecords.h"
 #include "MetaDataNames.h"
 #include "ReadSnapshot.h"
@@ -71,6 +72,10 @@ int CDataLayer::RollbackTransaction()
 
 CDataLayer::Failure CDataLayer::GetLastFailure() const
 {
+    // A statement that gave up waiting for another program failed its whole operation.
+    if (m_lastFailure == FailureNone && m_busyWait->gaveUp()) {
+        return FailureBusy;
+    }
     return m_lastFailure;
 }
 
@@ -127,6 +132,7 @@ void CDataLayer::releaseReadSnapshot()
 bool CDataLayer::beginWriting()
 {
     m_lastFailure = FailureNone;
+    m_busyWait->beginOperation();
     if (!m_database->beginTransaction()) {
         return false;
     }
@@ -147,6 +153,21 @@ bool CDataLayer::beginWriting()
 
 CDataLayer::WalletState CDataLayer::walletState() const
 {
+    if (const WalletState verifier = verifierState(); verifier != WalletState::Unchanged) {
+        return verifier;
+    }
+    if (!m_watchedVersion) {
+        return WalletState::Unchanged;
+    }
+    const std::optional<std::int64_t> version = dataVersion();
+    if (!version) {
+        return WalletState::Unreadable;
+    }
+    return *version == *m_watchedVersion ? WalletState::Unchanged : WalletState::ChangedElsewhere;
+}
+
+CDataLayer::WalletState CDataLayer::verifierState() const
+{
     std::optional<std::string> stored;
     if (!readMetaData(MetaDataName::Password, stored)) {
         return WalletState::Unreadable;
@@ -161,17 +182,30 @@ CDataLayer::WalletState CDataLayer::walletState() const
     if (stored) {
         OPENSSL_cleanse(stored->data(), stored->size());
     }
-    if (!sameVerifier) {
-        return WalletState::ChangedElsewhere;
-    }
-    if (!m_watchedVersion) {
-        return WalletState::Unchanged;
-    }
+    return sameVerifier ? WalletState::Unchanged : WalletState::ChangedElsewhere;
+}
+
+bool CDataLayer::verifierStillHeld()
+{
     const std::optional<std::int64_t> version = dataVersion();
     if (!version) {
-        return WalletState::Unreadable;
+        return false;
     }
-    return *version == *m_watchedVersion ? WalletState::Unchanged : WalletState::ChangedElsewhere;
+    // Only another program's write can have changed it.
+    if (m_verifierHeldAt == version) {
+        return true;
+    }
+    switch (verifierState()) {
+    case WalletState::Unchanged:
+        m_verifierHeldAt = version;
+        return true;
+    case WalletState::ChangedElsewhere:
+        m_lastFailure = FailureChangedElsewhere;
+        break;
+    case WalletState::Unreadable:
+        break;
+    }
+    return false;
 }
 
 std::optional<std::int64_t> CDataLayer::dataVersion() const

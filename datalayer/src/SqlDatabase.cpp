@@ -1,5 +1,7 @@
 #include "SqlDatabase.h"
 
+#include "BusyWait.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -43,6 +45,15 @@ bool LockShared(int fd, bool& heldElsewhere)
     return true;
 }
 
+// Whether the path still names the file open as fd.
+bool PathNamesOpenFile(const std::string& utf8Path, int fd)
+{
+    struct stat named = {};
+    struct stat open = {};
+    return ::stat(utf8Path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 } // namespace
 
 std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path, bool* heldElsewhere)
@@ -51,27 +62,42 @@ std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& utf8Path, bool
     if (heldElsewhere != nullptr) {
         *heldElsewhere = false;
     }
-    sqlite3* db = nullptr;
-    // One thread at a time uses a connection, as it does the kept statements: the engine's
-    // lock around every call would only cost time.
-    const int rc = sqlite3_open_v2(utf8Path.c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK || db == nullptr) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    // Taken once the engine holds the file open.
-    platform::UniqueFd lock(::open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!lock.isValid() || !LockShared(lock.get(), held)) {
-        sqlite3_close(db);
-        if (heldElsewhere != nullptr) {
-            *heldElsewhere = held;
+    // A program that replaces the wallet holds the old file for itself across the rename, so
+    // the mark waited for may be taken on a file that has lost its name: the file that has it
+    // by then is opened instead, for as long as a busy file is waited for. The mark comes
+    // first, so the engine opens the file marked.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    do {
+        platform::UniqueFd lock(::open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!lock.isValid() || !LockShared(lock.get(), held)) {
+            if (heldElsewhere != nullptr) {
+                *heldElsewhere = held;
+            }
+            return nullptr;
         }
-        return nullptr;
+        sqlite3* db = nullptr;
+        // One thread at a time uses a connection, as it does the kept statements: the
+        // engine's lock around every call would only cost time.
+        const int rc = sqlite3_open_v2(utf8Path.c_str(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK || db == nullptr) {
+            sqlite3_close(db);
+            return nullptr;
+        }
+        if (!PathNamesOpenFile(utf8Path, lock.get())) {
+            sqlite3_close(db);
+            continue;
+        }
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+        return std::unique_ptr<SqlDatabase>(new SqlDatabase(db, std::move(lock)));
+    } while (std::chrono::steady_clock::now() < deadline);
+    // Replaced again each time it was opened: another program keeps it busy.
+    if (heldElsewhere != nullptr) {
+        *heldElsewhere = true;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
-    return std::unique_ptr<SqlDatabase>(new SqlDatabase(db, std::move(lock)));
+    return nullptr;
 }
 
 SqlDatabase::~SqlDatabase()
@@ -82,6 +108,12 @@ SqlDatabase::~SqlDatabase()
     // An open transaction is rolled back by the engine when the connection closes.
     sqlite3_close_v2(m_db);
     m_lock.reset();
+}
+
+void SqlDatabase::waitWhileBusy(BusyWait& wait)
+{
+    wait.beginOperation();
+    sqlite3_busy_handler(m_db, &BusyWait::onBusy, &wait);
 }
 
 bool SqlDatabase::restrictToOwner() const

@@ -16,6 +16,8 @@ struct sqlite3_stmt;
 
 namespace brennic::detail {
 
+class BusyWait;
+
 class SqlDatabase
 {
 public:
@@ -23,7 +25,9 @@ public:
     // open, the file carries a shared advisory lock (flock), by which other programs tell
     // that it is in use; they hold it exclusively while they replace it. Busy files are
     // waited for a while. Null when the engine cannot open the file or another program
-    // holds it exclusively; heldElsewhere (when given) then tells which.
+    // holds it exclusively; heldElsewhere (when given) then tells which. A file replaced
+    // while it is being opened is never the one opened: the file the path names once the mark
+    // is taken is.
     static std::unique_ptr<SqlDatabase> Open(const std::string& utf8Path,
                                              bool* heldElsewhere = nullptr);
 
@@ -32,6 +36,10 @@ public:
     SqlDatabase& operator=(const SqlDatabase&) = delete;
 
     sqlite3* handle() const { return m_db; }
+
+    // From now on a wallet that another program holds is waited for as wait says, instead of
+    // a fixed time per statement; wait must outlive the connection.
+    void waitWhileBusy(BusyWait& wait);
 
     // Runs statements that return no rows; true when all of them succeeded.
     [[nodiscard]] bool execute(const char* sql);

@@ -45,6 +45,21 @@ bool OtherProcessCanWrite(const std::filesystem::path& path)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// How many times this process has the file open.
+int TimesOpen(const std::filesystem::path& path)
+{
+    const std::filesystem::path file = std::filesystem::canonical(path);
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry.path(), unreadable) == file) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 // Waits (up to a generous bound) until condition holds.
 template <typename Condition>
 bool WaitFor(Condition condition)
@@ -173,9 +188,10 @@ TEST_F(BusyWalletTest, ConnectWaitsWhileAnotherProgramHoldsTheWalletForAMoment)
     const int fd = ::open(m_walletPath.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    // As a file sync copying the wallet lets go once it is done.
-    std::thread releaser([fd] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // As a file sync copying the wallet lets go once it is done: here once the connection has
+    // opened the wallet and asks for its mark.
+    std::thread releaser([this, fd] {
+        WaitFor([this] { return TimesOpen(m_walletPath) > 1; });
         ::close(fd);
     });
     CDataLayer layer;

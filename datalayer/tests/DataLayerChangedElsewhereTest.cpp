@@ -84,7 +84,10 @@ const WriteCase kWrites[] = {
      [](CDataLayer& layer, long, long) {
          CTemplate templ;
          templ.SetTemplateId(kBankTemplate);
-         EXPECT_EQ(layer.Load(&templ, 0), 1);
+         // Under a password changed elsewhere the load is refused too; the save must be.
+         if (layer.Load(&templ, 0) != 1) {
+             EXPECT_EQ(layer.GetLastFailure(), CDataLayer::FailureChangedElsewhere);
+         }
          templ.SetName(u"renamed");
          return layer.Save(&templ);
      }},

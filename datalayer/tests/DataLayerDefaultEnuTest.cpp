@@ -74,6 +74,17 @@ TEST_F(DefaultEnuTest, HoldsOnlyTemplates)
         0);
 }
 
+TEST_F(DefaultEnuTest, NoBuiltInFieldRepeatsTheCardsOwnName)
+{
+    // Every card shows its own name first, labelled "Name:"; a field of that name would show
+    // the label twice (the template editor refuses the name for the user's own fields).
+    RawWallet wallet(m_copy);
+    EXPECT_EQ(wallet.text("SELECT coalesce(group_concat(t.Name || ': ' || d.Name, '; '), '') "
+                          "FROM TemplateData d JOIN Template t ON t.Id = d.Template_Id "
+                          "WHERE lower(trim(d.Name)) = 'name'"),
+              "");
+}
+
 TEST_F(DefaultEnuTest, TemplateIdentifiersAreUpperCaseGuidsInBraces)
 {
     CDataLayer layer;

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 13> kInterfaceClasses = {
-    "CDataLayer",    "CTransaction", "CReadSnapshot",    "CBaseObject", "CCard",
-    "CCategory",     "CTemplate",    "CField",           "CCardList",   "CCategoryList",
-    "CTemplateList", "CFieldList",   "ArrayBoundsError",
+constexpr std::array<std::string_view, 15> kInterfaceClasses = {
+    "CDataLayer",  "CTransaction",  "CReadSnapshot", "CWaitBound", "CWaitClock",
+    "CBaseObject", "CCard",         "CCategory",     "CTemplate",  "CField",
+    "CCardList",   "CCategoryList", "CTemplateList", "CFieldList", "ArrayBoundsError",
 };
 
 // Names only the inside of the library uses.

@@ -44,12 +44,16 @@ CCardsView::CCardsView(QWidget* parent)
 void CCardsView::ShowCategory(const CCategory* category)
 {
     RestartIdleCountdown();
-    m_list.SetCardSet(CCustomListCtrl::CardSetCategory);
     if (category != nullptr) {
+        // A list that could not be read keeps the caption of what it still shows.
+        if (!m_list.ReadAndShowCategory(static_cast<int>(category->GetId()))) {
+            return;
+        }
+        m_list.SetCardSet(CCustomListCtrl::CardSetCategory);
         SetCaption(FromText(category->GetName()));
-        m_list.ShowCategory(static_cast<int>(category->GetId()));
         m_list.SetCategoryShown(static_cast<int>(category->GetId()));
     } else {
+        m_list.SetCardSet(CCustomListCtrl::CardSetCategory);
         SetCaption(LoadResString(kCaptionCards));
         m_list.ResetList();
         m_list.SetCategoryShown(-1);
@@ -66,14 +70,16 @@ void CCardsView::ShowCategoryName(int categoryId, const QString& name)
 
 void CCardsView::ShowRecentCards()
 {
-    ::ShowCardSet(m_list, CCustomListCtrl::CardSetRecent);
-    SetCaption(LoadResString(kCaptionRecent));
+    if (::ShowCardSet(m_list, CCustomListCtrl::CardSetRecent)) {
+        SetCaption(LoadResString(kCaptionRecent));
+    }
 }
 
 void CCardsView::ShowFavoriteCards()
 {
-    ::ShowCardSet(m_list, CCustomListCtrl::CardSetFavorites);
-    SetCaption(LoadResString(kCaptionFavorites));
+    if (::ShowCardSet(m_list, CCustomListCtrl::CardSetFavorites)) {
+        SetCaption(LoadResString(kCaptionFavorites));
+    }
 }
 
 void CCardsView::Refresh()
@@ -101,7 +107,8 @@ void CCardsView::RefillKeepingSelection()
         switch (m_list.GetCardSet()) {
         case CCustomListCtrl::CardSetRecent:
         case CCustomListCtrl::CardSetFavorites:
-            ::ShowCardSet(m_list, m_list.GetCardSet());
+            // A set that could not be read keeps its items: the selection is found again below.
+            (void)::ShowCardSet(m_list, m_list.GetCardSet());
             break;
         case CCustomListCtrl::CardSetCategory:
             if (m_list.CategoryShown() > 0) {

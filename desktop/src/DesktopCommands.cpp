@@ -203,7 +203,12 @@ void DesktopCommands::CreateMenuBar(ItemCommandHandlers& items)
 
 void DesktopCommands::ShowRecentFiles(const QStringList& entries)
 {
-    qDeleteAll(m_recentFileActions);
+    // The entry the user chose may be firing still (the wallet it opened renews the list):
+    // the old entries leave the menu now and are destroyed once that is over.
+    for (QAction* old : std::as_const(m_recentFileActions)) {
+        m_fileMenu->removeAction(old);
+        old->deleteLater();
+    }
     m_recentFileActions.clear();
     if (m_fileMenu == nullptr) {
         return;

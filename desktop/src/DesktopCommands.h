@@ -20,9 +20,10 @@ class QToolBar;
 
 // The main frame's commands: one action per command identifier (its data() holds the
 // identifier), placed in the menu bar, the toolbar and the accelerators, plus the status
-// bar with its indicators. Each action runs its CMainFrame handler; the command-update
-// rules enable, check and caption the actions whenever a menu opens, the focus or a
-// selection changes and after every command, so menu items and toolbar buttons agree.
+// bar with its indicators. Each action runs its command through the frame's command table
+// (the shared item commands, the CMainFrame handlers); the command-update rules enable,
+// check and caption the actions whenever a menu opens, the focus or a selection changes and
+// after every command, so menu items and toolbar buttons agree.
 class DesktopCommands
 {
 public:

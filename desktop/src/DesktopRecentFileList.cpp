@@ -2,9 +2,9 @@
 
 #include "platform/UiPrompts.h"
 #include "walletui/AppSettings.h"
+#include "walletui/EditionHooks.h"
 #include "walletui/StringTable.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -106,7 +106,7 @@ bool DesktopRecentFileList::ConfirmPresent(const QString& path)
     platform::MessagePrompt prompt;
     prompt.text = LoadResString(kWalletGoneMessage).arg(path);
     prompt.icon = platform::PromptIcon::Warning;
-    prompt.owner = QApplication::activeWindow();
+    prompt.owner = EditionHooks::current().DialogOwner();
     platform::UiPrompts::current().message(prompt);
     Remove(path);
     return false;

@@ -1,12 +1,12 @@
 #include "FileTypeRegistration.h"
 
 #include "platform/PrivateFolder.h"
+#include "platform/PublicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -14,7 +14,9 @@ namespace {
 bool WriteIfChanged(const QString& path, const QByteArray& content)
 {
     QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content) {
+    // A file an earlier copy left open to other users' writes is written again, closed.
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content &&
+        (existing.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther)) == 0) {
         return false;
     }
     existing.close();
@@ -22,12 +24,9 @@ bool WriteIfChanged(const QString& path, const QByteArray& content)
     if (!platform::MakePrivateFolder(QFileInfo(path).absolutePath())) {
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.write(content);
-    return file.commit();
+    // Another user who could rewrite the entry's Exec line would choose what runs when a
+    // wallet is opened.
+    return platform::SavePublicFile(path, content);
 }
 
 void StartUpdater(const QString& name, const QString& folder)

@@ -29,6 +29,7 @@
 #include "walletui/CustomEdit.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/RecentCards.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
@@ -218,12 +219,23 @@ void CMainFrame::ShowCategory(int categoryId)
         CDataLayer* wallet = CurrentWallet();
         CCategory category;
         category.SetId(categoryId);
-        const bool asked = categoryId > 0 && wallet != nullptr;
-        const bool loaded = asked && wallet->Load(&category) != 0;
-        if (asked && !loaded) {
-            ReportFailedRead(*wallet, this);
+        bool loaded = false;
+        if (categoryId > 0 && wallet != nullptr) {
+            // The caption and the list are one action: one wait for a busy wallet.
+            const WalletAction action(*wallet);
+            // A category that is not there shows as none; one that could not be read leaves
+            // what is shown, unless the wallet refused it as damaged.
+            const bool read = ReadForUser(*wallet, this, [&] {
+                loaded = wallet->Load(&category) == 1;
+                return loaded || wallet->GetLastFailure() == CDataLayer::FailureNone;
+            });
+            if (!read && !WalletDamaged(*wallet)) {
+                return;
+            }
+            m_pCardsView->ShowCategory(loaded ? &category : nullptr);
+        } else {
+            m_pCardsView->ShowCategory(nullptr);
         }
-        m_pCardsView->ShowCategory(loaded ? &category : nullptr);
     }
     ClearDetails();
     ShowFollowedNavigatorSelection();
@@ -264,8 +276,9 @@ void CMainFrame::ShowCardDetails(int cardId)
         return;
     }
     CCard card;
+    const WalletAction action(*wallet);
     if (!LoadCardForUser(*wallet, cardId, card, this)) {
-        // Never the card shown before, nor what a damaged wallet gave of this one.
+        // Never the card shown before, nor anything of this one.
         ClearDetails();
         return;
     }
@@ -573,6 +586,11 @@ void CMainFrame::ShowWaitText(const QString& text)
     } else {
         statusBar()->showMessage(text);
     }
+}
+
+QWidget* CMainFrame::DialogOwner()
+{
+    return this;
 }
 
 bool CMainFrame::Sqlite3Upgrade(const QString& walletPath)

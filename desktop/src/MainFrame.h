@@ -80,6 +80,7 @@ public:
     void SetCopyButtonBackColor(QWidget& button, const QColor& color) override;
     QString GetWebLink(int linkNumber) override;
     void ShowWaitText(const QString& text) override;
+    QWidget* DialogOwner() override;
 
     // Runs the card dialog on a card loaded in full, or on a new card without an id, and
     // saves it; true when the card was changed and saved.

@@ -7,6 +7,7 @@
 #include "brennic/Objects.h"
 #include "platform/UiPrompts.h"
 #include "walletui/ControlIds.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
 #include "walletui/WalletHolder.h"
@@ -71,7 +72,8 @@ CTemplatesView::~CTemplatesView() = default;
 void CTemplatesView::OnInitialUpdate()
 {
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr || wallet->Load(m_templates.get()) != 1) {
+    if (wallet == nullptr ||
+        !ReadForUser(*wallet, this, [&] { return wallet->Load(m_templates.get()) == 1; })) {
         m_templates = std::make_unique<CTemplateList>();
         return;
     }
@@ -148,15 +150,23 @@ void CTemplatesView::DeleteSelected()
     if (selected == nullptr || wallet == nullptr) {
         return;
     }
-    if (wallet->IsTemplateInUse(selected->GetTemplateId()) == 1) {
+    int inUse = 1;
+    // A use that cannot be read is never taken for none.
+    if (!ReadForUser(*wallet, this, [&] {
+            inUse = wallet->IsTemplateInUse(selected->GetTemplateId());
+            return wallet->GetLastFailure() == CDataLayer::FailureNone;
+        })) {
+        return;
+    }
+    if (inUse == 1) {
         Tell(this, LoadResString(kTemplateInUse), platform::PromptIcon::Information);
         return;
     }
     if (!AskYesNo(this, kAskDelete, platform::PromptIcon::Warning)) {
         return;
     }
-    if (wallet->DeleteTemplate(selected->GetTemplateId()) != 1) {
-        ReportFailedWrite(*wallet, this);
+    if (!WriteForUser(*wallet, this,
+                      [&] { return wallet->DeleteTemplate(selected->GetTemplateId()) == 1; })) {
         return;
     }
     // The template object stays in the view's list until the view goes.

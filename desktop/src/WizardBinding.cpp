@@ -11,7 +11,6 @@
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <array>
 
@@ -46,7 +45,7 @@ bool OfferAnotherWallet()
     platform::MessagePrompt prompt;
     prompt.text = LoadResString(kWalletClosedMessage);
     prompt.icon = platform::PromptIcon::Warning;
-    prompt.owner = QApplication::activeWindow();
+    prompt.owner = EditionHooks::current().DialogOwner();
     platform::UiPrompts::current().message(prompt);
     return OpenWallet(QString(), true);
 }

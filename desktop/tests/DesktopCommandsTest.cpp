@@ -1211,6 +1211,68 @@ TEST_F(DesktopCommandsTest, TheFileMenuShortensLongRecentPathsAndPromptsTheWhole
     EXPECT_LT(file->sizeHint().width(), file->fontMetrics().horizontalAdvance(longPath) / 2);
 }
 
+// Opening a wallet from the File menu puts it first in the list, so the menu's entries are
+// made anew while the chosen one still fires; it must outlive its own firing, by mouse and by key.
+class ChosenRecentWalletTest : public DesktopCommandsTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ChosenRecentWalletTest, TheChosenEntryOutlivesTheListItRenews)
+{
+    const bool byMouse = GetParam();
+    const QString work = QStringLiteral("/home/ann/Work.vk2");
+    const QString family = QStringLiteral("/home/ann/Family.vk2");
+    CMainFrame& frame = Frame();
+    frame.ShowRecentFiles({work, family});
+    QStringList opened;
+    // As the application object does once the wallet is open.
+    QObject::connect(&frame, &CMainFrame::openRecentWalletRequested, &frame,
+                     [&](const QString& path) {
+                         opened << path;
+                         frame.ShowRecentFiles({path, work});
+                     });
+    QAction* fileMenu = frame.menuBar()->actions().at(0);
+    QMenu* file = fileMenu->menu();
+    QAction* chosen = nullptr;
+    for (QAction* action : file->actions()) {
+        if (action->data().toInt() == DesktopRecentFileList::kFirstCommand + 1) {
+            chosen = action;
+        }
+    }
+    ASSERT_NE(chosen, nullptr);
+    bool firing = true;
+    bool destroyedWhileFiring = false;
+    QObject watch;
+    QObject::connect(chosen, &QObject::destroyed, &watch,
+                     [&] { destroyedWhileFiring = destroyedWhileFiring || firing; });
+
+    QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {},
+                      frame.menuBar()->actionGeometry(fileMenu).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    if (byMouse) {
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(chosen).center());
+    } else {
+        QTest::keyClick(file, Qt::Key_2);
+    }
+    firing = false;
+
+    EXPECT_FALSE(destroyedWhileFiring) << "the chosen entry was destroyed while it fired";
+    EXPECT_EQ(opened, QStringList{family});
+    QStringList shown;
+    for (QAction* action : file->actions()) {
+        const int entry = action->data().toInt() - DesktopRecentFileList::kFirstCommand;
+        if (entry >= 0 && entry < DesktopRecentFileList::kMaxEntries) {
+            shown << action->text();
+        }
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("&1 ") + family, QStringLiteral("&2 ") + work}));
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseAndKey, ChosenRecentWalletTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& test) {
+                             return test.param ? "Mouse" : "Key";
+                         });
+
 TEST_F(DesktopCommandsTest, IconSizeOnTheTemplatesPageLeavesTheCardListSetting)
 {
     Frame();
@@ -1357,6 +1419,9 @@ class DesktopRefusedWriteTest
 protected:
     // The wallet comes to refuse the command's change.
     void Refuse() { MakeWalletRefuse(m_wallet.Path(), std::get<1>(GetParam())); }
+    // Whether the command's first read of the wallet is refused: only once another program
+    // changed the password.
+    bool ReadRefused() const { return std::get<1>(GetParam()) == Refusal::ChangedElsewhere; }
 
     void Run(WriteCommand command)
     {
@@ -1370,20 +1435,31 @@ protected:
         case WriteCommand::EditCard:
             FocusListOnCard(m_personalId, m_shopId);
             Refuse();
+            if (ReadRefused()) {
+                // The card's read is refused first: the user is asked to log in again, and
+                // cancels.
+                script.ThenCancel<CDlgPassword1>();
+                Trigger(CommandId::EditSelected);
+                break;
+            }
             // Shown once: every further save would be refused the same way.
             script.Then<CDlgCard>([](CDlgCard& dialog) {
                 Rename(dialog, QStringLiteral("Grocer"));
                 dialog.accept();
             });
             // Refused for no reason of the wallet's, the edits come back; the user gives up.
-            if (std::get<1>(GetParam()) == Refusal::Refused) {
-                script.ThenCancel<CDlgCard>();
-            }
+            script.ThenCancel<CDlgCard>();
             Trigger(CommandId::EditSelected);
             break;
         case WriteCommand::NewCategory:
             FocusTreeOn(CItemData::TypeCategory, m_personalId);
             Refuse();
+            if (ReadRefused()) {
+                // So is the read of the templates the dialog offers.
+                script.ThenCancel<CDlgPassword1>();
+                Trigger(CommandId::NewCategory);
+                break;
+            }
             script.Then<CDlgCategory>([](CDlgCategory& dialog) {
                 FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
                     ->setText(QStringLiteral("Travel"));
@@ -1426,6 +1502,11 @@ protected:
         case WriteCommand::EditCategory:
             FocusTreeOn(CItemData::TypeCategory, m_workId);
             Refuse();
+            if (ReadRefused()) {
+                script.ThenCancel<CDlgPassword1>();
+                Trigger(CommandId::EditSelected);
+                break;
+            }
             script.Then<CDlgCategory>([](CDlgCategory& dialog) {
                 FindControl<QLineEdit>(&dialog, DlgCategoryControl::DesktopNameEdit)
                     ->setText(QStringLiteral("Jobs"));
@@ -1453,25 +1534,26 @@ TEST_P(DesktopRefusedWriteTest, TellsTheUserWhatWasRefusedAndSavesNothing)
     Run(command);
 
     const std::vector<platform::PromptRecord> told = m_prompts.records();
-    ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.back().text, refusal == Refusal::ChangedElsewhere
-                                    ? ChangedElsewhereMessage()
-                                    : LoadResString(Edition::Desktop, OwnRefusalText(command)));
-    EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
+    if (refusal == Refusal::ChangedElsewhere && command == WriteCommand::PasteCopiedCard) {
+        // Whether the held card may go there can no longer be read: Paste is not offered.
+        EXPECT_TRUE(told.empty());
+    } else {
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back().text, refusal == Refusal::ChangedElsewhere
+                                        ? ChangedElsewhereMessage()
+                                        : LoadResString(Edition::Desktop, OwnRefusalText(command)));
+        EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
+    }
     for (std::size_t index = 0; index + 1 < told.size(); ++index) {
         EXPECT_EQ(told[index].buttons, platform::PromptButtons::YesNo) << "only the question";
     }
-    EXPECT_EQ(WalletContents(m_wallet.Layer()), before);
+    CDataLayer reopened;
+    CDataLayer& reader = ReaderAfterRefusal(refusal, &m_wallet.Layer(), reopened, m_wallet.Path());
+    EXPECT_EQ(WalletContents(reader), before);
     CCard shop;
     shop.SetId(m_shopId);
-    ASSERT_EQ(m_wallet.Layer().Load(&shop, 1), 1);
+    ASSERT_EQ(reader.Load(&shop, 1), 1);
     EXPECT_EQ(shop.IsFavorite(), 0) << "the favourite mark stays as it was";
-    if (refusal == Refusal::ChangedElsewhere) {
-        CDataLayer reopened;
-        ASSERT_EQ(reopened.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
-        EXPECT_EQ(reopened.Authenticate(u"other secret"), 1)
-            << "the other program's password holds";
-    }
 }
 
 std::string WriteCommandName(const testing::TestParamInfo<std::tuple<WriteCommand, Refusal>>& info)

@@ -17,6 +17,7 @@
 #include "support/ProgramWithAgentTest.h"
 #include "testsupport/ModalDialogScript.h"
 #include "testsupport/ScopedEnvironment.h"
+#include "testsupport/ScopedUmask.h"
 #include "testsupport/WaitUntil.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
@@ -50,6 +51,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -77,6 +79,40 @@ TEST(FileTypeRegistrationTest, WritesTheMimePackageAndEntryOnlyWhenChanged)
     EXPECT_FALSE(RegisterWalletFileType(program, dataHome.path()));
     EXPECT_TRUE(RegisterWalletFileType(QStringLiteral("/usr/bin/vessik"), dataHome.path()));
     EXPECT_FALSE(RegisterWalletFileType(program, QString()));
+}
+
+// Another user who could rewrite the entry's Exec line would choose what runs when a wallet
+// is opened.
+TEST(FileTypeRegistrationTest, TheEntriesAreWritableByTheirOwnerAloneWhateverTheUmask)
+{
+    const ScopedUmask umask(0);
+    QTemporaryDir dataHome;
+    const QStringList files = {dataHome.filePath(QStringLiteral("mime/packages/vessik-wallet.xml")),
+                               dataHome.filePath(QStringLiteral("applications/vessik.desktop"))};
+    for (const QString& file : files) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        ASSERT_TRUE(QFile::setPermissions(QFileInfo(file).absolutePath(),
+                                          QFileDevice::Permissions(0x7755)));
+    }
+    const auto mode = [](const QString& file) {
+        struct stat status
+        {
+        };
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_mode & 07777
+                                                                         : 0u;
+    };
+    ASSERT_TRUE(RegisterWalletFileType(QStringLiteral("/opt/vessik/bin/vessik"), dataHome.path()));
+    for (const QString& file : files) {
+        EXPECT_EQ(mode(file), 0644u) << file.toStdString();
+        // As an earlier copy of the program left them.
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+    }
+    EXPECT_TRUE(RegisterWalletFileType(QStringLiteral("/opt/vessik/bin/vessik"), dataHome.path()))
+        << "files open to others are written again";
+    for (const QString& file : files) {
+        EXPECT_EQ(mode(file), 0644u) << file.toStdString();
+    }
+    EXPECT_FALSE(RegisterWalletFileType(QStringLiteral("/opt/vessik/bin/vessik"), dataHome.path()));
 }
 
 // What the desktop itself answers for a wallet file and its type, asked with gio in a home of

@@ -6,12 +6,15 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace {
 
 constexpr double kMetresPerInch = 0.0254;
+// The room above and below the text of a menu's row together, at 96 dpi.
+constexpr int kMenuRowPadding = 4;
 
 QImage PaintDeviceAt(int dpi)
 {
@@ -127,6 +130,19 @@ QRect DeviceStyle::subControlRect(ComplexControl control, const QStyleOptionComp
         control, option, widget, m_resolution, [&](const QStyleOptionComplex* given) {
             return QProxyStyle::subControlRect(control, given, subControl, widget);
         });
+}
+
+QSize DeviceStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                    const QSize& size, const QWidget* widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type == CT_MenuItem && item != nullptr &&
+        item->menuItemType != QStyleOptionMenuItem::Separator) {
+        const int rowHeight = item->fontMetrics.height() + ScaleByDpi(kMenuRowPadding, m_dpi);
+        result.setHeight(std::min(result.height(), std::max(rowHeight, item->maxIconWidth)));
+    }
+    return result;
 }
 
 namespace {

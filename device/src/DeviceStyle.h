@@ -22,6 +22,10 @@ public:
                             QPainter* painter, const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                          SubControl subControl, const QWidget* widget = nullptr) const override;
+    // A menu's rows are as high as a device's: the text with a little room above and below,
+    // so that the longest menu fits above the soft keys of a landscape or square screen.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget = nullptr) const override;
 
 private:
     int m_dpi;

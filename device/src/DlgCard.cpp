@@ -1,5 +1,6 @@
 #include "DlgCard.h"
 
+#include "ColorButton.h"
 #include "DeviceMenus.h"
 #include "brennic/DataLayer.h"
 #include "brennic/Objects.h"
@@ -15,6 +16,7 @@
 #include "walletui/IconPickers.h"
 #include "walletui/NotesEdit.h"
 #include "walletui/ObjectTexts.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
@@ -146,13 +148,13 @@ void CDlgCardSettings::OnInitDialog()
     grid->addWidget(MakeHeaderLabel(DlgCardSettingsControl::TextColorLabel,
                                     QStringLiteral("Text color:"), appearance),
                     0, 0);
-    m_textColorButton = new QPushButton(appearance);
+    m_textColorButton = new ColorButton(appearance);
     SetControlId(m_textColorButton, DlgCardSettingsControl::TextColor);
     grid->addWidget(m_textColorButton, 0, 1);
     grid->addWidget(MakeHeaderLabel(DlgCardSettingsControl::BackColorLabel,
                                     QStringLiteral("Background color:"), appearance),
                     1, 0);
-    m_backColorButton = new QPushButton(appearance);
+    m_backColorButton = new ColorButton(appearance);
     SetControlId(m_backColorButton, DlgCardSettingsControl::BackColor);
     grid->addWidget(m_backColorButton, 1, 1);
     auto* picture = MakeLabel(DlgCardSettingsControl::Icon, QString(), appearance);
@@ -178,25 +180,21 @@ void CDlgCardSettings::OnInitDialog()
     layout->addWidget(templateName);
     layout->addStretch();
 
-    ShowColor(*m_textColorButton, m_textColor);
-    ShowColor(*m_backColorButton, m_backColor);
+    m_textColorButton->SetColor(m_textColor);
+    m_backColorButton->SetColor(m_backColor);
     ShowObjectIcon(m_icon.get(), *picture);
     if (CDataLayer* wallet = CurrentWallet()) {
         location->setText(GetCategoryPath(*wallet, *m_card));
         CTemplate cardTemplate;
         cardTemplate.SetTemplateId(m_card->GetTemplateId());
-        if (m_card->GetTemplateId() != nullptr && wallet->Load(&cardTemplate, 1) == 1) {
+        if (m_card->GetTemplateId() != nullptr &&
+            ReadForUser(*wallet, this, [&] { return wallet->Load(&cardTemplate, 1) == 1; })) {
             templateName->setText(FromText(cardTemplate.GetName()));
         }
     }
     connect(m_textColorButton, &QPushButton::clicked, this, &CDlgCardSettings::OnTextColor);
     connect(m_backColorButton, &QPushButton::clicked, this, &CDlgCardSettings::OnBackColor);
     connect(iconButton, &QPushButton::clicked, this, &CDlgCardSettings::OnIcon);
-}
-
-void CDlgCardSettings::ShowColor(QPushButton& button, const QColor& color)
-{
-    button.setStyleSheet(QStringLiteral("background-color: %1;").arg(color.name()));
 }
 
 std::optional<QColor> CDlgCardSettings::PickColor(const QColor& start)
@@ -209,7 +207,7 @@ void CDlgCardSettings::OnTextColor()
 {
     if (const std::optional<QColor> chosen = PickColor(m_textColor)) {
         m_textColor = *chosen;
-        ShowColor(*m_textColorButton, m_textColor);
+        m_textColorButton->SetColor(m_textColor);
     }
 }
 
@@ -217,7 +215,7 @@ void CDlgCardSettings::OnBackColor()
 {
     if (const std::optional<QColor> chosen = PickColor(m_backColor)) {
         m_backColor = *chosen;
-        ShowColor(*m_backColorButton, m_backColor);
+        m_backColorButton->SetColor(m_backColor);
     }
 }
 

@@ -15,6 +15,7 @@ class CNotesEdit;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class ColorButton;
 class QPushButton;
 class QTimer;
 
@@ -93,7 +94,6 @@ private:
     void OnIcon();
     // The colour chooser from the start colour; none when cancelled.
     std::optional<QColor> PickColor(const QColor& start);
-    void ShowColor(QPushButton& button, const QColor& color);
 
     CCard* m_card = nullptr;
     QColor m_textColor;
@@ -101,8 +101,8 @@ private:
     // The icon shown and applied: the card's until the picker chose another.
     std::unique_ptr<CCard> m_icon;
     bool m_iconChosen = false;
-    QPushButton* m_textColorButton = nullptr;
-    QPushButton* m_backColorButton = nullptr;
+    ColorButton* m_textColorButton = nullptr;
+    ColorButton* m_backColorButton = nullptr;
     QCheckBox* m_favorite = nullptr;
 };
 

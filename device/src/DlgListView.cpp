@@ -105,13 +105,15 @@ void CDlgListView::OnClickList()
 void CDlgListView::ShowRecentCards()
 {
     RestartIdleCountdown();
-    ::ShowCardSet(*m_list, CCustomListCtrl::CardSetRecent);
-    SetTitleById(kRecentCardsString);
+    if (::ShowCardSet(*m_list, CCustomListCtrl::CardSetRecent)) {
+        SetTitleById(kRecentCardsString);
+    }
 }
 
 void CDlgListView::ShowFavoriteCards()
 {
     RestartIdleCountdown();
-    ::ShowCardSet(*m_list, CCustomListCtrl::CardSetFavorites);
-    SetTitleById(kFavoriteCardsString);
+    if (::ShowCardSet(*m_list, CCustomListCtrl::CardSetFavorites)) {
+        SetTitleById(kFavoriteCardsString);
+    }
 }

@@ -8,6 +8,7 @@
 #include "walletui/ControlIds.h"
 #include "walletui/DeviceLayout.h"
 #include "walletui/DialogHeader.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
 #include "walletui/TemplatesListCtrl.h"
@@ -15,6 +16,7 @@
 #include "walletui/WalletHolder.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -85,8 +87,12 @@ void CDlgTemplateManager::OnInitDialog()
     m_list->setFont(CurrentAppFonts().normal);
     SizeButtonsToCaptions({m_new, m_edit, m_delete, m_copy});
     CDataLayer* wallet = CurrentWallet();
-    const WaitCursor wait;
-    if (wallet != nullptr && wallet->Load(m_templates.get()) != 0) {
+    if (wallet != nullptr) {
+        if (!ReadForUser(*wallet, this, [&] { return wallet->Load(m_templates.get()) == 1; })) {
+            // The templates are never shown as none: without them there is nothing to manage.
+            QTimer::singleShot(0, this, &QDialog::reject);
+            return;
+        }
         m_list->SetTemplateList(m_templates.get());
         m_list->InitList();
     }
@@ -183,7 +189,15 @@ void CDlgTemplateManager::OnDeleteTemplate()
     if (selected == nullptr || wallet == nullptr) {
         return;
     }
-    if (wallet->IsTemplateInUse(selected->GetTemplateId()) != 0) {
+    int inUse = 1;
+    // A use that cannot be read is never taken for none.
+    if (!ReadForUser(*wallet, this, [&] {
+            inUse = wallet->IsTemplateInUse(selected->GetTemplateId());
+            return wallet->GetLastFailure() == CDataLayer::FailureNone;
+        })) {
+        return;
+    }
+    if (inUse != 0) {
         Ask(this, LoadResString(kInUse), platform::PromptIcon::Information,
             platform::PromptButtons::Ok);
         return;
@@ -192,8 +206,11 @@ void CDlgTemplateManager::OnDeleteTemplate()
             platform::PromptButtons::YesNo) != platform::PromptAnswer::Yes) {
         return;
     }
-    if (wallet->DeleteTemplate(selected->GetTemplateId()) != 1) {
-        TellFailure(this, kNotDeleted);
+    if (!WriteForUser(*wallet, this,
+                      [&] { return wallet->DeleteTemplate(selected->GetTemplateId()) == 1; })) {
+        if (wallet->GetLastFailure() == CDataLayer::FailureNone) {
+            TellFailure(this, kNotDeleted);
+        }
         return;
     }
     RemoveSelectedRow();

@@ -10,10 +10,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
 constexpr int kArrowSpace = 14;
+// The arrow stands this much less than its space's width after the text, halved.
+constexpr int kArrowInset = 7;
 constexpr int kSmallArrow = 16;
 constexpr int kLargeArrow = 32;
 // The system's icon width from which the large arrow is drawn.
@@ -115,7 +118,26 @@ void CDocListComboBox::RedrawNow()
 
 int CDocListComboBox::MeasureTextWidth() const
 {
-    return QFontMetrics(CurrentAppFonts().header).horizontalAdvance(m_displayedText);
+    const QFontMetrics metrics(CurrentAppFonts().header);
+    return metrics.horizontalAdvance(FittedText(metrics));
+}
+
+int CDocListComboBox::ArrowSize()
+{
+    return platform::ScreenMetrics::current().smallIconWidth() * 2 >= kLargeIconFrom ? kLargeArrow
+                                                                                     : kSmallArrow;
+}
+
+int CDocListComboBox::ArrowLeft(int textWidth) const
+{
+    return textWidth + (m_arrowWidth - kArrowInset) / 2;
+}
+
+QString CDocListComboBox::FittedText(const QFontMetrics& metrics) const
+{
+    // A title too long for the control ends in "…", so the arrow after it stays in sight.
+    const int room = std::max(0, width() - ArrowLeft(0) - ArrowSize());
+    return metrics.elidedText(m_displayedText, Qt::ElideRight, room);
 }
 
 void CDocListComboBox::paintEvent(QPaintEvent* /*event*/)
@@ -125,16 +147,15 @@ void CDocListComboBox::paintEvent(QPaintEvent* /*event*/)
     const QFont font = CurrentAppFonts().header;
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    const int w = metrics.horizontalAdvance(m_displayedText);
+    const QString text = FittedText(metrics);
+    const int w = metrics.horizontalAdvance(text);
     const int h = metrics.height();
     m_textWidth = w;
     const int top = (height() - h) / 2 + 1;
-    painter.drawText(QRect(0, top, w, h), Qt::TextSingleLine, m_displayedText);
+    painter.drawText(QRect(0, top, w, h), Qt::TextSingleLine, text);
 
-    const int arrow = platform::ScreenMetrics::current().smallIconWidth() * 2 >= kLargeIconFrom
-                          ? kLargeArrow
-                          : kSmallArrow;
-    DrawDropDownArrow(painter, QRect(w + (m_arrowWidth - 7) / 2, 0, arrow, arrow),
+    const int arrow = ArrowSize();
+    DrawDropDownArrow(painter, QRect(ArrowLeft(w), 0, arrow, arrow),
                       palette().color(QPalette::WindowText));
 
     if (m_pressed) {

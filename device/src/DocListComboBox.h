@@ -7,13 +7,14 @@
 #include <QWidget>
 #include <memory>
 
+class QFontMetrics;
 class QMenu;
 
 // The list form's view-title control: the title of what the list shows, in the header font,
-// with a drop-down arrow after it. A tap on the arrow (or the empty rest) opens the view menu
-// at once; a tap on the text outlines it and opens the menu when the pen is lifted over the
-// text. While the menu is open the control reads the drop-down title. The chosen command
-// goes out through commandTriggered, for the main window.
+// with a drop-down arrow after it; a title too long for the control ends in "…" before the arrow. A
+// tap on the arrow (or the empty rest) opens the view menu at once; a tap on the text outlines it
+// and opens the menu when the pen is lifted over the text. While the menu is open the control reads
+// the drop-down title. The chosen command goes out through commandTriggered, for the main window.
 class CDocListComboBox : public QWidget
 {
     Q_OBJECT
@@ -47,6 +48,10 @@ protected:
 private:
     void RedrawNow();
     int MeasureTextWidth() const;
+    // The displayed text as it fits before the arrow.
+    QString FittedText(const QFontMetrics& metrics) const;
+    static int ArrowSize();
+    int ArrowLeft(int textWidth) const;
 
     std::unique_ptr<MenuResource> m_menu;
     QString m_title;

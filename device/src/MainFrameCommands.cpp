@@ -7,8 +7,10 @@
 #include "DlgTreeView.h"
 #include "MainFrame.h"
 #include "brennic/DataLayer.h"
+#include "brennic/ObjectLists.h"
 #include "brennic/Objects.h"
 #include "walletui/AppSettings.h"
+#include "walletui/CategoryPlaces.h"
 #include "walletui/CommandIds.h"
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
@@ -19,6 +21,7 @@
 #include "walletui/PasswordChange.h"
 #include "walletui/PasswordGenerator.h"
 #include "walletui/SetPasswordFlow.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WriteFailure.h"
@@ -36,7 +39,14 @@ void CMainFrame::OnCommand(int commandId)
 void CMainFrame::AddCommands()
 {
     namespace Id = DeviceCommand;
-    AddItemCommands(m_commands, m_itemCommands, ItemCommands(Edition::Device));
+    AddItemCommands(m_commands, m_itemCommands, ItemCommands(Edition::Device), {Id::Paste});
+    // A paste the menus would not offer (nothing that can go there, or a wallet that can no
+    // longer say) does nothing, as on the desktop.
+    m_commands.Add(Id::Paste, [this](int) {
+        if (CanPaste()) {
+            m_itemCommands.Paste();
+        }
+    });
     const auto frame = [this](void (CMainFrame::*handler)()) {
         return [this, handler](int) { (this->*handler)(); };
     };
@@ -138,13 +148,13 @@ void CMainFrame::OnUp()
     if (IsTreeShown() || wallet == nullptr || categoryId <= 0) {
         return;
     }
-    CCategory category;
-    category.SetId(categoryId);
-    if (wallet->Load(&category) != 1) {
-        ReportFailedRead(*wallet, this);
+    // Up goes where the category stands: a category cut off from its parent stands at the top.
+    CCategoryList categories;
+    const WalletAction action(*wallet);
+    if (!ReadForUser(*wallet, this, [&] { return wallet->Load(&categories, 0) == 1; })) {
         return;
     }
-    m_pListView->List().ShowCategory(category.GetCategoryId());
+    m_pListView->List().ShowCategory(CategoryPlaces(categories).ShownParentId(categoryId));
 }
 
 void CMainFrame::OnViewCardList(int commandId)

@@ -13,6 +13,7 @@
 #include "walletui/DlgZoomEdit.h"
 #include "walletui/NotesEdit.h"
 #include "walletui/WalletText.h"
+#include "walletui/testing/DrawnPixels.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <chrono>
 
 namespace {
@@ -230,6 +232,32 @@ TEST_F(CardSheetTest, SettingsReachTheCardOnlyOnDone)
             EXPECT_EQ(FromText(stored->GetTextColor()), QStringLiteral("#000000"));
         }
     }
+}
+
+TEST_F(CardSheetTest, TheColourButtonsDrawTheStoredColoursExactly)
+{
+    std::unique_ptr<CCard> card = Stored();
+    card->SetTextColor(u"#C8007F");
+    card->SetBackColor(u"#1E90FF");
+    ASSERT_EQ(CurrentWallet()->Save(card.get()), 1);
+    const QColor chosen(0, 128, 64);
+    m_prompts.answerColor(chosen);
+    m_dialogs.Then<CDlgCard>([chosen](CDlgCard& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        CDlgCardSettings& settings = sheet.SettingsPage();
+        auto* text = FindControl<QPushButton>(&settings, DlgCardSettingsControl::TextColor);
+        auto* back = FindControl<QPushButton>(&settings, DlgCardSettingsControl::BackColor);
+        // Most of each button's face shows its colour as stored, not a lighter shade of it.
+        const auto face = [](QPushButton& button, const QColor& color) {
+            return PixelsOfColor(button, color) * 2 > button.width() * button.height();
+        };
+        EXPECT_TRUE(face(*text, QColor(0xC8, 0x00, 0x7F)));
+        EXPECT_TRUE(face(*back, QColor(0x1E, 0x90, 0xFF)));
+        QTest::mouseClick(text, Qt::LeftButton);
+        EXPECT_TRUE(face(*text, chosen));
+        sheet.reject();
+    });
+    EXPECT_FALSE(m_frame->OpenCardProperties(*card, true));
 }
 
 TEST_F(CardSheetTest, AFailedSaveSaysSoAndShowsTheEditsAgain)

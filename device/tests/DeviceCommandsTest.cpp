@@ -3,6 +3,7 @@
 #include "DlgListView.h"
 #include "DlgTreeView.h"
 #include "brennic/ObjectLists.h"
+#include "testsupport/WaitUntil.h"
 #include "walletui/CardInspector.h"
 #include "walletui/CommandIds.h"
 #include "walletui/CustomEdit.h"
@@ -326,27 +327,23 @@ TEST_F(DeviceCommandsTest, PastingACopiedCardAddsACopyAndEmptiesTheClipboard)
               Tree().FindItem(CItemData::TypeCategory, m_work));
 }
 
-TEST_F(DeviceCommandsTest, APasteTheWalletRefusesIsReportedAndKeepsTheItemHeld)
+TEST_F(DeviceCommandsTest, APasteIsNotOfferedOnceTheWalletCannotBeReadAndKeepsTheItemHeld)
 {
     ShowList(m_travel);
     SelectInList(CItemData::TypeCard, m_train);
     m_frame->OnCommand(Copy);
     List().ShowCategory(m_work);
-    // Another program gives the wallet a new password: every write of this one is refused.
-    CDataLayer other;
-    ASSERT_EQ(other.Connect(ToText(m_wallet.Path())), CDataLayer::ConnectOk);
-    ASSERT_EQ(other.Authenticate(u"secret"), 1);
-    ASSERT_EQ(other.SetPassword(CDataLayer::PasswordAlphanumeric, u"other secret"), 1);
-    m_prompts.answerMessage(platform::PromptAnswer::Ok);
+    // Another program gives the wallet a new password: nothing of it can be read under the old
+    // one, so whether the held card may go here cannot be either.
+    ChangePasswordElsewhere(m_wallet.Path());
 
     m_frame->OnCommand(Paste);
 
-    ASSERT_EQ(m_prompts.records().size(), 1u);
-    EXPECT_EQ(m_prompts.records()[0].text,
-              QStringLiteral("The wallet was changed by another program. Open it again to see the "
-                             "changes; nothing was saved."));
+    EXPECT_EQ(m_prompts.records().size(), 0u);
     EXPECT_EQ(List().findItems(QStringLiteral("Copy of Train"), Qt::MatchExactly).size(), 0);
     EXPECT_EQ(m_app->Clipboard().GetMode(), CItemClipboard::ModeCopy);
+    EXPECT_EQ(WalletContentsAfterChange(m_wallet.Path()).filter(QStringLiteral("Copy of")),
+              QStringList());
 }
 
 TEST_F(DeviceCommandsTest, TheFavouriteFlagFollowsInBothForms)
@@ -469,6 +466,14 @@ enum class RefusedCommand
     PasteCopiedCard,
 };
 
+// Whether the command reads the wallet before it writes: once another program changed the
+// password, that read is what is refused, and the user is asked to log in again.
+bool ReadsFirst(RefusedCommand command)
+{
+    return command == RefusedCommand::NewCategory || command == RefusedCommand::EditCategory ||
+           command == RefusedCommand::EditCard;
+}
+
 // The message of a command whose change the wallet refused with no reason of its own.
 int OwnRefusalText(RefusedCommand command)
 {
@@ -541,19 +546,29 @@ protected:
             m_prompts.answerMessage(platform::PromptAnswer::Yes);
         }
         m_prompts.answerMessage(platform::PromptAnswer::Ok);
+        // The refused read asks for the password again; the user cancels.
+        const bool readRefused =
+            std::get<1>(GetParam()) == Refusal::ChangedElsewhere && ReadsFirst(command);
+        if (readRefused) {
+            m_dialogs.ThenCancel<CDlgPassword1>();
+        }
         switch (command) {
         case RefusedCommand::NewCategory:
-            m_dialogs.Then<CDlgCategory>(CategoryNamed(QStringLiteral("Garden")));
+            if (!readRefused) {
+                m_dialogs.Then<CDlgCategory>(CategoryNamed(QStringLiteral("Garden")));
+            }
             m_frame->OnCommand(NewCategory);
             break;
         case RefusedCommand::EditCategory:
-            m_dialogs.Then<CDlgCategory>(CategoryNamed(QStringLiteral("Jobs")));
+            if (!readRefused) {
+                m_dialogs.Then<CDlgCategory>(CategoryNamed(QStringLiteral("Jobs")));
+            }
             m_frame->OnCommand(EditSelected);
             break;
         case RefusedCommand::EditCard:
-            m_dialogs.Then<CDlgCard>(NameAndDone(QStringLiteral("Ferry")));
             // Refused for no reason of the wallet's, the edits come back; the user gives up.
-            if (std::get<1>(GetParam()) == Refusal::Refused) {
+            if (!readRefused) {
+                m_dialogs.Then<CDlgCard>(NameAndDone(QStringLiteral("Ferry")));
                 m_dialogs.ThenCancel<CDlgCard>();
             }
             m_frame->OnCommand(EditSelected);
@@ -583,18 +598,31 @@ TEST_P(DeviceRefusedWriteTest, TellsTheUserWhatWasRefusedAndShowsNothingAsDone)
     Execute(command);
 
     const std::vector<platform::PromptRecord> told = m_prompts.records();
-    ASSERT_GT(told.size(), toldBefore) << "a refused change is told";
-    EXPECT_EQ(told.back().text, refusal == Refusal::ChangedElsewhere
-                                    ? ChangedElsewhereMessage()
-                                    : LoadResString(Edition::Device, OwnRefusalText(command)));
-    EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
-    EXPECT_EQ(told.back().caption, QStringLiteral("Vessik"));
-    EXPECT_EQ(WalletContents(Wallet()), wallet);
+    if (refusal == Refusal::ChangedElsewhere && command == RefusedCommand::PasteCopiedCard) {
+        // Whether the held card may go there can no longer be read: Paste is not offered.
+        EXPECT_EQ(told.size(), toldBefore);
+    } else {
+        ASSERT_GT(told.size(), toldBefore) << "a refused change is told";
+        EXPECT_EQ(told.back().text, refusal == Refusal::ChangedElsewhere
+                                        ? ChangedElsewhereMessage()
+                                        : LoadResString(Edition::Device, OwnRefusalText(command)));
+        EXPECT_EQ(told.back().icon, platform::PromptIcon::Warning);
+        EXPECT_EQ(told.back().caption, QStringLiteral("Vessik"));
+    }
+    CDataLayer reopened;
+    CDataLayer& reader = ReaderAfterRefusal(refusal, CurrentWallet(), reopened, m_wallet.Path());
+    EXPECT_EQ(WalletContents(reader), wallet);
     CCard train;
     train.SetId(m_train);
-    ASSERT_EQ(Wallet().Load(&train, 1), 1);
+    ASSERT_EQ(reader.Load(&train, 1), 1);
     EXPECT_EQ(train.IsFavorite(), 0);
-    EXPECT_EQ(Shown(), shownBefore);
+    if (refusal == Refusal::ChangedElsewhere && ReadsFirst(command)) {
+        // Without the new password the wallet closes: nothing of it is shown any more.
+        EXPECT_TRUE(testsupport::WaitUntil([] { return CurrentWallet() == nullptr; }));
+        EXPECT_EQ(Shown(), QStringList());
+    } else {
+        EXPECT_EQ(Shown(), shownBefore);
+    }
 }
 
 std::string

@@ -2,6 +2,7 @@
 #include "DlgCard.h"
 #include "DlgTreeView.h"
 #include "brennic/ObjectLists.h"
+#include "testsupport/ProgramEnd.h"
 #include "walletui/CardInspector.h"
 #include "walletui/CommandIds.h"
 #include "walletui/CustomEdit.h"
@@ -139,10 +140,10 @@ TEST_F(EndToEndTest, AWalletLivesThroughEveryCommandAndARestartWithItsNewPasswor
     QProcess restart;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VESSIK_TEST_PASSWORD"), QStringLiteral("newer"));
+    testsupport::ReportCrashes(environment);
     restart.setProcessEnvironment(environment);
     restart.start(QStringLiteral(VESSIK_PROGRAM_FOLDER "/vessik-pocket-test-driver"), {path});
-    ASSERT_TRUE(restart.waitForFinished(60000));
-    EXPECT_EQ(restart.exitCode(), 0) << restart.readAllStandardError().toStdString();
+    ASSERT_TRUE(testsupport::AwaitSuccessfulExit(restart, 60000));
     EXPECT_TRUE(restart.readAllStandardOutput().contains("shown="));
 
     // Every value reads back under the new password only.

@@ -4,6 +4,7 @@
 #include "DlgTreeView.h"
 #include "DocListComboBox.h"
 #include "testsupport/WaitUntil.h"
+#include "walletui/AppFonts.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CommandIds.h"
 #include "walletui/CustomListCtrl.h"
@@ -196,6 +197,54 @@ TEST_F(DeviceFormsTest, ATapOnACategoryOpensItAndUpGoesBack)
     EXPECT_EQ(List().GetCategoryId(), 0);
     EXPECT_EQ(title.GetTitle(), QStringLiteral("Categories and Cards"));
     EXPECT_TRUE(m_dialogs.Shown().size() == 1);
+}
+
+TEST_F(DeviceFormsTest, CategoriesCutOffFromTheTopStandThereAndUpComesBackToIt)
+{
+    const int travel = m_wallet.AddCategory(QStringLiteral("Travel"));
+    const int orphan = m_wallet.AddCategory(QStringLiteral("Orphan"), 4711);
+    const int lost = m_wallet.AddCard(QStringLiteral("Lost"), orphan);
+    const int first = m_wallet.AddCategory(QStringLiteral("First"));
+    const int second = m_wallet.AddCategory(QStringLiteral("Second"), first);
+    const int lock = m_wallet.AddCard(QStringLiteral("Lock"), second);
+    ExecuteSqlElsewhere(
+        m_wallet.Path(),
+        QStringLiteral("UPDATE Category SET Cat_Id = %1 WHERE id = %2").arg(second).arg(first));
+    Start();
+    m_frame->OnCommand(DeviceCommand::Categories);
+    const auto listed = [this] {
+        QStringList names;
+        for (int row = 0; row < List().count(); ++row) {
+            names << List().item(row)->text();
+        }
+        return names;
+    };
+    EXPECT_EQ(listed(), (QStringList{"First", "Orphan", "Travel"}));
+    EXPECT_GE(List().FindItem(CItemData::TypeCategory, travel), 0);
+
+    // The loop stands once: below its first category, never again below its last.
+    TapListItem(CItemData::TypeCategory, first);
+    EXPECT_EQ(listed(), (QStringList{"Second"}));
+    TapListItem(CItemData::TypeCategory, second);
+    EXPECT_EQ(listed(), (QStringList{"Lock"}));
+    EXPECT_GE(List().FindItem(CItemData::TypeCard, lock), 0);
+    m_frame->OnCommand(DeviceCommand::Up);
+    EXPECT_EQ(List().GetCategoryId(), first);
+    m_frame->OnCommand(DeviceCommand::Up);
+    EXPECT_EQ(List().GetCategoryId(), 0);
+
+    TapListItem(CItemData::TypeCategory, orphan);
+    EXPECT_EQ(List().GetCategoryId(), orphan);
+    EXPECT_GE(List().FindItem(CItemData::TypeCard, lost), 0);
+    m_frame->OnCommand(DeviceCommand::Up);
+    EXPECT_EQ(List().GetCategoryId(), 0);
+    EXPECT_EQ(listed(), (QStringList{"First", "Orphan", "Travel"}));
+
+    // The tree form shows them with their cards too.
+    m_frame->OnCommand(DeviceCommand::ViewToggle);
+    ASSERT_EQ(m_frame->ActiveView(), &m_frame->TreeView());
+    EXPECT_NE(Tree().FindItem(CItemData::TypeCard, lost), nullptr);
+    EXPECT_NE(Tree().FindItem(CItemData::TypeCard, lock), nullptr);
 }
 
 TEST_F(DeviceFormsTest, ACategoryThatCannotBeReadLeavesNoStaleTitle)
@@ -632,6 +681,39 @@ TEST_F(DeviceFormsTest, TheViewTitleReadsShowWhileItsMenuIsOpen)
     QTest::mousePress(&title, Qt::LeftButton, {}, QPoint(2, 5));
     QTest::mouseRelease(&title, Qt::LeftButton, {}, QPoint(3, 5));
     EXPECT_EQ(closer.MenusSeen(), menus + 1);
+}
+
+TEST_F(DeviceFormsTest, ALongCategoryNameEndsInAnEllipsisAndKeepsTheArrow)
+{
+    const QString name = QStringLiteral("Insurance policies of the whole family and the house");
+    const int category = m_wallet.AddCategory(name);
+    for (const char* screen : {"qvga", "vga", "square"}) {
+        SCOPED_TRACE(screen);
+        Start(screen);
+        m_frame->OnCommand(DeviceCommand::Categories);
+        TapListItem(CItemData::TypeCategory, category);
+        CDocListComboBox& title = m_frame->ListView().TitleControl();
+        ASSERT_EQ(title.GetTitle(), name);
+        QApplication::processEvents();
+        // The text stops short of the control's end and the arrow is drawn after it.
+        const QImage picture = title.grab().toImage();
+        ASSERT_LT(title.GetTextWidth(), title.width());
+        const QRect arrow =
+            InkBox(picture, QRect(title.GetTextWidth() + 1, 0,
+                                  picture.width() - title.GetTextWidth() - 1, picture.height()));
+        EXPECT_FALSE(arrow.isEmpty());
+        EXPECT_LE(arrow.right(), title.width() - 1);
+        const QFontMetrics metrics(CurrentAppFonts().header);
+        EXPECT_GT(title.GetTextWidth(), metrics.horizontalAdvance(QStringLiteral("Insurance")));
+
+        // A tap on the arrow opens the view menu at once.
+        PopupCloser closer;
+        QTest::mousePress(&title, Qt::LeftButton, {}, arrow.center());
+        EXPECT_EQ(closer.MenusSeen(), 1);
+        QTest::mouseRelease(&title, Qt::LeftButton, {}, arrow.center());
+        EXPECT_EQ(title.GetTitle(), name);
+        m_app.reset();
+    }
 }
 
 TEST_F(DeviceFormsTest, TheRecentCardsShowTheNewestUpToTheLimit)

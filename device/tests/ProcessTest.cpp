@@ -1,4 +1,5 @@
 #include "DeviceTestSupport.h"
+#include "testsupport/ProgramEnd.h"
 #include "testsupport/ScopedEnvironment.h"
 #include "walletui/AppSettings.h"
 #include "walletui/CommandIds.h"
@@ -80,6 +81,8 @@ TEST_F(DeviceProcessTest, AnUnknownProfileIsReportedAndNothingStarts)
         QProcess program;
         Start(program, {QStringLiteral("--device=") + profile});
         ASSERT_TRUE(program.waitForFinished(30000));
+        ASSERT_EQ(program.exitStatus(), QProcess::NormalExit)
+            << testsupport::DescribeEnd(program, "did not end by itself");
         EXPECT_EQ(program.exitCode(), 2);
         EXPECT_TRUE(program.readAllStandardError().contains(profile.toUtf8()));
     }

@@ -1,6 +1,7 @@
 #include "platform/BackgroundTask.h"
 
 #include <mutex>
+#include <system_error>
 
 namespace platform {
 
@@ -50,13 +51,14 @@ BackgroundTask::~BackgroundTask()
     Detach();
 }
 
-void BackgroundTask::Launch(QObject& context,
+bool BackgroundTask::Launch(QObject& context,
                             std::function<std::function<void()>(const TaskChannel&)> body)
 {
     wait();
     if (m_state) {
         // Its worker has ended, so it posts nothing more; what it posted is still delivered.
         QObject::disconnect(m_state->contextGone);
+        m_state.reset();
     }
     auto state = std::make_shared<TaskChannel::State>();
     state->context = &context;
@@ -67,13 +69,21 @@ void BackgroundTask::Launch(QObject& context,
                 gone->context = nullptr;
             }
         });
-    m_state = state;
-    m_thread = std::thread([state, body = std::move(body)] {
-        const TaskChannel channel(state);
-        std::function<void()> deliver = body(channel);
-        state->running.store(false);
-        channel.post(std::move(deliver));
-    });
+    try {
+        m_thread = std::thread([state, body = std::move(body)] {
+            const TaskChannel channel(state);
+            std::function<void()> deliver = body(channel);
+            state->running.store(false);
+            channel.post(std::move(deliver));
+        });
+    } catch (const std::system_error&) {
+        // The system has no thread to spare (a limit reached, memory short): the caller is
+        // told instead of the program ending.
+        QObject::disconnect(state->contextGone);
+        return false;
+    }
+    m_state = std::move(state);
+    return true;
 }
 
 void BackgroundTask::cancel()

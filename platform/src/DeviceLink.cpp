@@ -104,20 +104,27 @@ public:
     }
 
     std::unique_ptr<FileWriter> createReplacement(const QString& target,
-                                                  const QString& temporaryName) override
+                                                  const QString& temporaryName,
+                                                  std::error_code& error) override
     {
         const auto parts = splitDevicePath(target);
         const auto temporaryParts = splitDevicePath(u'\\' + temporaryName);
-        if (!parts || parts->isEmpty() || !temporaryParts || temporaryParts->size() != 1 ||
-            isInRom(target)) {
+        if (!parts || parts->isEmpty() || !temporaryParts || temporaryParts->size() != 1) {
+            error = std::make_error_code(std::errc::invalid_argument);
+            return nullptr;
+        }
+        if (isInRom(target)) {
+            error = std::make_error_code(std::errc::read_only_file_system);
             return nullptr;
         }
         auto located = locate(*parts, Existence::Optional);
         if (!located) {
+            // A folder on the way is missing, or is no folder.
+            error = std::make_error_code(std::errc::no_such_file_or_directory);
             return nullptr;
         }
         return fileio::createWriterAt(std::move(located->folder), QFile::encodeName(temporaryName),
-                                      located->name);
+                                      located->name, error);
     }
 
     bool remove(const QString& path) override

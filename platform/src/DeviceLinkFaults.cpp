@@ -12,6 +12,7 @@ public:
 
     qint64 size() const override { return m_inner->size(); }
     bool writerIsWaiting() const override { return m_inner->writerIsWaiting(); }
+    bool openElsewhere() const override { return m_inner->openElsewhere(); }
 
     qint64 read(char* buffer, qint64 maxBytes) override
     {
@@ -159,12 +160,14 @@ std::unique_ptr<FileReader> FaultInjectingFileStore::openRead(const QString& pat
 }
 
 std::unique_ptr<FileWriter> FaultInjectingFileStore::createReplacement(const QString& target,
-                                                                       const QString& temporaryName)
+                                                                       const QString& temporaryName,
+                                                                       std::error_code& error)
 {
     if (isUnplugged()) {
+        error = std::make_error_code(std::errc::no_such_device);
         return nullptr;
     }
-    auto inner = m_inner.createReplacement(target, temporaryName);
+    auto inner = m_inner.createReplacement(target, temporaryName, error);
     return inner ? std::make_unique<Writer>(*this, std::move(inner)) : nullptr;
 }
 

@@ -8,14 +8,18 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform::fileio {
 namespace {
 
 constexpr int MaxUniqueNameAttempts = 100;
-// How long a reader waits for another program's commit to end; a commit takes milliseconds.
+// How long a reader waits for another program's commit to end (a commit takes milliseconds),
+// or for one that has the file open in write-ahead mode to close it.
 constexpr std::chrono::milliseconds CommitPatience{2000};
+constexpr std::chrono::milliseconds RetrySlice{10};
+const QByteArray WriteAheadLogSuffix = QByteArrayLiteral("-wal");
 
 int noFollowFlag(Links links)
 {
@@ -46,6 +50,7 @@ public:
 
     qint64 size() const override { return m_size; }
     bool writerIsWaiting() const override { return WalletWriterIsWaiting(m_fd.get()); }
+    bool openElsewhere() const override { return WalletOpenElsewhere(m_fd.get()); }
 
     qint64 read(char* buffer, qint64 maxBytes) override
     {
@@ -143,6 +148,31 @@ QByteArray withUniquePart(const QByteArray& pattern)
     return name;
 }
 
+// A program writing through the engine alone, without our flock, commits only while no reader
+// holds the engine's lock: the copy is the file at one moment. One that has the file open in
+// write-ahead mode keeps changes in its log that the file lacks, and moves them into the file
+// whatever locks others hold: it is waited for, unlocked, so that it can close and complete
+// the file. False when either still holds the file once the patience is spent.
+bool takeReadLockOfWholeFile(int dirFd, const QByteArray& name, int fd)
+{
+    const auto deadline = std::chrono::steady_clock::now() + CommitPatience;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (!TakeWalletReadLock(fd, std::max(left, std::chrono::milliseconds{0}))) {
+            return false;
+        }
+        if (!findAt(dirFd, name + WriteAheadLogSuffix, Links::Refuse) || !WalletOpenElsewhere(fd)) {
+            return true;
+        }
+        ReleaseWalletReadLock(fd);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(RetrySlice);
+    }
+}
+
 } // namespace
 
 FileEntry entryFromStat(const QString& name, const struct stat& status)
@@ -215,9 +245,7 @@ std::unique_ptr<FileReader> openReaderAt(int dirFd, const QByteArray& name, Link
         result = errno == EWOULDBLOCK ? FileOpenResult::InUse : FileOpenResult::Failed;
         return nullptr;
     }
-    // A program writing through the engine alone, without our flock, commits only while no
-    // reader holds the engine's lock: the copy is the file at one moment.
-    if (!TakeWalletReadLock(fd.get(), CommitPatience)) {
+    if (!takeReadLockOfWholeFile(dirFd, name, fd.get())) {
         result = FileOpenResult::InUse;
         return nullptr;
     }
@@ -226,9 +254,10 @@ std::unique_ptr<FileReader> openReaderAt(int dirFd, const QByteArray& name, Link
 }
 
 std::unique_ptr<FileWriter> createWriterAt(UniqueFd dirFd, const QByteArray& temporaryName,
-                                           const QByteArray& targetName)
+                                           const QByteArray& targetName, std::error_code& error)
 {
     const bool makeUnique = temporaryName.contains("XXXXXX");
+    error = std::make_error_code(std::errc::file_exists);
     for (int attempt = 0; attempt < MaxUniqueNameAttempts; ++attempt) {
         const QByteArray name = makeUnique ? withUniquePart(temporaryName) : temporaryName;
         UniqueFd file(::openat(dirFd.get(), name.constData(),
@@ -237,8 +266,10 @@ std::unique_ptr<FileWriter> createWriterAt(UniqueFd dirFd, const QByteArray& tem
             if (!lockNewTemporaryFile(dirFd.get(), name, file.get())) {
                 continue;
             }
+            error.clear();
             return std::make_unique<FdWriter>(std::move(dirFd), std::move(file), name, targetName);
         }
+        error = std::error_code(errno, std::generic_category());
         if (errno != EEXIST || !makeUnique) {
             return nullptr;
         }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace platform::fileio {
 
@@ -20,12 +21,15 @@ FileEntry entryFromStat(const QString& name, const struct stat& status);
 std::optional<FileEntry> findAt(int dirFd, const QByteArray& name, Links links);
 std::optional<std::vector<FileEntry>> listAt(int dirFd, Links links);
 
-// Opens a file (never a folder) for reading under an exclusive, non-blocking advisory lock.
+// Opens a file (never a folder) for reading under an exclusive, non-blocking advisory lock and
+// the engine's read lock; a file a program is committing to or has open in write-ahead mode
+// is waited for a while, then InUse.
 std::unique_ptr<FileReader> openReaderAt(int dirFd, const QByteArray& name, Links links,
                                          FileOpenResult& result);
 
-// A writer of a new file in dirFd that will replace targetName there.
+// A writer of a new file in dirFd that will replace targetName there; none, with the reason in
+// error, when the file cannot be made.
 std::unique_ptr<FileWriter> createWriterAt(UniqueFd dirFd, const QByteArray& temporaryName,
-                                           const QByteArray& targetName);
+                                           const QByteArray& targetName, std::error_code& error);
 
 } // namespace platform::fileio

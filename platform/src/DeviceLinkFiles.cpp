@@ -18,19 +18,27 @@ struct SplitPath
 };
 
 // The open folder of a path and the name in it. A target that is a symbolic link is
-// resolved, so the file it points to is the one replaced.
-std::optional<SplitPath> splitPath(const QString& path, bool resolveLink = true)
+// resolved, so the file it points to is the one replaced. None, with the reason in error when
+// given, when the path names no file in a folder that can be opened.
+std::optional<SplitPath> splitPath(const QString& path, bool resolveLink = true,
+                                   std::error_code* error = nullptr)
 {
-    if (path.isEmpty()) {
-        return std::nullopt;
-    }
     QFileInfo info(path);
     if (resolveLink && info.isSymLink() && !info.canonicalFilePath().isEmpty()) {
         info = QFileInfo(info.canonicalFilePath());
     }
+    if (path.isEmpty() || info.fileName().isEmpty()) {
+        if (error != nullptr) {
+            *error = std::make_error_code(std::errc::invalid_argument);
+        }
+        return std::nullopt;
+    }
     UniqueFd folder(::open(QFile::encodeName(info.absolutePath()).constData(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isValid() || info.fileName().isEmpty()) {
+    if (!folder.isValid()) {
+        if (error != nullptr) {
+            *error = std::error_code(errno, std::generic_category());
+        }
         return std::nullopt;
     }
     return SplitPath{std::move(folder), QFile::encodeName(info.fileName())};
@@ -68,14 +76,19 @@ std::unique_ptr<FileReader> LocalFileStore::openRead(const QString& path, FileOp
 }
 
 std::unique_ptr<FileWriter> LocalFileStore::createReplacement(const QString& target,
-                                                              const QString& temporaryName)
+                                                              const QString& temporaryName,
+                                                              std::error_code& error)
 {
-    auto split = splitPath(target);
-    if (!split || temporaryName.contains(u'/')) {
+    if (temporaryName.contains(u'/')) {
+        error = std::make_error_code(std::errc::invalid_argument);
+        return nullptr;
+    }
+    auto split = splitPath(target, true, &error);
+    if (!split) {
         return nullptr;
     }
     return fileio::createWriterAt(std::move(split->folder), QFile::encodeName(temporaryName),
-                                  split->name);
+                                  split->name, error);
 }
 
 bool LocalFileStore::remove(const QString& path)

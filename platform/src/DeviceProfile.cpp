@@ -7,6 +7,7 @@
 #include <QStringConverter>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -65,6 +66,35 @@ QString Quoted(const QString& text)
     return QLatin1Char('"') + PrintableText(text) + QLatin1Char('"');
 }
 
+// The name of a key without the section it stands in.
+QString KeyName(const QString& key)
+{
+    return key.section(QLatin1Char('/'), -1);
+}
+
+// What the file gives for a profile key: nothing, one value, or different values at once.
+struct ProfileValue
+{
+    std::optional<QString> value;
+    bool conflicting = false;
+};
+
+// The key's value wherever the file gives it: at the top or under a section header such as
+// [Device], in any letter case, as the device link reads a profile.
+ProfileValue ReadProfileValue(const QSettings& ini, const QStringList& keys, const QString& name)
+{
+    ProfileValue found;
+    for (const QString& key : keys) {
+        if (KeyName(key).compare(name, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        const QString value = ini.value(key).toString();
+        found.conflicting = found.conflicting || (found.value && *found.value != value);
+        found.value = value;
+    }
+    return found;
+}
+
 // The profile of a file, or why the file gives none.
 DeviceProfileChoice ReadProfileFile(const QString& path)
 {
@@ -75,15 +105,27 @@ DeviceProfileChoice ReadProfileFile(const QString& path)
     if (!file.isFile() || !file.isReadable() || !IsProfileText(path)) {
         return {std::nullopt, notAProfile};
     }
-    QSettings ini(path, QSettings::IniFormat);
+    const QSettings ini(path, QSettings::IniFormat);
     const QStringList keys = ini.allKeys();
     const bool holdsProfileKey = std::any_of(keys.begin(), keys.end(), [](const QString& key) {
-        return kProfileKeys.contains(key.section(QLatin1Char('/'), -1), Qt::CaseInsensitive);
+        return kProfileKeys.contains(KeyName(key), Qt::CaseInsensitive);
     });
     if (ini.status() != QSettings::NoError || !holdsProfileKey) {
         return {std::nullopt, notAProfile};
     }
-    const QString screen = ini.value(QStringLiteral("screen"), QStringLiteral("qvga")).toString();
+    const QString screenKey = QStringLiteral("screen");
+    const QString versionKey = QStringLiteral("osMajor");
+    const ProfileValue screenValue = ReadProfileValue(ini, keys, screenKey);
+    const ProfileValue versionValue = ReadProfileValue(ini, keys, versionKey);
+    for (const auto& [name, given] :
+         {std::pair{screenKey, screenValue}, {versionKey, versionValue}}) {
+        if (given.conflicting) {
+            return {std::nullopt, QStringLiteral("%1 gives %2 more than once, with different "
+                                                 "values")
+                                      .arg(Quoted(path), name)};
+        }
+    }
+    const QString screen = screenValue.value.value_or(QStringLiteral("qvga"));
     std::optional<DeviceProfile> profile = DeviceProfile::FromScreenName(screen);
     if (!profile) {
         return {std::nullopt,
@@ -91,7 +133,7 @@ DeviceProfileChoice ReadProfileFile(const QString& path)
                     .arg(Quoted(path), Quoted(screen))};
     }
     const QString version =
-        ini.value(QStringLiteral("osMajor"), kNewestMenuBarSystem).toString().trimmed();
+        versionValue.value.value_or(QString::number(kNewestMenuBarSystem)).trimmed();
     bool isNumber = false;
     const int osMajor = version.toInt(&isNumber);
     if (!isNumber || osMajor < 1) {

@@ -74,9 +74,21 @@ bool TakeWalletReadLock(int fd, std::chrono::milliseconds patience)
     return true;
 }
 
+void ReleaseWalletReadLock(int fd)
+{
+    Unlock(fd, PendingByte, 1);
+    Unlock(fd, SharedFirst, SharedSize);
+}
+
 bool WalletWriterIsWaiting(int fd)
 {
     struct flock range = Range(F_WRLCK, ReservedByte, 1);
+    return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+}
+
+bool WalletOpenElsewhere(int fd)
+{
+    struct flock range = Range(F_WRLCK, PendingByte, SharedFirst + SharedSize - PendingByte);
     return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 

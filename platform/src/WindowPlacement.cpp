@@ -62,6 +62,20 @@ void frameMessageBox(QMessageBox& box)
     frame->show();
 }
 
+const char* const kPopupsAboveProperty = "vessikPopupsAboveBar";
+
+// The bar a pop-up was opened from, through the pop-ups that opened it; null for none.
+const QWidget* barOfPopup(const QWidget& popup)
+{
+    for (const QWidget* owner = popup.parentWidget(); owner != nullptr;
+         owner = owner->parentWidget()) {
+        if (owner->property(kPopupsAboveProperty).toBool()) {
+            return owner;
+        }
+    }
+    return nullptr;
+}
+
 QPoint clampedInto(const QRect& area, const QRect& window)
 {
     const int x = std::clamp(window.x(), area.left(), area.right() + 1 - window.width());
@@ -70,6 +84,11 @@ QPoint clampedInto(const QRect& area, const QRect& window)
 }
 
 } // namespace
+
+void KeepPopupsAboveBar(QWidget& bar)
+{
+    bar.setProperty(kPopupsAboveProperty, true);
+}
 
 WindowPlacement& WindowPlacement::defaultInstance()
 {
@@ -209,7 +228,10 @@ void DeviceScreenPlacement::coverScreen(QWidget& dialog) const
 
 void DeviceScreenPlacement::keepInside(QWidget& popup) const
 {
-    const QRect area = screenArea();
+    QRect area = screenArea();
+    if (const QWidget* bar = barOfPopup(popup); bar != nullptr && bar->isVisible()) {
+        area.setBottom(std::min(area.bottom(), bar->mapToGlobal(QPoint(0, 0)).y() - 1));
+    }
     const QSize size = popup.size().boundedTo(area.size());
     if (size != popup.size()) {
         allowSize(popup, size);

@@ -1,14 +1,18 @@
 #include "platform/BackgroundTask.h"
 
+#include "testsupport/RefusedThreads.h"
+#include "testsupport/WaitUntil.h"
+
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTest>
+#include <QSemaphore>
 #include <QThread>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
 
 using namespace platform;
+using testsupport::WaitUntil;
 
 namespace {
 
@@ -48,7 +52,7 @@ TEST(BackgroundTaskTest, ReportsAndResultReachALiveContextOnItsThread)
     QThread* resultThread = nullptr;
     QThread* workThread = nullptr;
     BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         context,
         [&](const TaskChannel& channel) {
             workThread = QThread::currentThread();
@@ -59,8 +63,8 @@ TEST(BackgroundTaskTest, ReportsAndResultReachALiveContextOnItsThread)
         [&](int result) {
             resultThread = QThread::currentThread();
             seen << QString::number(result);
-        });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 3; }));
+        }));
+    ASSERT_TRUE(WaitUntil([&] { return seen.size() == 3; }));
     EXPECT_EQ(seen, QStringList({"first", "second", "42"}));
     EXPECT_EQ(resultThread, context.thread());
     EXPECT_NE(workThread, context.thread());
@@ -73,13 +77,13 @@ TEST(BackgroundTaskTest, AContextDestroyedBeforeTheResultGetsNothing)
     bool delivered = false;
     auto context = std::make_unique<QObject>();
     BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         *context,
         [&](const TaskChannel& channel) {
             gate.pass();
             channel.post([&] { delivered = true; });
         },
-        [&] { delivered = true; });
+        [&] { delivered = true; }));
     context.reset();
     gate.open();
     task.wait();
@@ -89,30 +93,50 @@ TEST(BackgroundTaskTest, AContextDestroyedBeforeTheResultGetsNothing)
 
 TEST(BackgroundTaskTest, AContextDestroyedWhileTheWorkPostsGetsNothingAfterwards)
 {
-    std::atomic<int> posted{0};
+    constexpr int kQueuedBeforeDestruction = 10;
+    constexpr int kPostedAfterDestruction = 100;
+    Gate firstDelivered;
+    QSemaphore firstPosted;
+    QSemaphore queued;
+    QSemaphore postedAfterwards;
+    std::atomic<bool> destroyed{false};
     int delivered = 0;
     auto context = std::make_unique<QObject>();
     QPointer<QObject> watched(context.get());
     BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         *context,
         [&](const TaskChannel& channel) {
-            while (!channel.cancelled()) {
+            channel.post([&] { ++delivered; });
+            firstPosted.release();
+            firstDelivered.pass();
+            // Queued while the test handles no events: none of these is delivered before the
+            // context goes, and they race with its destruction.
+            int afterwards = 0;
+            for (int posted = 1; !channel.cancelled(); ++posted) {
                 channel.post([&] { ++delivered; });
-                ++posted;
-                QThread::yieldCurrentThread();
+                if (posted == kQueuedBeforeDestruction) {
+                    queued.release();
+                }
+                if (destroyed.load() && ++afterwards == kPostedAfterDestruction) {
+                    postedAfterwards.release();
+                }
             }
         },
-        [&] { ++delivered; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered > 0 && posted > delivered + 10; }));
+        [&] { ++delivered; }));
+    firstPosted.acquire();
+    ASSERT_TRUE(WaitUntil([&] { return delivered == 1; }));
+    firstDelivered.open();
+    queued.acquire();
+
     context.reset();
-    const int atDestruction = delivered;
-    const int postedAtDestruction = posted;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return posted > postedAtDestruction + 100; }));
+    destroyed.store(true);
+    postedAfterwards.acquire();
     task.cancel();
     task.wait();
     DeliverPosted();
-    EXPECT_EQ(delivered, atDestruction);
+
+    EXPECT_EQ(delivered, 1) << "a report reached the context after it was destroyed";
     EXPECT_TRUE(watched.isNull());
 }
 
@@ -122,7 +146,7 @@ TEST(BackgroundTaskTest, TheWorkSeesCancelAndItsResultStillArrives)
     std::optional<bool> sawCancel;
     BackgroundTask task;
     std::atomic<bool> started{false};
-    task.start(
+    ASSERT_TRUE(task.start(
         context,
         [&](const TaskChannel& channel) {
             started = true;
@@ -131,14 +155,14 @@ TEST(BackgroundTaskTest, TheWorkSeesCancelAndItsResultStillArrives)
             }
             return true;
         },
-        [&](bool result) { sawCancel = result; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }));
+        [&](bool result) { sawCancel = result; }));
+    ASSERT_TRUE(WaitUntil([&] { return started.load(); }));
     EXPECT_TRUE(task.isRunning());
     EXPECT_FALSE(task.token().cancelled());
     task.cancel();
     EXPECT_TRUE(task.token().cancelled());
     EXPECT_TRUE(task.isCancelled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sawCancel.has_value(); }));
+    ASSERT_TRUE(WaitUntil([&] { return sawCancel.has_value(); }));
     EXPECT_TRUE(*sawCancel);
 }
 
@@ -150,7 +174,7 @@ TEST(BackgroundTaskTest, DestroyingTheTaskCancelsJoinsAndDropsTheResult)
     bool delivered = false;
     {
         BackgroundTask task;
-        task.start(
+        ASSERT_TRUE(task.start(
             context,
             [&](const TaskChannel& channel) {
                 started = true;
@@ -159,8 +183,8 @@ TEST(BackgroundTaskTest, DestroyingTheTaskCancelsJoinsAndDropsTheResult)
                 }
                 ended = true;
             },
-            [&] { delivered = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }));
+            [&] { delivered = true; }));
+        ASSERT_TRUE(WaitUntil([&] { return started.load(); }));
     }
     EXPECT_TRUE(ended.load()) << "the work ended before the task was gone";
     DeliverPosted();
@@ -172,15 +196,37 @@ TEST(BackgroundTaskTest, AStartedAgainTaskRunsTheNextWorkWithAFreshToken)
     QObject context;
     QList<bool> results;
     BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         context, [](const TaskChannel& channel) { return channel.cancelled(); },
-        [&](bool cancelled) { results << cancelled; });
+        [&](bool cancelled) { results << cancelled; }));
     task.cancel();
-    task.start(
+    ASSERT_TRUE(task.start(
         context, [](const TaskChannel& channel) { return channel.cancelled(); },
-        [&](bool cancelled) { results << cancelled; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }));
+        [&](bool cancelled) { results << cancelled; }));
+    ASSERT_TRUE(WaitUntil([&] { return results.size() == 2; }));
     EXPECT_FALSE(results.at(1)) << "a cancel of the work before does not reach this one";
+}
+
+TEST(BackgroundTaskTest, AThreadTheSystemRefusesIsAFailedStartNotTheProgramsEnd)
+{
+    QObject context;
+    bool ran = false;
+    bool delivered = false;
+    BackgroundTask task;
+    {
+        const testsupport::RefusedThreads refused;
+        EXPECT_FALSE(task.start(
+            context, [&](const TaskChannel&) { ran = true; }, [&] { delivered = true; }));
+    }
+    EXPECT_FALSE(task.isRunning());
+    DeliverPosted();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(delivered);
+
+    ASSERT_TRUE(task.start(
+        context, [&](const TaskChannel&) { ran = true; }, [&] { delivered = true; }));
+    ASSERT_TRUE(WaitUntil([&] { return delivered; }));
+    EXPECT_TRUE(ran) << "a later start runs once threads can be made again";
 }
 
 TEST(BackgroundTaskTest, ADefaultTokenIsNeverCancelled)

@@ -18,12 +18,13 @@ protected:
 
     QTemporaryDir folder;
     LocalFileStore store;
+    std::error_code error;
 };
 
 TEST_F(LocalFileStoreTest, AReplacementReachesTheTargetOnlyOnCommit)
 {
     TestDevice::writeHostFile(path("a.vk2"), "old");
-    auto writer = store.createReplacement(path("a.vk2"), "DUVXXXXXX.tmp");
+    auto writer = store.createReplacement(path("a.vk2"), "DUVXXXXXX.tmp", error);
     ASSERT_NE(writer, nullptr);
     const QString temporary = path(writer->temporaryName());
     EXPECT_TRUE(writer->temporaryName().startsWith("DUV"));
@@ -45,7 +46,7 @@ TEST_F(LocalFileStoreTest, AReplacementReachesTheTargetOnlyOnCommit)
 TEST_F(LocalFileStoreTest, AnAbandonedReplacementLeavesNothingBehind)
 {
     TestDevice::writeHostFile(path("a.vk2"), "old");
-    auto writer = store.createReplacement(path("a.vk2"), "DUVXXXXXX.tmp");
+    auto writer = store.createReplacement(path("a.vk2"), "DUVXXXXXX.tmp", error);
     ASSERT_TRUE(writer->write("half", 4));
     writer.reset();
     EXPECT_EQ(TestDevice::readHostFile(path("a.vk2")), "old");
@@ -55,7 +56,7 @@ TEST_F(LocalFileStoreTest, AnAbandonedReplacementLeavesNothingBehind)
 TEST_F(LocalFileStoreTest, OnlyATemporaryFileNoWriterHoldsIsRemovedAsAbandoned)
 {
     TestDevice::writeHostFile(path("a.vk2"), "old");
-    auto writer = store.createReplacement(path("a.vk2"), "DUVXXXXXX.tmp");
+    auto writer = store.createReplacement(path("a.vk2"), "DUVXXXXXX.tmp", error);
     ASSERT_NE(writer, nullptr);
     ASSERT_TRUE(writer->write("half", 4));
     const QString temporary = path(writer->temporaryName());
@@ -83,7 +84,7 @@ TEST_F(LocalFileStoreTest, AWalletInUseIsNeitherReadNorReplaced)
     EXPECT_EQ(store.openRead(path("a.vk2"), result), nullptr);
     EXPECT_EQ(result, FileOpenResult::InUse);
 
-    auto writer = store.createReplacement(path("a.vk2"), "DUVXXXXXX.tmp");
+    auto writer = store.createReplacement(path("a.vk2"), "DUVXXXXXX.tmp", error);
     ASSERT_TRUE(writer->write("new", 3));
     EXPECT_EQ(writer->commit(), FileOpenResult::InUse);
     writer.reset();
@@ -120,7 +121,7 @@ TEST_F(LocalFileStoreTest, AReplacedSymbolicLinkReplacesTheFileItNames)
 {
     TestDevice::writeHostFile(path("real.vk2"), "old");
     ASSERT_TRUE(QFile::link(path("real.vk2"), path("link.vk2")));
-    auto writer = store.createReplacement(path("link.vk2"), "DUVXXXXXX.tmp");
+    auto writer = store.createReplacement(path("link.vk2"), "DUVXXXXXX.tmp", error);
     ASSERT_TRUE(writer->write("new", 3));
     ASSERT_EQ(writer->commit(), FileOpenResult::Ok);
     EXPECT_TRUE(QFileInfo(path("link.vk2")).isSymLink());
@@ -141,7 +142,7 @@ TEST_F(LocalFileStoreTest, FaultsStrikeAtTheirByte)
     reader.reset();
 
     faulty.setFault({FileFault::Kind::FailWrite, 10, 0});
-    auto writer = faulty.createReplacement(path("a.vk2"), "DUVXXXXXX.tmp");
+    auto writer = faulty.createReplacement(path("a.vk2"), "DUVXXXXXX.tmp", error);
     EXPECT_TRUE(writer->write(buffer, 10));
     EXPECT_FALSE(writer->write(buffer, 1));
 

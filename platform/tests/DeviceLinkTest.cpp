@@ -106,7 +106,9 @@ TEST_P(DevicePathTest, PathsAreConfinedToTheRoot)
         EXPECT_FALSE(session->files().find(path));
         EXPECT_EQ(session->files().openRead(path, result), nullptr);
         EXPECT_EQ(result, FileOpenResult::NotFound);
-        EXPECT_EQ(session->files().createReplacement(path, "x.DUV"), nullptr);
+        std::error_code error;
+        EXPECT_EQ(session->files().createReplacement(path, "x.DUV", error), nullptr);
+        EXPECT_EQ(error, std::errc::invalid_argument);
     }
 }
 
@@ -146,7 +148,8 @@ TEST(DeviceLinkTest, NamesMatchWithoutRegardToCase)
     EXPECT_NE(session->files().openRead("\\my documents\\WALLET.vk2", result), nullptr);
 
     // A replacement of a name in other letter case replaces the stored file.
-    auto writer = session->files().createReplacement("\\my documents\\wallet.vk2", "t.DUV");
+    std::error_code error;
+    auto writer = session->files().createReplacement("\\my documents\\wallet.vk2", "t.DUV", error);
     ASSERT_NE(writer, nullptr);
     ASSERT_TRUE(writer->write("new", 3));
     EXPECT_EQ(writer->commit(), FileOpenResult::Ok);
@@ -173,7 +176,9 @@ TEST(DeviceLinkTest, SymbolicLinksAreNeverFollowed)
     EXPECT_FALSE(session->files().find("\\My Documents\\link.vk2"));
     EXPECT_EQ(session->files().openRead("\\My Documents\\link.vk2", result), nullptr);
     EXPECT_FALSE(session->files().list("\\Escape"));
-    EXPECT_EQ(session->files().createReplacement("\\Escape\\new.vk2", "t.DUV"), nullptr);
+    std::error_code error;
+    EXPECT_EQ(session->files().createReplacement("\\Escape\\new.vk2", "t.DUV", error), nullptr);
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
     const auto root = session->files().list("\\");
     ASSERT_TRUE(root);
     EXPECT_THAT(namesOf(*root), UnorderedElementsAre("My Documents"));
@@ -196,7 +201,10 @@ TEST(DeviceLinkTest, RomEntriesAreMarkedAndNeverReplaced)
     for (const FileEntry& entry : *documents) {
         EXPECT_EQ(entry.inRom, entry.name == "Built In.vk2") << entry.name.toStdString();
     }
-    EXPECT_EQ(session->files().createReplacement("\\My Documents\\Built In.vk2", "t.DUV"), nullptr);
+    std::error_code error;
+    EXPECT_EQ(session->files().createReplacement("\\My Documents\\Built In.vk2", "t.DUV", error),
+              nullptr);
+    EXPECT_EQ(error, std::errc::read_only_file_system);
     EXPECT_FALSE(session->files().remove("\\Windows\\start.vk2"));
 }
 

@@ -83,6 +83,47 @@ TEST(DeviceProfileTest, AProfileFileSetsTheScreenAndTheSystemVersion)
     EXPECT_FALSE(DeviceProfile::FromOption(folder.filePath(QStringLiteral("missing.ini"))));
 }
 
+TEST(DeviceProfileTest, KeysUnderASectionHeaderOrInAnyCaseAreTaken)
+{
+    QTemporaryDir folder;
+    struct SectionCase
+    {
+        const char* text;
+        QSize screen;
+        bool ce5;
+    };
+    const SectionCase cases[] = {
+        {"[Device]\nscreen=vga\nosMajor=4\n", {480, 640}, false},
+        {"; the phone\n[device]\nSCREEN=landscape\n", {320, 240}, true},
+        {"Screen=square\nOSMAJOR=4\n", {240, 240}, false},
+        {"displayName=Pocket PC\n[Device]\nscreen=vga\n", {480, 640}, true},
+        {"screen=vga\n[Device]\nscreen=vga\n", {480, 640}, true},
+    };
+    for (const SectionCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DeviceProfileChoice choice =
+            ChooseDeviceProfile(WriteProfile(folder, "section.ini", c.text));
+        ASSERT_TRUE(choice.profile) << choice.error.toStdString();
+        EXPECT_EQ(choice.profile->screen, c.screen);
+        EXPECT_EQ(choice.profile->IsCE5(), c.ce5);
+    }
+}
+
+TEST(DeviceProfileTest, AProfileGivingAKeyTwiceWithDifferentValuesIsRefused)
+{
+    QTemporaryDir folder;
+    for (const char* text :
+         {"screen=qvga\n[Device]\nscreen=vga\n", "[Device]\nosMajor=4\n[Phone]\nosMajor=5\n",
+          "[Device]\nscreen=huge\n"}) {
+        SCOPED_TRACE(text);
+        const QString path = WriteProfile(folder, "twice.ini", text);
+        const DeviceProfileChoice choice = ChooseDeviceProfile(path);
+        EXPECT_FALSE(choice.profile);
+        EXPECT_TRUE(choice.error.contains(QStringLiteral("twice.ini")))
+            << choice.error.toStdString();
+    }
+}
+
 TEST(DeviceProfileTest, ARefusalNamesTheProfileInPrintableCharacters)
 {
     QTemporaryDir folder;

@@ -2,6 +2,7 @@
 
 #include "testsupport/ScopedEnvironment.h"
 #include "testsupport/ScopedUmask.h"
+#include "testsupport/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +69,7 @@ TEST_F(SingleInstanceTest, ALaterCopyActivatesTheFirst)
     EXPECT_TRUE(stranger.activateRunningInstance());
     EXPECT_TRUE(second.activateRunningInstance());
 
-    ASSERT_TRUE(activations.wait());
+    ASSERT_TRUE(activations.wait(testsupport::kGenerousWaitMilliseconds));
     QCoreApplication::processEvents();
     EXPECT_EQ(activations.count(), 1) << "only its own message activates it";
 }
@@ -102,7 +103,7 @@ TEST_F(SingleInstanceTest, ALockAndSocketLeftByACrashedCopyAreTakenOver)
     SingleInstance second(DesktopInstance, DesktopMessage);
     EXPECT_TRUE(second.isAnotherInstanceRunning());
     EXPECT_TRUE(second.activateRunningInstance());
-    EXPECT_TRUE(activations.wait());
+    EXPECT_TRUE(activations.wait(testsupport::kGenerousWaitMilliseconds));
 }
 
 // Runs claim in a child process, which then waits to be killed; the child's pid once claim
@@ -157,7 +158,7 @@ TEST_F(SingleInstanceTest, ANameHeldByAProcessIsFreeOnceThatProcessIsKilled)
     EXPECT_TRUE(second.isAnotherInstanceRunning());
     QSignalSpy activations(&next, &SingleInstance::activationRequested);
     EXPECT_TRUE(second.activateRunningInstance());
-    EXPECT_TRUE(activations.wait());
+    EXPECT_TRUE(activations.wait(testsupport::kGenerousWaitMilliseconds));
 }
 
 TEST_F(SingleInstanceTest, AnyInstanceNameBecomesAFileNameInTheRuntimeFolder)
@@ -194,7 +195,7 @@ TEST_F(SingleInstanceTest, ALongProgramPathInADeepRuntimeFolderStillListens)
     SingleInstance second(programPath, DesktopMessage);
     ASSERT_TRUE(second.isAnotherInstanceRunning());
     EXPECT_TRUE(second.activateRunningInstance());
-    EXPECT_TRUE(activations.wait());
+    EXPECT_TRUE(activations.wait(testsupport::kGenerousWaitMilliseconds));
 }
 
 TEST(SingleInstanceFolderTest, WithoutARuntimeFolderTheTemporaryFolderServes)

@@ -10,12 +10,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <atomic>
 #include <functional>
 #include <gmock/gmock.h>
@@ -405,6 +407,49 @@ TEST_P(DeviceScreenPromptsTest, AMessageStandsInAFrameOfItsOwn)
          {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)}) {
         EXPECT_NE(picture.pixelColor(edge), page) << edge.x() << "," << edge.y();
     }
+}
+
+TEST_P(DeviceScreenPromptsTest, APopupOfABarOpensAboveTheBarAndOthersMayGoBelowIt)
+{
+    const int barHeight = 26;
+    QWidget bar(&m_screen);
+    bar.setGeometry(0, m_screen.height() - barHeight, m_screen.width(), barHeight);
+    bar.show();
+    KeepPopupsAboveBar(bar);
+    QToolButton key(&bar);
+    key.setGeometry(m_screen.width() / 2, 0, m_screen.width() / 2, barHeight);
+    key.show();
+    QMenu menu(&key);
+    for (int item = 0; item < 5; ++item) {
+        menu.addAction(QStringLiteral("Item %1").arg(item));
+    }
+    QMenu* sub = menu.addMenu(QStringLiteral("More"));
+    sub->addAction(QStringLiteral("Deeper"));
+    QWidget list(&m_screen);
+    list.setGeometry(0, 0, m_screen.width(), m_screen.height() - barHeight);
+    list.show();
+    QMenu context(&list);
+    context.addAction(QStringLiteral("Cut"));
+    const QRect screen = m_placement.screenArea();
+    const int barTop = bar.mapToGlobal(QPoint(0, 0)).y();
+
+    // Opened where the host would put it, below the key: it goes above the bar, whole.
+    menu.popup(key.mapToGlobal(QPoint(0, barHeight)));
+    EXPECT_TRUE(screen.contains(menu.geometry()));
+    EXPECT_EQ(menu.geometry().bottom(), barTop - 1);
+    EXPECT_EQ(menu.size(), menu.sizeHint());
+    // So does what it opens, wherever it would go.
+    sub->popup(QPoint(screen.right(), screen.bottom()));
+    EXPECT_TRUE(screen.contains(sub->geometry()));
+    EXPECT_LT(sub->geometry().bottom(), barTop);
+    sub->close();
+    menu.close();
+
+    // A menu of no bar only keeps inside the screen.
+    context.popup(QPoint(screen.left(), screen.bottom()));
+    EXPECT_TRUE(screen.contains(context.geometry()));
+    EXPECT_EQ(context.geometry().bottom(), screen.bottom());
+    context.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DeviceScreenPromptsTest,

@@ -59,7 +59,7 @@ CDlgCEFindFile::CDlgCEFindFile(platform::FileStore& deviceFiles, QWidget* parent
     });
 
     connect(m_stop, &QPushButton::clicked, this, [this] { m_search.cancel(); });
-    m_search.start(
+    const bool started = m_search.start(
         *this,
         [this, &deviceFiles](const platform::TaskChannel& channel) {
             CDeviceFileSearch search(deviceFiles,
@@ -73,6 +73,10 @@ CDlgCEFindFile::CDlgCEFindFile(platform::FileStore& deviceFiles, QWidget* parent
             search.Run(channel.token());
         },
         [this] { OnSearchFinished(); });
+    // A search that cannot start ends at once, having found nothing.
+    if (!started) {
+        OnSearchFinished();
+    }
 }
 
 CDlgCEFindFile::~CDlgCEFindFile() = default;

@@ -5,6 +5,7 @@
 #include "SyncMessages.h"
 #include "SyncStrings.h"
 #include "platform/PrivateFolder.h"
+#include "platform/PublicFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QToolButton>
@@ -154,16 +154,12 @@ bool Set(bool on)
     if (!platform::MakePrivateFolder(QFileInfo(EntryPath()).absolutePath())) {
         return false;
     }
-    QSaveFile entry(EntryPath());
-    if (!entry.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        return false;
-    }
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") +
                          LoadResString(SyncStringId::AppTitle) + QStringLiteral("\nExec=") +
                          ExecLine() +
                          QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
-    entry.write(text.toUtf8());
-    return entry.commit();
+    // Nobody else may rewrite what runs at this user's log-on.
+    return platform::SavePublicFile(EntryPath(), text.toUtf8());
 }
 
 } // namespace Autorun

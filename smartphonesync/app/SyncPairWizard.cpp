@@ -196,9 +196,96 @@ bool CDlgSyncPairWiz_DesktopDoc::validatePage()
     return false;
 }
 
+WorkerPage::WorkerPage(const QString& title, const QString& subtitle, const QString& status,
+                       QWidget* parent)
+    : PathPage(title, subtitle, parent), m_status(new QLabel(status, this)),
+      m_progress(new QProgressBar(this))
+{
+    SetControlObjectName(*m_status, WorkerPageControl::Status);
+    SetControlObjectName(*m_progress, WorkerPageControl::Progress);
+    m_status->hide();
+    m_progress->hide();
+    connect(this, &WorkerPage::workFinished, this, &WorkerPage::OnWorkDone);
+}
+
+WorkerPage::~WorkerPage() = default;
+
+void WorkerPage::initializePage()
+{
+    m_status->hide();
+    m_doneFor.clear();
+}
+
+bool WorkerPage::isComplete() const
+{
+    return !m_working && PathPage::isComplete();
+}
+
+bool WorkerPage::validatePage()
+{
+    if (!m_doneFor.isEmpty() && m_doneFor == Path()) {
+        return true;
+    }
+    if (!m_working && ReadyToStart()) {
+        StartWork();
+    }
+    return false;
+}
+
+void WorkerPage::CancelWork()
+{
+    m_work.cancel();
+}
+
+void WorkerPage::StartWork()
+{
+    m_working = true;
+    emit completeChanged();
+    wizard()->button(QWizard::BackButton)->setEnabled(false);
+    m_status->show();
+    m_progress->show();
+    const bool started = m_work.start(
+        *this,
+        [this, job = MakeJob()](const platform::TaskChannel& channel) {
+            const CopyProgress progress = [this, channel](qint64 done, qint64 total) {
+                channel.post([this, done, total] { ShowProgress(done, total); });
+            };
+            CDeviceConnection connection;
+            connection.WatchCancel(channel.token());
+            return connection.Connect(nullptr) && job(connection, progress);
+        },
+        [this](bool result) { emit workFinished(result); });
+    // Work that cannot start has failed.
+    if (!started) {
+        OnWorkDone(false);
+    }
+}
+
+void WorkerPage::ShowProgress(qint64 done, qint64 total)
+{
+    m_progress->setRange(0, 1000);
+    m_progress->setValue(total > 0 ? int(done * 1000 / total) : 0);
+}
+
+void WorkerPage::OnWorkDone(bool result)
+{
+    const bool cancelled = m_work.isCancelled();
+    m_working = false;
+    if (Finished(result, cancelled)) {
+        m_doneFor = Path();
+        wizard()->next();
+        return;
+    }
+    m_status->hide();
+    m_progress->hide();
+    emit completeChanged();
+    wizard()->button(QWizard::BackButton)->setEnabled(true);
+}
+
 CDlgSyncPairWiz_DeviceDoc::CDlgSyncPairWiz_DeviceDoc(QWidget* parent)
-    : PathPage(LoadResString(SyncStringId::DeviceDocTitle),
-               LoadResString(SyncStringId::DeviceDocSubtitle), parent)
+    : WorkerPage(LoadResString(SyncStringId::DeviceDocTitle),
+                 LoadResString(SyncStringId::DeviceDocSubtitle),
+                 LoadSyncText(SyncText::CompareStatus), parent)
 {
     auto* layout = new QGridLayout(this);
     layout->addWidget(Text(LoadSyncText(SyncText::DeviceDocIntroduction), this), 0, 0, 1, 2);
@@ -207,7 +294,9 @@ CDlgSyncPairWiz_DeviceDoc::CDlgSyncPairWiz_DeviceDoc(QWidget* parent)
     layout->addWidget(browse, 1, 1);
     layout->addWidget(Text(LoadSyncText(SyncText::DeviceDocBrowseHint), this), 2, 0, 1, 2);
     layout->addWidget(Text(LoadSyncText(SyncText::DeviceDocExamples), this), 3, 0, 1, 2);
-    layout->setRowStretch(4, 1);
+    layout->addWidget(m_status, 4, 0, 1, 2);
+    layout->addWidget(m_progress, 5, 0, 1, 2);
+    layout->setRowStretch(6, 1);
     connect(browse, &QPushButton::clicked, this, &CDlgSyncPairWiz_DeviceDoc::Browse);
 }
 
@@ -230,11 +319,15 @@ int CDlgSyncPairWiz_DeviceDoc::nextId() const
 
 bool CDlgSyncPairWiz_DeviceDoc::validatePage()
 {
-    if (Wizard().Option() == PairOption::Both && !NamesMatch(Wizard().DesktopPath(), Path())) {
-        Warn(this, LoadResString(SyncStringId::NamesMustMatch));
-        return false;
+    if (Wizard().Option() == PairOption::Both) {
+        return WorkerPage::validatePage();
     }
     CDeviceConnection connection;
+    return DeviceFileFoundOrWarn(connection);
+}
+
+bool CDlgSyncPairWiz_DeviceDoc::DeviceFileFoundOrWarn(CDeviceConnection& connection)
+{
     if (connection.Connect(nullptr) && connection.DeviceFileExists(Path())) {
         return true;
     }
@@ -242,91 +335,46 @@ bool CDlgSyncPairWiz_DeviceDoc::validatePage()
     return false;
 }
 
+bool CDlgSyncPairWiz_DeviceDoc::ReadyToStart()
+{
+    if (!NamesMatch(Wizard().DesktopPath(), Path())) {
+        Warn(this, LoadResString(SyncStringId::NamesMustMatch));
+        return false;
+    }
+    CDeviceConnection connection;
+    return DeviceFileFoundOrWarn(connection) && !Wizard().AlreadyPairedOrWarn(connection, this);
+}
+
+WorkerPage::Job CDlgSyncPairWiz_DeviceDoc::MakeJob() const
+{
+    return [desktop = Wizard().DesktopPath(), device = Path()](CDeviceConnection& connection,
+                                                               const CopyProgress& progress) {
+        return connection.HoldSameBytes(desktop, device, progress);
+    };
+}
+
+bool CDlgSyncPairWiz_DeviceDoc::Finished(bool sameBytes, bool cancelled)
+{
+    if (cancelled) {
+        return false;
+    }
+    m_filesDiffer = !sameBytes;
+    return true;
+}
+
 CopyPage::CopyPage(const QString& title, const QString& subtitle, const QString& side,
                    QWidget* parent)
-    : PathPage(title, subtitle, parent),
-      m_introduction(Text(LoadSyncText(SyncText::CopyIntroduction).arg(side), this)),
-      m_status(new QLabel(LoadSyncText(SyncText::CopyStatus).arg(side), this)),
-      m_progress(new QProgressBar(this))
+    : WorkerPage(title, subtitle, LoadSyncText(SyncText::CopyStatus).arg(side), parent),
+      m_introduction(Text(LoadSyncText(SyncText::CopyIntroduction).arg(side), this))
 {
-    SetControlObjectName(*m_status, CopyPageControl::Status);
-    SetControlObjectName(*m_progress, CopyPageControl::Progress);
-    m_status->hide();
-    m_progress->hide();
-    connect(this, &CopyPage::copyFinished, this, &CopyPage::OnCopyDone);
 }
 
-CopyPage::~CopyPage() = default;
-
-void CopyPage::initializePage()
+bool CopyPage::Finished(bool copied, bool cancelled)
 {
-    m_status->hide();
-    m_copiedPath.clear();
-}
-
-bool CopyPage::isComplete() const
-{
-    return !m_copying && PathPage::isComplete();
-}
-
-bool CopyPage::validatePage()
-{
-    if (!m_copiedPath.isEmpty() && m_copiedPath == Path()) {
-        return true;
-    }
-    if (!m_copying && ReadyToCopy()) {
-        StartCopy();
-    }
-    return false;
-}
-
-void CopyPage::CancelCopy()
-{
-    m_copy.cancel();
-}
-
-void CopyPage::StartCopy()
-{
-    m_copying = true;
-    emit completeChanged();
-    wizard()->button(QWizard::BackButton)->setEnabled(false);
-    m_status->show();
-    m_progress->show();
-    m_copy.start(
-        *this,
-        [this, job = MakeCopyJob()](const platform::TaskChannel& channel) {
-            const CopyProgress progress = [this, channel](qint64 written, qint64 total) {
-                channel.post([this, written, total] { ShowProgress(written, total); });
-            };
-            CDeviceConnection connection;
-            connection.WatchCancel(channel.token());
-            return connection.Connect(nullptr) && job(connection, progress);
-        },
-        [this](bool copied) { emit copyFinished(copied); });
-}
-
-void CopyPage::ShowProgress(qint64 written, qint64 total)
-{
-    m_progress->setRange(0, 1000);
-    m_progress->setValue(total > 0 ? int(written * 1000 / total) : 0);
-}
-
-void CopyPage::OnCopyDone(bool copied)
-{
-    const bool cancelled = m_copy.isCancelled();
-    m_copying = false;
-    if (copied) {
-        m_copiedPath = Path();
-        wizard()->next();
-        return;
-    }
-    if (!cancelled) {
+    if (!copied && !cancelled) {
         Warn(this, LoadResString(SyncStringId::CopyFailed));
     }
-    m_status->hide();
-    m_progress->hide();
-    emit completeChanged();
-    wizard()->button(QWizard::BackButton)->setEnabled(true);
+    return copied;
 }
 
 CDlgSyncPairWiz_SavePath_Device::CDlgSyncPairWiz_SavePath_Device(QWidget* parent)
@@ -339,8 +387,8 @@ CDlgSyncPairWiz_SavePath_Device::CDlgSyncPairWiz_SavePath_Device(QWidget* parent
     layout->addWidget(m_edit);
     layout->addWidget(Text(LoadSyncText(SyncText::SaveDeviceCareful), this));
     layout->addWidget(Text(LoadSyncText(SyncText::SaveDeviceExample), this));
-    layout->addWidget(findChild<QLabel*>(ControlObjectName(CopyPageControl::Status)));
-    layout->addWidget(findChild<QProgressBar*>(ControlObjectName(CopyPageControl::Progress)));
+    layout->addWidget(m_status);
+    layout->addWidget(m_progress);
     layout->addStretch(1);
 }
 
@@ -354,14 +402,14 @@ void CDlgSyncPairWiz_SavePath_Device::initializePage()
     }
 }
 
-bool CDlgSyncPairWiz_SavePath_Device::ReadyToCopy()
+bool CDlgSyncPairWiz_SavePath_Device::ReadyToStart()
 {
     if (!NamesMatch(Wizard().DesktopPath(), Path())) {
         Warn(this, LoadResString(SyncStringId::NamesMustMatch));
         return false;
     }
     CDeviceConnection connection;
-    if (!ConnectOrWarn(connection, this)) {
+    if (!ConnectOrWarn(connection, this) || Wizard().AlreadyPairedOrWarn(connection, this)) {
         return false;
     }
     return !connection.DeviceFileExists(Path()) ||
@@ -369,7 +417,7 @@ bool CDlgSyncPairWiz_SavePath_Device::ReadyToCopy()
                 platform::PromptButtons::YesNo) == platform::PromptAnswer::Yes;
 }
 
-CopyPage::CopyJob CDlgSyncPairWiz_SavePath_Device::MakeCopyJob() const
+WorkerPage::Job CDlgSyncPairWiz_SavePath_Device::MakeJob() const
 {
     return [desktop = Wizard().DesktopPath(), device = Path()](CDeviceConnection& connection,
                                                                const CopyProgress& progress) {
@@ -390,9 +438,8 @@ CDlgSyncPairWiz_SavePath_Desktop::CDlgSyncPairWiz_SavePath_Desktop(QWidget* pare
     layout->addWidget(browse, 1, 1);
     layout->addWidget(Text(LoadSyncText(SyncText::SaveDesktopBrowseHint), this), 2, 0, 1, 2);
     layout->addWidget(Text(LoadSyncText(SyncText::SaveDesktopExample), this), 3, 0, 1, 2);
-    layout->addWidget(findChild<QLabel*>(ControlObjectName(CopyPageControl::Status)), 4, 0, 1, 2);
-    layout->addWidget(findChild<QProgressBar*>(ControlObjectName(CopyPageControl::Progress)), 5, 0,
-                      1, 2);
+    layout->addWidget(m_status, 4, 0, 1, 2);
+    layout->addWidget(m_progress, 5, 0, 1, 2);
     layout->setRowStretch(6, 1);
     connect(browse, &QPushButton::clicked, this, &CDlgSyncPairWiz_SavePath_Desktop::Browse);
 }
@@ -416,13 +463,13 @@ void CDlgSyncPairWiz_SavePath_Desktop::Browse()
     m_edit->setText(*chosen);
 }
 
-bool CDlgSyncPairWiz_SavePath_Desktop::ReadyToCopy()
+bool CDlgSyncPairWiz_SavePath_Desktop::ReadyToStart()
 {
     if (!StorableDesktopPathOrWarn(Path(), this)) {
         return false;
     }
     CDeviceConnection connection;
-    if (!ConnectOrWarn(connection, this)) {
+    if (!ConnectOrWarn(connection, this) || Wizard().AlreadyPairedOrWarn(connection, this)) {
         return false;
     }
     // The save dialog has asked already for a file chosen with Browse.
@@ -434,7 +481,7 @@ bool CDlgSyncPairWiz_SavePath_Desktop::ReadyToCopy()
     return true;
 }
 
-CopyPage::CopyJob CDlgSyncPairWiz_SavePath_Desktop::MakeCopyJob() const
+WorkerPage::Job CDlgSyncPairWiz_SavePath_Desktop::MakeJob() const
 {
     return [desktop = Wizard().DesktopPath(), device = Wizard().DevicePath()](
                CDeviceConnection& connection, const CopyProgress& progress) {
@@ -510,6 +557,28 @@ QString CSyncPairWizard::DevicePath() const
     return static_cast<PathPage*>(page(id))->Path();
 }
 
+bool CSyncPairWizard::FilesDiffer() const
+{
+    return Option() == PairOption::Both &&
+           static_cast<CDlgSyncPairWiz_DeviceDoc*>(page(WizardPageId::DeviceDoc))->FilesDiffer();
+}
+
+bool CSyncPairWizard::AlreadyPairedOrWarn(const CDeviceConnection& connection, QWidget* page) const
+{
+    CSyncPair candidate;
+    candidate.SetDesktopPath(DesktopPath());
+    candidate.SetDevicePath(DevicePath());
+    candidate.SetDeviceID(connection.DeviceIdText());
+    CSyncPairList pairs;
+    // Without a Pairs key there is no pair to meet.
+    (void)pairs.LoadPairs(connection.DeviceIdText());
+    if (!pairs.IsAlreadyPaired(candidate)) {
+        return false;
+    }
+    Warn(page, LoadResString(SyncStringId::AlreadyPaired));
+    return true;
+}
+
 CDlgSyncPairWiz_Finish& CSyncPairWizard::FinishPage() const
 {
     return *static_cast<CDlgSyncPairWiz_Finish*>(page(WizardPageId::Finish));
@@ -520,8 +589,8 @@ void CSyncPairWizard::reject()
     if (currentId() == WizardPageId::Finish) {
         return;
     }
-    if (auto* copying = dynamic_cast<CopyPage*>(currentPage()); copying && copying->IsCopying()) {
-        copying->CancelCopy();
+    if (auto* working = dynamic_cast<WorkerPage*>(currentPage()); working && working->IsWorking()) {
+        working->CancelWork();
         return;
     }
     QWizard::reject();
@@ -535,5 +604,6 @@ int RunWizard(CSyncPair& pair, QWidget* owner)
     }
     pair.SetDesktopPath(wizard.FinishPage().DesktopPath());
     pair.SetDevicePath(wizard.FinishPage().DevicePath());
+    pair.SetStartsInConflict(wizard.FilesDiffer());
     return 1;
 }

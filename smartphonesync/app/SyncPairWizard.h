@@ -85,7 +85,61 @@ public:
     bool validatePage() override;
 };
 
-class CDlgSyncPairWiz_DeviceDoc : public PathPage
+// The controls a page that works on a worker shows meanwhile, besides the path page's.
+namespace WorkerPageControl {
+inline constexpr int Status = 1018;
+inline constexpr int Progress = 1021;
+} // namespace WorkerPageControl
+
+// A path page whose Next runs work on a worker thread before the wizard moves on: the status
+// text and the progress bar show meanwhile, the page's buttons are off, and Cancel stops the
+// work instead of closing the wizard.
+class WorkerPage : public PathPage
+{
+    Q_OBJECT
+
+public:
+    WorkerPage(const QString& title, const QString& subtitle, const QString& status,
+               QWidget* parent = nullptr);
+    ~WorkerPage() override;
+
+    void initializePage() override;
+    bool isComplete() const override;
+    bool validatePage() override;
+    bool IsWorking() const { return m_working; }
+    // Cancel while working: stops the work before its next block.
+    void CancelWork();
+
+signals:
+    void workFinished(bool result);
+
+protected:
+    using Job = std::function<bool(CDeviceConnection&, const CopyProgress&)>;
+    // Checks before the work; false stays on the page.
+    virtual bool ReadyToStart() = 0;
+    // The work, with its paths taken now, to run on the worker; its result goes to Finished.
+    virtual Job MakeJob() const = 0;
+    // Whether the wizard moves on after the work; cancelled when the user stopped it.
+    virtual bool Finished(bool result, bool cancelled) = 0;
+
+    QLabel* m_status;
+    QProgressBar* m_progress;
+
+private:
+    void StartWork();
+    void ShowProgress(qint64 done, qint64 total);
+    void OnWorkDone(bool result);
+
+    bool m_working = false;
+    // The path the work was done for: Next then moves on without working again.
+    QString m_doneFor;
+    // Last: the work ends before the widgets it reports to go away.
+    platform::BackgroundTask m_work;
+};
+
+// With both files existing, Next compares them on the worker: two files that differ make a
+// pair that starts as a conflict.
+class CDlgSyncPairWiz_DeviceDoc : public WorkerPage
 {
     Q_OBJECT
 
@@ -94,16 +148,22 @@ public:
     int nextId() const override;
     bool validatePage() override;
     void Browse();
+    // Whether the two files were not found to hold the same bytes.
+    bool FilesDiffer() const { return m_filesDiffer; }
+
+protected:
+    bool ReadyToStart() override;
+    Job MakeJob() const override;
+    bool Finished(bool sameBytes, bool cancelled) override;
+
+private:
+    bool DeviceFileFoundOrWarn(CDeviceConnection& connection);
+
+    bool m_filesDiffer = false;
 };
 
-// The copy pages' control identifiers, besides the path page's.
-namespace CopyPageControl {
-inline constexpr int Status = 1018;
-inline constexpr int Progress = 1021;
-} // namespace CopyPageControl
-
-// The pages that copy the file to the side where it is missing, on a worker thread.
-class CopyPage : public PathPage
+// The pages that copy the file to the side where it is missing.
+class CopyPage : public WorkerPage
 {
     Q_OBJECT
 
@@ -111,40 +171,14 @@ public:
     // side names where the file goes ("device" or "desktop") in the page's texts.
     CopyPage(const QString& title, const QString& subtitle, const QString& side,
              QWidget* parent = nullptr);
-    ~CopyPage() override;
 
     int nextId() const override { return WizardPageId::Finish; }
-    void initializePage() override;
-    bool isComplete() const override;
-    bool validatePage() override;
-    bool IsCopying() const { return m_copying; }
-    // Cancel while copying: stops the copy before its next block.
-    void CancelCopy();
-
-signals:
-    void copyFinished(bool copied);
 
 protected:
-    // Checks before the copy; false stays on the page.
-    virtual bool ReadyToCopy() = 0;
-    using CopyJob = std::function<bool(CDeviceConnection&, const CopyProgress&)>;
-    // The copy, with its paths taken now, to run on the worker.
-    virtual CopyJob MakeCopyJob() const = 0;
+    bool Finished(bool copied, bool cancelled) override;
 
     // What the page asks for, above the path.
     QLabel* m_introduction;
-
-private:
-    void StartCopy();
-    void ShowProgress(qint64 written, qint64 total);
-    void OnCopyDone(bool copied);
-
-    QLabel* m_status;
-    QProgressBar* m_progress;
-    bool m_copying = false;
-    QString m_copiedPath;
-    // Last: the copy ends before the widgets it reports to go away.
-    platform::BackgroundTask m_copy;
 };
 
 class CDlgSyncPairWiz_SavePath_Device : public CopyPage
@@ -156,8 +190,8 @@ public:
     void initializePage() override;
 
 protected:
-    bool ReadyToCopy() override;
-    CopyJob MakeCopyJob() const override;
+    bool ReadyToStart() override;
+    Job MakeJob() const override;
 };
 
 class CDlgSyncPairWiz_SavePath_Desktop : public CopyPage
@@ -169,8 +203,8 @@ public:
     void Browse();
 
 protected:
-    bool ReadyToCopy() override;
-    CopyJob MakeCopyJob() const override;
+    bool ReadyToStart() override;
+    Job MakeJob() const override;
 
 private:
     QString m_browsedPath;
@@ -212,11 +246,18 @@ public:
     QString DesktopPath() const;
     QString DevicePath() const;
 
+    // With both files existing: whether they were not found to hold the same bytes.
+    bool FilesDiffer() const;
+    // Warns and answers true when another pair of the connected device holds the desktop or
+    // the device path already; asked before anything is written.
+    bool AlreadyPairedOrWarn(const CDeviceConnection& connection, QWidget* page) const;
+
     CDlgSyncPairWiz_Finish& FinishPage() const;
     void reject() override;
 };
 
-// Runs the wizard on a new pair; 1 after Finish with both paths set, 0 after Cancel.
+// Runs the wizard on a new pair; 1 after Finish with both paths set (and, for two existing
+// files that differ, the pair starting as a conflict), 0 after Cancel.
 [[nodiscard]] int RunWizard(CSyncPair& pair, QWidget* owner);
 
 // The file name of a path (after its last '\' or '/'), lower-cased when asked.

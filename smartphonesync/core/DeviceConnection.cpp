@@ -56,6 +56,27 @@ QString DeviceFileNameOf(const QString& devicePath)
     return devicePath.mid(devicePath.lastIndexOf(u'\\') + 1);
 }
 
+// Why a copy found no room for its temporary file beside target.
+QString NoTemporaryFileLine(const QString& target, const std::error_code& error)
+{
+    return FormatResString(SyncStringId::NoTemporaryFile,
+                           {target, QString::fromStdString(error.message())});
+}
+
+// Reads exactly count bytes; false at a failed read or an early end.
+bool ReadExactly(platform::FileReader& file, char* buffer, qint64 count)
+{
+    while (count > 0) {
+        const qint64 read = file.read(buffer, count);
+        if (read <= 0) {
+            return false;
+        }
+        buffer += read;
+        count -= read;
+    }
+    return true;
+}
+
 } // namespace
 
 CDeviceConnection::~CDeviceConnection()
@@ -235,15 +256,32 @@ bool CDeviceConnection::EitherSideMidWrite(const QString& desktopPath, const QSt
             return !(isSource && suffix == RollbackJournalSuffix && source.writerIsWaiting());
         });
     };
-    const bool desktop = incomplete(DesktopJournalsOf(desktopPath), sourceOnDesktop);
-    const bool device = incomplete(DeviceJournalsOf(devicePath), !sourceOnDesktop);
-    if (desktop) {
-        Log(FormatResString(SyncStringId::WalletMidWrite, {desktopPath}));
+    // A journal of a program that has the file open is alive: the file is in use. Only one
+    // that no program holds was left by a program stopped mid-write.
+    const auto inUse = [&](platform::FileStore& files, const QString& path, bool isSource) {
+        if (isSource) {
+            return source.openElsewhere();
+        }
+        FileOpenResult opened = FileOpenResult::Failed;
+        const auto target = files.openRead(path, opened);
+        return opened == FileOpenResult::InUse || (target && target->openElsewhere());
+    };
+    bool stopped = false;
+    if (incomplete(DesktopJournalsOf(desktopPath), sourceOnDesktop)) {
+        stopped = true;
+        Log(FormatResString(inUse(platform::FileStore::current(), desktopPath, sourceOnDesktop)
+                                ? SyncStringId::DesktopFileInUse
+                                : SyncStringId::WalletMidWrite,
+                            {desktopPath}));
     }
-    if (device) {
-        Log(FormatResString(SyncStringId::WalletMidWrite, {devicePath}));
+    if (incomplete(DeviceJournalsOf(devicePath), !sourceOnDesktop)) {
+        stopped = true;
+        Log(FormatResString(inUse(m_session->files(), devicePath, !sourceOnDesktop)
+                                ? SyncStringId::DeviceFileInUse
+                                : SyncStringId::WalletMidWrite,
+                            {devicePath}));
     }
-    return desktop || device;
+    return stopped;
 }
 
 void CDeviceConnection::Log(const QString& line) const
@@ -310,9 +348,11 @@ bool CDeviceConnection::CopyDeviceToDesktop(const QString& desktopPath, const QS
     if (EitherSideMidWrite(desktopPath, devicePath, *source, false)) {
         return false;
     }
-    auto target =
-        platform::FileStore::current().createReplacement(desktopPath, DesktopTemporaryPattern);
+    std::error_code error;
+    auto target = platform::FileStore::current().createReplacement(desktopPath,
+                                                                   DesktopTemporaryPattern, error);
     if (!target) {
+        Log(NoTemporaryFileLine(desktopPath, error));
         return false;
     }
     const bool copied = CopyBlocks(*source, *target, progress);
@@ -346,13 +386,17 @@ bool CDeviceConnection::CopyDesktopToDevice(const QString& desktopPath, const QS
     const QString temporaryPath = DeviceFolderOf(devicePath) + u'\\' + temporaryName;
     // A copy of that name that another copy is still writing is left alone: this one fails.
     if (DeviceFileExists(temporaryPath) && !m_session->files().removeAbandoned(temporaryPath)) {
+        LogUnlessUnplugged(NoTemporaryFileLine(
+            devicePath, std::make_error_code(std::errc::device_or_resource_busy)));
         return false;
     }
     if (EitherSideMidWrite(desktopPath, devicePath, *source, true)) {
         return false;
     }
-    auto target = m_session->files().createReplacement(devicePath, temporaryName);
+    std::error_code error;
+    auto target = m_session->files().createReplacement(devicePath, temporaryName, error);
     if (!target) {
+        LogUnlessUnplugged(NoTemporaryFileLine(devicePath, error));
         return false;
     }
     const bool copied = CopyBlocks(*source, *target, progress);
@@ -366,4 +410,39 @@ bool CDeviceConnection::CopyDesktopToDevice(const QString& desktopPath, const QS
         LogUnlessUnplugged(FormatResString(SyncStringId::DeviceFileInUse, {devicePath}));
     }
     return ok;
+}
+
+bool CDeviceConnection::HoldSameBytes(const QString& desktopPath, const QString& devicePath,
+                                      const CopyProgress& progress)
+{
+    m_cancel.store(false);
+    if (!m_session || DesktopHasJournal(desktopPath) || !DeviceJournalsOf(devicePath).isEmpty()) {
+        return false;
+    }
+    FileOpenResult opened = FileOpenResult::Failed;
+    const auto desktop = platform::FileStore::current().openRead(desktopPath, opened);
+    const auto device = desktop ? m_session->files().openRead(devicePath, opened) : nullptr;
+    if (!device || desktop->size() != device->size()) {
+        return false;
+    }
+    const qint64 size = desktop->size();
+    std::vector<char> desktopBlock(BlockSize);
+    std::vector<char> deviceBlock(BlockSize);
+    qint64 compared = 0;
+    if (progress) {
+        progress(0, size);
+    }
+    while (compared < size && !IsCancelled()) {
+        const qint64 count = std::min(BlockSize, size - compared);
+        if (!ReadExactly(*desktop, desktopBlock.data(), count) ||
+            !ReadExactly(*device, deviceBlock.data(), count) ||
+            !std::equal(desktopBlock.begin(), desktopBlock.begin() + count, deviceBlock.begin())) {
+            return false;
+        }
+        compared += count;
+        if (progress) {
+            progress(compared, size);
+        }
+    }
+    return compared == size;
 }

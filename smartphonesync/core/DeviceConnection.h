@@ -57,6 +57,11 @@ public:
                                            const CopyProgress& progress = {});
     [[nodiscard]] bool CopyDesktopToDevice(const QString& desktopPath, const QString& devicePath,
                                            const CopyProgress& progress = {});
+    // Whether the desktop file and the device file hold the same bytes. False also when either
+    // cannot be read whole now (in use, beside a journal, gone, the compare cancelled): they are
+    // then not known to be the same.
+    [[nodiscard]] bool HoldSameBytes(const QString& desktopPath, const QString& devicePath,
+                                     const CopyProgress& progress = {});
 
     // Removes the temporary copies beside either file that a killed copy left behind; those
     // still being written (their writer holds them locked) stay. Each folder is looked at once
@@ -80,10 +85,10 @@ public:
 private:
     // The suffixes of SQLite's journals beside a device file.
     QStringList DeviceJournalsOf(const QString& devicePath) const;
-    // A journal beside either file means a program was stopped while changing that wallet:
-    // the file alone is not a whole wallet, and a stale journal would be rolled into a copy
-    // put in its place. Only the journal of a writer waiting for source, the reader of the
-    // copy, is no such journal. Logs which side.
+    // A journal beside either file means a program is changing that wallet (in use) or was
+    // stopped while changing it (left mid-write): the file alone is not a whole wallet, and a
+    // stale journal would be rolled into a copy put in its place. Only the journal of a writer
+    // waiting for source, the reader of the copy, is no such journal. Logs which file and why.
     bool EitherSideMidWrite(const QString& desktopPath, const QString& devicePath,
                             const platform::FileReader& source, bool sourceOnDesktop) const;
     bool CopyBlocks(platform::FileReader& source, platform::FileWriter& target,

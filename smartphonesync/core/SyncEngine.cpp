@@ -91,14 +91,18 @@ bool SyncEngine::StartRun()
         return false;
     }
     m_sink.ClearLog();
-    m_run.start(
+    const bool started = m_run.start(
         m_receiver,
         [this](const platform::TaskChannel& channel) {
             PostingLog log(m_sink, channel);
             SyncDevice(log, channel.token());
         },
         [this] { EndRun(); });
-    return true;
+    // Without a thread nothing ran: the engine is free again for the next try.
+    if (!started) {
+        EndBusy();
+    }
+    return started;
 }
 
 void SyncEngine::Abort()

@@ -38,8 +38,9 @@ public:
     [[nodiscard]] bool TryBeginBusy();
     void EndBusy();
 
-    // Sets the busy flag and starts a run on a worker thread; false when busy. The end of the
-    // run clears the flag and reports to the sink on the engine's thread.
+    // Sets the busy flag and starts a run on a worker thread; false when busy, or when no
+    // thread could be made for the run (the flag is then clear again). The end of the run
+    // clears the flag and reports to the sink on the engine's thread.
     [[nodiscard]] bool StartRun();
     // Runs on the calling thread, for a caller that holds the busy flag; clears it at the end.
     void Run();

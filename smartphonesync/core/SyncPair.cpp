@@ -158,7 +158,8 @@ void CSyncPair::SetKeyName(const QString& name)
 void CSyncPair::CreateKey()
 {
     SetKeyName(RandomKeyName());
-    m_lastSync = SystemTime::From(platform::Clock::current().now());
+    m_lastSync = m_startsInConflict ? SystemTime::FromFileTime(0)
+                                    : SystemTime::From(platform::Clock::current().now());
     SetTimesAtSync(std::nullopt, std::nullopt);
 }
 

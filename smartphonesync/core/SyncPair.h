@@ -59,7 +59,11 @@ public:
     void SetTimesAtSync(std::optional<FileTime> desktop, std::optional<FileTime> device);
 
     void SetKeyName(const QString& name);
-    // A new random key name, and LastSync = now.
+    // Whether the pair is made onto two existing files that are not known to hold the same
+    // bytes: it then starts as a conflict.
+    void SetStartsInConflict(bool conflict) { m_startsInConflict = conflict; }
+    // A new random key name, and LastSync = now; for a pair that starts as a conflict, a time
+    // before both files', so that its first run asks which one to keep.
     void CreateKey();
 
     [[nodiscard]] bool Load();
@@ -102,6 +106,7 @@ private:
     bool m_desktopFound = false;
     std::optional<FileTime> m_desktopTimeAtSync;
     std::optional<FileTime> m_deviceTimeAtSync;
+    bool m_startsInConflict = false;
 };
 
 // The pairs read from the registry; the list owns them.

@@ -73,6 +73,8 @@ const QHash<unsigned, QString>& table()
         {181, QStringLiteral("The Sync Pair could not be deleted. The registry could not be "
                              "written.")},
         {182, QStringLiteral("The options could not be stored.")},
+        {183, QStringLiteral("Unable to replace %s: no temporary copy could be made in its "
+                             "folder (%s).")},
         {57345, QStringLiteral("Ready")},
         {57600, QStringLiteral("Create a new Sync Pair\nNew Sync Pair")},
         {32777, QStringLiteral("Delete the selected Sync Pair\nDelete Sync Pair")},
@@ -198,6 +200,8 @@ QString LoadSyncText(SyncText id)
                               "path on your %1.");
     case SyncText::CopyStatus:
         return QStringLiteral("Copying file to %1. ** DO NOT turn off or unplug your device **");
+    case SyncText::CompareStatus:
+        return QStringLiteral("Comparing the desktop file with the device file...");
     case SyncText::DeviceSide:
         return QStringLiteral("device");
     case SyncText::SaveDeviceCareful:

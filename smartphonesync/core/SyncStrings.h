@@ -56,6 +56,7 @@ enum : unsigned
     PairSaveFailed = 180,
     PairDeleteFailed = 181,
     OptionsSaveFailed = 182,
+    NoTemporaryFile = 183,
     Ready = 57345,
 };
 } // namespace SyncStringId
@@ -106,6 +107,7 @@ enum class SyncText
     DeviceDocExamples,
     CopyIntroduction,
     CopyStatus,
+    CompareStatus,
     DeviceSide,
     SaveDeviceCareful,
     SaveDeviceExample,

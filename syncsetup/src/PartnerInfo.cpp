@@ -160,12 +160,13 @@ QString PartnerInfo::GetBriefcasePath()
 
 std::optional<QString> PartnerInfo::SynchronizedFolder()
 {
+    const bool documentsRelative = IsDocumentsRelative(m_briefcasePath);
     const QString folder = GetBriefcasePath();
-    if (QDir::isAbsolutePath(folder)) {
+    if (QDir::isAbsolutePath(folder) && !documentsRelative) {
         return QDir::cleanPath(folder);
     }
     static const QRegularExpression elsewhere(QStringLiteral("^\\\\|^[A-Za-z]:|%"));
-    if (folder.isEmpty() || elsewhere.match(folder).hasMatch()) {
+    if (folder.isEmpty() || (!documentsRelative && elsewhere.match(folder).hasMatch())) {
         return std::nullopt;
     }
     const QString documents = PersonalDocumentsFolder();
@@ -174,7 +175,14 @@ std::optional<QString> PartnerInfo::SynchronizedFolder()
     }
     QString relative = folder;
     relative.replace(u'\\', u'/');
-    return QDir::cleanPath(QDir(documents).filePath(relative));
+    // A folder named from the documents folder lies under it: ".." parts that lead out of it
+    // name a folder the partnership cannot mean.
+    const QString root = QDir::cleanPath(documents);
+    const QString resolved = QDir::cleanPath(QDir(root).filePath(relative));
+    if (resolved != root && !resolved.startsWith(root + u'/')) {
+        return std::nullopt;
+    }
+    return resolved;
 }
 
 bool PartnerInfo::IsSmartphone() const

@@ -23,7 +23,8 @@ public:
     // The synchronized folder as an absolute folder of this computer: the briefcase path when
     // absolute, a plain relative name taken under the user's documents folder (where the
     // partnerships' folders lie), never under the folder the program runs in. None for a form
-    // that names no folder here (a drive, a network path, the root of a drive, a variable).
+    // that names no folder here (a drive, a network path, the root of a drive, a variable), or
+    // a relative one whose ".." parts lead out of the documents folder.
     std::optional<QString> SynchronizedFolder();
     QString GetDisplayName() const { return m_displayName; }
     QString GetOemInfo() const { return m_oemInfo; }

@@ -8,7 +8,6 @@
 #include "WizardControls.h"
 #include "platform/ControlName.h"
 #include "platform/PrivateFolder.h"
-#include "platform/QtDebugTrace.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -339,14 +338,9 @@ CDlgCEFolder::CDlgCEFolder(WizardState& state)
 
 void CDlgCEFolder::initializePage()
 {
+    // Showing the page makes nothing: a partnership declared before its folder exists gets
+    // the folder when the wallet moves into it.
     m_folder->setText(m_state.partnershipFolder);
-    // A partnership declared before its folder exists gets the folder it names; a relative
-    // name would be made wherever the program happens to run, so it is not.
-    if (QDir::isAbsolutePath(m_state.partnershipFolder) &&
-        !platform::MakePrivateFolder(m_state.partnershipFolder)) {
-        platform::DebugTrace(QStringLiteral("Palvane: the synchronized folder %1 could not be made")
-                                 .arg(m_state.partnershipFolder));
-    }
     RemoveLeftoverCopies(m_state.partnershipFolder);
     for (const QString& name : Subfolders(m_state.partnershipFolder)) {
         RemoveLeftoverCopies(QDir(m_state.partnershipFolder).filePath(name));
@@ -418,6 +412,10 @@ bool CDlgCEFolder::validatePage()
     const bool replace = PathIsTaken(destination);
     if (replace && ShowWizardMessage(this, LoadPalvaneText(IDS_CONFIRM_REPLACE), PromptIcon::None,
                                      PromptButtons::YesNo, PromptAnswer::No) != PromptAnswer::Yes) {
+        return false;
+    }
+    if (!platform::MakePrivateFolder(DestinationFolder())) {
+        ShowWizardMessage(this, LoadPalvaneText(IDS_MOVE_FAILED));
         return false;
     }
     if (const std::optional<QString> failure =

@@ -5,6 +5,7 @@
 #include "WizardControls.h"
 #include "WizardTestSupport.h"
 #include "testsupport/ModalDialogScript.h"
+#include "testsupport/ProgramEnd.h"
 #include "walletui/ControlIds.h"
 
 #include <QComboBox>
@@ -40,6 +41,9 @@ public:
     // by themselves are waited for.
     explicit ChildProcess(const QStringList& arguments)
     {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        testsupport::ReportCrashes(environment);
+        m_process.setProcessEnvironment(environment);
         m_process.start(QStringLiteral(PALVANE_CHILD), arguments);
         EXPECT_TRUE(m_process.waitForStarted(30000));
         if (arguments.constFirst() == u"create") {
@@ -145,6 +149,27 @@ protected:
         });
         QTest::mouseClick(Control<QPushButton>(CurrentPage(), DlgCEFolderControl::NewSubfolder),
                           Qt::LeftButton);
+    }
+
+    // The message the device page refuses a partnership synchronizing folder with; the page
+    // stays and the wallet is not moved.
+    QString RefusedPartnershipFolder(const QString& folder)
+    {
+        SeededRegistry::Add({.id = QStringLiteral("1"),
+                             .displayName = QStringLiteral("Pocket"),
+                             .briefcasePath = folder,
+                             .disabled = quint32{0}});
+        ToDevicePage(m_wallet);
+        const size_t before = Messages().size();
+        m_prompts.answerMessage(PromptAnswer::Ok);
+        Next();
+        EXPECT_EQ(Page(), IDD_CEPARTNERS) << folder.toStdString();
+        EXPECT_EQ(ReadFile(m_wallet), QByteArray("mine"));
+        if (Messages().size() != before + 1) {
+            ADD_FAILURE() << "no message for " << folder.toStdString();
+            return {};
+        }
+        return Messages().back().text;
     }
 
     // The finish page after a move to destination.
@@ -813,8 +838,24 @@ TEST_F(WizardFlowTest, CopiesLeftByAKilledMoveAreRemovedButNotThoseOfAMoveStillR
     }
 }
 
-// The partnership names its folder before anything made it: the README's first run.
+// The partnership names its folder before anything made it: the README's first run. Showing
+// the folder page makes nothing; the folder comes with the wallet or a new subfolder.
 TEST_F(WizardFlowTest, ThePartnershipsFolderIsMadeWithItsParentsWhenMissing)
+{
+    SeededRegistry::Add({.id = QStringLiteral("1"),
+                         .displayName = QStringLiteral("Pocket"),
+                         .briefcasePath = QStringLiteral("\\Pocket_PC My Documents\\Phone"),
+                         .disabled = quint32{0}});
+    QDir(m_registry.DocumentsFolder()).removeRecursively();
+    const QString folder = m_registry.DocumentsFolder() + "/Pocket_PC My Documents/Phone";
+
+    ToFolderPage(m_wallet);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).absolutePath())) << "nothing is made yet";
+    Next();
+    ExpectMovedTo(folder + "/Wallet.vk2");
+}
+
+TEST_F(WizardFlowTest, ANewSubfolderIsMadeWithTheMissingPartnershipsFolder)
 {
     SeededRegistry::Add({.id = QStringLiteral("1"),
                          .displayName = QStringLiteral("Pocket"),
@@ -824,7 +865,6 @@ TEST_F(WizardFlowTest, ThePartnershipsFolderIsMadeWithItsParentsWhenMissing)
     const QString folder = m_registry.DocumentsFolder() + "/Pocket_PC My Documents";
 
     ToFolderPage(m_wallet);
-    EXPECT_TRUE(QFileInfo(folder).isDir());
     NewSubfolder(QStringLiteral("Work"));
     EXPECT_TRUE(Messages().empty());
     m_prompts.answerMessage(PromptAnswer::Ok);
@@ -859,20 +899,36 @@ TEST_F(WizardFlowTest, ARelativePartnershipFolderLiesUnderTheDocumentsNotTheWork
 TEST_F(WizardFlowTest, APartnershipFolderThatNamesNoFolderHereIsRefusedWithAMessage)
 {
     for (const QString folder : {"C:\\Sync", "\\\\srv\\sync", "\\a", "%HOME%\\Sync"}) {
-        SeededRegistry::Add({.id = QStringLiteral("1"),
-                             .displayName = QStringLiteral("Pocket"),
-                             .briefcasePath = folder,
-                             .disabled = quint32{0}});
-        ToDevicePage(m_wallet);
-        const size_t before = Messages().size();
-        m_prompts.answerMessage(PromptAnswer::Ok);
-        Next();
-        EXPECT_EQ(Page(), IDD_CEPARTNERS) << folder.toStdString();
-        ASSERT_EQ(Messages().size(), before + 1) << folder.toStdString();
-        EXPECT_EQ(Messages().back().text,
+        EXPECT_EQ(RefusedPartnershipFolder(folder),
                   WizardNoticeText(WizardNotice::PartnershipFolderElsewhere).arg(folder));
-        EXPECT_EQ(ReadFile(m_wallet), QByteArray("mine"));
     }
+}
+
+// A relative folder whose ".." parts lead out of the documents folder names no folder the
+// partnership can mean: refused as the other unusable folders are, and nothing is made.
+TEST_F(WizardFlowTest, APartnershipFolderLeadingOutOfTheDocumentsIsRefusedAndNothingIsMade)
+{
+    QDir(m_registry.DocumentsFolder()).removeRecursively();
+    const QString documents = m_registry.DocumentsFolder();
+    // Each leads to the test's own home folder, just above the documents folder.
+    for (const QString folder :
+         {"..\\escaped", "\\..\\escaped", "\\Sync\\..\\..\\escaped", "Sync\\..\\..\\escaped"}) {
+        EXPECT_TRUE(RefusedPartnershipFolder(folder).startsWith(
+            WizardNoticeText(WizardNotice::PartnershipFolderElsewhere).section(u'%', 0, 0)))
+            << folder.toStdString();
+        QString escaped = folder;
+        escaped.replace(u'\\', u'/');
+        EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(documents + "/" + escaped)))
+            << folder.toStdString();
+    }
+    // A ".." that stays inside is no escape.
+    SeededRegistry::Add({.id = QStringLiteral("1"),
+                         .displayName = QStringLiteral("Pocket"),
+                         .briefcasePath = QStringLiteral("\\Sync\\..\\Phone"),
+                         .disabled = quint32{0}});
+    ToFolderPage(m_wallet);
+    Next();
+    ExpectMovedTo(documents + "/Phone/Wallet.vk2");
 }
 
 TEST_F(WizardFlowTest, PartnershipsThatCannotBeReadAreReportedNotShownAsNone)

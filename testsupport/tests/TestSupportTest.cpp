@@ -1,12 +1,16 @@
 #include "testsupport/Controls.h"
 #include "testsupport/ModalDialogScript.h"
+#include "testsupport/ProgramEnd.h"
 #include "testsupport/ScopedEnvironment.h"
 #include "testsupport/WaitUntil.h"
 
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
+#include <csignal>
+#include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <optional>
 
@@ -145,5 +149,46 @@ TEST(WaitUntilTest, WaitsForTheConditionWhileEventsRun)
     EXPECT_TRUE(testsupport::WaitUntil([&reached] { return reached; }));
     EXPECT_FALSE(testsupport::WaitUntil([] { return false; }, 1));
 }
+
+// A real program that dies from a signal shows in the test's failure what it wrote to its
+// standard error and where it crashed, for each way of crashing.
+struct CrashCase
+{
+    const char* how;
+    int signal;
+};
+
+class CrashReportTest : public testing::TestWithParam<CrashCase>
+{
+};
+
+TEST_P(CrashReportTest, AProgramThatDiesFromASignalShowsItsStandardErrorAndItsStacks)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    testsupport::ReportCrashes(environment);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VESSIK_CRASHING_PROGRAM), {QString::fromLatin1(GetParam().how)});
+    ASSERT_TRUE(program.waitForStarted());
+
+    const testing::AssertionResult end = testsupport::AwaitSuccessfulExit(program);
+
+    ASSERT_FALSE(end);
+    const std::string report = end.message();
+    using testing::HasSubstr;
+    EXPECT_THAT(report, HasSubstr("the crashing program is about to crash"));
+    EXPECT_THAT(report, HasSubstr("CrashDeliberately")) << "the stack names where it crashed";
+    EXPECT_THAT(report, HasSubstr("died from signal " + std::to_string(GetParam().signal)));
+    if (!QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) {
+        EXPECT_THAT(report, HasSubstr("WaitingThreadOfTheCrashingProgram"))
+            << "every thread's stack is shown";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CrashReportTest,
+                         testing::Values(CrashCase{"abort", SIGABRT}, CrashCase{"fault", SIGSEGV}),
+                         [](const testing::TestParamInfo<CrashCase>& test) {
+                             return std::string(test.param.how);
+                         });
 
 } // namespace

@@ -186,7 +186,7 @@ INSERT INTO TemplateData (id, Template_Id, FieldOrder, Name, Type) VALUES
     (6, '{8FC76370-1B78-40FD-9C8C-94D7D4FE4BA2}', 6, 'Web Site', 4),
     (7, '{8FC76370-1B78-40FD-9C8C-94D7D4FE4BA2}', 7, 'Service Desk', 6),
     -- Contact
-    (1, '{89AF31E4-89BF-4936-8F00-54D90395B30D}', 1, 'Name', 2),
+    (1, '{89AF31E4-89BF-4936-8F00-54D90395B30D}', 1, 'Full Name', 2),
     (2, '{89AF31E4-89BF-4936-8F00-54D90395B30D}', 2, 'Company', 2),
     (3, '{89AF31E4-89BF-4936-8F00-54D90395B30D}', 3, 'Telephone', 6),
     (4, '{89AF31E4-89BF-4936-8F00-54D90395B30D}', 4, 'Mobile', 6),

@@ -10,10 +10,10 @@
 #include "walletui/Edition.h"
 #include "walletui/FieldFormatting.h"
 #include "walletui/IdleTimer.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
-#include "walletui/WriteFailure.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -110,12 +110,11 @@ void CCardInspector::ShowCard(CCard* card)
     }
     auto cardTemplate = std::make_unique<CTemplate>();
     cardTemplate->SetTemplateId(card->GetTemplateId());
-    if (m_wallet == nullptr || m_wallet->Load(cardTemplate.get(), 0) == 0) {
+    if (m_wallet == nullptr || !ReadForUser(*m_wallet, window(), [&] {
+            return m_wallet->Load(cardTemplate.get(), 0) == 1;
+        })) {
         // No card is shown without its fields.
         hide();
-        if (m_wallet != nullptr) {
-            ReportFailedRead(*m_wallet, window());
-        }
         return;
     }
     if (!m_editMode) {
@@ -296,7 +295,8 @@ bool CCardInspector::SaveToCard(CCard* card)
 
     CTemplate cardTemplate;
     cardTemplate.SetTemplateId(card->GetTemplateId());
-    if (m_wallet == nullptr || m_wallet->Load(&cardTemplate, 0) == 0) {
+    if (m_wallet == nullptr ||
+        !ReadForUser(*m_wallet, window(), [&] { return m_wallet->Load(&cardTemplate, 0) == 1; })) {
         return false;
     }
     bool changed = false;

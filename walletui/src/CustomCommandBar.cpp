@@ -1,5 +1,6 @@
 #include "walletui/CustomCommandBar.h"
 
+#include "platform/WindowPlacement.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DpiScaling.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -56,6 +58,8 @@ bool CCustomCommandBar::CreateBar(QWidget* parent, bool standard, const MenuReso
     m_smallIconSize = settings.SmallIconWidth;
     setParent(parent);
     parent->installEventFilter(this);
+    // Its menus open above it: none ever covers the key that opened it.
+    platform::KeepPopupsAboveBar(*this);
     if (!m_isMenuBar) {
         // Buttons pack to the left of an older command bar.
         m_layout->addStretch();
@@ -154,6 +158,18 @@ QList<QAbstractButton*> CCustomCommandBar::Buttons() const
 
 bool CCustomCommandBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* menu = qobject_cast<QMenu*>(watched);
+        menu != nullptr && event->type() == QEvent::MouseButtonPress) {
+        // A tap on the bar while one of its menus is open only closes the menus: a tap on the
+        // key that opened them must not open them again (nor another key act).
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (!menu->rect().contains(menu->mapFromGlobal(at)) && rect().contains(mapFromGlobal(at))) {
+            for (QMenu* open : findChildren<QMenu*>()) {
+                open->setAttribute(Qt::WA_NoMouseReplay);
+            }
+        }
+        return false;
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         PlaceAtBottom();
     }
@@ -193,6 +209,7 @@ void CCustomCommandBar::AddTopLevelItem(const MenuItem& item)
         auto* popup = new QMenu(button);
         const auto fill = [this](auto& self, QMenu* menu,
                                  const std::vector<MenuItem>& items) -> void {
+            menu->installEventFilter(this);
             for (const MenuItem& entry : items) {
                 if (IsSeparator(entry)) {
                     menu->addSeparator();

@@ -5,8 +5,10 @@
 #include "brennic/DataLayer.h"
 #include "walletui/AppFonts.h"
 #include "walletui/AppSettings.h"
+#include "walletui/CategoryPlaces.h"
 #include "walletui/ItemArrangement.h"
 #include "walletui/ItemClipboard.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
@@ -27,7 +29,7 @@
 namespace {
 
 constexpr int kCategoriesAndCardsString = 183;
-constexpr int kTopLevelCategories = -1;
+constexpr int kAllCategories = 0;
 
 bool SmallIconsChosen()
 {
@@ -423,52 +425,60 @@ CCustomListCtrl::CCustomListCtrl(QWidget* parent)
 
 CCustomListCtrl::~CCustomListCtrl() = default;
 
-void CCustomListCtrl::ShowCategory(int categoryId)
+bool CCustomListCtrl::ReadAndShowCategory(int categoryId)
 {
-    ResetList();
     CDataLayer* wallet = CurrentWallet();
     const bool topLevel = categoryId < 1;
-    // Once the wallet refused a load as damaged, nothing more of it is shown.
-    bool damaged = false;
+    CCategoryList categories;
+    CCardList cards;
+    CCategory category;
+    category.SetId(categoryId);
+    bool read = true;
+    bool named = false;
+    if (wallet != nullptr) {
+        const WalletAction action(*wallet);
+        QWidget* owner = window();
+        read = (!m_showsCategories ||
+                ReadForUser(*wallet, owner,
+                            [&] { return wallet->Load(&categories, kAllCategories) == 1; })) &&
+               // The top level holds no cards; asking the wallet for category 0 would give
+               // them all.
+               (topLevel || ReadForUser(*wallet, owner,
+                                        [&] { return wallet->Load(&cards, 1, categoryId) == 1; }));
+        // A category that cannot be read leaves no stale title behind.
+        named = read && IsDeviceEdition() && !topLevel &&
+                ReadForUser(*wallet, owner, [&] { return wallet->Load(&category) == 1; });
+    }
+    // A list that could not be read keeps what it showed; one the wallet refused as damaged
+    // shows nothing of it.
+    const bool damaged = !read && WalletDamaged(*wallet);
+    if (!read && !damaged) {
+        return false;
+    }
+    ResetList();
     {
         const BulkFill fill(*this);
         m_categoryShown = categoryId;
-        CCategoryList categories;
-        if (wallet != nullptr && m_showsCategories) {
-            if (wallet->Load(&categories, topLevel ? kTopLevelCategories : categoryId)) {
-                for (int i = 0; i < categories.GetCount(); ++i) {
-                    AddCategoryItem(*categories.GetCategory(i));
+        if (read) {
+            // Where a category stands only the whole list tells: the top level also holds the
+            // categories cut off from it, and a loop of parents stands once, as in the tree.
+            const CategoryPlaces places(categories);
+            for (int i = 0; i < categories.GetCount(); ++i) {
+                CCategory* shown = categories.GetCategory(i);
+                if (places.ShownParentId(static_cast<int>(shown->GetId())) ==
+                    std::max(categoryId, 0)) {
+                    AddCategoryItem(*shown);
                 }
-            } else {
-                damaged = WalletDamaged(*wallet);
             }
-        }
-        // The top level holds no cards; asking the wallet for category 0 would give them all.
-        CCardList cards;
-        if (wallet != nullptr && !topLevel && !damaged &&
-            wallet->Load(&cards, 1, categoryId) == 0) {
-            damaged = WalletDamaged(*wallet);
-        }
-        if (damaged) {
-            clear();
-        } else {
-            // Cards that cannot be read are not shown: a failed load leaves the list empty.
             ShowCards(cards);
         }
     }
-    if (damaged) {
-        ReportFailedRead(*wallet, window());
+    if (IsDeviceEdition()) {
+        emit titleChanged(named ? FromText(category.GetName())
+                                : LoadResString(kCategoriesAndCardsString));
+        m_cardSet = CardSetCategory;
     }
-    if (!IsDeviceEdition()) {
-        return;
-    }
-    CCategory category;
-    category.SetId(categoryId);
-    // A category that cannot be read leaves no stale title behind.
-    const bool named = !topLevel && !damaged && wallet != nullptr && wallet->Load(&category);
-    emit titleChanged(named ? FromText(category.GetName())
-                            : LoadResString(kCategoriesAndCardsString));
-    m_cardSet = CardSetCategory;
+    return true;
 }
 
 void CCustomListCtrl::ShowCards(const CCardList& cards)

@@ -4,9 +4,11 @@
 #include "ItemViewSupport.h"
 #include "NamedTreeItem.h"
 #include "brennic/DataLayer.h"
+#include "walletui/CategoryPlaces.h"
 #include "walletui/DpiScaling.h"
 #include "walletui/ItemClipboard.h"
 #include "walletui/ObjectTexts.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
@@ -137,35 +139,29 @@ CCustomTreeCtrl::~CCustomTreeCtrl() = default;
 
 void CCustomTreeCtrl::Reload()
 {
-    const WaitCursor waitCursor;
-    InsertRootItem();
     CDataLayer* wallet = CurrentWallet();
-    bool damaged = false;
-    {
-        const BulkFill fill(*this);
-        CCategoryList categories;
-        if (wallet != nullptr) {
-            if (wallet->Load(&categories, 0)) {
-                AddCategories(categories);
-            } else {
-                damaged = WalletDamaged(*wallet);
-            }
-        }
-        // Once the wallet refused a load as damaged, nothing more of it is shown.
-        CCardList cards;
-        if (wallet != nullptr && m_showsCards && !damaged) {
-            if (wallet->Load(&cards, 1, 0)) {
-                AddCards(cards);
-            } else {
-                damaged = WalletDamaged(*wallet);
-            }
-        }
-        if (damaged) {
-            InsertRootItem();
-        }
+    if (wallet == nullptr || wallet->IsConnected() != 1) {
+        InsertRootItem();
+        return;
     }
-    if (damaged) {
-        ReportFailedRead(*wallet, window());
+    const WalletAction action(*wallet);
+    CCategoryList categories;
+    CCardList cards;
+    QWidget* owner = window();
+    const bool read =
+        ReadForUser(*wallet, owner, [&] { return wallet->Load(&categories, 0) == 1; }) &&
+        (!m_showsCards ||
+         ReadForUser(*wallet, owner, [&] { return wallet->Load(&cards, 1, 0) == 1; }));
+    // A tree that could not be read keeps what it showed; once the wallet refused a load as
+    // damaged, nothing more of it is shown.
+    if (!read && !WalletDamaged(*wallet)) {
+        return;
+    }
+    InsertRootItem();
+    if (read) {
+        const BulkFill fill(*this);
+        AddCategories(categories);
+        AddCards(cards);
     }
     if (m_root != nullptr) {
         m_root->setExpanded(true);
@@ -201,14 +197,15 @@ void CCustomTreeCtrl::AddCategories(CCategoryList& categories)
         CCategory* category = categories.GetCategory(i);
         childrenOf[category->GetCategoryId()].append(category);
     }
-    // Depth first from the top level, in list order; a category whose parent never shows is
-    // never reached. The stack keeps long chains of parents off the call stack.
-    std::vector<CCategory*> pending;
+    // Depth first from the top level, in list order. Categories cut off from it (a parent
+    // that does not exist, a loop of parents) stand at the top too, with all below them. The
+    // stack keeps long chains of parents off the call stack.
+    const CategoryPlaces places(categories);
+    std::vector<CCategory*> pending(places.TopLevel().rbegin(), places.TopLevel().rend());
     const auto pushChildren = [&](int parentId) {
         const QList<CCategory*> children = childrenOf.value(parentId);
         pending.insert(pending.end(), children.rbegin(), children.rend());
     };
-    pushChildren(0);
     while (!pending.empty()) {
         CCategory* category = pending.back();
         pending.pop_back();
@@ -443,26 +440,27 @@ bool CCustomTreeCtrl::DeleteFromWallet(QTreeWidgetItem* item)
             .push_back(record->GetId());
     }
 
-    bool deleted = false;
-    {
-        CTransaction transaction(*wallet);
-        CCategoryList allCategories;
-        deleted =
-            transaction.IsActive() && (topCategoryIds.empty() || wallet->Load(&allCategories, 0));
-        for (const int cardId : cardIds) {
-            deleted = deleted && wallet->DeleteCard(cardId);
-        }
-        // Each category goes with its own cards, after every category beneath it.
-        for (const int categoryId : SubtreesDeepestFirst(allCategories, topCategoryIds)) {
-            deleted = deleted && wallet->DeleteCategory(categoryId);
-        }
-        deleted = deleted && transaction.Commit();
-    }
+    const bool deleted = WriteForUser(
+        *wallet, this,
+        [&] {
+            CTransaction transaction(*wallet);
+            CCategoryList allCategories;
+            bool done = transaction.IsActive() &&
+                        (topCategoryIds.empty() || wallet->Load(&allCategories, 0));
+            for (const int cardId : cardIds) {
+                done = done && wallet->DeleteCard(cardId);
+            }
+            // Each category goes with its own cards, after every category beneath it.
+            for (const int categoryId : SubtreesDeepestFirst(allCategories, topCategoryIds)) {
+                done = done && wallet->DeleteCategory(categoryId);
+            }
+            return done && transaction.Commit();
+        },
+        RefusedWriteText::ItemNotDeleted);
     if (!deleted) {
-        ReportFailedWrite(*wallet, this, RefusedWriteText::ItemNotDeleted);
-        // A damaged wallet was refused whole: the tree still shows what it holds, and a
-        // reload would only tell of the damage again.
-        if (!WalletDamaged(*wallet)) {
+        // A wallet refused for a named reason (damaged, busy, changed elsewhere) was refused
+        // whole: the tree still shows what it holds, and a reload would only tell of it again.
+        if (wallet->GetLastFailure() == CDataLayer::FailureNone) {
             Reload();
         }
         return false;

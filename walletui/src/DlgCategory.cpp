@@ -10,6 +10,7 @@
 #include "walletui/DialogHeader.h"
 #include "walletui/Edition.h"
 #include "walletui/IconPickers.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletHolder.h"
 
@@ -144,7 +145,10 @@ void CDlgCategory::FillTemplateCombo()
 
     CDataLayer* wallet = CurrentWallet();
     CTemplateList templates;
-    if (wallet == nullptr || wallet->Load(&templates) != 1) {
+    m_offersTemplates = wallet == nullptr || ReadForUser(*wallet, parentWidget(), [&] {
+                            return wallet->Load(&templates) == 1;
+                        });
+    if (wallet == nullptr || !m_offersTemplates) {
         return;
     }
     const QString current = FromText(m_category.GetTemplateId());

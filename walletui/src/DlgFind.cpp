@@ -11,10 +11,10 @@
 #include "walletui/DialogButtons.h"
 #include "walletui/DialogHeader.h"
 #include "walletui/Edition.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
-#include "walletui/WriteFailure.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -221,8 +221,7 @@ bool CDlgFind::LoadCards()
     if (wallet == nullptr) {
         return false;
     }
-    if (wallet->Load(cards.get(), 0, 0) != 1) {
-        ReportFailedRead(*wallet, this);
+    if (!ReadForUser(*wallet, this, [&] { return wallet->Load(cards.get(), 0, 0) == 1; })) {
         return false;
     }
     m_cards = std::move(cards);

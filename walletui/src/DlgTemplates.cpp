@@ -35,6 +35,8 @@ CDlgTemplates::CDlgTemplates(CTemplateList& templates, CTemplate* preselected, Q
 void CDlgTemplates::BuildDevice()
 {
     m_commandBar.CreateBar(this, true);
+    // Return and Enter choose the selected template, as Done does.
+    m_commandBar.ConfirmOnEnter();
     m_list->setFont(CurrentAppFonts().normal);
     connect(m_list, &QListWidget::itemClicked, this, &CDlgTemplates::accept);
     CoverOwnerWindow(*this);

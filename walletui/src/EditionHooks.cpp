@@ -1,5 +1,7 @@
 #include "walletui/EditionHooks.h"
 
+#include "platform/WindowPlacement.h"
+
 void DeviceEditionHooks::ShowInitialView() {}
 
 void DesktopEditionHooks::RefreshAfterOpen() {}
@@ -44,6 +46,11 @@ QString EditionHooks::GetWebLink(int)
 }
 
 void EditionHooks::ShowWaitText(const QString&) {}
+
+QWidget* EditionHooks::DialogOwner()
+{
+    return platform::WindowPlacement::current().ownerWindow();
+}
 
 EditionHooks& EditionHooks::defaultInstance()
 {

@@ -1,21 +1,13 @@
 #include "FlowSupport.h"
 
 #include "brennic/DataLayer.h"
-#include "platform/WindowPlacement.h"
 #include "walletui/DlgPassword1.h"
 #include "walletui/DlgPassword2.h"
-#include "walletui/Edition.h"
-
-#include <QApplication>
+#include "walletui/EditionHooks.h"
 
 QWidget* FlowOwner()
 {
-    // Right after the device window is shown no window is active yet: the flows' dialogs
-    // still belong to the device's screen.
-    if (QWidget* active = QApplication::activeWindow()) {
-        return active;
-    }
-    return platform::WindowPlacement::current().ownerWindow();
+    return EditionHooks::current().DialogOwner();
 }
 
 std::unique_ptr<CPasswordDialog> MakePasswordDialog(CDataLayer::PasswordType passwordType,

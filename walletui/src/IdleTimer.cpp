@@ -1,14 +1,13 @@
 #include "walletui/IdleTimer.h"
 
+#include "ModalDialogs.h"
 #include "platform/DebugTrace.h"
 #include "walletui/AppSettings.h"
 #include "walletui/Edition.h"
 #include "walletui/EditionHooks.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
@@ -44,24 +43,6 @@ private:
 
     QPointer<QWidget> m_window;
 };
-
-// Ends the modal dialogs that are open, innermost first, as their Cancel would; their own
-// event loops return once control gets back to them.
-void CloseModalDialogs()
-{
-    QSet<QWidget*> asked;
-    while (QWidget* modal = QApplication::activeModalWidget()) {
-        if (asked.contains(modal)) {
-            break; // it refused to close
-        }
-        asked.insert(modal);
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->reject();
-        } else {
-            modal->close();
-        }
-    }
-}
 
 } // namespace
 

@@ -294,7 +294,7 @@ void CDlgPasswordChangeStatus::StartPass()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_pass.start(
+            const bool started = m_pass.start(
                 *this,
                 [this](const platform::TaskChannel& channel) {
                     const PassProgress progress(channel, *m_name, *m_progress, !IsDeviceEdition());
@@ -304,6 +304,10 @@ void CDlgPasswordChangeStatus::StartPass()
                     return completed;
                 },
                 [this](bool completed) { EndPass(completed); });
+            // A pass that cannot start has failed: the change is undone as after any failure.
+            if (!started) {
+                EndPass(false);
+            }
         },
         Qt::QueuedConnection);
 }

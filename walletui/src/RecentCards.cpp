@@ -149,6 +149,10 @@ int LoadRecentCards(CDataLayer& wallet, int maxRecentCards, CCardList* cards)
         card->SetId(entries[i].cardId);
         if (wallet.Load(card, 1) == 0) {
             CCardList::DeleteCard(card);
+            // A card that is gone is left out; a wallet that could not be read fails the list.
+            if (wallet.GetLastFailure() != CDataLayer::FailureNone) {
+                return -1;
+            }
             continue;
         }
         if (cards == nullptr) {

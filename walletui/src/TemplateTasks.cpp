@@ -6,6 +6,7 @@
 #include "walletui/DlgTemplate.h"
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
@@ -54,16 +55,14 @@ bool IsStored(const CTemplate& templ)
     return templ.GetTemplateId() != nullptr && templ.GetTemplateId()[0] != u'\0';
 }
 
-// Writes the template with the write; false after telling the user why the wallet refused it.
+// Writes the template with the write, as WriteForUser writes; false after telling the user why
+// the wallet refused it.
 bool SaveNewTemplate(CDataLayer& wallet, CTemplate& templ, QWidget* parent,
                      int (CDataLayer::*write)(CTemplate*))
 {
-    const WaitCursor waitCursor;
-    if ((wallet.*write)(&templ) == 1) {
-        return true;
-    }
-    ReportFailedWrite(wallet, parent, RefusedWriteText::TemplateNotSaved);
-    return false;
+    return WriteForUser(
+        wallet, parent, [&] { return (wallet.*write)(&templ) == 1; },
+        RefusedWriteText::TemplateNotSaved);
 }
 
 } // namespace
@@ -79,13 +78,11 @@ bool LoadTemplateFields(CTemplate& templ, QWidget* parent)
     if (wallet == nullptr) {
         return false;
     }
-    // A load appends the fields: those of an earlier load go first.
-    templ.GetFields()->Reset();
-    if (wallet->Load(&templ, 0) == 1) {
-        return true;
-    }
-    ReportFailedWrite(*wallet, parent);
-    return false;
+    return ReadForUser(*wallet, parent, [&] {
+        // A load appends the fields: those of an earlier load go first.
+        templ.GetFields()->Reset();
+        return wallet->Load(&templ, 0) == 1;
+    });
 }
 
 bool EditTemplate(CTemplate& templ, QWidget* parent)
@@ -101,23 +98,17 @@ bool EditTemplate(CTemplate& templ, QWidget* parent)
     if (IsStored(templ) && ContentOf(templ) == before) {
         return true;
     }
-    const WaitCursor waitCursor;
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr) {
-        return false;
-    }
-    if (wallet->Save(&templ) != 1) {
-        ReportFailedWrite(*wallet, parent);
-        return false;
-    }
-    return true;
+    return wallet != nullptr &&
+           WriteForUser(*wallet, parent, [&] { return wallet->Save(&templ) == 1; });
 }
 
 bool ChooseTemplate(QString* templateId, QWidget* parent)
 {
     CDataLayer* wallet = CurrentWallet();
     CTemplateList templates;
-    if (wallet == nullptr || wallet->Load(&templates) != 1) {
+    if (wallet == nullptr ||
+        !ReadForUser(*wallet, parent, [&] { return wallet->Load(&templates) == 1; })) {
         return false;
     }
     CTemplate* preselected = nullptr;

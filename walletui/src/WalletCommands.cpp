@@ -14,12 +14,15 @@
 #include "walletui/ItemClipboard.h"
 #include "walletui/ItemCommandRules.h"
 #include "walletui/RecentCards.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/WriteFailure.h"
+
+#include <memory>
 
 namespace {
 
@@ -52,7 +55,7 @@ std::unique_ptr<CCard> PrepareNewCard(const CommandWallet& wallet, int categoryI
     }
     CCategory category;
     category.SetId(categoryId);
-    if (layer->Load(&category) != 1) {
+    if (!ReadForUser(*layer, owner, [&] { return layer->Load(&category) == 1; })) {
         return nullptr;
     }
     QString templateId = FromText(category.GetTemplateId());
@@ -62,7 +65,8 @@ std::unique_ptr<CCard> PrepareNewCard(const CommandWallet& wallet, int categoryI
     layer = wallet.get();
     CTemplate cardTemplate;
     cardTemplate.SetTemplateId(ToText(templateId));
-    if (layer == nullptr || layer->Load(&cardTemplate, 1) != 1) {
+    if (layer == nullptr ||
+        !ReadForUser(*layer, owner, [&] { return layer->Load(&cardTemplate, 1) == 1; })) {
         return nullptr;
     }
     auto card = std::make_unique<CCard>();
@@ -75,17 +79,19 @@ std::unique_ptr<CCard> PrepareNewCard(const CommandWallet& wallet, int categoryI
     return card;
 }
 
-// Whether the wallet refused the card's template as damaged (the user is then told), so
-// that no editor opens on a card it cannot show whole. Another failure is left to the editor.
-bool TemplateRefusedAsDamaged(CDataLayer& wallet, const CCard& card, QWidget* owner)
+// Whether the card's template could not be read as the user needs it (the user is then told:
+// a damaged wallet, one held by another program, or one whose password another program
+// changed), so that no editor opens on a card it cannot show whole. A template that is not
+// there is left to the editor.
+bool TemplateRefused(CDataLayer& wallet, const CCard& card, QWidget* owner)
 {
-    CTemplate cardTemplate;
-    cardTemplate.SetTemplateId(card.GetTemplateId());
-    if (wallet.Load(&cardTemplate, 0) == 1 || !WalletDamaged(wallet)) {
-        return false;
-    }
-    ReportFailedRead(wallet, owner);
-    return true;
+    const bool read = ReadForUser(wallet, owner, [&] {
+        CTemplate cardTemplate;
+        cardTemplate.SetTemplateId(card.GetTemplateId());
+        return wallet.Load(&cardTemplate, 0) == 1 ||
+               wallet.GetLastFailure() == CDataLayer::FailureNone;
+    });
+    return !read;
 }
 
 // Asks whether the category or card may be deleted; true for Yes.
@@ -217,10 +223,9 @@ void ItemCommandHandlers::EditSelected()
     if (selected->GetType() == CItemData::TypeCategory) {
         CCategory category;
         category.SetId(selected->GetId());
-        if (wallet->Load(&category) == 1) {
+        if (ReadForUser(*wallet, m_views.CommandOwner(),
+                        [&] { return wallet->Load(&category) == 1; })) {
             (void)EditCategory(category);
-        } else {
-            ReportFailedRead(*wallet, m_views.CommandOwner());
         }
     } else if (selected->GetType() == CItemData::TypeCard) {
         CCard card;
@@ -237,7 +242,7 @@ bool ItemCommandHandlers::EditCard(CCard& card, bool editMode)
     if (wallet.get() == nullptr) {
         return false;
     }
-    if (TemplateRefusedAsDamaged(*wallet.get(), card, m_views.CommandOwner())) {
+    if (TemplateRefused(*wallet.get(), card, m_views.CommandOwner())) {
         return false;
     }
     const bool isNew = card.GetId() <= 0;
@@ -258,17 +263,13 @@ bool ItemCommandHandlers::EditCard(CCard& card, bool editMode)
         if (card.IsDirty() == 0) {
             return false;
         }
-        bool saved = false;
-        {
-            const WaitCursor wait;
-            saved = layer->Save(&card) == 1;
-        }
-        if (saved) {
+        if (WriteForUser(
+                *layer, m_views.CommandOwner(), [&] { return layer->Save(&card) == 1; },
+                CardNotSaved)) {
             m_views.ShowSavedCard(card, isNew);
             return true;
         }
         // The edits stay in the card and the editor opens on them again.
-        ReportFailedWrite(*layer, m_views.CommandOwner(), CardNotSaved);
         if (WalletChangedElsewhere(*layer)) {
             return false;
         }
@@ -285,15 +286,16 @@ bool ItemCommandHandlers::EditCategory(CCategory& category)
     bool accepted = false;
     {
         CDlgCategory dialog(category, m_views.CommandOwner());
-        accepted = dialog.exec() == QDialog::Accepted;
+        accepted = dialog.OffersTemplates() && dialog.exec() == QDialog::Accepted;
     }
     CDataLayer* layer = wallet.get();
     if (layer == nullptr || !accepted || category.IsDirty() == 0) {
         return false;
     }
     const bool isNew = category.GetId() <= 0;
-    if (layer->Save(&category) != 1) {
-        ReportFailedWrite(*layer, m_views.CommandOwner(), CategoryNotSaved);
+    if (!WriteForUser(
+            *layer, m_views.CommandOwner(), [&] { return layer->Save(&category) == 1; },
+            CategoryNotSaved)) {
         return false;
     }
     m_views.ShowSavedCategory(category, isNew);
@@ -304,12 +306,23 @@ void ItemCommandHandlers::Paste()
 {
     RestartIdleCountdown();
     CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr || !CanPaste()) {
+    if (wallet == nullptr) {
+        return;
+    }
+    // Whether the held item may go there is read from the wallet too.
+    bool canPaste = false;
+    if (!ReadForUser(*wallet, m_views.CommandOwner(),
+                     [&] {
+                         canPaste = CanPaste();
+                         return canPaste || wallet->GetLastFailure() == CDataLayer::FailureNone;
+                     }) ||
+        !canPaste) {
         return;
     }
     CItemClipboard& clipboard = CItemClipboard::current();
-    if (!clipboard.Paste(*wallet, m_views.PasteTarget())) {
-        ReportFailedWrite(*wallet, m_views.CommandOwner(), ItemNotPasted);
+    if (!WriteForUser(
+            *wallet, m_views.CommandOwner(),
+            [&] { return clipboard.Paste(*wallet, m_views.PasteTarget()); }, ItemNotPasted)) {
         return;
     }
     // A held item is pasted at most once, a copy included.
@@ -319,13 +332,15 @@ void ItemCommandHandlers::Paste()
     if (held.GetType() == CItemData::TypeCategory) {
         CCategory category;
         category.SetId(held.GetId());
-        if (wallet->Load(&category) == 1) {
+        if (ReadForUser(*wallet, m_views.CommandOwner(),
+                        [&] { return wallet->Load(&category) == 1; })) {
             m_views.ShowPastedCategory(category);
         }
     } else if (held.GetType() == CItemData::TypeCard) {
         CCard card;
         card.SetId(held.GetId());
-        if (wallet->Load(&card, 1) == 1) {
+        if (ReadForUser(*wallet, m_views.CommandOwner(),
+                        [&] { return wallet->Load(&card, 1) == 1; })) {
             m_views.ShowPastedCard(card, moved);
         }
     }
@@ -358,8 +373,8 @@ void ItemCommandHandlers::Delete()
             return;
         }
     } else {
-        if (layer.DeleteCard(id) != 1) {
-            ReportFailedWrite(layer, owner, ItemNotDeleted);
+        if (!WriteForUser(
+                layer, owner, [&] { return layer.DeleteCard(id) == 1; }, ItemNotDeleted)) {
             return;
         }
         tree.RemoveItem(type, id);
@@ -378,8 +393,10 @@ void ItemCommandHandlers::ToggleFavorite()
     }
     const int cardId = selected->GetId();
     const bool favorite = !selected->IsFavorite();
-    if (wallet->MakeFavorite(cardId, favorite ? 1 : 0) != 1) {
-        ReportFailedWrite(*wallet, m_views.CommandOwner(), FavoriteNotChanged);
+    if (!WriteForUser(
+            *wallet, m_views.CommandOwner(),
+            [&] { return wallet->MakeFavorite(cardId, favorite ? 1 : 0) == 1; },
+            FavoriteNotChanged)) {
         return;
     }
     m_views.ShowFavorite(cardId, favorite);
@@ -402,33 +419,37 @@ void ItemCommandHandlers::Copy()
 bool LoadCardForUser(CDataLayer& wallet, int cardId, CCard& card, QWidget* owner)
 {
     card.SetId(cardId);
-    if (wallet.Load(&card, 0) == 1) {
-        return true;
-    }
-    ReportFailedRead(wallet, owner);
-    return false;
+    return ReadForUser(wallet, owner, [&] { return wallet.Load(&card, 0) == 1; });
 }
 
-void ShowCardSet(CCustomListCtrl& list, CCustomListCtrl::CardSet cardSet)
+bool ShowCardSet(CCustomListCtrl& list, CCustomListCtrl::CardSet cardSet)
 {
+    CDataLayer* wallet = CurrentWallet();
+    auto cards = std::make_unique<CCardList>();
+    if (wallet != nullptr) {
+        const WalletAction action(*wallet);
+        const bool read = ReadForUser(*wallet, list.window(), [&] {
+            cards = std::make_unique<CCardList>();
+            return cardSet == CCustomListCtrl::CardSetRecent
+                       ? LoadRecentCards(*wallet, CAppSettings::current().MaxRecentCards,
+                                         cards.get()) >= 0
+                       : wallet->LoadFavoriteCards(cards.get()) != 0;
+        });
+        if (!read && !WalletDamaged(*wallet)) {
+            return false;
+        }
+        if (!read) {
+            cards = std::make_unique<CCardList>();
+        }
+    }
     const WaitCursor wait;
     list.SetCardSet(cardSet);
     list.ResetList();
     list.SetCategoryShown(0);
-    CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr) {
-        return;
+    if (cards->GetCount() > 0) {
+        list.ShowCards(*cards);
     }
-    CCardList cards;
-    const bool loaded =
-        cardSet == CCustomListCtrl::CardSetRecent
-            ? LoadRecentCards(*wallet, CAppSettings::current().MaxRecentCards, &cards) > 0
-            : wallet->LoadFavoriteCards(&cards) != 0;
-    if (loaded && cards.GetCount() > 0) {
-        list.ShowCards(cards);
-    } else if (!loaded) {
-        ReportFailedRead(*wallet, list.window());
-    }
+    return true;
 }
 
 void ShowStartupView(const CAppSettings& settings, CDataLayer* wallet,

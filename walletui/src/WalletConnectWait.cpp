@@ -32,7 +32,7 @@ CDataLayer::ConnectStatus ConnectShowingWait(CDataLayer& layer, const QString& p
     QEventLoop loop;
     // Nothing else uses the layer until the connect has ended and its result arrived.
     platform::BackgroundTask connect;
-    connect.start(
+    const bool started = connect.start(
         loop,
         [&layer, walletPath = ToText(path)](const platform::TaskChannel&) {
             return layer.Connect(walletPath);
@@ -41,6 +41,9 @@ CDataLayer::ConnectStatus ConnectShowingWait(CDataLayer& layer, const QString& p
             status = result;
             loop.quit();
         });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Without a thread for the connect, the wallet cannot be opened now.
+    if (started) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     return status;
 }

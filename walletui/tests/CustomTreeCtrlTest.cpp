@@ -140,13 +140,6 @@ TEST_F(CustomTreeCtrlTest, DeviceShowsCategoriesBoldWithTheirCardsInTextOrder)
     wallet.AddCard(QStringLiteral("Tickets"), zoo);
     const int favourite = wallet.AddCard(QStringLiteral("alarm"), home, true);
     wallet.AddCard(QStringLiteral("Desk"), work);
-    // A category whose parent is gone, and two whose parents run in a circle, never show.
-    const int orphan = wallet.AddCategory(QStringLiteral("Orphan"), 4711);
-    wallet.AddCard(QStringLiteral("Lost"), orphan);
-    const int first = wallet.AddCategory(QStringLiteral("First"));
-    const int second = wallet.AddCategory(QStringLiteral("Second"), first);
-    wallet.ExecuteSql(
-        QStringLiteral("UPDATE Category SET Cat_Id = %1 WHERE id = %2").arg(second).arg(first));
     auto tree = MakeTree();
 
     tree->Reload();
@@ -162,6 +155,54 @@ TEST_F(CustomTreeCtrlTest, DeviceShowsCategoriesBoldWithTheirCardsInTextOrder)
     EXPECT_TRUE(tree->RootItem()->isExpanded());
     EXPECT_TRUE(tree->RootItem()->isSelected());
     EXPECT_EQ(tree->GetSelectedItemData(), nullptr);
+}
+
+TEST_F(CustomTreeCtrlTest, CategoriesCutOffFromTheRootStandUnderItWithAllBelowThem)
+{
+    // A category whose parent is gone, two whose parents run in a circle, one that is its
+    // own parent: each stands under the root with its cards and sub-categories, once.
+    const int travel = wallet.AddCategory(QStringLiteral("Travel"));
+    wallet.AddCard(QStringLiteral("Hotel"), travel);
+    const int orphan = wallet.AddCategory(QStringLiteral("Orphan"), 4711);
+    wallet.AddCard(QStringLiteral("Lost"), orphan);
+    wallet.AddCategory(QStringLiteral("Child"), orphan);
+    const int first = wallet.AddCategory(QStringLiteral("First"));
+    const int second = wallet.AddCategory(QStringLiteral("Second"), first);
+    wallet.AddCard(QStringLiteral("Key"), first);
+    wallet.AddCard(QStringLiteral("Lock"), second);
+    const int below = wallet.AddCategory(QStringLiteral("Below"), second);
+    wallet.AddCard(QStringLiteral("Deep"), below);
+    const int self = wallet.AddCategory(QStringLiteral("Self"));
+    wallet.AddCard(QStringLiteral("Mirror"), self);
+    wallet.ExecuteSql(
+        QStringLiteral("UPDATE Category SET Cat_Id = %1 WHERE id = %2").arg(second).arg(first));
+    wallet.ExecuteSql(QStringLiteral("UPDATE Category SET Cat_Id = %1 WHERE id = %1").arg(self));
+    struct EditionCase
+    {
+        Edition edition;
+        QString outline;
+    };
+    const EditionCase cases[] = {
+        {Edition::Desktop, QStringLiteral("First(Second(Below)), Orphan(Child), Self, Travel")},
+        {Edition::Device, QStringLiteral("First(Key, Second(Below(Deep), Lock)), "
+                                         "Orphan(Child, Lost), Self(Mirror), Travel(Hotel)")},
+    };
+    for (const EditionCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "device " << (c.edition == Edition::Device));
+        ScopedEdition shown(c.edition);
+        auto tree = MakeTree();
+        tree->Reload();
+        QStringList underRoot;
+        for (int child = 0; child < tree->RootItem()->childCount(); ++child) {
+            underRoot << Outline(tree->RootItem()->child(child));
+        }
+        EXPECT_EQ(underRoot.join(QStringLiteral(", ")), c.outline);
+        // A cut-off category's parent, as cut and paste take it, is the root.
+        tree->setCurrentItem(Category(*tree, orphan));
+        EXPECT_EQ(tree->GetSelectedParentId(), 0);
+        tree->setCurrentItem(Category(*tree, second));
+        EXPECT_EQ(tree->GetSelectedParentId(), first);
+    }
 }
 
 TEST_F(CustomTreeCtrlTest, DeviceSortsCardsByNameIgnoringCaseFirstThenByCase)

@@ -4,6 +4,7 @@
 #include "testsupport/ModalDialogScript.h"
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/DlgCategory.h"
+#include "walletui/DlgPassword1.h"
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
 #include "walletui/ItemClipboard.h"
@@ -14,10 +15,12 @@
 #include "walletui/testing/PasswordChangedElsewhere.h"
 #include "walletui/testing/RefusedWrites.h"
 #include "walletui/testing/WalletContents.h"
+#include "walletui/testing/WalletHeldElsewhere.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTreeWidgetItemIterator>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -127,6 +130,16 @@ enum class Command
     ToggleFavorite,
 };
 
+// Whether the command reads the wallet before it writes: once another program changed the
+// password, that read is what is refused.
+bool ReadsFirst(Command command)
+{
+    return command == Command::NewCard || command == Command::EditCard ||
+           command == Command::NewCategory || command == Command::EditCategory ||
+           command == Command::PasteCopiedCard || command == Command::PasteCutCard ||
+           command == Command::PasteCutCategory;
+}
+
 // Commands of an edition (the first of the parameters) over a wallet of categories and a card.
 template <typename Parameters>
 class ItemCommandsFixture : public testing::TestWithParam<Parameters>
@@ -150,8 +163,9 @@ protected:
     }
 
     // Runs the command; a refused write is answered with OK.
-    void Run(Command command, bool refused)
+    void Run(Command command, std::optional<Refusal> refusal = std::nullopt)
     {
+        const bool refused = refusal.has_value();
         ItemCommandHandlers commands(views);
         CItemClipboard& clipboard = CItemClipboard::current();
         // A delete asks first; the report of the refused write is the last message.
@@ -161,10 +175,17 @@ protected:
         if (refused) {
             prompts.answerMessage(PromptAnswer::Ok);
         }
+        // A refused read asks for the password again; the user cancels, and nothing more runs.
+        const bool readRefused = refusal == Refusal::ChangedElsewhere && ReadsFirst(command);
+        if (readRefused) {
+            script.ThenCancel<CDlgPassword1>();
+        }
         switch (command) {
         case Command::NewCard:
             views.target = m_travel;
-            script.Then<CDlgTemplates>([](CDlgTemplates& dialog) { dialog.accept(); });
+            if (!readRefused) {
+                script.Then<CDlgTemplates>([](CDlgTemplates& dialog) { dialog.accept(); });
+            }
             commands.NewCard();
             break;
         case Command::EditCard:
@@ -173,12 +194,16 @@ protected:
             break;
         case Command::NewCategory:
             views.target = m_travel;
-            script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Garden")));
+            if (!readRefused) {
+                script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Garden")));
+            }
             commands.NewCategory();
             break;
         case Command::EditCategory:
             views.selection = Item(CItemData::TypeCategory, m_europe);
-            script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Asia")));
+            if (!readRefused) {
+                script.Then<CDlgCategory>(NameAndConfirm(QStringLiteral("Asia")));
+            }
             commands.EditSelected();
             break;
         case Command::PasteCopiedCard:
@@ -214,12 +239,12 @@ protected:
         }
     }
 
-    // Whether the wallet holds the train card as a favourite.
-    bool TrainIsFavorite()
+    // Whether the wallet holds the train card as a favourite, read through layer.
+    bool TrainIsFavorite(CDataLayer& layer)
     {
         CCard card;
         card.SetId(m_train);
-        EXPECT_EQ(wallet.Layer().Load(&card, 1), 1);
+        EXPECT_EQ(layer.Load(&card, 1), 1);
         return card.IsFavorite() != 0;
     }
 
@@ -283,7 +308,7 @@ TEST_P(RefusedItemCommandTest, ARefusedWriteIsToldAndNothingIsShownAsDone)
     const int heldBefore = CItemClipboard::current().GetItem().GetId();
     MakeWalletRefuse(wallet.Path(), refusal);
 
-    Run(command, true);
+    Run(command, refusal);
 
     const std::vector<platform::PromptRecord> told = prompts.records();
     ASSERT_FALSE(told.empty());
@@ -299,19 +324,24 @@ TEST_P(RefusedItemCommandTest, ARefusedWriteIsToldAndNothingIsShownAsDone)
     }
     QStringList ran;
     if (command == Command::NewCard || command == Command::EditCard) {
-        ran << QStringLiteral("card editor (edit)");
-        // Refused for no reason of the wallet's, the edits are shown again.
+        // Refused for a reason of the wallet's own, the edits are shown again.
         if (refusal == Refusal::Refused) {
-            ran << QStringLiteral("card editor (edit)");
+            ran << QStringLiteral("card editor (edit)") << QStringLiteral("card editor (edit)");
         }
+    }
+    if (refusal == Refusal::ChangedElsewhere && ReadsFirst(command)) {
+        // The wallet is closed: nothing is read under the old key any more.
+        EXPECT_EQ(wallet.Layer().IsConnected(), 0);
     }
     if (command == Command::DeleteCategory) {
         ran << QStringLiteral("subtree kept");
     }
     EXPECT_EQ(views.shown, ran);
     EXPECT_EQ(views.TreeTexts(), treeBefore);
-    EXPECT_EQ(WalletContents(wallet.Layer()), before);
-    EXPECT_FALSE(TrainIsFavorite());
+    CDataLayer reopened;
+    CDataLayer& reader = ReaderAfterRefusal(refusal, &wallet.Layer(), reopened, wallet.Path());
+    EXPECT_EQ(WalletContents(reader), before);
+    EXPECT_FALSE(TrainIsFavorite(reader));
     // A refused paste keeps the item held, to paste again once the wallet was opened again.
     EXPECT_EQ(CItemClipboard::current().GetItem().GetId(),
               command == Command::PasteCopiedCard || command == Command::PasteCutCard
@@ -340,13 +370,13 @@ TEST_P(ItemCommandsTest, AWriteTheWalletTakesIsShownInTheViews)
     };
     const QStringList before = WalletContents(wallet.Layer());
 
-    Run(command, false);
+    Run(command);
 
     const QRegularExpression expected(QRegularExpression::anchoredPattern(shows.at(command)));
     EXPECT_TRUE(expected.match(views.shown.join(QLatin1Char('\n'))).hasMatch())
         << views.shown.join(QStringLiteral(" | ")).toStdString();
     if (command == Command::ToggleFavorite) {
-        EXPECT_TRUE(TrainIsFavorite());
+        EXPECT_TRUE(TrainIsFavorite(wallet.Layer()));
     } else {
         EXPECT_NE(WalletContents(wallet.Layer()), before);
     }
@@ -388,5 +418,60 @@ INSTANTIATE_TEST_SUITE_P(
         return CommandCaseName(std::get<0>(test.param), std::get<1>(test.param)) +
                RefusalName(std::get<2>(test.param));
     });
+
+// Lets the time the wallet is waited for pass at once.
+class PassingWaitClock final : public CWaitClock
+{
+public:
+    TimePoint Now() const override { return m_now; }
+    void Pause(std::chrono::milliseconds interval) override { m_now += interval; }
+
+private:
+    TimePoint m_now{};
+};
+
+// An editor that the user confirms with an edit the first time, then cancels.
+class EditOnceViews : public RecordingViews
+{
+public:
+    CardEditorEnd RunCardEditor(CCard& card, bool editMode) override
+    {
+        if (!shown.isEmpty()) {
+            shown << QStringLiteral("card editor with ") + FromText(card.GetName());
+            return CardEditorEnd::Cancelled;
+        }
+        return RecordingViews::RunCardEditor(card, editMode);
+    }
+};
+
+TEST(CardSaveTest, ASaveCancelledWhileTheWalletIsBusyBringsTheEditorBackWithTheEdits)
+{
+    const ScopedEdition edition(Edition::Device);
+    ItemViewTestWallet wallet;
+    const int train =
+        wallet.AddCard(QStringLiteral("Train"), wallet.AddCategory(QStringLiteral("Travel")));
+    PassingWaitClock clock;
+    wallet.Layer().SetWaitClock(&clock);
+    platform::ScriptedUiPrompts prompts;
+    const platform::ScopedService<platform::UiPrompts> installed(prompts);
+    prompts.answerMessage(PromptAnswer::Cancel);
+    EditOnceViews views;
+    CCard card;
+    card.SetId(train);
+    ASSERT_EQ(wallet.Layer().Load(&card, 0), 1);
+    const QStringList before = WalletContents(wallet.Layer());
+    WalletHeldElsewhere other(wallet.Path());
+    ASSERT_TRUE(other.IsHeld());
+
+    EXPECT_FALSE(ItemCommandHandlers(views).EditCard(card, true));
+
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(prompts.records()[0].buttons, platform::PromptButtons::RetryCancel);
+    EXPECT_EQ(views.shown, (QStringList{QStringLiteral("card editor (edit)"),
+                                        QStringLiteral("card editor with Ferry")}));
+    EXPECT_TRUE(other.Release());
+    EXPECT_EQ(WalletContents(wallet.Layer()), before);
+    wallet.Layer().SetWaitClock(nullptr);
+}
 
 } // namespace

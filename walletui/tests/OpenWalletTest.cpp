@@ -5,7 +5,9 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "testsupport/ModalDialogScript.h"
+#include "testsupport/RefusedThreads.h"
 #include "testsupport/TemporaryRegistry.h"
+#include "testsupport/WaitUntil.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomCommandBar.h"
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -1286,6 +1289,90 @@ TEST_P(OpenWalletTest, RetryOpensABusyWalletOnceTheOtherProgramLetItGo)
     ASSERT_NE(holder.Get(), nullptr);
     EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
     EXPECT_EQ(holder.Get()->IsConnected(), 1);
+}
+
+// Who owns the flows' dialogs: the main window, never the window that was active when the
+// flow began, which may go away while they run.
+
+// A window the user worked in last: the active one when a flow begins.
+std::unique_ptr<QWidget> ActiveWindow()
+{
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(
+        testsupport::WaitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+    return window;
+}
+
+TEST_P(OpenWalletTest, TheLoginGoesOnWhenTheWindowActiveAtItsStartIsDestroyed)
+{
+    QWidget mainWindow;
+    hooks.dialogOwner = &mainWindow;
+    std::unique_ptr<QWidget> active = ActiveWindow();
+    const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
+    dialogs.Then<CDlgPassword1>([&](CDlgPassword1& dialog) {
+        const QPointer<QDialog> login(&dialog);
+        active.reset();
+        if (login.isNull()) {
+            ADD_FAILURE() << "the login dialog went with the window that was active";
+            return;
+        }
+        EXPECT_EQ(dialog.parentWidget(), &mainWindow);
+        TypePassword(QStringLiteral("secret"))(dialog);
+    });
+
+    EXPECT_TRUE(OpenWallet(path, false));
+    ASSERT_NE(holder.Get(), nullptr);
+    EXPECT_EQ(FromText(holder.Get()->GetDbPath()), path);
+}
+
+// A shell whose active window is destroyed while a flow waits for its wallet.
+class WindowGoneWhileWaitingHooks : public RecordingEditionHooks
+{
+public:
+    std::unique_ptr<QWidget> active;
+
+    void ShowWaitText(const QString& text) override
+    {
+        RecordingEditionHooks::ShowWaitText(text);
+        active.reset();
+    }
+};
+
+TEST_P(OpenWalletTest, AMessageOfTheOpenFlowBelongsToTheMainWindowNotAWindowGoneMeanwhile)
+{
+    QWidget mainWindow;
+    WindowGoneWhileWaitingHooks shell;
+    shell.dialogOwner = &mainWindow;
+    ScopedEditionHooks installedShell(shell);
+    shell.active = ActiveWindow();
+    const QString path = files.ReadOnly(QStringLiteral("locked.vk2"));
+    std::vector<QWidget*> owners;
+    ObservedUiPrompts observed(
+        prompts, [&](const platform::MessagePrompt& prompt) { owners.push_back(prompt.owner); });
+    platform::ScopedService<platform::UiPrompts> installedObserved(observed);
+    prompts.answerMessage(PromptAnswer::Ok);
+
+    EXPECT_FALSE(OpenWallet(path, false));
+
+    EXPECT_EQ(shell.active, nullptr) << "the window was not destroyed during the wait";
+    EXPECT_EQ(owners, std::vector<QWidget*>{&mainWindow});
+}
+
+TEST_P(OpenWalletTest, AWalletTheSystemHasNoThreadToConnectWithLeavesTheCurrentOne)
+{
+    CDataLayer* previous = InstallPreviousWallet();
+    const QString path = files.Locked(QStringLiteral("wallet.vk2"), QStringLiteral("secret"));
+    bool opened = true;
+    {
+        const testsupport::RefusedThreads refused;
+        opened = OpenWallet(path, false);
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(holder.Get(), previous);
+    EXPECT_EQ(holder.Get()->IsConnected(), 1);
+    EXPECT_TRUE(dialogs.Shown().isEmpty());
 }
 
 // The set-password flow on its own, as the change-password command runs it.

@@ -2,6 +2,7 @@
 
 #include "DeviceTestScreen.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/RefusedThreads.h"
 #include "testsupport/TemporaryRegistry.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
@@ -436,6 +437,27 @@ const FileChange kFailedLoads[] = {
 
 INSTANTIATE_TEST_SUITE_P(DecryptPass, PasswordChangeFailedLoadTest, testing::ValuesIn(kFailedLoads),
                          NameOf);
+
+TEST_F(PasswordChangeTest, APassTheSystemHasNoThreadForFailsTheChangeAndKeepsTheOldPassword)
+{
+    PassWatcher watcher;
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+    bool asked = false;
+    PasswordChangeResult result = PasswordChangeResult::Changed;
+    {
+        const testsupport::RefusedThreads refused;
+        result = ChangePasswordFlow(wallet.layer, [&](CDataLayer& layer) {
+            asked = true;
+            return layer.SetPassword(CDataLayer::PasswordNumeric, ToText(kNewPin)) == 1;
+        });
+    }
+
+    EXPECT_EQ(result, PasswordChangeResult::Failed);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::pair<QString, PromptIcon>>{{kNotChanged, PromptIcon::Warning}}));
+    ExpectOldPasswordInForce();
+}
 
 TEST_F(PasswordChangeTest, TheDecryptPassLoadsEveryObjectCompletely)
 {

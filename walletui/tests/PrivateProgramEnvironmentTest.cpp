@@ -111,6 +111,7 @@ struct SilentCopy
     const char* name;
     QString script;
     const char* described;
+    bool ends;
 };
 
 class SilentCopyTest : public ::testing::TestWithParam<SilentCopy>
@@ -124,7 +125,10 @@ TEST_P(SilentCopyTest, TheFailureSaysHowTheProgramEndedAndWhatItWrote)
     programs.Start(copy, kShell, {QStringLiteral("-c"), GetParam().script});
     copy.setReadChannel(QProcess::StandardError);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return copy.bytesAvailable() > 0; }, 30000));
-    // The wait ends as soon as the copy has; the timeout is for the copy that goes on.
+    if (GetParam().ends) {
+        ASSERT_TRUE(copy.state() == QProcess::NotRunning || copy.waitForFinished(60000));
+    }
+    // Only the copy that goes on is waited for until the timeout.
     const ::testing::AssertionResult listening = programs.AwaitListening(copy, 2000);
     EXPECT_FALSE(listening);
     const std::string message = listening.message();
@@ -138,12 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, SilentCopyTest,
     ::testing::Values(
         SilentCopy{"ExitsWithAnError", QStringLiteral("echo 'cannot open the wallet' >&2; exit 3"),
-                   "it ended with exit code 3"},
+                   "it ended with exit code 3", true},
         SilentCopy{"Crashes", QStringLiteral("echo 'cannot open the wallet' >&2; kill -SEGV $$"),
-                   "it crashed"},
+                   "it died from signal 11", true},
         SilentCopy{"GoesOnWithoutListening",
                    QStringLiteral("echo 'cannot open the wallet' >&2; exec sleep 600"),
-                   "it is still running"}),
+                   "it is still running", false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -792,6 +792,31 @@ TEST_P(TemplateTasksTest, SelectTemplateOffersOkOnlyWithASelection)
     EXPECT_EQ(FromText(dialog.GetResult()->GetName()), QStringLiteral("Contact"));
 }
 
+TEST_P(TemplateTasksTest, ReturnAndEnterChooseTheSelectedTemplate)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Enter");
+        CTemplateList templates;
+        ASSERT_EQ(wallet.Layer().Load(&templates), 1);
+        CDlgTemplates dialog(templates, nullptr);
+        dialog.show();
+        CTemplatesListCtrl& list = dialog.GetList();
+        list.setFocus();
+        list.clearSelection();
+        QTest::keyClick(&list, key);
+        EXPECT_TRUE(dialog.isVisible()) << "nothing chosen without a selection";
+
+        QListWidgetItem* contact =
+            list.findItems(QStringLiteral("Contact"), Qt::MatchExactly).front();
+        list.setCurrentItem(contact);
+        QTest::keyClick(&list, key);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        ASSERT_NE(dialog.GetResult(), nullptr);
+        EXPECT_EQ(FromText(dialog.GetResult()->GetName()), QStringLiteral("Contact"));
+    }
+}
+
 TEST_P(TemplateTasksTest, TheTemplateListIsSortedByNameAndSelectsTheTemplateItInserts)
 {
     CTemplateList templates;

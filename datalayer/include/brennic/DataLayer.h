@@ -15,6 +15,7 @@
 #include "brennic/ObjectLists.h"
 #include "brennic/Objects.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include <vector>
 
 namespace brennic::detail {
+class BusyWait;
 enum class IndexAgreement;
 class ColumnDigest;
 class KeyedValueCipher;
@@ -34,6 +36,22 @@ class SqlStatement;
 struct StoredCardRows;
 struct StoredValueRow;
 } // namespace brennic::detail
+
+// How a connection's waits for a wallet that another program holds pass time. The system's
+// clock reads the monotonic time and sleeps; a test gives one of its own, which can let the
+// time pass at once.
+class BRENNIC_EXPORT CWaitClock
+{
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    virtual ~CWaitClock();
+    virtual TimePoint Now() const = 0;
+    // Lets the interval pass before the wallet is tried again.
+    virtual void Pause(std::chrono::milliseconds interval) = 0;
+
+    static CWaitClock& System();
+};
 
 class BRENNIC_EXPORT CDataLayer
 {
@@ -51,8 +69,8 @@ public:
                                  // it may be tried again
     };
 
-    // Why the last write could not begin, why the last Connect refused a wallet file, or why
-    // the last load found the wallet damaged.
+    // Why the last write could not begin or failed, why the last Connect refused a wallet file,
+    // or why the last load failed.
     enum Failure
     {
         FailureNone = 0,             // it began, or failed for another reason
@@ -65,6 +83,10 @@ public:
                                      // values that reads through them miss. After a Connect
                                      // that answered ConnectInvalidFile: the file is a
                                      // wallet, but damaged
+        FailureBusy = 3,             // another program held the wallet for longer than this
+                                     // connection waits (kBusyWait, or what was left of a
+                                     // CWaitBound): nothing was read or written; the same
+                                     // operation may succeed once it lets go
     };
 
     // Sized as an int: a caller may hold any stored number in it.
@@ -77,6 +99,9 @@ public:
     // Room of the path buffer, terminator included; longer paths are refused.
     static constexpr int kMaxPath = 260;
     static constexpr int kValueKeySize = 16;
+    // How long one statement waits for a wallet that another program holds, outside any
+    // CWaitBound.
+    static constexpr std::chrono::milliseconds kBusyWait{10000};
 
     // A snapshot of the value key and the password verifier, so that a caller whose
     // password change fails after SetPassword can return to the old password.
@@ -120,6 +145,9 @@ public:
     std::uint32_t GetStoreId() const;
     // The engine's version text.
     const char* GetDBLibVersion() const;
+    // The clock by which waits for a busy wallet pass; null for the system's. It must live as
+    // long as it is set.
+    void SetWaitClock(CWaitClock* clock);
     // Compacts the wallet file; not possible inside a transaction. Non-zero on success.
     [[nodiscard]] int Compress();
     // Rows of one of the wallet's tables (Card, CardData, Category, Template,
@@ -170,8 +198,12 @@ public:
 
     // Loading. Loads append to the lists they are given, which own the new objects. Each
     // load reads one committed state of the wallet, whatever other programs write meanwhile.
-    // A load fails (FailureDamaged) when another program wrote the wallet since the last
-    // check and an index now disagrees with its table: it would read other rows or miss some.
+    // Once another program wrote the wallet, a load first checks that its stored password
+    // verifier is still the one this connection logged in with: when it is not, the load
+    // fails (FailureChangedElsewhere) and hands back nothing it read, since that would be
+    // under a key the wallet no longer has. It fails (FailureDamaged) when an index now
+    // disagrees with its table: it would read other rows or miss some.
+    // A failed load leaves a list as it was and a single object as one that is not stored.
     // A full load of a card, a category, or a template with its fields, is remembered: a
     // later save of that object is refused (FailureChangedElsewhere) when its stored rows
     // are no longer the ones loaded or last saved by this connection.
@@ -194,7 +226,8 @@ public:
     [[nodiscard]] int Load(CTemplate* templ, int headerOnly);
     // Every template, header-only.
     [[nodiscard]] int Load(CTemplateList* templates);
-    // 1 when some card was made from the template, or when that cannot be read.
+    // 1 when some card was made from the template, or when that cannot be read
+    // (GetLastFailure then tells why).
     [[nodiscard]] int IsTemplateInUse(const char16_t* templateId);
 
     // Saving, deleting and moving.
@@ -230,6 +263,7 @@ public:
 private:
     friend class CReadSnapshot;
     friend class CTransaction;
+    friend class CWaitBound;
 
     // The kinds of objects whose stored rows a full load remembers.
     enum class StoredKind
@@ -300,6 +334,15 @@ private:
         Unreadable,
     };
     [[nodiscard]] WalletState walletState() const;
+    // Whether the stored password verifier is the one this connection holds.
+    [[nodiscard]] WalletState verifierState() const;
+    // Whether the stored verifier is still the one this connection holds, read again only
+    // after another program wrote the wallet; false (FailureChangedElsewhere when it is
+    // another) when it is not or cannot be read.
+    [[nodiscard]] bool verifierStillHeld();
+    // Whether a load may read the wallet: the verifier still held and the indexes agreeing
+    // with their tables; false, with the failure noted, when not.
+    [[nodiscard]] bool walletServesLoads();
     // The engine's count of writes by other connections; none when it cannot be read.
     [[nodiscard]] std::optional<std::int64_t> dataVersion() const;
 
@@ -399,6 +442,10 @@ private:
     // Whether the card tables store what a save binds, by the schema version it was found at.
     std::optional<std::pair<std::int64_t, bool>> m_cardRowsStoreAsBound;
     std::unique_ptr<brennic::detail::LoadedRecords> m_loaded;
+    // How statements wait for a wallet that another program holds.
+    std::unique_ptr<brennic::detail::BusyWait> m_busyWait;
+    // The data version at which the stored verifier was last found to be the one held.
+    std::optional<std::int64_t> m_verifierHeldAt;
 };
 
 // Runs the writes made during its life as one transaction of a CDataLayer: rolled back on
@@ -429,6 +476,27 @@ private:
     CDataLayer& m_layer;
     // The nesting level this transaction opened; 0 when it is not open.
     int m_level;
+};
+
+// Bounds how long the loads and writes made during its life wait, all together, for a wallet
+// that another program holds: one user action waits at most total, however many statements it
+// runs. Time spent other than waiting (a dialog the action shows) does not count. Once total
+// is spent, a statement that finds the wallet busy fails at once (FailureBusy). A bound made
+// while another one lives joins it.
+class BRENNIC_EXPORT CWaitBound
+{
+public:
+    explicit CWaitBound(CDataLayer& layer, std::chrono::milliseconds total = CDataLayer::kBusyWait);
+    ~CWaitBound();
+    CWaitBound(const CWaitBound&) = delete;
+    CWaitBound& operator=(const CWaitBound&) = delete;
+
+    // The user chose to wait again: the bound in force allows its whole total anew.
+    void Renew();
+
+private:
+    CDataLayer& m_layer;
+    const bool m_opened;
 };
 
 // Makes the loads made during its life read one committed state of the wallet, taking the

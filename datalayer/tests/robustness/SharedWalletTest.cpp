@@ -1,18 +1,25 @@
 // One wallet, two processes: a lock held by the other process is waited for and, when it
 // is held too long, reported (never read as "no wallet" or "no password"); a password the
 // other process changed makes this connection's writes fail instead of writing under the
-// stale key; and two processes saving at once lose no update.
+// stale key; two processes saving at once lose no update; and a wallet opened while a copy is
+// renamed over it is the copy.
 
 #include "../WalletFixture.h"
 #include "ChildProcess.h"
 #include "FaultVfs.h"
 #include "StockedWallet.h"
+#include "platform/UniqueFd.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <gmock/gmock.h>
 #include <set>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace brennic::testing {
@@ -590,6 +597,90 @@ const ElsewhereChange kElsewhereChanges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Objects, ChangedElsewhereTest, ::testing::ValuesIn(kElsewhereChanges),
                          CaseName);
+
+// Whether the helper program, started as pid, has the file open by a descriptor that waits
+// when it reads or locks: the data layer's own, not the quick look at the file's first bytes,
+// which never waits, nor one of this process's that the helper held before it started.
+bool HoldsWaitingDescriptorOn(pid_t pid, const struct stat& file)
+{
+    const std::string folder = "/proc/" + std::to_string(pid);
+    std::error_code ignored;
+    if (!std::filesystem::equivalent(folder + "/exe", VESSIK_ROBUSTNESS_CHILD, ignored)) {
+        return false;
+    }
+    DIR* descriptors = ::opendir((folder + "/fd").c_str());
+    if (descriptors == nullptr) {
+        return false;
+    }
+    bool found = false;
+    while (const dirent* entry = ::readdir(descriptors)) {
+        struct stat opened = {};
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || ::stat((folder + "/fd/" + name).c_str(), &opened) != 0 ||
+            opened.st_dev != file.st_dev || opened.st_ino != file.st_ino) {
+            continue;
+        }
+        std::ifstream info(folder + "/fdinfo/" + name);
+        std::string field;
+        unsigned long flags = 0;
+        while (info >> field) {
+            if (field == "flags:") {
+                info >> std::oct >> flags;
+                break;
+            }
+        }
+        if ((flags & O_NONBLOCK) == 0) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(descriptors);
+    return found;
+}
+
+// A copy renamed over the wallet, as a sync from the phone makes it: the copier holds the old
+// file for itself from before the other process opens it until after the rename.
+TEST(ReplacedWalletTest, AWalletOpenedWhileACopyIsRenamedOverItIsTheCopy)
+{
+    TempFolder folder;
+    const StockedWallet wallet = StockWallet(folder.path() / "shared.vk2", kCardCount);
+    const std::filesystem::path copy = folder.path() / "DUVcopy.tmp";
+    std::filesystem::copy_file(wallet.path, copy);
+    {
+        CDataLayer phone;
+        ASSERT_TRUE(OpenStocked(phone, copy));
+        CCategory category;
+        category.SetName(u"Made on the phone");
+        ASSERT_EQ(phone.Save(&category), 1);
+    }
+    platform::UniqueFd old(::open(wallet.path.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(old.isValid());
+    ASSERT_EQ(::flock(old.get(), LOCK_EX | LOCK_NB), 0);
+    struct stat replaced = {};
+    ASSERT_EQ(::fstat(old.get(), &replaced), 0);
+
+    ChildProcess opener({"open-and-save", wallet.path, "Saved after the sync"});
+    const auto deadline = std::chrono::steady_clock::now() + kConditionTimeout;
+    while (!HoldsWaitingDescriptorOn(opener.pid(), replaced) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(HoldsWaitingDescriptorOn(opener.pid(), replaced)) << "the opener never opened it";
+    std::filesystem::rename(copy, wallet.path);
+    old.reset();
+
+    const ChildExit exit = opener.wait();
+    ASSERT_TRUE(exit.succeeded()) << exit;
+    EXPECT_THAT(LinesWithPrefix(exit.output, "category "), ::testing::Contains("Made on the phone"))
+        << "the opener read the file the copy replaced";
+    EXPECT_THAT(LinesWithPrefix(exit.output, "saved "), ::testing::ElementsAre("1"));
+    CDataLayer reader;
+    ASSERT_TRUE(OpenStocked(reader, wallet.path));
+    CCategoryList categories;
+    ASSERT_EQ(reader.Load(&categories, 0), 1);
+    EXPECT_THAT(Describe(categories), ::testing::HasSubstr("Saved after the sync"))
+        << "the save went to the file the copy replaced";
+}
 
 } // namespace
 } // namespace brennic::testing

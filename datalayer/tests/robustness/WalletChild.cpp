@@ -106,6 +106,34 @@ int ResaveCards(const std::string& path, const std::string& password)
     return 0;
 }
 
+// Opens the wallet, reports the name of every category it holds, then saves a new category
+// named newName and reports whether that save succeeded.
+int OpenAndSave(const std::string& path, const std::string& newName)
+{
+    CDataLayer layer;
+    const CDataLayer::ConnectStatus status = layer.Connect(Utf16(path).c_str());
+    Report("connect " + std::to_string(int(status)));
+    if (status != CDataLayer::ConnectOk || layer.Authenticate(kStockPassword) != 1) {
+        Report("not opened " + std::to_string(int(layer.GetLastFailure())));
+        return 2;
+    }
+    CCategoryList categories;
+    if (layer.Load(&categories, 0) != 1) {
+        Report("not loaded");
+        return 2;
+    }
+    for (int index = 0; index < categories.GetCount(); ++index) {
+        const char16_t* stored = categories.GetCategory(index)->GetName();
+        const std::u16string name = stored != nullptr ? stored : u"";
+        Report("category " + std::string(name.begin(), name.end()));
+    }
+    CCategory category;
+    const std::u16string name = Utf16(newName);
+    category.SetName(name.c_str());
+    Report("saved " + std::to_string(layer.Save(&category)));
+    return 0;
+}
+
 // Holds an exclusive lock on the wallet until the cue.
 int HoldLock(const std::string& path)
 {
@@ -377,6 +405,9 @@ int main(int argc, char** argv)
     }
     if (command("resave-cards", 2)) {
         return ResaveCards(args[1], args[2]);
+    }
+    if (command("open-and-save", 2)) {
+        return OpenAndSave(args[1], args[2]);
     }
     if (command("hold-lock", 1)) {
         return HoldLock(args[1]);

@@ -126,7 +126,9 @@ void SaveScreenshots(CMainFrame& frame, const QString& folder, const QString& de
     if (CurrentWallet()->Load(&card, 0) != 1) {
         return;
     }
-    QTimer::singleShot(300, &frame, [stem] {
+    // The sheet is pictured once it shows, however long it takes on a busy machine.
+    QTimer sheetShown;
+    QObject::connect(&sheetShown, &QTimer::timeout, &frame, [stem] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (auto* sheet = qobject_cast<CDlgCard*>(window); sheet && sheet->isVisible()) {
                 sheet->grab().save(stem + QStringLiteral("card.png"));
@@ -134,6 +136,7 @@ void SaveScreenshots(CMainFrame& frame, const QString& folder, const QString& de
             }
         }
     });
+    sheetShown.start(50);
     frame.OpenCardProperties(card, false);
 }
 

@@ -3,8 +3,13 @@
 // VESSIK_SCREENSHOTS=FOLDER each window is also saved as pocket-<device>-<kind>.png there.
 
 #include "DeviceProfile.h"
+#include "DlgCard.h"
+#include "DlgListView.h"
 #include "MainFrame.h"
 #include "VessikApp.h"
+#include "brennic/DataLayer.h"
+#include "brennic/ObjectLists.h"
+#include "brennic/Objects.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UiPrompts.h"
 #include "testsupport/ModalDialogScript.h"
@@ -13,11 +18,14 @@
 #include "testsupport/WaitUntil.h"
 #include "walletui/CommandIds.h"
 #include "walletui/CustomCommandBar.h"
+#include "walletui/CustomListCtrl.h"
 #include "walletui/DlgPassword1.h"
 #include "walletui/DlgPassword2.h"
 #include "walletui/DlgPasswordType.h"
 #include "walletui/DlgStartup.h"
+#include "walletui/DlgTemplate.h"
 #include "walletui/IconPickers.h"
+#include "walletui/WalletHolder.h"
 #include "walletui/testing/DialogSteps.h"
 
 #include <QAbstractButton>
@@ -26,11 +34,13 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -144,6 +154,105 @@ protected:
         button.click();
     }
 
+    // A tap of the pen at a point of the widget, through the window system's input, as the
+    // user's tap comes: to an open menu first, wherever it lands.
+    static void Tap(QWidget& widget, QPoint at)
+    {
+        QWindow* window = widget.window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          window->mapFromGlobal(widget.mapToGlobal(at)));
+    }
+
+    // Whether the pop-up lies on the screen, whole, and above the bar.
+    bool LiesAboveTheBar(const QWidget& popup, const CCustomCommandBar& bar) const
+    {
+        const QRect barArea(bar.mapToGlobal(QPoint(0, 0)), bar.size());
+        const QRect placed = popup.frameGeometry();
+        return popup.isVisible() && Screen().contains(placed) && placed.bottom() < barArea.top() &&
+               popup.height() >= popup.sizeHint().height();
+    }
+
+    void ExpectAboveTheBar(QWidget& popup, const CCustomCommandBar& bar, const QString& kind)
+    {
+        const bool above =
+            testsupport::WaitUntil([&] { return LiesAboveTheBar(popup, bar); }, kSettleMs);
+        const QRect barArea(bar.mapToGlobal(QPoint(0, 0)), bar.size());
+        const QString report = QStringLiteral("%1 %2: menu %3 (wants height %4), bar %5, screen %6")
+                                   .arg(Device(), kind, DescribeRect(popup.frameGeometry()))
+                                   .arg(popup.sizeHint().height())
+                                   .arg(DescribeRect(barArea), DescribeRect(Screen()));
+        std::cout << "menu " << report.toStdString() << '\n';
+        EXPECT_TRUE(above) << report.toStdString();
+    }
+
+    // Taps every key of the bar that opens a menu: the menu (and each menu it opens) lies
+    // above the bar, and a second tap on the key, elsewhere on it, closes the menus and
+    // chooses nothing. The first menu is saved as the picture of kind.
+    void TapEveryMenuKeyTwice(CCustomCommandBar& bar, const char* kind)
+    {
+        int chosen = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            &bar, &CCustomCommandBar::commandTriggered, [&chosen](int) { ++chosen; });
+        const QPointer<QWidget> owner = bar.window();
+        bool first = true;
+        int keys = 0;
+        for (QAbstractButton* key : bar.Buttons()) {
+            auto* tool = qobject_cast<QToolButton*>(key);
+            if (tool == nullptr || tool->menu() == nullptr) {
+                continue;
+            }
+            ++keys;
+            QMenu* menu = tool->menu();
+            const QString name = QStringLiteral("%1 \"%2\"").arg(QLatin1String(kind), key->text());
+            const QPoint firstTap(key->width() / 3, key->height() / 2);
+            const QPoint secondTap(key->width() * 2 / 3, key->height() / 2 + 1);
+            ASSERT_GT(secondTap.x() - firstTap.x(), QApplication::startDragDistance());
+            bool checked = false;
+            QTimer::singleShot(0, [&, save = first] {
+                if (testsupport::WaitUntil([menu] { return menu->isVisible(); }, kSettleMs)) {
+                    ExpectAboveTheBar(*menu, bar, name);
+                    if (save) {
+                        SaveScreenshot(kind);
+                    }
+                    // Each menu it opens stays above the bar too; the last stays open for
+                    // the second tap.
+                    QMenu* open = nullptr;
+                    for (QAction* action : menu->actions()) {
+                        if (action->menu() == nullptr) {
+                            continue;
+                        }
+                        if (open != nullptr) {
+                            // It may lie over the next item of a narrow screen's menu.
+                            QTest::keyClick(open, Qt::Key_Escape);
+                        }
+                        open = action->menu();
+                        Tap(*menu, menu->actionGeometry(action).center());
+                        QMenu* sub = action->menu();
+                        EXPECT_TRUE(
+                            testsupport::WaitUntil([sub] { return sub->isVisible(); }, kSettleMs))
+                            << name.toStdString() << " > " << action->text().toStdString();
+                        ExpectAboveTheBar(*sub, bar, name + QStringLiteral(" > ") + action->text());
+                    }
+                } else {
+                    ADD_FAILURE() << name.toStdString() << ": no menu";
+                }
+                Tap(*key, secondTap);
+                checked = true;
+            });
+            Tap(*key, firstTap);
+            EXPECT_TRUE(testsupport::WaitUntil(
+                [&] { return checked && QApplication::activePopupWidget() == nullptr; }, kSettleMs))
+                << name.toStdString() << ": a second tap on its key leaves the menu open";
+            EXPECT_EQ(chosen, 0) << name.toStdString() << ": the second tap chose an item";
+            ASSERT_TRUE(owner && owner->isVisible())
+                << name.toStdString() << ": closed by the taps";
+            first = false;
+        }
+        EXPECT_GT(keys, 0) << kind;
+        QObject::disconnect(counting);
+    }
+
     TemporaryRegistry m_registry;
     platform::ProgramFolder m_programFolder{QStringLiteral(VESSIK_PROGRAM_FOLDER)};
     platform::ScopedService<platform::ProgramFolder> m_installedFolder{m_programFolder};
@@ -211,6 +320,79 @@ TEST_P(DeviceScreenTest, EveryWindowOfTheProgramLiesInsideTheDeviceScreen)
     }
     ASSERT_NE(menuKey, nullptr);
     ExpectMenuPlaced(*menuKey, "menu");
+}
+
+TEST_P(DeviceScreenTest, EveryMenuOfABarOpensAboveItAndASecondTapOnItsKeyClosesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewWallet());
+    CMainFrame& frame = *m_app->MainFrame();
+    // The main window's soft keys, or the older command bar's Wallet and Tools.
+    ASSERT_NO_FATAL_FAILURE(TapEveryMenuKeyTwice(frame.CommandBar(), "menu"));
+
+    // A card in view mode and in the editor.
+    CDataLayer& wallet = *CurrentWallet();
+    CCategoryList categories;
+    ASSERT_EQ(wallet.Load(&categories, 0), 1);
+    ASSERT_GT(categories.GetCount(), 0);
+    CTemplateList templates;
+    ASSERT_EQ(wallet.Load(&templates), 1);
+    ASSERT_GT(templates.GetCount(), 0);
+    CCard card;
+    card.SetName(u"Hotel");
+    card.SetCategoryId(static_cast<int>(categories.GetCategory(0)->GetId()));
+    card.SetTemplateId(templates.GetTemplate(0)->GetTemplateId());
+    ASSERT_EQ(wallet.Save(&card), 1);
+    for (const bool edit : {false, true}) {
+        m_dialogs.Then<CDlgCard>([this, edit](CDlgCard& sheet) {
+            TapEveryMenuKeyTwice(sheet.CommandBar(), edit ? "card-edit-menu" : "card-menu");
+            sheet.reject();
+        });
+        EXPECT_FALSE(frame.OpenCardProperties(card, edit));
+    }
+
+    // The template editor.
+    CTemplate& edited = *templates.GetTemplate(0);
+    ASSERT_EQ(wallet.Load(&edited, 0), 1);
+    m_dialogs.Then<CDlgTemplate>([this](CDlgTemplate& dialog) {
+        auto* bar = dialog.findChild<CCustomCommandBar*>();
+        ASSERT_NE(bar, nullptr);
+        TapEveryMenuKeyTwice(*bar, "template-menu");
+        dialog.reject();
+    });
+    CDlgTemplate editor(edited, &frame);
+    EXPECT_EQ(editor.exec(), QDialog::Rejected);
+}
+
+TEST_P(DeviceScreenTest, ALongListTitleAndTheCardColoursAsTheyAreDrawn)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewWallet());
+    CMainFrame& frame = *m_app->MainFrame();
+    CDataLayer& wallet = *CurrentWallet();
+    CCategory category;
+    category.SetName(u"Insurance policies of the whole family and the house");
+    ASSERT_EQ(wallet.Save(&category), 1);
+    CTemplateList templates;
+    ASSERT_EQ(wallet.Load(&templates), 1);
+    ASSERT_GT(templates.GetCount(), 0);
+    CCard card;
+    card.SetName(u"Home insurance");
+    card.SetCategoryId(static_cast<int>(category.GetId()));
+    card.SetTemplateId(templates.GetTemplate(0)->GetTemplateId());
+    card.SetTextColor(u"#C8007F");
+    card.SetBackColor(u"#FFF8DC");
+    ASSERT_EQ(wallet.Save(&card), 1);
+
+    frame.OnCommand(Id::Categories);
+    frame.ListView().List().ShowCategory(static_cast<int>(category.GetId()));
+    QApplication::processEvents();
+    SaveScreenshot("long-title");
+
+    m_dialogs.Then<CDlgCard>([this](CDlgCard& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        ExpectPlaced(sheet, ScreenFit::Cover, "card-settings");
+        sheet.reject();
+    });
+    EXPECT_FALSE(frame.OpenCardProperties(card, true));
 }
 
 TEST_P(DeviceScreenTest, TheKeyboardComesBackToTheProgramWhenADialogCloses)

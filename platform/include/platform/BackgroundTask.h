@@ -46,6 +46,7 @@ private:
 // thread of its own; what it returns goes to done(result) on the context object's thread, and
 // so does every report the work posts, unless the context has been destroyed or the task
 // dropped meanwhile. Destroying the task cancels the work and waits for it to end.
+// When the system cannot make a thread, start() says so and nothing runs.
 class BackgroundTask
 {
 public:
@@ -54,22 +55,24 @@ public:
     BackgroundTask(const BackgroundTask&) = delete;
     BackgroundTask& operator=(const BackgroundTask&) = delete;
 
-    // Waits for the work started before, if any, then starts this one.
+    // Waits for the work started before, if any, then starts this one. False when no thread
+    // could be made for it: the work never runs and done is never called.
     template <typename Work, typename Done>
-    void start(QObject& context, Work work, Done done)
+    [[nodiscard]] bool start(QObject& context, Work work, Done done)
     {
-        Launch(context,
-               [work = std::move(work), done = std::move(done)](
-                   const TaskChannel& channel) mutable -> std::function<void()> {
-                   if constexpr (std::is_void_v<std::invoke_result_t<Work&, const TaskChannel&>>) {
-                       work(channel);
-                       return std::move(done);
-                   } else {
-                       return [done = std::move(done), result = work(channel)]() mutable {
-                           done(std::move(result));
-                       };
-                   }
-               });
+        return Launch(
+            context,
+            [work = std::move(work),
+             done = std::move(done)](const TaskChannel& channel) mutable -> std::function<void()> {
+                if constexpr (std::is_void_v<std::invoke_result_t<Work&, const TaskChannel&>>) {
+                    work(channel);
+                    return std::move(done);
+                } else {
+                    return [done = std::move(done), result = work(channel)]() mutable {
+                        done(std::move(result));
+                    };
+                }
+            });
     }
 
     // Asks the running work to stop; it sees that through its token.
@@ -83,8 +86,9 @@ public:
     CancelToken token() const;
 
 private:
-    // body runs on the worker; what it returns is delivered to the context.
-    void Launch(QObject& context, std::function<std::function<void()>(const TaskChannel&)> body);
+    // body runs on the worker; what it returns is delivered to the context. False when the
+    // worker could not be made.
+    bool Launch(QObject& context, std::function<std::function<void()>(const TaskChannel&)> body);
     // Reports still posted from now on are dropped.
     void Detach();
 

@@ -67,7 +67,8 @@ public:
     std::optional<std::vector<FileEntry>> list(const QString& folder) override;
     std::unique_ptr<FileReader> openRead(const QString& path, FileOpenResult& result) override;
     std::unique_ptr<FileWriter> createReplacement(const QString& target,
-                                                  const QString& temporaryName) override;
+                                                  const QString& temporaryName,
+                                                  std::error_code& error) override;
     bool remove(const QString& path) override;
     bool removeAbandoned(const QString& path) override;
 

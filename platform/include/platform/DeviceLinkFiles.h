@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -25,8 +26,8 @@ enum class FileOpenResult
 {
     Ok,
     NotFound, // also a folder, a symbolic link on the device, or a refused path
-    InUse,    // a program holds the file open as a wallet (an advisory lock on it), or is
-              // committing a change to it
+    InUse,    // a program holds the file open as a wallet (an advisory lock on it), is
+              // committing a change to it, or has it open in write-ahead mode
     Failed,
 };
 
@@ -45,6 +46,10 @@ public:
     // reader to go: a rollback journal beside the file is then that program's, not a killed
     // one's, and the file is whole without it.
     virtual bool writerIsWaiting() const = 0;
+    // Whether another program has the file open through the database engine: a journal or
+    // write-ahead log beside the file is then that program's, alive, not one a killed program
+    // left behind.
+    virtual bool openElsewhere() const = 0;
 };
 
 // A new file written beside the file it will replace. Nothing reaches the target until commit;
@@ -73,11 +78,15 @@ public:
     // The entries of a folder, in the order the file system gives them; none when it cannot
     // be listed.
     virtual std::optional<std::vector<FileEntry>> list(const QString& folder) = 0;
+    // InUse, after waiting up to two seconds, for a file a program is committing to or has
+    // open in write-ahead mode: such a program's log holds changes the file alone lacks.
     virtual std::unique_ptr<FileReader> openRead(const QString& path, FileOpenResult& result) = 0;
     // A new empty file readable by its owner only, in the target's folder. A temporaryName
-    // holding "XXXXXX" is made unique there; any other name must not exist yet.
+    // holding "XXXXXX" is made unique there; any other name must not exist yet. None when it
+    // cannot be made; error then says why.
     virtual std::unique_ptr<FileWriter> createReplacement(const QString& target,
-                                                          const QString& temporaryName) = 0;
+                                                          const QString& temporaryName,
+                                                          std::error_code& error) = 0;
     virtual bool remove(const QString& path) = 0;
     // Removes a temporary file that no writer holds locked any more (its writer was killed);
     // false when it is locked, missing or cannot be removed.
@@ -96,7 +105,8 @@ public:
     std::optional<std::vector<FileEntry>> list(const QString& folder) override;
     std::unique_ptr<FileReader> openRead(const QString& path, FileOpenResult& result) override;
     std::unique_ptr<FileWriter> createReplacement(const QString& target,
-                                                  const QString& temporaryName) override;
+                                                  const QString& temporaryName,
+                                                  std::error_code& error) override;
     bool remove(const QString& path) override;
     bool removeAbandoned(const QString& path) override;
 };

@@ -22,9 +22,11 @@ struct DeviceProfile
     // The screen of a built-in profile: "qvga" (240x320 at 96 dpi), "vga" (480x640 at 192 dpi
     // with 32-pixel small icons), "landscape" (320x240), "square" (240x240), or "WxH@dpi".
     static std::optional<DeviceProfile> FromScreenName(const QString& name);
-    // A profile file (INI): "screen" as above (default qvga) and "osMajor" (default 5).
+    // A profile file (INI): "screen" as above (default qvga) and "osMajor" (default 5), at
+    // the top of the file or under a section header such as [Device], in any letter case.
     // None when the file cannot be read whole, is not UTF-8 text, holds none of a device
-    // profile's keys, or holds a value that makes no sense.
+    // profile's keys, gives one of them twice with different values, or holds a value that
+    // makes no sense.
     static std::optional<DeviceProfile> FromFile(const QString& path);
     // The value of a --device option: a built-in name, else a profile file.
     static std::optional<DeviceProfile> FromOption(const QString& value);

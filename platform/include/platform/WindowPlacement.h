@@ -32,13 +32,19 @@ public:
     static WindowPlacement& defaultInstance();
 };
 
+// Marks a bar along the bottom of a device's screen whose keys open menus: a DeviceScreenPlacement
+// keeps every pop-up opened from inside the bar (and every pop-up those open) above the bar, so
+// that no menu ever covers a key of it.
+void KeepPopupsAboveBar(QWidget& bar);
+
 // The screen of a simulated device: the client area of its screen window. While installed,
 // every other window of the program is placed inside that area when it is shown, and again
 // whenever the screen window moves or changes size:
 // - a message box wraps its text to the screen's width, is centred on the screen and framed;
 // - every other dialog (the program's, the file and colour dialogs) covers the screen exactly;
 // - menus, drop-down lists and other pop-ups keep their size where it fits and are moved
-//   (and if need be shrunk) into the screen.
+//   (and if need be shrunk) into the screen; those of a bar (KeepPopupsAboveBar) into the part
+//   of the screen above the bar.
 // Windows it places carry no frame of the host's window manager, as a device's have none.
 // When a dialog closes, the dialog beneath it or the screen window is activated again, which
 // a host without a window manager would not do.

@@ -7,6 +7,8 @@
 //   new-pair-to-device DESKTOP DEVICE   the same with the pair wizard's first copy of a
 //   new-pair-to-desktop DESKTOP DEVICE  pair that is not stored yet
 // Each prints "stopped" once it has reached its point, then waits to be killed.
+//   hold-wal PATH                  commits a change to a wallet in WAL mode and keeps it open
+//                                  without a transaction, as a program the user works in
 //   keep-writing PATH              commits changes to a wallet through SQLite alone, as
 //                                  another program would, every few milliseconds until
 //                                  killed; prints "stopped" after its first commit
@@ -64,6 +66,20 @@ int WriteWallet(const char* path, const char* mode)
         return 1;
     }
     if (!Execute(db, "BEGIN; UPDATE t SET v = randomblob(length(v))")) {
+        return 1;
+    }
+    StopHere();
+}
+
+// A program that has the wallet open in WAL mode, idle after its last commit: its change
+// lies in its log, not yet in the wallet.
+int HoldWal(const char* path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path, &db) != SQLITE_OK || !Execute(db, "PRAGMA journal_mode = WAL") ||
+        !Execute(db, "PRAGMA wal_autocheckpoint = 0") ||
+        !Execute(db, "UPDATE t SET v = CAST(replace(hex(zeroblob(length(v) / 2)), '0', 'C') "
+                     "AS BLOB)")) {
         return 1;
     }
     StopHere();
@@ -153,6 +169,9 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "write-wallet") == 0) {
         return WriteWallet(argv[2], argv[3]);
     }
+    if (argc == 3 && std::strcmp(argv[1], "hold-wal") == 0) {
+        return HoldWal(argv[2]);
+    }
     if (argc == 3 && std::strcmp(argv[1], "keep-writing") == 0) {
         return KeepWriting(argv[2]);
     }
@@ -166,7 +185,8 @@ int main(int argc, char** argv)
         return SyncOnce();
     }
     std::fputs(
-        "usage: duvessa_test_agent sync | write-wallet PATH delete|wal | keep-writing PATH | "
+        "usage: duvessa_test_agent sync | write-wallet PATH delete|wal | hold-wal PATH | "
+        "keep-writing PATH | "
         "copy-to-device|copy-to-desktop|new-pair-to-device|new-pair-to-desktop DESKTOP DEVICE\n",
         stderr);
     return 2;

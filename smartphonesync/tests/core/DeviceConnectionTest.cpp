@@ -92,7 +92,7 @@ TEST_F(DeviceConnectionTest, ACancelledConnectReturnsWhileTheDeviceIsStillStarti
     QObject context;
     std::optional<bool> connected;
     platform::BackgroundTask task;
-    task.start(
+    ASSERT_TRUE(task.start(
         context,
         [this](const platform::TaskChannel& channel) {
             CDeviceConnection connection;
@@ -100,7 +100,7 @@ TEST_F(DeviceConnectionTest, ACancelledConnectReturnsWhileTheDeviceIsStillStarti
             connection.WatchCancel(channel.token());
             return connection.Connect(&sink);
         },
-        [&](bool result) { connected = result; });
+        [&](bool result) { connected = result; }));
     task.cancel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected.has_value(); }, 120'000));
     EXPECT_FALSE(*connected);
@@ -444,6 +444,49 @@ TEST_F(DeviceConnectionTest, AWalletAWriterIsCommittingIsNotCopied)
     EXPECT_EQ(TestDevice::readHostFile(DeviceFile()), "the device's wallet");
     EXPECT_TRUE(writer.Commit());
 }
+
+struct NoTemporaryCase
+{
+    const char* name;
+    Direction direction;
+    const char* target; // a device path, or a desktop file name
+    std::errc reason;
+};
+
+class NoTemporaryFileTest : public DeviceConnectionTest,
+                            public ::testing::WithParamInterface<NoTemporaryCase>
+{
+};
+
+// A copy that finds no room for its temporary file says why, in its own line.
+TEST_P(NoTemporaryFileTest, TheCopySaysWhyItMadeNoTemporaryFile)
+{
+    const NoTemporaryCase& c = GetParam();
+    device.set("romPaths", "\\Windows");
+    device.writeFile("\\Windows\\a.vk2", "built in");
+    TestDevice::writeHostFile(Desktop(), "desktop wallet");
+    device.writeFile(DevicePath, "device wallet");
+    const bool toDevice = c.direction == Direction::DesktopToDevice;
+    const QString target = toDevice ? QString::fromUtf8(c.target) : device.desktopPath(c.target);
+
+    CDeviceConnection connection;
+    ASSERT_TRUE(connection.Connect(&sink));
+    EXPECT_FALSE(toDevice ? connection.CopyDesktopToDevice(Desktop(), target)
+                          : connection.CopyDeviceToDesktop(target, DevicePath));
+    const QString why = QString::fromStdString(std::make_error_code(c.reason).message());
+    EXPECT_EQ(sink.Lines().last(), Line(SyncStringId::NoTemporaryFile, {target, why}));
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath("\\Windows\\a.vk2")), "built in");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoTemporaryFileTest,
+    ::testing::Values(NoTemporaryCase{"device_rom", Direction::DesktopToDevice, "\\Windows\\a.vk2",
+                                      std::errc::read_only_file_system},
+                      NoTemporaryCase{"device_folder_gone", Direction::DesktopToDevice,
+                                      "\\Gone\\a.vk2", std::errc::no_such_file_or_directory},
+                      NoTemporaryCase{"desktop_folder_gone", Direction::DeviceToDesktop,
+                                      "gone/a.vk2", std::errc::no_such_file_or_directory}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DeviceConnectionTest, AMissingSourceIsReportedBySide)
 {

@@ -4,6 +4,7 @@
 #include "SyncOptions.h"
 #include "SyncTestFixture.h"
 #include "platform/Registry.h"
+#include "testsupport/ProgramEnd.h"
 
 #include <QDir>
 #include <QProcess>
@@ -25,6 +26,9 @@ class Agent
 public:
     explicit Agent(const QStringList& arguments, const QString& workingFolder = {})
     {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        testsupport::ReportCrashes(environment);
+        m_process.setProcessEnvironment(environment);
         m_process.setProgram(QStringLiteral(DUVESSA_TEST_AGENT));
         m_process.setArguments(arguments);
         if (!workingFolder.isEmpty()) {
@@ -154,7 +158,9 @@ void PrintTo(const MidWriteCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class MidWriteTest : public SyncFixture, public ::testing::WithParamInterface<MidWriteCase>
+// A pair of two wallets, one of which a program writes as the case says.
+template <typename Case>
+class WalletPairTest : public SyncFixture, public ::testing::WithParamInterface<Case>
 {
 protected:
     QStringList RunOnce()
@@ -165,10 +171,20 @@ protected:
         return sink.Lines();
     }
 
+    // The newer side replaces the other at the next run.
+    void StorePairChangedOn(Side changed)
+    {
+        SetModified(desktopFile, changed == Side::Desktop ? At(13, 0, 0) : At(11, 0, 0));
+        SetModified(deviceFile, changed == Side::Device ? At(13, 0, 0) : At(11, 0, 0));
+        StorePair(QStringLiteral("p"), desktopFile, devicePath, At(12, 0, 0));
+    }
+
     const QString devicePath = QStringLiteral("\\My Documents\\w.vk2");
     const QString desktopFile = device.desktopPath(QStringLiteral("w.vk2"));
     const QString deviceFile = device.hostPath(devicePath);
 };
+
+using MidWriteTest = WalletPairTest<MidWriteCase>;
 
 TEST_P(MidWriteTest, APairBesideAJournalIsSkippedAndBothWalletsStayWhole)
 {
@@ -184,10 +200,7 @@ TEST_P(MidWriteTest, APairBesideAJournalIsSkippedAndBothWalletsStayWhole)
     const bool wal = QByteArray(c.journalMode) == "wal";
     ASSERT_TRUE(QFile::exists(written + (wal ? "-wal" : "-journal"))) << "the journal is hot";
 
-    const QDateTime lastSync = At(12, 0, 0);
-    SetModified(desktopFile, c.changed == Side::Desktop ? At(13, 0, 0) : At(11, 0, 0));
-    SetModified(deviceFile, c.changed == Side::Device ? At(13, 0, 0) : At(11, 0, 0));
-    StorePair(QStringLiteral("p"), desktopFile, devicePath, lastSync);
+    StorePairChangedOn(c.changed);
 
     const QStringList lines = RunOnce();
     const QString midWrite = c.writer == Side::Desktop ? desktopFile : devicePath;
@@ -214,6 +227,60 @@ INSTANTIATE_TEST_SUITE_P(
                                    Side::Desktop},
                       MidWriteCase{"device target with a stale write-ahead log", Side::Device,
                                    "wal", Side::Desktop}));
+
+struct WalHolderCase
+{
+    const char* name;
+    Side writer;  // where the program has its wallet open in WAL mode
+    Side changed; // the side whose file is newer, so it would replace the other
+};
+
+void PrintTo(const WalHolderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+using WalHolderTest = WalletPairTest<WalHolderCase>;
+
+// A program the user works in keeps its wallet open in WAL mode: the wallet is in use, not
+// left mid-write, until the program is gone and leaves its log behind.
+TEST_P(WalHolderTest, AWalletOpenInWriteAheadModeIsInUseUntilItsProgramIsGone)
+{
+    const WalHolderCase& c = GetParam();
+    MakeWallet(desktopFile, 'A');
+    MakeWallet(deviceFile, 'B');
+    const bool onDesktop = c.writer == Side::Desktop;
+    const QString written = onDesktop ? desktopFile : deviceFile;
+    const QString named = onDesktop ? desktopFile : devicePath;
+    const QString inUse = onDesktop ? Line(SyncStringId::DesktopFileInUse, {desktopFile})
+                                    : Line(SyncStringId::DeviceFileInUse, {devicePath});
+    const QString midWrite = Line(SyncStringId::WalletMidWrite, {named});
+    {
+        Agent writer({QStringLiteral("hold-wal"), written});
+        ASSERT_TRUE(writer.WaitUntilStopped());
+        ASSERT_TRUE(QFile::exists(written + "-wal"));
+        StorePairChangedOn(c.changed);
+
+        const QStringList lines = RunOnce();
+        EXPECT_THAT(lines, Contains(inUse));
+        EXPECT_THAT(lines, ::testing::Not(Contains(midWrite)));
+        EXPECT_EQ(lines.last(), SyncSummaryLine(0, 1));
+        writer.Kill();
+    }
+    const QStringList lines = RunOnce();
+    EXPECT_THAT(lines, Contains(midWrite));
+    EXPECT_THAT(lines, ::testing::Not(Contains(inUse)));
+    EXPECT_EQ(lines.last(), SyncSummaryLine(0, 1));
+    EXPECT_EQ(OpenedContents(desktopFile), Committed(onDesktop ? 'C' : 'A'));
+    EXPECT_EQ(OpenedContents(deviceFile), Committed(onDesktop ? 'B' : 'C'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WalHolderTest,
+    ::testing::Values(WalHolderCase{"desktop source", Side::Desktop, Side::Desktop},
+                      WalHolderCase{"device source", Side::Device, Side::Device},
+                      WalHolderCase{"desktop target", Side::Desktop, Side::Device},
+                      WalHolderCase{"device target", Side::Device, Side::Desktop}));
 
 struct KilledCopyCase
 {

@@ -1,6 +1,8 @@
 #include "SyncTestFixture.h"
 #include "platform/Clock.h"
 #include "platform/DeviceLinkFaults.h"
+#include "testsupport/RefusedThreads.h"
+#include "testsupport/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -390,10 +392,26 @@ TEST_F(SyncEngineTest, AnAbortedRunStopsItsCopyAndEnds)
     engine.Abort();
     blocking.release();
     engine.Wait();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.Finished() == 1; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return sink.Finished() == 1; }));
     EXPECT_FALSE(engine.IsBusy());
     EXPECT_EQ(TestDevice::readHostFile(device.hostPath(DeviceOf("a.vk2"))), "old");
     EXPECT_EQ(LoadPair("p")->LastSync(), SystemTimeOf(lastSync));
+}
+
+TEST_F(SyncEngineTest, ARunTheSystemHasNoThreadForLeavesTheEngineFreeForTheNextTry)
+{
+    SyncEngine engine(sink);
+    {
+        const testsupport::RefusedThreads refused;
+        EXPECT_FALSE(engine.StartRun());
+    }
+    EXPECT_FALSE(engine.IsBusy());
+    EXPECT_EQ(sink.Finished(), 0);
+
+    ASSERT_TRUE(engine.StartRun());
+    engine.Wait();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return sink.Finished() == 1; }));
+    EXPECT_FALSE(engine.IsBusy());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ControlNames.h"
 #include "platform/DeviceLink.h"
 #include "testsupport/DeviceLinkTestDevice.h"
+#include "testsupport/RefusedThreads.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -44,10 +46,10 @@ public:
     {
         return m_inner.openRead(path, result);
     }
-    std::unique_ptr<platform::FileWriter> createReplacement(const QString& target,
-                                                            const QString& name) override
+    std::unique_ptr<platform::FileWriter>
+    createReplacement(const QString& target, const QString& name, std::error_code& error) override
     {
-        return m_inner.createReplacement(target, name);
+        return m_inner.createReplacement(target, name, error);
     }
     bool remove(const QString& path) override { return m_inner.remove(path); }
     bool removeAbandoned(const QString& path) override { return m_inner.removeAbandoned(path); }
@@ -75,6 +77,24 @@ protected:
     TestDevice device;
     std::unique_ptr<platform::DeviceSession> session;
 };
+
+TEST_F(DlgCEFindFileTest, ASearchTheSystemHasNoThreadForEndsAtOnceHavingFoundNothing)
+{
+    std::optional<CDlgCEFindFile> dialog;
+    {
+        const testsupport::RefusedThreads refused;
+        dialog.emplace(session->files());
+    }
+    dialog->show();
+    const auto button = [&](int id) {
+        return dialog->findChild<QPushButton*>(ControlObjectName(id));
+    };
+    EXPECT_FALSE(button(DlgCEFindFileControl::Stop)->isEnabled());
+    EXPECT_FALSE(button(DialogButtonId::Ok)->isEnabled());
+    EXPECT_TRUE(button(DialogButtonId::Cancel)->isEnabled()) << "the user can close it";
+    EXPECT_EQ(
+        dialog->findChild<QListWidget*>(ControlObjectName(DlgCEFindFileControl::List))->count(), 0);
+}
 
 TEST_F(DlgCEFindFileTest, TheDevicesWalletsAreListedSorted)
 {

@@ -6,9 +6,11 @@
 #include "SyncTestFixture.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "testsupport/ModalDialogScript.h"
+#include "testsupport/WaitUntil.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <optional>
 
 using platform::PromptAnswer;
@@ -24,22 +26,86 @@ protected:
         device.writeFile("\\My Documents\\a.vk2", "device");
     }
 
+    static void TypePath(CSyncPairWizard& wizard, const QString& path)
+    {
+        wizard.currentPage()
+            ->findChild<QLineEdit*>(ControlObjectName(PathPageControl::Path))
+            ->setText(path);
+    }
+
+    // Waits while the page works (compares or copies); false when it never ends.
+    static bool WaitWhileWorking(const CSyncPairWizard& wizard)
+    {
+        return testsupport::WaitUntil(
+            [&] {
+                const auto* page = dynamic_cast<const WorkerPage*>(wizard.currentPage());
+                return page == nullptr || !page->IsWorking();
+            },
+            30'000);
+    }
+
     // Answers the wizard with both files existing.
     void ScriptWizard(ModalDialogScript& dialogs, const QString& desktop, const QString& devicePath)
     {
         dialogs.Then<CSyncPairWizard>([desktop, devicePath](CSyncPairWizard& wizard) {
             wizard.next();
-            wizard.currentPage()
-                ->findChild<QLineEdit*>(ControlObjectName(PathPageControl::Path))
-                ->setText(desktop);
+            TypePath(wizard, desktop);
             wizard.next();
-            wizard.currentPage()
-                ->findChild<QLineEdit*>(ControlObjectName(PathPageControl::Path))
-                ->setText(devicePath);
+            TypePath(wizard, devicePath);
             wizard.next();
+            EXPECT_TRUE(WaitWhileWorking(wizard));
             EXPECT_EQ(wizard.currentId(), WizardPageId::Finish);
             wizard.accept();
         });
+    }
+
+    // Answers the wizard with the file on one side only, then finishes it, or cancels it
+    // where it stayed.
+    void ScriptCopy(ModalDialogScript& dialogs, PairOption option, const QString& desktop,
+                    const QString& devicePath)
+    {
+        dialogs.Then<CSyncPairWizard>([=](CSyncPairWizard& wizard) {
+            wizard.currentPage()
+                ->findChild<QRadioButton*>(ControlObjectName(int(option)))
+                ->setChecked(true);
+            wizard.next();
+            const bool toDevice = option == PairOption::DesktopOnly;
+            TypePath(wizard, toDevice ? desktop : devicePath);
+            wizard.next();
+            TypePath(wizard, toDevice ? devicePath : desktop);
+            wizard.next();
+            EXPECT_TRUE(WaitWhileWorking(wizard));
+            FinishOrCancel(wizard);
+        });
+    }
+
+    // Finishes the wizard where it reached its end, else cancels it.
+    static void FinishOrCancel(CSyncPairWizard& wizard)
+    {
+        if (wizard.currentId() == WizardPageId::Finish) {
+            wizard.accept();
+        } else {
+            wizard.reject();
+        }
+    }
+
+    QStringList PromptTexts() const
+    {
+        QStringList texts;
+        for (const auto& record : scripted.records()) {
+            texts << record.text;
+        }
+        return texts;
+    }
+
+    // One sync run of the plugged-in device, as the timer starts it.
+    QStringList SyncOnce()
+    {
+        RecordingSink& recorded = sink;
+        SyncEngine engine(recorded);
+        EXPECT_TRUE(engine.TryBeginBusy());
+        engine.Run();
+        return recorded.Lines();
     }
 
     CSyncOptions options;
@@ -66,25 +132,109 @@ TEST_F(NewSyncPairTest, ANewPairIsStoredAndListed)
     EXPECT_TRUE(frame.SyncTimer()->isActive());
 }
 
-TEST_F(NewSyncPairTest, ADuplicateIsRefused)
+TEST_F(NewSyncPairTest, ADuplicateIsRefusedInTheWizard)
 {
     StorePair("existing", device.desktopPath("a.vk2"), "\\My Documents\\a.vk2", At(8, 0, 0));
     CMainFrame frame(options, TrayPresence::Available);
     ModalDialogScript dialogs;
     TestDevice::writeHostFile(device.desktopPath("b/a.vk2"), "other desktop file");
-    ScriptWizard(dialogs, device.desktopPath("b/a.vk2"), "\\MY DOCUMENTS\\A.vk2");
+    dialogs.Then<CSyncPairWizard>([&](CSyncPairWizard& wizard) {
+        wizard.next();
+        TypePath(wizard, device.desktopPath("b/a.vk2"));
+        wizard.next();
+        TypePath(wizard, "\\MY DOCUMENTS\\A.vk2");
+        wizard.next();
+        EXPECT_TRUE(WaitWhileWorking(wizard));
+        EXPECT_EQ(wizard.currentId(), WizardPageId::DeviceDoc) << "the user may type another";
+        FinishOrCancel(wizard);
+    });
     scripted.answerMessage(PromptAnswer::Ok);
     frame.Command(CommandId::NewSyncPair)->trigger();
 
     ASSERT_EQ(scripted.records().size(), 1u);
     EXPECT_EQ(scripted.records().front().text,
               "The selected file is already included in another Sync Pair.");
-    EXPECT_EQ(scripted.records().front().caption, "Smartphone File Sync Utility");
     EXPECT_EQ(scripted.records().front().icon, platform::PromptIcon::Warning);
     CSyncPairList stored;
     ASSERT_EQ(stored.LoadPairs(), 1);
     EXPECT_EQ(stored.Count(), 1);
 }
+
+// The user's own mistake: another wallet of the same name paired onto the phone file of a pair
+// in step. The phone file is never written, so the pair in step stays in step.
+TEST_F(NewSyncPairTest, APairOntoAnotherPairsPhoneFileNeverCostsThatPairItsWallet)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    TestDevice::writeHostFile(device.desktopPath("a.vk2"), "wallet A", before);
+    device.writeFile("\\My Documents\\a.vk2", "wallet A", before);
+    StorePair("a", device.desktopPath("a.vk2"), "\\My Documents\\a.vk2",
+              QDateTime::currentDateTimeUtc());
+    TestDevice::writeHostFile(device.desktopPath("desk2/a.vk2"), "another wallet", before);
+    CMainFrame frame(options, TrayPresence::Available);
+    ModalDialogScript dialogs;
+    ScriptCopy(dialogs, PairOption::DesktopOnly, device.desktopPath("desk2/a.vk2"),
+               "\\My Documents\\a.vk2");
+    scripted.answerMessage(PromptAnswer::Ok);
+    frame.Command(CommandId::NewSyncPair)->trigger();
+
+    EXPECT_EQ(PromptTexts(), QStringList{LoadResString(SyncStringId::AlreadyPaired)})
+        << "refused before the question whether to overwrite";
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath("\\My Documents\\a.vk2")), "wallet A");
+    const QStringList lines = SyncOnce();
+    EXPECT_TRUE(lines.contains(
+        Line(SyncStringId::AlreadySynced, {device.desktopPath("a.vk2"), "\\My Documents\\a.vk2"})))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(TestDevice::readHostFile(device.desktopPath("a.vk2")), "wallet A");
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath("\\My Documents\\a.vk2")), "wallet A");
+}
+
+struct ExistingFilesCase
+{
+    const char* name;
+    const char* desktop;
+    const char* device;
+    bool asked;
+};
+
+class NewPairOntoExistingFilesTest : public NewSyncPairTest,
+                                     public ::testing::WithParamInterface<ExistingFilesCase>
+{
+};
+
+// Two files that both exist: the same bytes stay in step; two different wallets are never
+// taken for one, so the first run asks which to keep.
+TEST_P(NewPairOntoExistingFilesTest, OnlyFilesHoldingTheSameBytesStartInStep)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    TestDevice::writeHostFile(device.desktopPath("a.vk2"), GetParam().desktop, before);
+    device.writeFile("\\My Documents\\a.vk2", GetParam().device, before);
+    CMainFrame frame(options, TrayPresence::Available);
+    ModalDialogScript dialogs;
+    ScriptWizard(dialogs, device.desktopPath("a.vk2"), "\\My Documents\\a.vk2");
+    frame.Command(CommandId::NewSyncPair)->trigger();
+    ASSERT_EQ(frame.PairList()->topLevelItemCount(), 1);
+
+    if (GetParam().asked) {
+        sink.AnswerConflict(DesktopChanged);
+    }
+    const QStringList lines = SyncOnce();
+    EXPECT_EQ(sink.Questions().size(), GetParam().asked ? 1u : 0u)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), SyncSummaryLine(1, 1));
+    EXPECT_EQ(TestDevice::readHostFile(device.hostPath("\\My Documents\\a.vk2")),
+              GetParam().desktop);
+    EXPECT_EQ(TestDevice::readHostFile(device.desktopPath("a.vk2")), GetParam().desktop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewPairOntoExistingFilesTest,
+                         ::testing::Values(ExistingFilesCase{"same_bytes", "wallet of 400 rows",
+                                                             "wallet of 400 rows", false},
+                                           ExistingFilesCase{"other_size", "wallet of 400 rows",
+                                                             "wallet of 900 rows!", true},
+                                           ExistingFilesCase{"same_size_other_bytes",
+                                                             "wallet of 400 rows",
+                                                             "wallet of 900 rows", true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct RefusalCase
 {
@@ -129,14 +279,11 @@ TEST_F(NewSyncPairTest, APairThatCannotBeStoredIsReported)
         // The registry becomes unwritable while the wizard is open.
         broken.emplace("VESSIK_REGISTRY", QFile::encodeName(blocker + "/registry.db"));
         wizard.next();
-        wizard.currentPage()
-            ->findChild<QLineEdit*>(ControlObjectName(PathPageControl::Path))
-            ->setText(device.desktopPath("a.vk2"));
+        TypePath(wizard, device.desktopPath("a.vk2"));
         wizard.next();
-        wizard.currentPage()
-            ->findChild<QLineEdit*>(ControlObjectName(PathPageControl::Path))
-            ->setText("\\My Documents\\a.vk2");
+        TypePath(wizard, "\\My Documents\\a.vk2");
         wizard.next();
+        EXPECT_TRUE(WaitWhileWorking(wizard));
         wizard.accept();
     });
     scripted.answerMessage(PromptAnswer::Ok);

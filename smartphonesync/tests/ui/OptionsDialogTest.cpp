@@ -3,6 +3,7 @@
 #include "DlgOptions.h"
 #include "SyncTestFixture.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/ScopedUmask.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <sys/stat.h>
 
 namespace {
 
@@ -146,6 +148,30 @@ TEST_F(OptionsDialogTest, AutorunIsAnAutostartEntryForThisProgram)
     TestDevice::writeHostFile(Autorun::EntryPath(),
                               "[Desktop Entry]\nExec=\"/opt/other copy/duvessa\"\n");
     EXPECT_FALSE(Autorun::IsOn()) << "another copy's entry is not ours";
+}
+
+// Another user who could rewrite the entry would choose what runs at this user's log-on.
+TEST_F(OptionsDialogTest, TheAutostartEntryIsWritableByItsOwnerAloneWhateverTheUmask)
+{
+    const ScopedUmask umask(0);
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("autostart")));
+    ASSERT_TRUE(
+        QFile::setPermissions(folder.filePath("autostart"), QFileDevice::Permissions(0x7755)));
+    const auto mode = [] {
+        struct stat status
+        {
+        };
+        return ::stat(QFile::encodeName(Autorun::EntryPath()).constData(), &status) == 0
+                   ? status.st_mode & 07777
+                   : 0u;
+    };
+    ASSERT_TRUE(Autorun::Set(true));
+    EXPECT_EQ(mode(), 0644u);
+    // An entry an earlier copy left open to everyone is closed when it is written again.
+    ASSERT_EQ(::chmod(QFile::encodeName(Autorun::EntryPath()).constData(), 0666), 0);
+    ASSERT_TRUE(Autorun::Set(true));
+    EXPECT_EQ(mode(), 0644u);
+    EXPECT_TRUE(Autorun::IsOn());
 }
 
 TEST_F(OptionsDialogTest, TheAutostartEntryRunsThisCopyWithItsDeviceProfile)

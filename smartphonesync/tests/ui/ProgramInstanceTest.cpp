@@ -1,6 +1,7 @@
 #include "CommandIds.h"
 #include "DuvessaApp.h"
 #include "platform/SingleInstance.h"
+#include "testsupport/ProgramEnd.h"
 #include "testsupport/WaitUntil.h"
 
 #include <QFileInfo>
@@ -25,6 +26,7 @@ protected:
         environment.remove("DUVESSA_DEVICE");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("VESSIK_DEBUG", "1");
+        testsupport::ReportCrashes(environment);
         QDir().mkpath(folder.filePath("runtime"));
     }
     ~ProgramInstanceTest() override
@@ -42,12 +44,13 @@ protected:
         process.start();
     }
 
-    QString LockFile() const
+    // The socket the running copy listens on: once it is there, a later copy finds it.
+    QString ServerSocket() const
     {
         return folder.filePath("runtime/") +
                QFileInfo(platform::SingleInstance(CreateUniqueName(InstanceNamePrefix),
                                                   QString::fromLatin1(RestoreMessage))
-                             .lockFilePath())
+                             .serverPath())
                    .fileName();
     }
 
@@ -81,18 +84,21 @@ TEST_F(ProgramInstanceTest, ASecondStartWakesTheFirstAndEnds)
 {
     const QByteArray display = qgetenv("DISPLAY");
     qputenv("DISPLAY", ":duvessa-test");
-    const QString lockFile = LockFile();
+    const QString socket = ServerSocket();
     qputenv("DISPLAY", display);
 
     Start(first);
     ASSERT_TRUE(first.waitForStarted(30'000));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return QFileInfo::exists(lockFile); }, 30'000))
-        << lockFile.toStdString();
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] {
+            return testsupport::AcceptsConnections(socket) || first.state() == QProcess::NotRunning;
+        },
+        30'000));
+    ASSERT_EQ(first.state(), QProcess::Running)
+        << testsupport::DescribeEnd(first, "never listened");
     QProcess second;
     Start(second);
-    ASSERT_TRUE(second.waitForFinished(30'000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(testsupport::AwaitSuccessfulExit(second, 30'000));
     EXPECT_FALSE(second.readAllStandardError().contains("restore requested"));
 
     QByteArray firstOutput;

@@ -4,6 +4,7 @@
 #include "SyncTestFixture.h"
 #include "platform/DeviceLinkFaults.h"
 #include "platform/ScriptedUiPrompts.h"
+#include "testsupport/RefusedThreads.h"
 #include "testsupport/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -51,12 +52,13 @@ protected:
     {
         return testsupport::WaitUntil([&] { return wizard.currentId() == id; }, 30'000);
     }
-    bool WaitForCopyEnd() const
+    // Waits while the page compares or copies.
+    bool WaitWhileWorking() const
     {
         return testsupport::WaitUntil(
             [&] {
-                auto* page = dynamic_cast<CopyPage*>(wizard.currentPage());
-                return page != nullptr && !page->IsCopying();
+                auto* page = dynamic_cast<WorkerPage*>(wizard.currentPage());
+                return page == nullptr || !page->IsWorking();
             },
             30'000);
     }
@@ -96,7 +98,8 @@ TEST_F(SyncPairWizardTest, BothFilesExist)
     EXPECT_EQ(wizard.currentId(), WizardPageId::DeviceDoc);
     TypePath("\\my documents\\WALLET.vk2");
     Next();
-    ASSERT_EQ(wizard.currentId(), WizardPageId::Finish);
+    ASSERT_TRUE(WaitForPage(WizardPageId::Finish));
+    EXPECT_TRUE(wizard.FilesDiffer()) << "two different wallets";
     EXPECT_FALSE(Button(QWizard::BackButton)->isVisible() &&
                  Button(QWizard::BackButton)->isEnabled());
     wizard.reject();
@@ -207,6 +210,98 @@ TEST_F(SyncPairWizardTest, AnExistingDesktopFileTypedByHandIsNotOverwrittenUnask
     EXPECT_EQ(TestDevice::readHostFile(device.desktopPath("Wallet.vk2")), "device wallet");
 }
 
+struct HeldPathCase
+{
+    const char* name;
+    PairOption option;
+    bool desktopHeld; // else the device path is another pair's
+};
+
+class AlreadyPairedTest : public SyncPairWizardTest,
+                          public ::testing::WithParamInterface<HeldPathCase>
+{
+protected:
+    AlreadyPairedTest()
+    {
+        TestDevice::writeHostFile(device.desktopPath("other/Wallet.vk2"), "other desktop wallet");
+        device.writeFile("\\Storage\\Wallet.vk2", "other device wallet");
+        StorePair("held", device.desktopPath("Wallet.vk2"), "\\My Documents\\wallet.VK2",
+                  At(12, 0, 0));
+    }
+
+    // Every file as the test made it, and no temporary copy beside any.
+    void ExpectNothingWritten() const
+    {
+        EXPECT_EQ(TestDevice::readHostFile(device.desktopPath("Wallet.vk2")), "desktop wallet");
+        EXPECT_EQ(TestDevice::readHostFile(device.desktopPath("other/Wallet.vk2")),
+                  "other desktop wallet");
+        EXPECT_EQ(TestDevice::readHostFile(device.hostPath("\\My Documents\\wallet.VK2")),
+                  "device wallet");
+        EXPECT_EQ(TestDevice::readHostFile(device.hostPath("\\Storage\\Wallet.vk2")),
+                  "other device wallet");
+        EXPECT_EQ(TestDevice::entriesOf(device.hostPath("\\My Documents")),
+                  QStringList{"wallet.VK2"});
+        EXPECT_EQ(TestDevice::entriesOf(device.hostPath("\\Storage")), QStringList{"Wallet.vk2"});
+        EXPECT_EQ(TestDevice::entriesOf(QFileInfo(device.desktopPath("Wallet.vk2")).absolutePath()),
+                  QStringList({"Wallet.vk2", "other"}));
+    }
+};
+
+// A path another pair of this device holds, on either side, is refused before the wizard
+// asks whether to overwrite it, and before it compares or copies anything.
+TEST_P(AlreadyPairedTest, IsRefusedBeforeAnythingIsWritten)
+{
+    const HeldPathCase& held = GetParam();
+    const QString desktop = held.desktopHeld ? device.desktopPath("Wallet.vk2")
+                                             : device.desktopPath("other/Wallet.vk2");
+    const QString devicePath =
+        held.desktopHeld ? QStringLiteral("\\Storage\\Wallet.vk2") : "\\MY DOCUMENTS\\Wallet.vk2";
+    ChooseOption(held.option);
+    Next();
+    if (held.option == PairOption::DeviceOnly) {
+        TypePath(devicePath);
+        Next();
+        TypePath(desktop);
+    } else {
+        TypePath(desktop);
+        Next();
+        TypePath(devicePath);
+    }
+    const int page = wizard.currentId();
+    scripted.answerMessage(PromptAnswer::Ok);
+    Next();
+
+    ASSERT_TRUE(WaitWhileWorking());
+    EXPECT_EQ(wizard.currentId(), page);
+    EXPECT_EQ(PromptTexts(), QStringList{LoadResString(SyncStringId::AlreadyPaired)});
+    EXPECT_EQ(scripted.records().front().icon, platform::PromptIcon::Warning);
+    EXPECT_TRUE(Button(QWizard::NextButton)->isEnabled()) << "another path may be typed";
+    ExpectNothingWritten();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AlreadyPairedTest,
+    ::testing::Values(HeldPathCase{"both_desktop_held", PairOption::Both, true},
+                      HeldPathCase{"both_device_held", PairOption::Both, false},
+                      HeldPathCase{"to_device_desktop_held", PairOption::DesktopOnly, true},
+                      HeldPathCase{"to_device_device_held", PairOption::DesktopOnly, false},
+                      HeldPathCase{"to_desktop_desktop_held", PairOption::DeviceOnly, true},
+                      HeldPathCase{"to_desktop_device_held", PairOption::DeviceOnly, false}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SyncPairWizardTest, AnotherDevicesPairStillSharesTheDesktopFile)
+{
+    StorePair("elsewhere", device.desktopPath("Wallet.vk2"), "\\My Documents\\wallet.VK2",
+              At(12, 0, 0), QStringLiteral("77"));
+    Next();
+    TypePath(device.desktopPath("Wallet.vk2"));
+    Next();
+    TypePath("\\My Documents\\wallet.VK2");
+    Next();
+    EXPECT_TRUE(WaitForPage(WizardPageId::Finish));
+    EXPECT_TRUE(scripted.records().empty());
+}
+
 class SyncPairWizardFaultTest : public SyncPairWizardTest
 {
 protected:
@@ -241,7 +336,7 @@ TEST_F(SyncPairWizardFaultTest, CancelDuringACopyStopsItQuietly)
     QTest::mouseClick(Button(QWizard::CancelButton), Qt::LeftButton);
     EXPECT_TRUE(wizard.isVisible()) << "Cancel is refused while the copy runs";
     faulty.release();
-    ASSERT_TRUE(WaitForCopyEnd());
+    ASSERT_TRUE(WaitWhileWorking());
     EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
     EXPECT_TRUE(scripted.records().empty()) << "a cancelled copy shows no error";
     EXPECT_FALSE(QFile::exists(device.desktopPath("big.vk2")));
@@ -260,11 +355,27 @@ TEST_F(SyncPairWizardFaultTest, AnUnplugDuringACopyIsReported)
     scripted.answerMessage(PromptAnswer::Ok);
     Next();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !scripted.records().empty(); }, 30'000));
-    ASSERT_TRUE(WaitForCopyEnd());
+    ASSERT_TRUE(WaitWhileWorking());
     EXPECT_EQ(scripted.records().front().text, Line(SyncStringId::CopyFailed));
     EXPECT_EQ(scripted.records().front().caption, "Sync Pair Wizard");
     EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
     EXPECT_FALSE(QFile::exists(device.desktopPath("big.vk2")));
+}
+
+TEST_F(SyncPairWizardFaultTest, ACopyTheSystemHasNoThreadForIsReportedFailed)
+{
+    ToTheDesktopCopy();
+    scripted.answerMessage(PromptAnswer::Ok);
+    {
+        const testsupport::RefusedThreads refused;
+        Next();
+    }
+    ASSERT_TRUE(WaitWhileWorking());
+    ASSERT_EQ(scripted.records().size(), 1u);
+    EXPECT_EQ(scripted.records().front().text, Line(SyncStringId::CopyFailed));
+    EXPECT_EQ(wizard.currentId(), WizardPageId::SaveDesktop);
+    EXPECT_FALSE(QFile::exists(device.desktopPath("big.vk2")));
+    EXPECT_TRUE(Button(QWizard::BackButton)->isEnabled());
 }
 
 TEST_F(SyncPairWizardTest, ARelativeDesktopPathIsTakenAsAnAbsoluteCanonicalOne)
@@ -279,8 +390,9 @@ TEST_F(SyncPairWizardTest, ARelativeDesktopPathIsTakenAsAnAbsoluteCanonicalOne)
     Next();
     TypePath("\\My Documents\\wallet.VK2");
     Next();
+    const bool finished = WaitForPage(WizardPageId::Finish);
     QDir::setCurrent(working);
-    ASSERT_EQ(wizard.currentId(), WizardPageId::Finish);
+    ASSERT_TRUE(finished);
     EXPECT_EQ(wizard.FinishPage().DesktopPath(),
               QFileInfo(device.desktopPath("Wallet.vk2")).canonicalFilePath());
     EXPECT_TRUE(QDir::isAbsolutePath(wizard.FinishPage().DesktopPath()));

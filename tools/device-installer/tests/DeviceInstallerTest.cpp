@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "testsupport/Controls.h"
 #include "testsupport/ModalDialogScript.h"
+#include "testsupport/ProgramEnd.h"
 
 #include <QDialog>
 #include <QDir>
@@ -116,6 +117,9 @@ ProgramRun RunInstaller(const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    testsupport::ReportCrashes(environment);
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(DEVICE_SETUP_PROGRAM), arguments);
     const bool finished = process.waitForStarted() && process.waitForFinished(60000);
     ProgramRun run;

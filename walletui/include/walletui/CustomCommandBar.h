@@ -33,6 +33,8 @@ MenuResource DoneCancelMenu();
 // settings' IsCE5) a soft-key menu bar, on older ones a command bar of buttons with small
 // icons. Its commands are actions whose data() holds the command identifier; a triggered command is
 // reported by commandTriggered, and IDOK and IDCANCEL also accept or reject a dialog parent.
+// Its menus open above it, never over one of its keys (on a device's screen), and a tap on the
+// bar while a menu is open only closes the menu: a second tap on a key closes its menu.
 class CCustomCommandBar : public QWidget
 {
     Q_OBJECT

@@ -44,8 +44,12 @@ public:
 
     // Fills the list with the content of the category; any id below 1 shows the top level of
     // the wallet, which holds categories only. No item is selected afterwards. The Pocket PC
-    // edition also sets the list form's title and the card set.
-    void ShowCategory(int categoryId);
+    // edition also sets the list form's title and the card set. A category that could not be
+    // read (the user gave up waiting for the wallet, or it closed) leaves the list as it was;
+    // one the wallet refused as damaged shows empty.
+    void ShowCategory(int categoryId) { (void)ReadAndShowCategory(categoryId); }
+    // ShowCategory; false when the list was left as it was.
+    [[nodiscard]] bool ReadAndShowCategory(int categoryId);
     // Adds the cards (headers) in one fill; no item is selected afterwards.
     void ShowCards(const CCardList& cards);
     // Empties the list and starts a new image list at the size the settings ask for; with

@@ -45,8 +45,9 @@ public:
     // selected and expanded. Without an open wallet the tree is empty, without a root.
     void Reload();
 
-    // Adds every category of the list (those whose parents are in the list, depth first) or
-    // every card, in one fill; afterwards the root is selected.
+    // Adds every category of the list, depth first under its parent (under the root when its
+    // parent is missing or its parents form a loop, CategoryPlaces), or every card, in one
+    // fill; afterwards the root is selected.
     void AddCategories(CCategoryList& categories);
     void AddCards(const CCardList& cards);
     // Adds the category under its parent's item, or under the root when its parent has none,

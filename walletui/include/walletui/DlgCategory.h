@@ -33,6 +33,10 @@ public:
     // OK: validates the name and writes name, default template and icon into the category.
     void accept() override;
 
+    // Whether the wallet's templates could be read (the user was told why not). A dialog
+    // without them must not run: it would offer no template and clear the category's own.
+    [[nodiscard]] bool OffersTemplates() const { return m_offersTemplates; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -51,6 +55,7 @@ private:
     // Item data: the template identifier; none for the placeholder.
     QComboBox* m_templateCombo;
     std::unique_ptr<PendingIcon> m_icon;
+    bool m_offersTemplates = false;
     CCustomCommandBar m_commandBar;
 };
 

@@ -33,6 +33,11 @@ public:
     // While the program waits for something the user cannot see (a wallet another program
     // holds): a text that says what it waits for; an empty text when the wait is over.
     virtual void ShowWaitText(const QString& text);
+    // The window that owns the dialogs and messages of the open, login and set-password
+    // flows: the main window, which outlives every flow, whichever window was active when a
+    // flow began. By default the window that owns prompts shown without an owner (a device's
+    // screen; none on the desktop).
+    virtual QWidget* DialogOwner();
 
     // What the shared controls (the field edit, the About box) take from the shell. They
     // reach it through these alone, never through one edition's hooks; an edition without

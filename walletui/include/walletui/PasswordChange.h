@@ -40,7 +40,8 @@ public:
     void SetMode(Mode mode) { m_mode = mode; }
 
     // Runs the pass of the current mode. Accepted when every object was loaded (decrypt
-    // pass) or saved (encrypt pass); Rejected when one failed, where the pass stopped.
+    // pass) or saved (encrypt pass); Rejected when one failed, where the pass stopped,
+    // or when it could not start.
     int exec() override;
 
     // The objects the decrypt pass loaded, categories first in the order they are processed.

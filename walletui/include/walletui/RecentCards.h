@@ -39,8 +39,8 @@ bool LoadRecentEntries(const CDataLayer& wallet, std::vector<RecentEntry>& entri
 
 // Loads the headers of the newest maxRecentCards recorded cards that still exist, newest
 // first, and appends them to cards, which owns them; with no list they are only counted.
-// Returns the number of cards loaded. Records of deleted cards are not replaced by older
-// ones.
+// Returns the number of cards loaded, or -1 when the wallet refused a load (GetLastFailure
+// tells why; what was appended stays). Records of deleted cards are not replaced by older ones.
 int LoadRecentCards(CDataLayer& wallet, int maxRecentCards, CCardList* cards);
 
 // Deletes the records beyond the newest maxRecentCards.

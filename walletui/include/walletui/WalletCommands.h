@@ -147,14 +147,15 @@ private:
     ItemCommandViews& m_views;
 };
 
-// Loads the card with that id in full, for the user to see or edit. False when it does not
-// load, after telling the user why where the wallet says (ReportFailedRead); the caller then
+// Loads the card with that id in full, for the user to see or edit, as ReadForUser reads
+// (walletui/SharedWallet.h). False when the user gave up or it did not load; the caller then
 // shows nothing of it.
 [[nodiscard]] bool LoadCardForUser(CDataLayer& wallet, int cardId, CCard& card, QWidget* owner);
 
-// Shows the current wallet's recent or favourite cards in the list; a set that cannot be read
-// shows empty.
-void ShowCardSet(CCustomListCtrl& list, CCustomListCtrl::CardSet cardSet);
+// Shows the current wallet's recent or favourite cards in the list; false when the set could not
+// be read and the user gave up, the list then showing what it showed. A set the wallet refused
+// as damaged shows empty.
+[[nodiscard]] bool ShowCardSet(CCustomListCtrl& list, CCustomListCtrl::CardSet cardSet);
 
 // How a program shows each view the start-up can choose.
 struct StartupViewSteps

@@ -1,9 +1,11 @@
 #include "walletui/testing/PrivateProgramEnvironment.h"
 
+#include "testsupport/ProgramEnd.h"
 #include "testsupport/WaitUntil.h"
 
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
 PrivateProgramEnvironment::PrivateProgramEnvironment()
     : m_runtime(m_home.filePath(QStringLiteral("runtime"))),
@@ -21,6 +23,7 @@ PrivateProgramEnvironment::PrivateProgramEnvironment()
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
         Insert(QString::fromLatin1(name), FilePath(QString::fromLatin1(name).toLower()));
     }
+    testsupport::ReportCrashes(m_environment);
 }
 
 void PrivateProgramEnvironment::Insert(const QString& name, const QString& value)
@@ -30,10 +33,7 @@ void PrivateProgramEnvironment::Insert(const QString& name, const QString& value
 
 void PrivateProgramEnvironment::PreloadAgent(const QString& library)
 {
-    Insert(QStringLiteral("LD_PRELOAD"), library);
-    // Under the address sanitizer the agent is preloaded ahead of its runtime.
-    Insert(QStringLiteral("ASAN_OPTIONS"),
-           Value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+    testsupport::Preload(m_environment, library);
 }
 
 QString PrivateProgramEnvironment::Value(const QString& name) const
@@ -84,7 +84,11 @@ void PrivateProgramEnvironment::Start(QProcess& process, const QString& program,
 
 bool PrivateProgramEnvironment::IsListening() const
 {
-    return !m_runtime.entryList({QStringLiteral("*.socket")}, QDir::System | QDir::Files).isEmpty();
+    const QStringList sockets =
+        m_runtime.entryList({QStringLiteral("*.socket")}, QDir::System | QDir::Files);
+    return std::any_of(sockets.begin(), sockets.end(), [this](const QString& socket) {
+        return testsupport::AcceptsConnections(m_runtime.filePath(socket));
+    });
 }
 
 ::testing::AssertionResult PrivateProgramEnvironment::AwaitListening(QProcess& process,
@@ -95,33 +99,13 @@ bool PrivateProgramEnvironment::IsListening() const
     if (settled && IsListening()) {
         return ::testing::AssertionSuccess();
     }
-    return DescribeEnd(process, "never listened");
+    return testsupport::DescribeEnd(process, "never listened");
 }
 
 ::testing::AssertionResult PrivateProgramEnvironment::AwaitSuccessfulExit(QProcess& process,
                                                                           int timeoutMs)
 {
-    const bool ended =
-        process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
-    if (ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
-        return ::testing::AssertionSuccess();
-    }
-    return DescribeEnd(process, "did not end successfully");
-}
-
-::testing::AssertionResult PrivateProgramEnvironment::DescribeEnd(QProcess& process,
-                                                                  const char* what)
-{
-    ::testing::AssertionResult failure = ::testing::AssertionFailure();
-    failure << process.program().toStdString() << " " << what << ": ";
-    if (process.state() != QProcess::NotRunning) {
-        failure << "it is still running";
-    } else if (process.exitStatus() == QProcess::CrashExit) {
-        failure << "it crashed (" << process.errorString().toStdString() << ")";
-    } else {
-        failure << "it ended with exit code " << process.exitCode();
-    }
-    return failure << "; its standard error:\n" << process.readAllStandardError().toStdString();
+    return testsupport::AwaitSuccessfulExit(process, timeoutMs);
 }
 
 ::testing::AssertionResult PrivateProgramEnvironment::AwaitStandardError(QProcess& process,

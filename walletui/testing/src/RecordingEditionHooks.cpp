@@ -79,3 +79,8 @@ void RecordingEditionHooks::ShowWaitText(const QString& text)
 {
     waitTexts << text;
 }
+
+QWidget* RecordingEditionHooks::DialogOwner()
+{
+    return dialogOwner != nullptr ? dialogOwner : EditionHooks::DialogOwner();
+}

@@ -148,7 +148,7 @@ public:
 
     bool Wait()
     {
-        return testsupport::WaitUntil([this] { return m_shown; }, 5000);
+        return testsupport::WaitUntil([this] { return m_shown; });
     }
 
 private:

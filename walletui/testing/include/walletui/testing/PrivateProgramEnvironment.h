@@ -3,7 +3,8 @@
 // Real copies of the programs started by a test on a desktop of the test's own: a temporary
 // home with a runtime folder only its owner may enter, the offscreen screen, the programs'
 // debug trace, and registries and desktop folders in the home, so that the programs neither
-// read nor change the user's own.
+// read nor change the user's own. A program that dies from a signal writes its stacks to its
+// standard error (testsupport::ReportCrashes).
 
 #include "walletui/testing/AgentReport.h"
 
@@ -56,9 +57,6 @@ public:
                                                          int timeoutMs = 30000);
 
 private:
-    // "<program> <what>: it ended with exit code 3; its standard error: ...", and the like.
-    static ::testing::AssertionResult DescribeEnd(QProcess& process, const char* what);
-
     QTemporaryDir m_home;
     QDir m_runtime;
     QProcessEnvironment m_environment;

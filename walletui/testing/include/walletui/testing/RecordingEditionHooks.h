@@ -25,6 +25,8 @@ public:
     std::function<QWidget*(QWidget& edit)> copyButtonFactory;
     // The wait texts shown, in order (an empty one ends a wait); kept apart from calls.
     QStringList waitTexts;
+    // The main window that owns the flows' dialogs; when unset, the shell's default.
+    QWidget* dialogOwner = nullptr;
 
     void ShowInitialView() override;
     void RefreshAfterOpen() override;
@@ -38,4 +40,5 @@ public:
     void SetCopyButtonBackColor(QWidget& button, const QColor& color) override;
     QString GetWebLink(int linkNumber) override;
     void ShowWaitText(const QString& text) override;
+    QWidget* DialogOwner() override;
 };

@@ -42,6 +42,21 @@ inline void MakeWalletRefuse(const QString& walletPath, Refusal refusal)
     }
 }
 
+// A connection that reads the wallet as it stands after refusing for that reason: own, still
+// open with the old password, when the wallet turns changes down (a new connection would take
+// the file, with its triggers, for no wallet); otherwise fresh, opened with the other program's
+// password.
+inline CDataLayer& ReaderAfterRefusal(Refusal refusal, CDataLayer* own, CDataLayer& fresh,
+                                      const QString& walletPath)
+{
+    if (refusal == Refusal::Refused && own != nullptr) {
+        return *own;
+    }
+    EXPECT_EQ(fresh.Connect(ToText(walletPath)), CDataLayer::ConnectOk);
+    EXPECT_EQ(fresh.Authenticate(u"other secret"), 1) << "the other program's password holds";
+    return fresh;
+}
+
 // The end of a test's name that tells the reason.
 inline std::string RefusalName(Refusal refusal)
 {
