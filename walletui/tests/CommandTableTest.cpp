@@ -51,7 +51,11 @@ TEST_F(CommandTableTest, RunsTheHandlerOfAnIdentifierAndUpdatesAfterAllButApplic
         ran.clear();
         updates = 0;
         EXPECT_EQ(table.Run(c.id), c.runs);
-        EXPECT_EQ(ran, c.runs ? QList<int>{c.id} : QList<int>{});
+        if (c.runs) {
+            EXPECT_EQ(ran, QList<int>{c.id});
+        } else {
+            EXPECT_TRUE(ran.isEmpty());
+        }
         EXPECT_EQ(updates, c.updates);
     }
 }
