@@ -9,7 +9,6 @@
 #include "walletui/CardInspector.h"
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
-#include "walletui/ItemCommandRules.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 
@@ -23,59 +22,9 @@ CCustomListCtrl* DesktopCommandViews::List() const
     return m_frame.CardsView() != nullptr ? &m_frame.CardsView()->List() : nullptr;
 }
 
-const CItemData* DesktopCommandViews::CommandSelection() const
+ItemCommandTarget DesktopCommandViews::CommandTarget() const
 {
-    return FocusedSelection(m_frame);
-}
-
-int DesktopCommandViews::TreeTargetCategory() const
-{
-    const CCustomTreeCtrl& tree = m_frame.Categories().Tree();
-    return TreePasteTarget(tree.GetSelectedType(), tree.GetSelectedId(),
-                           tree.GetSelectedParentId());
-}
-
-int DesktopCommandViews::NewCardCategory() const
-{
-    switch (FocusedItemView(m_frame)) {
-    case CommandFocus::CategoryTree:
-        return m_frame.Categories().Tree().GetSelectedType() == CItemData::TypeNone
-                   ? 0
-                   : TreeTargetCategory();
-    case CommandFocus::CardList:
-        return List()->GetCategoryId();
-    case CommandFocus::None:
-        break;
-    }
-    return 0;
-}
-
-int DesktopCommandViews::NewCategoryParent() const
-{
-    switch (FocusedItemView(m_frame)) {
-    case CommandFocus::CategoryTree: {
-        const CCustomTreeCtrl& tree = m_frame.Categories().Tree();
-        return tree.IsCategorySelected() ? tree.GetSelectedId() : 0;
-    }
-    case CommandFocus::CardList:
-        return List()->GetCategoryId();
-    case CommandFocus::None:
-        break;
-    }
-    return 0;
-}
-
-int DesktopCommandViews::PasteTarget() const
-{
-    switch (FocusedItemView(m_frame)) {
-    case CommandFocus::CategoryTree:
-        return TreeTargetCategory();
-    case CommandFocus::CardList:
-        return List()->GetCategoryId();
-    case CommandFocus::None:
-        break;
-    }
-    return 0;
+    return TargetOf(m_frame, FocusedItemView(m_frame));
 }
 
 CCustomTreeCtrl& DesktopCommandViews::CategoryTree()

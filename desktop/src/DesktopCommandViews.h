@@ -7,16 +7,14 @@ class CMainFrame;
 // Where the desktop program's item commands act and how their results show: on the item
 // view that holds the keyboard focus (the category tree or the card list), with the card
 // dialog as the card editor; a saved card shows in the details pane.
-class DesktopCommandViews : public ItemCommandViews
+class DesktopCommandViews : public ItemControlViews
 {
 public:
     explicit DesktopCommandViews(CMainFrame& frame) : m_frame(frame) {}
 
+    // The item view that holds the keyboard focus.
+    ItemCommandTarget CommandTarget() const override;
     QWidget* CommandOwner() override;
-    const CItemData* CommandSelection() const override;
-    int NewCardCategory() const override;
-    int NewCategoryParent() const override;
-    int PasteTarget() const override;
     CCustomTreeCtrl& CategoryTree() override;
     CardEditorEnd RunCardEditor(CCard& card, bool editMode) override;
     void ShowSavedCard(CCard& card, bool isNew) override;
@@ -30,9 +28,6 @@ public:
 private:
     // The card list; null while the templates view stands in its place.
     CCustomListCtrl* List() const;
-    // The category a paste or a new card goes into from the tree: the selected category, or
-    // the category of a selected card.
-    int TreeTargetCategory() const;
 
     CMainFrame& m_frame;
 };

@@ -13,6 +13,7 @@
 #include "platform/ControlName.h"
 #include "walletui/AppSettings.h"
 #include "walletui/IdleTimer.h"
+#include "walletui/ItemCommandRules.h"
 #include "walletui/StringTable.h"
 
 #include <QAbstractItemView>
@@ -164,7 +165,7 @@ void DesktopCommands::GroupAsRadioItems(std::initializer_list<int> commandIds)
     }
 }
 
-void DesktopCommands::CreateMenuBar()
+void DesktopCommands::CreateMenuBar(ItemCommandHandlers& items)
 {
     QMenuBar* bar = m_frame.menuBar();
     bar->setObjectName(platform::ControlName(CommandId::MenuBar));
@@ -193,7 +194,7 @@ void DesktopCommands::CreateMenuBar()
     }
     GroupAsRadioItems({CommandId::CategoriesPage, CommandId::TemplatesPage});
     GroupAsRadioItems({CommandId::LargeIcons, CommandId::SmallIcons});
-    ConnectHandlers();
+    AddCommands(items);
     for (QMenu* menu : bar->findChildren<QMenu*>()) {
         QObject::connect(menu, &QMenu::aboutToShow, [this] { UpdateCommandStates(); });
     }
@@ -237,71 +238,72 @@ void DesktopCommands::ShowRecentFiles(const QStringList& entries)
     m_fileMenu->insertActions(m_recentFilesEnd, m_recentFileActions);
 }
 
-void DesktopCommands::ConnectHandlers()
+void DesktopCommands::AddCommands(ItemCommandHandlers& items)
 {
     using namespace CommandId;
-    // Frame commands start by restarting the idle countdown, as user activity.
-    const auto handle = [this](int id, auto handler) {
-        m_ruled.insert(id);
-        QObject::connect(Action(id), &QAction::triggered, &m_receiver, [this, id, handler] {
-            RestartIdleCountdown();
-            handler(id);
-            UpdateCommandStates();
-        });
-    };
-    const auto frameHandler = [this](void (CMainFrame::*member)()) {
+    const auto frame = [this](void (CMainFrame::*member)()) {
         return [this, member](int) { (m_frame.*member)(); };
     };
-    const auto idHandler = [this](void (CMainFrame::*member)(int)) {
+    const auto withId = [this](void (CMainFrame::*member)(int)) {
         return [this, member](int id) { (m_frame.*member)(id); };
     };
-    handle(NewWallet, frameHandler(&CMainFrame::OnNewWallet));
-    handle(WalletInformation, frameHandler(&CMainFrame::OnWalletInformation));
-    handle(ImportExport, frameHandler(&CMainFrame::OnImportExport));
-    handle(Cut, frameHandler(&CMainFrame::OnEditCut));
-    handle(Copy, frameHandler(&CMainFrame::OnEditCopy));
-    handle(Paste, frameHandler(&CMainFrame::OnEditPaste));
-    handle(Delete, frameHandler(&CMainFrame::OnDelete));
-    handle(NewCard, frameHandler(&CMainFrame::OnNewCard));
-    handle(NewCategory, frameHandler(&CMainFrame::OnNewCategory));
-    handle(EditSelected, frameHandler(&CMainFrame::OnEditSelected));
-    handle(ToggleFavorite, frameHandler(&CMainFrame::OnToggleFavorite));
-    handle(Find, frameHandler(&CMainFrame::OnFind));
-    handle(TogglePasswords, frameHandler(&CMainFrame::OnTogglePasswords));
-    handle(PasswordGenerator, frameHandler(&CMainFrame::OnPasswordGenerator));
-    handle(Options, frameHandler(&CMainFrame::OnOptions));
-    handle(CategoriesPage, idHandler(&CMainFrame::OnViewPage));
-    handle(TemplatesPage, idHandler(&CMainFrame::OnViewPage));
-    handle(LargeIcons, idHandler(&CMainFrame::OnViewIconSize));
-    handle(SmallIcons, idHandler(&CMainFrame::OnViewIconSize));
+    // Delete and Edit Selected also serve the templates view.
+    AddItemCommands(m_table, items, ItemCommands(Edition::Desktop), {Delete, EditSelected});
+    m_table.Add(Delete, frame(&CMainFrame::OnDelete));
+    m_table.Add(EditSelected, frame(&CMainFrame::OnEditSelected));
+    m_table.Add(NewWallet, frame(&CMainFrame::OnNewWallet));
+    m_table.Add(WalletInformation, frame(&CMainFrame::OnWalletInformation));
+    m_table.Add(ImportExport, frame(&CMainFrame::OnImportExport));
+    m_table.Add(Find, frame(&CMainFrame::OnFind));
+    m_table.Add(TogglePasswords, frame(&CMainFrame::OnTogglePasswords));
+    m_table.Add(PasswordGenerator, frame(&CMainFrame::OnPasswordGenerator));
+    m_table.Add(Options, frame(&CMainFrame::OnOptions));
+    m_table.Add(CategoriesPage, withId(&CMainFrame::OnViewPage));
+    m_table.Add(TemplatesPage, withId(&CMainFrame::OnViewPage));
+    m_table.Add(LargeIcons, withId(&CMainFrame::OnViewIconSize));
+    m_table.Add(SmallIcons, withId(&CMainFrame::OnViewIconSize));
     for (const int link : {VessikOnTheWeb, CheckForUpgrade, UsingCustomIcons,
                            FrequentlyAskedQuestions, TechnicalSupport}) {
-        handle(link, idHandler(&CMainFrame::OnHelpLink));
+        m_table.Add(link, withId(&CMainFrame::OnHelpLink));
     }
-    handle(MenuBar, [this](int) {
+    m_table.Add(MenuBar, [this](int) {
         QMenuBar* bar = m_frame.menuBar();
         bar->setVisible(bar->isHidden());
     });
-
     // These suspend the countdown around their long operation themselves.
-    const auto suspending = [this](int id, void (CMainFrame::*member)()) {
-        m_ruled.insert(id);
-        QObject::connect(Action(id), &QAction::triggered, &m_receiver, [this, member] {
-            (m_frame.*member)();
-            UpdateCommandStates();
-        });
-    };
-    suspending(ChangePassword, &CMainFrame::OnChangePassword);
-    suspending(SynchronizeWallet, &CMainFrame::OnSynchronizeWallet);
-
+    m_table.Add(ChangePassword, frame(&CMainFrame::OnChangePassword),
+                CommandActivity::OwnCountdown);
+    m_table.Add(SynchronizeWallet, frame(&CMainFrame::OnSynchronizeWallet),
+                CommandActivity::OwnCountdown);
     // The application object's and the framework's commands leave the countdown alone.
-    const auto application = [this](int id, auto handler) {
-        m_ruled.insert(id);
-        QObject::connect(Action(id), &QAction::triggered, &m_receiver, handler);
-    };
-    application(OpenWallet, [this] { emit m_frame.openWalletRequested(); });
-    application(Exit, [this] { m_frame.close(); });
-    application(About, [this] { emit m_frame.aboutRequested(); });
+    m_table.Add(
+        OpenWallet, [this](int) { emit m_frame.openWalletRequested(); },
+        CommandActivity::Application);
+    m_table.Add(
+        Exit, [this](int) { m_frame.close(); }, CommandActivity::Application);
+    m_table.Add(
+        About, [this](int) { emit m_frame.aboutRequested(); }, CommandActivity::Application);
+    ConnectActions();
+}
+
+void DesktopCommands::ConnectActions()
+{
+    for (const int id : m_table.Ids()) {
+        QObject::connect(Action(id), &QAction::triggered, &m_receiver,
+                         [this, id] { (void)m_table.Run(id); });
+    }
+}
+
+bool DesktopCommands::Run(int commandId)
+{
+    // A context menu may follow a selection the rules have not seen yet.
+    UpdateCommandStates();
+    return m_table.RunIfEnabled(commandId);
+}
+
+CommandRules DesktopCommands::RulesNow() const
+{
+    return [state = CurrentState()](int id) { return CommandLookFor(id, state); };
 }
 
 QWidget* DesktopCommands::PaneFocus() const
@@ -326,23 +328,18 @@ CommandFocus FocusedItemView(const CMainFrame& frame)
     return CommandFocus::None;
 }
 
-CItemData* FocusedSelection(const CMainFrame& frame)
-{
-    return SelectionOf(frame, FocusedItemView(frame));
-}
-
-CItemData* SelectionOf(const CMainFrame& frame, CommandFocus view)
+ItemCommandTarget TargetOf(const CMainFrame& frame, CommandFocus view)
 {
     switch (view) {
     case CommandFocus::CategoryTree:
-        return frame.Categories().Tree().GetSelectedItemData();
+        return ItemCommandTarget(frame.Categories().Tree());
     case CommandFocus::CardList:
-        return frame.CardsView() != nullptr ? frame.CardsView()->List().GetSelectedItemData()
-                                            : nullptr;
+        return frame.CardsView() != nullptr ? ItemCommandTarget(frame.CardsView()->List())
+                                            : ItemCommandTarget();
     case CommandFocus::None:
         break;
     }
-    return nullptr;
+    return ItemCommandTarget();
 }
 
 CommandState DesktopCommands::CurrentState() const
@@ -355,7 +352,8 @@ CommandState DesktopCommands::StateFor(CommandFocus view) const
     CommandState state;
     state.page = m_frame.SelectedNavigatorPage();
     state.focus = view;
-    if (const CItemData* item = SelectionOf(m_frame, view)) {
+    const ItemCommandTarget target = TargetOf(m_frame, view);
+    if (const CItemData* item = target.Selection()) {
         state.selectedType = item->GetType();
         state.selectedFavorite = item->IsFavorite();
     }
@@ -366,7 +364,7 @@ CommandState DesktopCommands::StateFor(CommandFocus view) const
     state.itemViewsPresent = cards != nullptr || m_frame.TemplatesView() != nullptr;
     state.templateSelected =
         m_frame.TemplatesView() != nullptr && m_frame.TemplatesView()->HasSelection();
-    state.canPaste = m_frame.CanPasteInto(view);
+    state.canPaste = target.CanPaste();
     state.inspectorShowsCard = m_frame.DetailsView().Inspector().HasCard();
     const CAppSettings& settings = CAppSettings::current();
     state.cardsSmallIcons = settings.CardsViewSmallIcons;
@@ -379,12 +377,7 @@ CommandState DesktopCommands::StateFor(CommandFocus view) const
 
 void DesktopCommands::UpdateCommandStates()
 {
-    QList<QAction*> ruled;
-    for (const int id : std::as_const(m_ruled)) {
-        ruled.append(Action(id));
-    }
-    const CommandState state = CurrentState();
-    ApplyCommandRules(ruled, [&state](int id) { return CommandLookFor(id, state); });
+    m_table.Apply(m_actions.values());
 }
 
 CommandRules DesktopCommands::ContextMenuRules(CommandFocus view) const
@@ -456,8 +449,10 @@ void DesktopCommands::ConnectBarToggle(int commandId, QWidget& bar)
     toggle->setCheckable(true);
     toggle->setChecked(true);
     toggle->setEnabled(true);
-    m_ruled.insert(commandId);
     QObject::connect(toggle, &QAction::toggled, &bar, &QWidget::setVisible);
+    // The action's own check shows and hides the bar; a command sent by its identifier flips it.
+    m_table.Add(
+        commandId, [toggle](int) { toggle->toggle(); }, CommandActivity::Application);
 }
 
 void DesktopCommands::CreateStatusBar()

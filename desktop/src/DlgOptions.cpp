@@ -4,6 +4,7 @@
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
 #include "walletui/DialogButtons.h"
+#include "walletui/IdleMinutes.h"
 #include "walletui/StringTable.h"
 
 #include <QCheckBox>
@@ -20,10 +21,6 @@ namespace {
 
 // The start view entries by StartupType: categories, recently viewed cards, favourite cards.
 constexpr int kStartupEntryStrings[] = {101, 117, 154};
-
-// The messages of the dialog's number check, in the wording every desktop dialog uses.
-constexpr int kEnterIntegerString = 61712;
-constexpr int kEnterIntegerBetweenString = 61714;
 
 QCheckBox* MakeCheckBox(QWidget* parent, int id, const QString& text)
 {
@@ -127,24 +124,18 @@ bool CDlgOptions::DoDataExchange(bool saveAndValidate)
         return true;
     }
 
-    bool isNumber = false;
-    const qlonglong minutes = m_minutesEdit->text().trimmed().toLongLong(&isNumber);
-    if (!isNumber) {
-        RejectMinutes(LoadResString(kEnterIntegerString));
-        return false;
-    }
     // Checked even while the minutes are disabled: a stored value out of range must be
     // corrected before anything is saved.
-    if (minutes < kMinIdleMinutes || minutes > kMaxIdleMinutes) {
-        RejectMinutes(
-            LoadResString(kEnterIntegerBetweenString).arg(kMinIdleMinutes).arg(kMaxIdleMinutes));
+    const IdleMinutesEntry minutes = ReadIdleMinutes(m_minutesEdit->text());
+    if (!minutes.minutes) {
+        RejectMinutes(minutes.refusal);
         return false;
     }
     m_strIconsPath = m_iconsPathEdit->text();
     m_bAutoAcceptPassword = m_autoAcceptCheck->isChecked();
     m_bAutoUnmaskPasswords = m_autoUnmaskCheck->isChecked();
     m_bAutoShutdown = m_autoShutdownCheck->isChecked();
-    m_nMaxIdleMinutes = static_cast<qint16>(minutes);
+    m_nMaxIdleMinutes = *minutes.minutes;
     return true;
 }
 

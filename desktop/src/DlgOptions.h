@@ -41,9 +41,6 @@ public:
     // minutes are disabled); an empty folder keeps it open without a message.
     void accept() override;
 
-    static constexpr int kMinIdleMinutes = 5;
-    static constexpr int kMaxIdleMinutes = 60;
-
 private:
     void BuildControls();
     void OnInitDialog();

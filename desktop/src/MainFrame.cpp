@@ -9,7 +9,6 @@
 #include "DlgTemplateLinks.h"
 #include "DlgTemplatesCurrView.h"
 #include "HarbelLibrary.h"
-#include "MainFramePanes.h"
 #include "NavigatorPanes.h"
 #include "NotesView.h"
 #include "PageNavigator.h"
@@ -25,6 +24,7 @@
 #include "platform/QtDebugTrace.h"
 #include "platform/ShellOpen.h"
 #include "walletui/AppSettings.h"
+#include "walletui/CommandIds.h"
 #include "walletui/ControlIds.h"
 #include "walletui/CustomEdit.h"
 #include "walletui/IdleTimer.h"
@@ -50,7 +50,6 @@
 
 namespace {
 
-constexpr int kTitleString = 128;
 constexpr int kCategoriesPage = 101;
 constexpr int kEasyFindPane = 168;
 constexpr int kAllCategoriesPane = 167;
@@ -69,7 +68,7 @@ QString FirstLine(const QString& text)
 CMainFrame::CMainFrame(QWidget* parent)
     : WalletFrame(parent), m_commands(std::make_unique<DesktopCommands>(*this))
 {
-    setWindowTitle(FirstLine(LoadResString(kTitleString)));
+    setWindowTitle(FirstLine(LoadResString(kDocumentTemplateString)));
     setWindowIcon(ProgramIcon(ProgramIconId::Program));
     CreateClient();
     CreateBars();
@@ -84,7 +83,7 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreateBars()
 {
-    m_commands->CreateMenuBar();
+    m_commands->CreateMenuBar(m_itemCommands);
     m_commands->CreateToolBar();
     m_commands->CreateStatusBar();
     for (QWidget* bar :
@@ -101,17 +100,17 @@ void CMainFrame::CreateClient()
 {
     CAppSettings& settings = CAppSettings::current();
     m_wndSplitterOuter = new CSplitterWndEx(Qt::Horizontal, this);
-    SetControlId(m_wndSplitterOuter, MainFramePane::First);
+    SetControlId(m_wndSplitterOuter, PaneId::First);
     m_wndNavigator = new CPageNavigator(m_wndSplitterOuter);
     m_wndSplitterOuter->addWidget(m_wndNavigator);
 
     m_wndSplitterCards = new CSplitterWndEx(Qt::Horizontal, m_wndSplitterOuter);
-    SetControlId(m_wndSplitterCards, MainFramePane::Second);
+    SetControlId(m_wndSplitterCards, PaneId::Second);
     m_wndSplitterOuter->addWidget(m_wndSplitterCards);
     CreateCardsView();
 
     m_wndSplitterDetails = new CSplitterWndEx(Qt::Vertical, m_wndSplitterCards);
-    SetControlId(m_wndSplitterDetails, MainFramePane::Second);
+    SetControlId(m_wndSplitterDetails, PaneId::Second);
     m_wndSplitterCards->addWidget(m_wndSplitterDetails);
     m_pDetailsView = new CDetailsView(m_wndSplitterDetails);
     m_wndSplitterDetails->addWidget(m_pDetailsView);
@@ -204,7 +203,7 @@ void CMainFrame::RefreshAfterOpen()
 
 void CMainFrame::SetTitleFromWallet()
 {
-    const QString titleText = LoadResString(kTitleString);
+    const QString titleText = LoadResString(kDocumentTemplateString);
     CDataLayer* wallet = CurrentWallet();
     const QString fileTitle = wallet != nullptr && wallet->GetDbPath() != nullptr
                                   ? QFileInfo(FromText(wallet->GetDbPath())).fileName()
@@ -277,9 +276,8 @@ void CMainFrame::ShowCardDetails(int cardId)
         return;
     }
     CCard card;
-    card.SetId(cardId);
     const WalletAction action(*wallet);
-    if (!ReadForUser(*wallet, this, [&] { return wallet->Load(&card, 0) == 1; })) {
+    if (!LoadCardForUser(*wallet, cardId, card, this)) {
         // Never the card shown before, nor anything of this one.
         ClearDetails();
         return;
@@ -468,11 +466,7 @@ void CMainFrame::MoveFocusFromCategoryTree(bool shift)
 
 void CMainFrame::OnCommand(int commandId)
 {
-    // A context menu may follow a selection the rules have not seen yet.
-    m_commands->UpdateCommandStates();
-    if (QAction* action = CommandAction(commandId); action != nullptr && action->isEnabled()) {
-        action->trigger();
-    }
+    (void)m_commands->Run(commandId);
 }
 
 QAction* CMainFrame::CommandAction(int commandId) const

@@ -84,11 +84,7 @@ public:
 
     // Runs the card dialog on a card loaded in full, or on a new card without an id, and
     // saves it; true when the card was changed and saved.
-    bool EditCard(CCard& card);
-    // Whether the item clipboard can paste into the focused item view.
-    bool CanPaste() const;
-    // Whether the item clipboard can paste into the item view's target.
-    bool CanPasteInto(CommandFocus view) const;
+    [[nodiscard]] bool EditCard(CCard& card);
 
 public slots:
     // Shows the category (id above 0) in the card list, else no category; clears the details.
@@ -125,14 +121,8 @@ public slots:
     void OnWalletInformation();
     void OnSynchronizeWallet();
     void OnImportExport();
-    void OnEditCut();
-    void OnEditCopy();
-    void OnEditPaste();
     void OnDelete();
-    void OnNewCard();
-    void OnNewCategory();
     void OnEditSelected();
-    void OnToggleFavorite();
     void OnFind();
     void OnTogglePasswords();
     void OnViewPage(int commandId);

@@ -21,80 +21,14 @@
 #include "walletui/AppSettings.h"
 #include "walletui/DlgFind.h"
 #include "walletui/IdleTimer.h"
-#include "walletui/ItemClipboard.h"
-#include "walletui/ItemCommandRules.h"
 #include "walletui/OpenWallet.h"
 #include "walletui/PasswordChange.h"
 #include "walletui/PasswordGenerator.h"
 #include "walletui/SetPasswordFlow.h"
-#include "walletui/SharedWallet.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/WindowHelpers.h"
-#include "walletui/WriteFailure.h"
-
-namespace {
-
-// The category a paste goes to from the tree: the selected category, or the category of a
-// selected card.
-int TreeTargetCategory(const CCustomTreeCtrl& tree)
-{
-    return TreePasteTarget(tree.GetSelectedType(), tree.GetSelectedId(),
-                           tree.GetSelectedParentId());
-}
-
-// Cut or copy: the focused view puts its selected item into the item clipboard.
-void SelectionToClipboard(const CMainFrame& frame, int mode)
-{
-    const bool cut = mode == CItemClipboard::ModeCut;
-    switch (FocusedItemView(frame)) {
-    case CommandFocus::CategoryTree: {
-        CCustomTreeCtrl& tree = frame.Categories().Tree();
-        cut ? tree.CutSelected() : tree.CopySelected();
-        break;
-    }
-    case CommandFocus::CardList: {
-        CCustomListCtrl& list = frame.CardsView()->List();
-        cut ? list.CutSelected() : list.CopySelected();
-        break;
-    }
-    case CommandFocus::None:
-        break;
-    }
-}
-
-} // namespace
-
-bool CMainFrame::CanPaste() const
-{
-    return CanPasteInto(FocusedItemView(*this));
-}
-
-bool CMainFrame::CanPasteInto(CommandFocus view) const
-{
-    const CItemClipboard& clipboard = CItemClipboard::current();
-    CDataLayer* wallet = CurrentWallet();
-    if (wallet == nullptr) {
-        return false;
-    }
-    switch (view) {
-    case CommandFocus::CategoryTree: {
-        const CCustomTreeCtrl& tree = m_dlgCategories->Tree();
-        return clipboard.CanPaste(*wallet, TreeTargetCategory(tree), tree.GetSelectedType());
-    }
-    case CommandFocus::CardList: {
-        if (m_pCardsView == nullptr) {
-            return false;
-        }
-        const CCustomListCtrl& list = m_pCardsView->List();
-        return clipboard.CanPaste(*wallet, list.GetCategoryId(), list.GetSelectedType());
-    }
-    case CommandFocus::None:
-        break;
-    }
-    return false;
-}
 
 void CMainFrame::OnNewWallet()
 {
@@ -146,21 +80,6 @@ void CMainFrame::OnImportExport()
     }
 }
 
-void CMainFrame::OnEditCut()
-{
-    SelectionToClipboard(*this, CItemClipboard::ModeCut);
-}
-
-void CMainFrame::OnEditCopy()
-{
-    SelectionToClipboard(*this, CItemClipboard::ModeCopy);
-}
-
-void CMainFrame::OnEditPaste()
-{
-    m_itemCommands.Paste();
-}
-
 void CMainFrame::OnDelete()
 {
     if (SelectedNavigatorPage() == NavigatorPage::Templates) {
@@ -187,21 +106,6 @@ void CMainFrame::OnEditSelected()
         return;
     }
     m_itemCommands.EditSelected();
-}
-
-void CMainFrame::OnNewCategory()
-{
-    m_itemCommands.NewCategory();
-}
-
-void CMainFrame::OnNewCard()
-{
-    m_itemCommands.NewCard();
-}
-
-void CMainFrame::OnToggleFavorite()
-{
-    m_itemCommands.ToggleFavorite();
 }
 
 void CMainFrame::OnFind()
@@ -278,11 +182,11 @@ void CMainFrame::EditCardById(int cardId)
         return;
     }
     CCard card;
-    card.SetId(cardId);
-    if (!ReadForUser(*wallet, this, [&] { return wallet->Load(&card, 0) == 1; })) {
-        return;
+    if (LoadCardForUser(*wallet, cardId, card, this)) {
+        // The dialog saved what the user changed and the views show it; a cancelled or
+        // refused edit leaves them as they were: nothing to redo either way.
+        (void)EditCard(card);
     }
-    EditCard(card);
 }
 
 bool CMainFrame::EditCard(CCard& card)

@@ -10,7 +10,6 @@
 #include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/TemplateTasks.h"
-#include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
 #include "walletui/WriteFailure.h"
@@ -46,12 +45,6 @@ bool AskYesNo(QWidget* owner, int stringId, platform::PromptIcon icon)
            platform::PromptAnswer::Yes;
 }
 
-bool HasIdentifier(const CTemplate& templ)
-{
-    const char16_t* id = templ.GetTemplateId();
-    return id != nullptr && id[0] != u'\0';
-}
-
 // Whether the wallet holds a template with this template's identifier.
 bool WalletHolds(CDataLayer& wallet, const CTemplate& templ)
 {
@@ -61,11 +54,6 @@ bool WalletHolds(CDataLayer& wallet, const CTemplate& templ)
 }
 
 } // namespace
-
-void CTemplatesView::TemplateDeleter::operator()(CTemplate* templ) const
-{
-    CTemplateList::DeleteTemplate(templ);
-}
 
 CTemplatesView::CTemplatesView(QWidget* parent)
     : QWidget(parent), m_templates(std::make_unique<CTemplateList>()), m_list(this),
@@ -150,13 +138,7 @@ void CTemplatesView::DuplicateSelected()
     if (source == nullptr || !AskYesNo(this, kAskDuplicate, platform::PromptIcon::Question)) {
         return;
     }
-    OwnedTemplate copy(CTemplateList::NewTemplate());
-    if (copy == nullptr) {
-        return;
-    }
-    CopyTemplate(*source, *copy, false);
-    CDataLayer& wallet = *CurrentWallet();
-    if (WriteForUser(wallet, this, [&] { return wallet.Save(copy.get()) == 1; })) {
+    if (OwnedTemplate copy = SaveTemplateCopy(*source, this)) {
         ShowSaved(std::move(copy));
     }
 }
@@ -205,11 +187,7 @@ void CTemplatesView::ImportFromFile()
         Tell(this, LoadResString(kAlreadyInWallet), platform::PromptIcon::Warning);
         return;
     }
-    // An imported template keeps its identifier; one that came without gets a new one.
-    if (!WriteForUser(*wallet, this, [&] {
-            return (HasIdentifier(*imported) ? wallet->InsertTemplate(imported.get())
-                                             : wallet->Save(imported.get())) == 1;
-        })) {
+    if (!SaveImportedTemplate(*imported, this)) {
         return;
     }
     const QString name = FromText(imported->GetName());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "walletui/TemplateTasks.h"
 #include "walletui/TemplatesListCtrl.h"
 
 #include <QWidget>
@@ -49,13 +50,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // A template made by CTemplateList::NewTemplate and not yet in the view's list.
-    struct TemplateDeleter
-    {
-        void operator()(CTemplate* templ) const;
-    };
-    using OwnedTemplate = std::unique_ptr<CTemplate, TemplateDeleter>;
-
     void OnInitialUpdate();
     // The selected template loaded with its fields; null without a selection or when it
     // cannot be loaded.

@@ -6,7 +6,6 @@
 #include "MainFrame.h"
 #include "walletui/CustomListCtrl.h"
 #include "walletui/CustomTreeCtrl.h"
-#include "walletui/ItemCommandRules.h"
 #include "walletui/RecentCards.h"
 #include "walletui/WalletHolder.h"
 
@@ -25,38 +24,12 @@ CCustomListCtrl& DeviceCommandViews::List() const
     return m_frame.ListView().List();
 }
 
-const CItemData* DeviceCommandViews::CommandSelection() const
+ItemCommandTarget DeviceCommandViews::CommandTarget() const
 {
-    return m_frame.IsTreeShown() ? Tree().GetSelectedItemData() : List().GetSelectedItemData();
-}
-
-int DeviceCommandViews::TreeTargetCategory() const
-{
-    const CCustomTreeCtrl& tree = Tree();
-    return TreePasteTarget(tree.GetSelectedType(), tree.GetSelectedId(),
-                           tree.GetSelectedParentId());
-}
-
-int DeviceCommandViews::NewCardCategory() const
-{
-    if (!m_frame.IsTreeShown()) {
-        return List().GetCategoryId();
+    if (m_frame.ActiveView() == nullptr) {
+        return ItemCommandTarget();
     }
-    return Tree().GetSelectedType() == CItemData::TypeNone ? 0 : TreeTargetCategory();
-}
-
-int DeviceCommandViews::NewCategoryParent() const
-{
-    if (!m_frame.IsTreeShown()) {
-        return List().GetCategoryId();
-    }
-    const CCustomTreeCtrl& tree = Tree();
-    return tree.IsCategorySelected() ? tree.GetSelectedId() : 0;
-}
-
-int DeviceCommandViews::PasteTarget() const
-{
-    return m_frame.IsTreeShown() ? TreeTargetCategory() : List().GetCategoryId();
+    return m_frame.IsTreeShown() ? ItemCommandTarget(Tree()) : ItemCommandTarget(List());
 }
 
 CCustomTreeCtrl& DeviceCommandViews::CategoryTree()

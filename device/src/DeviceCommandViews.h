@@ -7,16 +7,14 @@ class CMainFrame;
 // Where the Pocket PC program's item commands act and how their results show: on the shown
 // form (the tree form or the list form), with the card property sheet as the card editor;
 // the tree and the list both follow every change.
-class DeviceCommandViews : public ItemCommandViews
+class DeviceCommandViews : public ItemControlViews
 {
 public:
     explicit DeviceCommandViews(CMainFrame& frame) : m_frame(frame) {}
 
+    // The shown form's control; none until a form shows.
+    ItemCommandTarget CommandTarget() const override;
     QWidget* CommandOwner() override;
-    const CItemData* CommandSelection() const override;
-    int NewCardCategory() const override;
-    int NewCategoryParent() const override;
-    int PasteTarget() const override;
     CCustomTreeCtrl& CategoryTree() override;
     CardEditorEnd RunCardEditor(CCard& card, bool editMode) override;
     void ShowSavedCard(CCard& card, bool isNew) override;
@@ -30,9 +28,6 @@ public:
 private:
     CCustomTreeCtrl& Tree() const;
     CCustomListCtrl& List() const;
-    // The category a paste or a new card goes into from the tree: the selected category, or
-    // the parent of a selected card; 0 when nothing (or the root) is selected.
-    int TreeTargetCategory() const;
 
     CMainFrame& m_frame;
 };

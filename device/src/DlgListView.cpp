@@ -13,12 +13,10 @@
 #include "walletui/DpiScaling.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/RecentCards.h"
-#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
-#include "walletui/WriteFailure.h"
 
 namespace {
 
@@ -99,11 +97,9 @@ void CDlgListView::OnClickList()
         return;
     }
     CCard card;
-    card.SetId(record->GetId());
-    if (!ReadForUser(*wallet, window(), [&] { return wallet->Load(&card, 0) == 1; })) {
-        return;
+    if (LoadCardForUser(*wallet, record->GetId(), card, window())) {
+        emit cardOpenRequested(card);
     }
-    emit cardOpenRequested(card);
 }
 
 void CDlgListView::ShowRecentCards()

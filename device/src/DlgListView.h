@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceFormView.h"
+#include "walletui/CommandIds.h"
 #include "walletui/CustomListCtrl.h"
 
 class CDocListComboBox;
@@ -15,7 +16,7 @@ class CDlgListView : public DeviceFormView
     Q_OBJECT
 
 public:
-    static constexpr int kChildId = 59650;
+    static constexpr int kChildId = PaneId::Third;
 
     explicit CDlgListView(QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "walletui/ControlIds.h"
 #include "walletui/DeviceLayout.h"
 #include "walletui/DialogHeader.h"
+#include "walletui/IdleMinutes.h"
 #include "walletui/StringTable.h"
 
 #include <QCheckBox>
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int kEnterIntegerString = 61712;
-constexpr int kIntegerRangeString = 61714;
 constexpr int kMaxCharactersString = 61716;
 
 // Typing stops at the limit; a longer text the program sets stays whole, for OK to refuse.
@@ -286,21 +285,13 @@ void CDlgOptionsSecurity::OnAutoShutdown()
 
 bool CDlgOptionsSecurity::OnKillActive()
 {
-    bool isNumber = false;
-    const int minutes = m_minutesEdit->text().trimmed().toInt(&isNumber);
-    if (!isNumber) {
-        Tell(this, LoadResString(kEnterIntegerString));
+    const IdleMinutesEntry minutes = ReadIdleMinutes(m_minutesEdit->text());
+    if (!minutes.minutes) {
+        Tell(this, minutes.refusal);
         m_minutesEdit->setFocus();
         return false;
     }
-    if (minutes < kMinMinutes || minutes > kMaxMinutes) {
-        Tell(this, LoadResString(kIntegerRangeString)
-                       .replace(QStringLiteral("%1"), QString::number(kMinMinutes))
-                       .replace(QStringLiteral("%2"), QString::number(kMaxMinutes)));
-        m_minutesEdit->setFocus();
-        return false;
-    }
-    m_minutes = static_cast<qint16>(minutes);
+    m_minutes = *minutes.minutes;
     return true;
 }
 

@@ -70,9 +70,6 @@ class CDlgOptionsSecurity : public PropertyPage
     Q_OBJECT
 
 public:
-    static constexpr int kMinMinutes = 5;
-    static constexpr int kMaxMinutes = 60;
-
     explicit CDlgOptionsSecurity(CAppSettings& settings);
 
     // Minutes that are no number, or outside 5 to 60, are refused with the framework's

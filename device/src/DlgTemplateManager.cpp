@@ -23,8 +23,7 @@ namespace {
 constexpr int kDeleteQuestion = 129;
 constexpr int kInUse = 130;
 constexpr int kCopyQuestion = 131;
-// The string tables have no texts for a template that could not be stored or deleted.
-constexpr char16_t kNotSaved[] = u"The template could not be saved.";
+// The string tables have no text for a template that could not be deleted.
 constexpr char16_t kNotDeleted[] = u"The template could not be deleted.";
 
 platform::PromptAnswer Ask(QWidget* owner, const QString& text, platform::PromptIcon icon,
@@ -221,26 +220,14 @@ void CDlgTemplateManager::OnDeleteTemplate()
 void CDlgTemplateManager::OnCopyTemplate()
 {
     CTemplate* selected = m_list->GetSelectedTemplate();
-    CDataLayer* wallet = CurrentWallet();
-    if (selected == nullptr || wallet == nullptr || !LoadTemplateFields(*selected, this)) {
+    if (selected == nullptr || !LoadTemplateFields(*selected, this)) {
         return;
     }
     if (Ask(this, LoadResString(kCopyQuestion), platform::PromptIcon::Question,
             platform::PromptButtons::YesNo) != platform::PromptAnswer::Yes) {
         return;
     }
-    std::unique_ptr<CTemplate, void (*)(CTemplate*)> copy(CTemplateList::NewTemplate(),
-                                                          &CTemplateList::DeleteTemplate);
-    if (!copy) {
-        return;
+    if (OwnedTemplate copy = SaveTemplateCopy(*selected, this)) {
+        AddRow(copy.release());
     }
-    CopyTemplate(*selected, *copy, false);
-    if (!WriteForUser(*wallet, this, [&] { return wallet->Save(copy.get()) == 1; })) {
-        // The copy that could not be stored is freed with the pointer.
-        if (wallet->GetLastFailure() == CDataLayer::FailureNone) {
-            TellFailure(this, kNotSaved);
-        }
-        return;
-    }
-    AddRow(copy.release());
 }

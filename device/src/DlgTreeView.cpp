@@ -6,10 +6,9 @@
 #include "walletui/ControlIds.h"
 #include "walletui/CustomTreeCtrl.h"
 #include "walletui/IdleTimer.h"
-#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
+#include "walletui/WalletCommands.h"
 #include "walletui/WalletHolder.h"
-#include "walletui/WriteFailure.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -86,9 +85,7 @@ void CDlgTreeView::OpenSelectedItem()
         return;
     }
     CCard card;
-    card.SetId(record->GetId());
-    if (!ReadForUser(*wallet, window(), [&] { return wallet->Load(&card, 0) == 1; })) {
-        return;
+    if (LoadCardForUser(*wallet, record->GetId(), card, window())) {
+        emit cardOpenRequested(card);
     }
-    emit cardOpenRequested(card);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceFormView.h"
+#include "walletui/CommandIds.h"
 
 #include <QPoint>
 
@@ -16,7 +17,7 @@ class CDlgTreeView : public DeviceFormView
     Q_OBJECT
 
 public:
-    static constexpr int kChildId = 59649;
+    static constexpr int kChildId = PaneId::Second;
 
     explicit CDlgTreeView(QWidget* parent = nullptr);
 

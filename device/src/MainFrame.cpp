@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kTitleString = 128;
 constexpr int kTreeViewString = 147;
 constexpr int kListViewString = 148;
 
@@ -76,7 +75,8 @@ constexpr ToolbarButton kToolbarButtons[] = {
 
 CMainFrame::CMainFrame(QWidget* parent) : WalletFrame(parent)
 {
-    setWindowTitle(LoadResString(kTitleString).section(QLatin1Char('\n'), 0, 0));
+    setWindowTitle(LoadResString(kDocumentTemplateString).section(QLatin1Char('\n'), 0, 0));
+    AddCommands();
     OnCreate();
 }
 
@@ -266,8 +266,7 @@ DeviceCommandState CMainFrame::CurrentCommandState() const
     const CCustomListCtrl& list = m_pListView->List();
     DeviceCommandState state;
     state.form = IsTreeShown() ? ShownForm::Tree : ShownForm::List;
-    const CItemData* selected =
-        IsTreeShown() ? m_pTreeView->Tree().GetSelectedItemData() : list.GetSelectedItemData();
+    const CItemData* selected = m_itemViews.CommandSelection();
     state.selectedType = selected != nullptr ? selected->GetType() : CItemData::TypeNone;
     state.selectedFavorite = selected != nullptr && selected->IsFavorite();
     state.listCategoryId = list.GetCategoryId();
@@ -286,9 +285,14 @@ void CMainFrame::ApplyCommandRules(const QList<QAction*>& actions) const
     if (m_pActiveView == nullptr) {
         return;
     }
-    const DeviceCommandState state = CurrentCommandState();
-    ::ApplyCommandRules(actions,
-                        [&state](int commandId) { return DeviceCommandLookFor(commandId, state); });
+    ::ApplyCommandRules(actions, CommandRulesNow());
+}
+
+CommandRules CMainFrame::CommandRulesNow() const
+{
+    return [state = CurrentCommandState()](int commandId) {
+        return DeviceCommandLookFor(commandId, state);
+    };
 }
 
 void CMainFrame::OnInitMenuPopup(QMenu& menu)

@@ -2,6 +2,8 @@
 
 #include "DeviceCommandRules.h"
 #include "DeviceCommandViews.h"
+#include "walletui/CommandIds.h"
+#include "walletui/CommandTable.h"
 #include "walletui/CustomCommandBar.h"
 #include "walletui/EditionHooks.h"
 #include "walletui/WalletFrame.h"
@@ -29,7 +31,7 @@ class CMainFrame : public WalletFrame, public DeviceEditionHooks
     Q_OBJECT
 
 public:
-    static constexpr int kFirstPaneId = 59648;
+    static constexpr int kFirstPaneId = PaneId::First;
 
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
@@ -55,6 +57,8 @@ public:
     void UpdateCommandUI();
     // The update rules applied to the actions of the commands.
     void ApplyCommandRules(const QList<QAction*>& actions) const;
+    // The update rules as they stand now.
+    CommandRules CommandRulesNow() const;
     // Applies the update rules to a popup about to show, then restarts the idle countdown.
     void OnInitMenuPopup(QMenu& menu);
 
@@ -82,6 +86,8 @@ private:
     void ConnectForm(DeviceFormView& form);
     void ConnectItemControls();
     void LayOutClient();
+    // Fills the command table (MainFrameCommands.cpp).
+    void AddCommands();
 
     void OnNewWallet();
     void OnChangePassword();
@@ -90,14 +96,6 @@ private:
     void OnPasswordGenerator();
     void OnOptions();
     void OnUp();
-    void OnEditCut();
-    void OnEditCopy();
-    void OnEditPaste();
-    void OnDelete();
-    void OnNewCard();
-    void OnNewCategory();
-    void OnEditSelected();
-    void OnToggleFavorite();
     void OnViewCardList(int commandId);
     void OnToggleView();
 
@@ -113,4 +111,6 @@ private:
     QWidget* m_emptyView = nullptr;
     DeviceCommandViews m_itemViews{*this};
     ItemCommandHandlers m_itemCommands{m_itemViews};
+    // Every command by its identifier, its rules those of the shown form.
+    CommandTable m_commands{[this] { return CommandRulesNow(); }, {}};
 };

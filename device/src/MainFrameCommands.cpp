@@ -30,83 +30,49 @@
 
 void CMainFrame::OnCommand(int commandId)
 {
-    namespace Id = DeviceCommand;
-    switch (commandId) {
-    case Id::NewWallet:
-        OnNewWallet();
-        break;
-    case Id::OpenWallet:
-        RestartIdleCountdown();
-        emit openWalletRequested();
-        break;
-    case Id::About:
-        RestartIdleCountdown();
-        emit aboutRequested();
-        break;
-    case Id::Exit:
-        close();
-        break;
-    case Id::ChangePassword:
-        OnChangePassword();
-        break;
-    case Id::Find:
-        OnFind();
-        break;
-    case Id::ManageTemplates:
-        OnManageTemplates();
-        break;
-    case Id::PasswordGenerator:
-        OnPasswordGenerator();
-        break;
-    case Id::Options:
-        OnOptions();
-        break;
-    case Id::Up:
-        OnUp();
-        break;
-    case Id::Cut:
-        OnEditCut();
-        break;
-    case Id::Copy:
-        OnEditCopy();
-        break;
-    case Id::Paste:
-        OnEditPaste();
-        break;
-    case Id::Delete:
-        OnDelete();
-        break;
-    case Id::NewCard:
-        OnNewCard();
-        break;
-    case Id::NewCategory:
-        OnNewCategory();
-        break;
-    case Id::EditSelected:
-        OnEditSelected();
-        break;
-    case Id::Favorite:
-        OnToggleFavorite();
-        break;
-    case Id::RecentCards:
-    case Id::FavoriteCards:
-    case Id::Categories:
-        OnViewCardList(commandId);
-        break;
-    case Id::ViewToggle:
-    case Id::TreeView:
-    case Id::ListView:
-        OnToggleView();
-        break;
-    default:
-        break;
-    }
+    // Every command of a menu, soft key, button or context menu runs; the menus grey what
+    // the rules refuse.
+    (void)m_commands.Run(commandId);
     UpdateCommandUI();
+}
+
+void CMainFrame::AddCommands()
+{
+    namespace Id = DeviceCommand;
+    AddItemCommands(m_commands, m_itemCommands, ItemCommands(Edition::Device), {Id::Paste});
+    // A paste the menus would not offer (nothing that can go there, or a wallet that can no
+    // longer say) does nothing, as on the desktop.
+    m_commands.Add(Id::Paste, [this](int) {
+        if (CanPaste()) {
+            m_itemCommands.Paste();
+        }
+    });
+    const auto frame = [this](void (CMainFrame::*handler)()) {
+        return [this, handler](int) { (this->*handler)(); };
+    };
+    m_commands.Add(Id::NewWallet, frame(&CMainFrame::OnNewWallet));
+    m_commands.Add(Id::OpenWallet, [this](int) { emit openWalletRequested(); });
+    m_commands.Add(Id::About, [this](int) { emit aboutRequested(); });
+    m_commands.Add(
+        Id::Exit, [this](int) { close(); }, CommandActivity::Application);
+    m_commands.Add(Id::ChangePassword, frame(&CMainFrame::OnChangePassword),
+                   CommandActivity::OwnCountdown);
+    m_commands.Add(Id::Find, frame(&CMainFrame::OnFind));
+    m_commands.Add(Id::ManageTemplates, frame(&CMainFrame::OnManageTemplates));
+    m_commands.Add(Id::PasswordGenerator, frame(&CMainFrame::OnPasswordGenerator));
+    m_commands.Add(Id::Options, frame(&CMainFrame::OnOptions));
+    m_commands.Add(Id::Up, frame(&CMainFrame::OnUp));
+    for (const int list : {Id::RecentCards, Id::FavoriteCards, Id::Categories}) {
+        m_commands.Add(list, [this](int id) { OnViewCardList(id); });
+    }
+    for (const int toggle : {Id::ViewToggle, Id::TreeView, Id::ListView}) {
+        m_commands.Add(toggle, frame(&CMainFrame::OnToggleView), CommandActivity::OwnCountdown);
+    }
 }
 
 bool CMainFrame::CanPaste() const
 {
-    return m_pActiveView != nullptr && m_itemCommands.CanPaste();
+    return m_itemCommands.CanPaste();
 }
 
 void CMainFrame::OnNewWallet()
@@ -189,50 +155,6 @@ void CMainFrame::OnUp()
         return;
     }
     m_pListView->List().ShowCategory(CategoryPlaces(categories).ShownParentId(categoryId));
-}
-
-void CMainFrame::OnEditCut()
-{
-    RestartIdleCountdown();
-    IsTreeShown() ? m_pTreeView->Tree().CutSelected() : m_pListView->List().CutSelected();
-}
-
-void CMainFrame::OnEditCopy()
-{
-    RestartIdleCountdown();
-    IsTreeShown() ? m_pTreeView->Tree().CopySelected() : m_pListView->List().CopySelected();
-}
-
-void CMainFrame::OnEditPaste()
-{
-    if (CanPaste()) {
-        m_itemCommands.Paste();
-    }
-}
-
-void CMainFrame::OnDelete()
-{
-    m_itemCommands.Delete();
-}
-
-void CMainFrame::OnNewCard()
-{
-    m_itemCommands.NewCard();
-}
-
-void CMainFrame::OnNewCategory()
-{
-    m_itemCommands.NewCategory();
-}
-
-void CMainFrame::OnEditSelected()
-{
-    m_itemCommands.EditSelected();
-}
-
-void CMainFrame::OnToggleFavorite()
-{
-    m_itemCommands.ToggleFavorite();
 }
 
 void CMainFrame::OnViewCardList(int commandId)

@@ -84,6 +84,28 @@ TEST_F(DlgOptionsTest, TheMinutesMustBeAnIntegerFromFiveToSixty)
     }
 }
 
+// Digits pasted past what an int holds are a number out of range, as the desktop says.
+TEST_F(DlgOptionsTest, MinutesTooLongForAnyIntegerAreOutOfRange)
+{
+    Start();
+    m_app->Settings().MaxIdleMinutes = 10;
+    const size_t before = m_prompts.records().size();
+    m_prompts.answerMessage(platform::PromptAnswer::Ok);
+    m_dialogs.Then<CDlgOptions>([](CDlgOptions& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        FindControl<QLineEdit>(&sheet.SecurityPage(), DlgOptionsSecurityControl::IdleMinutes)
+            ->setText(QStringLiteral("99999999999"));
+        PressDone(sheet);
+        EXPECT_TRUE(sheet.isVisible());
+        sheet.reject();
+    });
+    m_frame->OnCommand(Options);
+    ASSERT_EQ(m_prompts.records().size(), before + 1);
+    EXPECT_EQ(m_prompts.records().back().text,
+              QStringLiteral("Please enter an integer between 5 and 60."));
+    EXPECT_EQ(m_app->Settings().MaxIdleMinutes, 10);
+}
+
 TEST_F(DlgOptionsTest, TheIconsFolderTakesTwoHundredCharactersAndMayNotBeEmpty)
 {
     Start();

@@ -31,16 +31,6 @@ constexpr int kWheelDelta = 120;
 constexpr int kDefaultWheelLines = 3;
 const QColor kLinkColor(0, 0, 255);
 
-int NameLabelStringId()
-{
-    return IsDeviceEdition() ? 143 : 118;
-}
-
-int NameRequiredStringId()
-{
-    return IsDeviceEdition() ? 152 : 124;
-}
-
 // The settings' layout scale of the screen.
 int ScreenScaleX()
 {
@@ -150,7 +140,7 @@ int CCardInspector::CalcRowHeight() const
 
 void CCardInspector::CreateRows(CCard& card, CTemplate& cardTemplate)
 {
-    AddRow(LoadResString(NameLabelStringId()), nullptr, card.GetName());
+    AddRow(LoadResString(EditionText::NameLabel), nullptr, card.GetName());
 
     // Every field in the order of its order number; gaps between the numbers do not matter.
     const CFieldList& definitions = *cardTemplate.GetFields();
@@ -293,7 +283,7 @@ bool CCardInspector::SaveToCard(CCard* card)
     const QString name = nameEdit->text();
     if (name.isEmpty()) {
         platform::MessagePrompt prompt;
-        prompt.text = LoadResString(NameRequiredStringId());
+        prompt.text = LoadResString(EditionText::NameRequired);
         prompt.icon = platform::PromptIcon::Information;
         prompt.buttons = platform::PromptButtons::Ok;
         prompt.owner = window();

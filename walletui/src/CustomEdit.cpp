@@ -196,7 +196,7 @@ void CCustomEdit::SetBackColor(const QColor& color)
 {
     m_backColor = color;
     if (m_copyButton) {
-        DesktopEditionHooks::current().SetCopyButtonBackColor(*m_copyButton, color);
+        EditionHooks::current().SetCopyButtonBackColor(*m_copyButton, color);
     }
 }
 
@@ -654,7 +654,7 @@ void CCustomEdit::CreateCopyButton()
     if (m_copyButton) {
         return;
     }
-    m_copyButton = DesktopEditionHooks::current().CreateCopyButton(*this);
+    m_copyButton = EditionHooks::current().CreateCopyButton(*this);
 }
 
 void CCustomEdit::PositionCopyButton()

@@ -28,7 +28,6 @@ namespace {
 
 // Layout constants are given for this many pixels per inch.
 constexpr int kUnscaledDpi = 96;
-constexpr int kDeleteFailedText = 900;
 
 // A tree item that owns its item record.
 class RecordTreeItem : public NamedTreeItem
@@ -457,7 +456,7 @@ bool CCustomTreeCtrl::DeleteFromWallet(QTreeWidgetItem* item)
             }
             return done && transaction.Commit();
         },
-        kDeleteFailedText);
+        RefusedWriteText::ItemNotDeleted);
     if (!deleted) {
         // A wallet refused for a named reason (damaged, busy, changed elsewhere) was refused
         // whole: the tree still shows what it holds, and a reload would only tell of it again.

@@ -83,8 +83,7 @@ void ShowMessage(QWidget* owner, const QString& text, platform::PromptIcon icon)
 
 void ShowNameRequired(QWidget* owner)
 {
-    ShowMessage(owner, LoadResString(IsDeviceEdition() ? 152 : 124),
-                platform::PromptIcon::Information);
+    ShowMessage(owner, LoadResString(EditionText::NameRequired), platform::PromptIcon::Information);
 }
 
 bool SortsBefore(const QString& left, const QString& right)

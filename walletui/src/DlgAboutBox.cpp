@@ -62,7 +62,7 @@ void AddProgramLines(QVBoxLayout* layout, QLabel* picture, const QFont& nameFont
 
 QPushButton* MakeWebLink(const AboutLink& link, QWidget* parent)
 {
-    const QString address = DesktopEditionHooks::current().GetWebLink(link.linkNumber);
+    const QString address = EditionHooks::current().GetWebLink(link.linkNumber);
     auto* button = new QPushButton(QString::fromLatin1(link.text), parent);
     button->setObjectName(QStringLiteral("webLink%1").arg(link.linkNumber));
     button->setFlat(true);

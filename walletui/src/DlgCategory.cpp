@@ -26,11 +26,6 @@ namespace {
 
 constexpr int kDefaultCategoryIcon = 3;
 
-int PlaceholderString()
-{
-    return IsDeviceEdition() ? 175 : 131;
-}
-
 QString WithoutTrailingSpace(const QString& text)
 {
     qsizetype end = text.size();
@@ -146,7 +141,7 @@ void CDlgCategory::BuildDesktop()
 
 void CDlgCategory::FillTemplateCombo()
 {
-    m_templateCombo->addItem(LoadResString(PlaceholderString()));
+    m_templateCombo->addItem(LoadResString(EditionText::CategoryTemplatePlaceholder));
     m_templateCombo->setCurrentIndex(0);
 
     CDataLayer* wallet = CurrentWallet();

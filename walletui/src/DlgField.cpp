@@ -23,17 +23,6 @@ namespace {
 
 constexpr int kFieldTypeCount = 8;
 
-// String ids of the current edition.
-int NameRowString()
-{
-    return IsDeviceEdition() ? 143 : 118;
-}
-
-int ReservedNameString()
-{
-    return IsDeviceEdition() ? 164 : 153;
-}
-
 QLabel* MakeStatic(QWidget* parent, int id, const QString& text, const QFont& font)
 {
     auto* label = new QLabel(text, parent);
@@ -113,9 +102,10 @@ void CDlgField::accept()
         ShowNameRequired(this);
         return;
     }
-    if (QString::compare(name + QLatin1Char(':'), LoadResString(NameRowString()),
+    if (QString::compare(name + QLatin1Char(':'), LoadResString(EditionText::NameLabel),
                          Qt::CaseInsensitive) == 0) {
-        ShowMessage(this, LoadResString(ReservedNameString()), platform::PromptIcon::Information);
+        ShowMessage(this, LoadResString(EditionText::ReservedFieldName),
+                    platform::PromptIcon::Information);
         return;
     }
     m_field.SetName(ToText(name));

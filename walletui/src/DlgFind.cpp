@@ -33,16 +33,6 @@ namespace {
 constexpr int kDefaultCardIcon = 2;
 constexpr int kFindMenuId = 400;
 
-int FoundCardsString()
-{
-    return IsDeviceEdition() ? 182 : 123;
-}
-
-int NotFoundString()
-{
-    return IsDeviceEdition() ? 181 : 144;
-}
-
 // A row of the result list: a found card, sorted by its name.
 class ResultItem : public NamedTreeItem
 {
@@ -79,7 +69,7 @@ CDlgFind::CDlgFind(QWidget* parent)
     setWindowTitle(QStringLiteral("Find"));
     SetControlId(m_resultList, DlgFindControl::ResultList);
     m_resultList->setColumnCount(1);
-    m_resultList->setHeaderLabels({LoadResString(FoundCardsString())});
+    m_resultList->setHeaderLabels({LoadResString(EditionText::FoundCards)});
     m_resultList->setRootIsDecorated(false);
     // Every row is one line of the list's font beside an icon of the list's size: thousands
     // of rows are laid out without measuring each.
@@ -188,7 +178,7 @@ void CDlgFind::Search()
     const bool found = m_resultList->topLevelItemCount() > 0;
     m_resultList->setEnabled(found);
     if (!found) {
-        ShowMessage(this, FormatResString(NotFoundString(), text),
+        ShowMessage(this, FormatResString(EditionText::CardNotFound(), text),
                     platform::PromptIcon::Information);
         return;
     }

@@ -29,21 +29,6 @@ namespace {
 constexpr int kDefaultTemplateIcon = 2;
 constexpr int kTemplateMenuId = 405;
 
-int FieldNameColumnString()
-{
-    return IsDeviceEdition() ? 163 : 150;
-}
-
-int FieldTypeColumnString()
-{
-    return IsDeviceEdition() ? 162 : 151;
-}
-
-int DeleteFieldQuestionString()
-{
-    return IsDeviceEdition() ? 161 : 173;
-}
-
 MenuResource TemplateMenu()
 {
     const MenuItem separator;
@@ -74,7 +59,7 @@ CDlgTemplate::CDlgTemplate(CTemplate& templ, QWidget* parent)
     SetControlId(m_fieldList, DlgTemplateControl::FieldList);
     m_fieldList->setColumnCount(2);
     m_fieldList->setHeaderLabels(
-        {LoadResString(FieldNameColumnString()), LoadResString(FieldTypeColumnString())});
+        {LoadResString(EditionText::FieldNameColumn), LoadResString(EditionText::FieldTypeColumn)});
     m_fieldList->setRootIsDecorated(false);
     m_fieldList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_fieldList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -294,7 +279,7 @@ void CDlgTemplate::OnDeleteField()
         return;
     }
     platform::MessagePrompt question;
-    question.text = LoadResString(DeleteFieldQuestionString());
+    question.text = LoadResString(EditionText::DeleteFieldQuestion);
     question.icon = platform::PromptIcon::Warning;
     question.buttons = platform::PromptButtons::YesNo;
     question.owner = this;

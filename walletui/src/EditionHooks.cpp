@@ -33,14 +33,14 @@ IdleWarningAnswer DesktopEditionHooks::ShowIdleWarning(int)
     return IdleWarningAnswer::NotShown;
 }
 
-QWidget* DesktopEditionHooks::CreateCopyButton(QWidget&)
+QWidget* EditionHooks::CreateCopyButton(QWidget&)
 {
     return nullptr;
 }
 
-void DesktopEditionHooks::SetCopyButtonBackColor(QWidget&, const QColor&) {}
+void EditionHooks::SetCopyButtonBackColor(QWidget&, const QColor&) {}
 
-QString DesktopEditionHooks::GetWebLink(int)
+QString EditionHooks::GetWebLink(int)
 {
     return {};
 }

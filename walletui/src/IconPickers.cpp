@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr int kDeviceSelectIconString = 144;
-constexpr int kDesktopSelectIconString = 11;
-
 // The built-in icons offered: 1 to 3, then 101 to 207. The library holds more.
 constexpr int kFirstWalletIcon = 1;
 constexpr int kLastWalletIcon = 3;
@@ -254,8 +251,7 @@ CIconPickerSheet::CIconPickerSheet(int iconId, const QString& iconPath, QWidget*
     : QDialog(parent), m_tabs(new QTabWidget(this)), m_builtIn(new CDlgIcons1(iconId)),
       m_custom(new CDlgIcons2(iconPath))
 {
-    setWindowTitle(
-        LoadResString(IsDeviceEdition() ? kDeviceSelectIconString : kDesktopSelectIconString));
+    setWindowTitle(LoadResString(EditionText::SelectIcon));
     m_tabs->addTab(m_builtIn, QStringLiteral("Built-In"));
     m_tabs->addTab(m_custom, QStringLiteral("Custom"));
     if (!iconPath.isEmpty()) {

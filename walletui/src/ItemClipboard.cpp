@@ -3,13 +3,11 @@
 #include "DialogSupport.h"
 #include "brennic/DataLayer.h"
 #include "walletui/Edition.h"
+#include "walletui/StringTable.h"
 
 #include <QSet>
 
 namespace {
-
-constexpr int kDeviceCopyOfString = 158;
-constexpr int kDesktopCopyOfString = 145;
 
 bool IsItemType(CItemData::Type type)
 {
@@ -165,8 +163,7 @@ bool IsAncestorCategory(CDataLayer& layer, int ancestorId, int categoryId)
 
 void DuplicateCard(const CCard& source, CCard& copy)
 {
-    const QString name = FormatResString(
-        IsDeviceEdition() ? kDeviceCopyOfString : kDesktopCopyOfString, FromText(source.GetName()));
+    const QString name = FormatResString(EditionText::CopyOf(), FromText(source.GetName()));
     copy.SetName(ToText(name));
     copy.SetCategoryId(source.GetCategoryId());
     copy.SetTemplateId(source.GetTemplateId());

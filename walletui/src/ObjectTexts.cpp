@@ -10,9 +10,6 @@
 namespace {
 
 constexpr int kFieldTypeCount = 8;
-constexpr int kDeviceFieldTypeNames = 500;
-constexpr int kDesktopFieldTypeNames = 109;
-constexpr int kDocumentTemplateString = 128;
 
 const QString kCategoryPathSeparator = QStringLiteral(" > ");
 const QString kUnknownCategoryPath = QStringLiteral("N/A");
@@ -39,7 +36,7 @@ QString DesktopFileTitle(const QString& path)
 QString GetFieldTypeName(int fieldType)
 {
     const int type = fieldType >= 0 && fieldType < kFieldTypeCount ? fieldType : 0;
-    const int first = IsDeviceEdition() ? kDeviceFieldTypeNames : kDesktopFieldTypeNames;
+    const int first = EditionText::FirstFieldTypeName();
     return LoadResString(first + type);
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kDeviceChanged = 172;
-constexpr int kDesktopChanged = 138;
 // The string tables have no text for a change that did not happen.
 constexpr char16_t kNotChanged[] =
     u"The password was not changed. The wallet still opens with its old password.";
@@ -117,8 +115,8 @@ PasswordChangeResult ChangePasswordFlow(CDataLayer& layer, const SetNewPasswordS
             ? SetPasswordAndReencrypt(layer, dialog, setPassword)
             : PasswordChangeResult::Failed;
     if (result == PasswordChangeResult::Changed) {
-        Tell(LoadResString(IsDeviceEdition() ? kDeviceChanged : kDesktopChanged),
-             platform::PromptIcon::Information, parent);
+        Tell(LoadResString(EditionText::PasswordChanged), platform::PromptIcon::Information,
+             parent);
     } else if (result == PasswordChangeResult::Failed) {
         if (WalletChangedElsewhere(layer) || WalletDamaged(layer)) {
             ReportFailedWrite(layer, parent);

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kBannerIconSize = 48;
-constexpr int kProgramNameString = 57344;
 
 } // namespace
 
@@ -47,6 +46,6 @@ QPixmap AboutBanner(QSize size, const QWidget& dialog)
     painter.setFont(name);
     painter.setPen(palette.color(QPalette::HighlightedText));
     const QRect text(margin * 2 + kBannerIconSize, 0, size.width(), size.height());
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, LoadResString(kProgramNameString));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, LoadResString(kProgramTitleString));
     return banner;
 }

@@ -32,5 +32,10 @@ QString LoadResString(int id)
 
 int EditionStringId(EditionString text)
 {
-    return IsDeviceEdition() ? text.deviceId : text.desktopId;
+    return text();
+}
+
+QString LoadResString(EditionString text)
+{
+    return LoadResString(text());
 }

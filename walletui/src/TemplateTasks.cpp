@@ -2,22 +2,20 @@
 
 #include "DialogSupport.h"
 #include "brennic/DataLayer.h"
+#include "brennic/ObjectLists.h"
 #include "walletui/DlgTemplate.h"
 #include "walletui/DlgTemplates.h"
 #include "walletui/Edition.h"
 #include "walletui/SharedWallet.h"
+#include "walletui/StringTable.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
 #include "walletui/WalletText.h"
+#include "walletui/WriteFailure.h"
 
 #include <vector>
 
 namespace {
-
-int CopyOfString()
-{
-    return IsDeviceEdition() ? 158 : 145;
-}
 
 // What the editor can change in a template: its name, icon and fields.
 struct TemplateContent
@@ -57,7 +55,22 @@ bool IsStored(const CTemplate& templ)
     return templ.GetTemplateId() != nullptr && templ.GetTemplateId()[0] != u'\0';
 }
 
+// Writes the template with the write, as WriteForUser writes; false after telling the user why
+// the wallet refused it.
+bool SaveNewTemplate(CDataLayer& wallet, CTemplate& templ, QWidget* parent,
+                     int (CDataLayer::*write)(CTemplate*))
+{
+    return WriteForUser(
+        wallet, parent, [&] { return (wallet.*write)(&templ) == 1; },
+        RefusedWriteText::TemplateNotSaved);
+}
+
 } // namespace
+
+void TemplateDeleter::operator()(CTemplate* templ) const
+{
+    CTemplateList::DeleteTemplate(templ);
+}
 
 bool LoadTemplateFields(CTemplate& templ, QWidget* parent)
 {
@@ -119,9 +132,37 @@ bool ChooseTemplate(QString* templateId, QWidget* parent)
 void CopyTemplate(const CTemplate& source, CTemplate& target, bool sameName)
 {
     const QString name = FromText(source.GetName());
-    const QString targetName = sameName ? name : FormatResString(CopyOfString(), name);
+    const QString targetName = sameName ? name : FormatResString(EditionText::CopyOf(), name);
     target.SetName(ToText(targetName));
     target.SetIconId(source.GetIconId());
     target.SetIconPath(source.GetIconPath());
     source.GetFields()->CopyTo(target.GetFields(), 0);
+}
+
+OwnedTemplate SaveTemplateCopy(const CTemplate& source, QWidget* parent)
+{
+    CDataLayer* wallet = CurrentWallet();
+    OwnedTemplate copy(CTemplateList::NewTemplate());
+    if (wallet == nullptr || copy == nullptr) {
+        return nullptr;
+    }
+    CopyTemplate(source, *copy, false);
+    if (!SaveNewTemplate(*wallet, *copy, parent, &CDataLayer::Save)) {
+        return nullptr;
+    }
+    return copy;
+}
+
+bool SaveImportedTemplate(CTemplate& imported, QWidget* parent)
+{
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr) {
+        return false;
+    }
+    // An imported template keeps its identifier; one that came without gets a new one.
+    int (CDataLayer::*write)(CTemplate*) = &CDataLayer::Save;
+    if (IsStored(imported)) {
+        write = &CDataLayer::InsertTemplate;
+    }
+    return SaveNewTemplate(*wallet, imported, parent, write);
 }

@@ -1,6 +1,7 @@
 #include "walletui/WalletCommands.h"
 
 #include "FlowSupport.h"
+#include "ItemViewSupport.h"
 #include "brennic/DataLayer.h"
 #include "brennic/ObjectLists.h"
 #include "platform/UiPrompts.h"
@@ -11,6 +12,7 @@
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/ItemClipboard.h"
+#include "walletui/ItemCommandRules.h"
 #include "walletui/RecentCards.h"
 #include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
@@ -24,11 +26,7 @@
 
 namespace {
 
-constexpr int kItemNotDeletedText = 900;
-constexpr int kCardNotSavedText = 901;
-constexpr int kCategoryNotSavedText = 904;
-constexpr int kItemNotPastedText = 905;
-constexpr int kFavoriteNotChangedText = 906;
+using namespace RefusedWriteText;
 
 // The wallet a command started on, while it is still the current one: a dialog the command
 // ran may have ended with an idle shutdown, which closed it.
@@ -181,20 +179,73 @@ void ForgetDeletedHeldItem(CItemClipboard& clipboard, CDataLayer& wallet)
     }
 }
 
-bool CanPasteInto(int targetCategory, CItemData::Type selectedType)
+} // namespace
+
+CItemData* ItemCommandTarget::Selection() const
 {
-    CDataLayer* wallet = CurrentWallet();
-    return wallet != nullptr &&
-           CItemClipboard::current().CanPaste(*wallet, targetCategory, selectedType);
+    if (m_tree != nullptr) {
+        return m_tree->GetSelectedItemData();
+    }
+    return m_list != nullptr ? m_list->GetSelectedItemData() : nullptr;
 }
 
-} // namespace
+int ItemCommandTarget::NewCardCategory() const
+{
+    if (m_tree != nullptr && m_tree->GetSelectedType() == CItemData::TypeNone) {
+        return 0;
+    }
+    return PasteTarget();
+}
+
+int ItemCommandTarget::NewCategoryParent() const
+{
+    if (m_tree != nullptr) {
+        return m_tree->IsCategorySelected() ? m_tree->GetSelectedId() : 0;
+    }
+    return m_list != nullptr ? m_list->GetCategoryId() : 0;
+}
+
+int ItemCommandTarget::PasteTarget() const
+{
+    if (m_tree != nullptr) {
+        return TreePasteTarget(m_tree->GetSelectedType(), m_tree->GetSelectedId(),
+                               m_tree->GetSelectedParentId());
+    }
+    return m_list != nullptr ? m_list->GetCategoryId() : 0;
+}
+
+bool ItemCommandTarget::CanPaste() const
+{
+    if (m_tree == nullptr && m_list == nullptr) {
+        return false;
+    }
+    const CItemData* selected = Selection();
+    return ItemClipboardCanPaste(PasteTarget(),
+                                 selected != nullptr ? selected->GetType() : CItemData::TypeNone);
+}
+
+bool ItemCommandTarget::HoldSelection(CItemClipboard::Mode mode) const
+{
+    const bool cut = mode == CItemClipboard::ModeCut;
+    if (m_tree != nullptr) {
+        return cut ? m_tree->CutSelected() : m_tree->CopySelected();
+    }
+    if (m_list != nullptr) {
+        return cut ? m_list->CutSelected() : m_list->CopySelected();
+    }
+    return false;
+}
+
+bool ItemCommandViews::CanPasteHere() const
+{
+    const CItemData* selected = CommandSelection();
+    return ItemClipboardCanPaste(PasteTarget(),
+                                 selected != nullptr ? selected->GetType() : CItemData::TypeNone);
+}
 
 bool ItemCommandHandlers::CanPaste() const
 {
-    const CItemData* selected = m_views.CommandSelection();
-    return CanPasteInto(m_views.PasteTarget(),
-                        selected != nullptr ? selected->GetType() : CItemData::TypeNone);
+    return m_views.CanPasteHere();
 }
 
 void ItemCommandHandlers::NewCard()
@@ -235,9 +286,7 @@ void ItemCommandHandlers::EditSelected()
         }
     } else if (selected->GetType() == CItemData::TypeCard) {
         CCard card;
-        card.SetId(selected->GetId());
-        if (ReadForUser(*wallet, m_views.CommandOwner(),
-                        [&] { return wallet->Load(&card, 0) == 1; })) {
+        if (LoadCardForUser(*wallet, selected->GetId(), card, m_views.CommandOwner())) {
             (void)EditCard(card, true);
         }
     }
@@ -274,7 +323,7 @@ bool ItemCommandHandlers::EditCard(CCard& card, bool editMode)
         }
         if (WriteForUser(
                 *layer, m_views.CommandOwner(), [&] { return layer->Save(&card) == 1; },
-                kCardNotSavedText)) {
+                CardNotSaved)) {
             m_views.ShowSavedCard(card, isNew);
             return true;
         }
@@ -305,7 +354,7 @@ bool ItemCommandHandlers::EditCategory(CCategory& category)
     const bool isNew = category.GetId() <= 0;
     if (!WriteForUser(
             *layer, m_views.CommandOwner(), [&] { return layer->Save(&category) == 1; },
-            kCategoryNotSavedText)) {
+            CategoryNotSaved)) {
         return false;
     }
     m_views.ShowSavedCategory(category, isNew);
@@ -332,7 +381,7 @@ void ItemCommandHandlers::Paste()
     CItemClipboard& clipboard = CItemClipboard::current();
     if (!WriteForUser(
             *wallet, m_views.CommandOwner(),
-            [&] { return clipboard.Paste(*wallet, m_views.PasteTarget()); }, kItemNotPastedText)) {
+            [&] { return clipboard.Paste(*wallet, m_views.PasteTarget()); }, ItemNotPasted)) {
         return;
     }
     // A held item is pasted at most once, a copy included.
@@ -384,7 +433,7 @@ void ItemCommandHandlers::Delete()
         }
     } else {
         if (!WriteForUser(
-                layer, owner, [&] { return layer.DeleteCard(id) == 1; }, kItemNotDeletedText)) {
+                layer, owner, [&] { return layer.DeleteCard(id) == 1; }, ItemNotDeleted)) {
             return;
         }
         tree.RemoveItem(type, id);
@@ -406,10 +455,30 @@ void ItemCommandHandlers::ToggleFavorite()
     if (!WriteForUser(
             *wallet, m_views.CommandOwner(),
             [&] { return wallet->MakeFavorite(cardId, favorite ? 1 : 0) == 1; },
-            kFavoriteNotChangedText)) {
+            FavoriteNotChanged)) {
         return;
     }
     m_views.ShowFavorite(cardId, favorite);
+}
+
+void ItemCommandHandlers::Cut()
+{
+    RestartIdleCountdown();
+    // Nothing selected holds nothing, and the rules grey the command then: nothing to tell.
+    (void)m_views.HoldSelection(CItemClipboard::ModeCut);
+}
+
+void ItemCommandHandlers::Copy()
+{
+    RestartIdleCountdown();
+    // As for Cut; a selected category is never copied, and Copy is greyed for it.
+    (void)m_views.HoldSelection(CItemClipboard::ModeCopy);
+}
+
+bool LoadCardForUser(CDataLayer& wallet, int cardId, CCard& card, QWidget* owner)
+{
+    card.SetId(cardId);
+    return ReadForUser(wallet, owner, [&] { return wallet.Load(&card, 0) == 1; });
 }
 
 bool ShowCardSet(CCustomListCtrl& list, CCustomListCtrl::CardSet cardSet)

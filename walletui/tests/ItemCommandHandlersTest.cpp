@@ -82,6 +82,11 @@ public:
     {
         shown << QStringLiteral("favorite %1 %2").arg(cardId).arg(favorite);
     }
+    bool HoldSelection(CItemClipboard::Mode mode) override
+    {
+        shown << QStringLiteral("held %1").arg(mode);
+        return selection.has_value();
+    }
 
     // What the tree shows, item by item.
     QStringList TreeTexts() const

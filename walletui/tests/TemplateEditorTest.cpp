@@ -15,6 +15,7 @@
 #include "walletui/WindowHelpers.h"
 #include "walletui/WriteFailure.h"
 #include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/PasswordChangedElsewhere.h"
 
 #include <QAction>
 #include <QApplication>
@@ -668,6 +669,48 @@ TEST_P(TemplateTasksTest, ANewTemplateIsStoredUnderANewIdentifier)
     CTemplate stored;
     ASSERT_TRUE(LoadTemplate(FromText(created.GetTemplateId()), stored));
     EXPECT_EQ(FromText(stored.GetName()), QStringLiteral("Locker"));
+}
+
+TEST_P(TemplateTasksTest, ACopyIsSavedUnderANewIdentifierNamedCopyOf)
+{
+    CTemplate bank;
+    ASSERT_TRUE(LoadTemplate(kBankAccountId, bank));
+    ASSERT_TRUE(LoadTemplateFields(bank));
+    const OwnedTemplate copy = SaveTemplateCopy(bank);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(FromText(copy->GetTemplateId()), kBankAccountId);
+    CTemplate stored;
+    ASSERT_TRUE(LoadTemplate(FromText(copy->GetTemplateId()), stored));
+    EXPECT_EQ(FromText(stored.GetName()), QStringLiteral("Copy of Bank Account"));
+    EXPECT_EQ(stored.GetFields()->GetCount(), bank.GetFields()->GetCount());
+    EXPECT_TRUE(prompts.records().empty());
+}
+
+// Both programs say why a copy was refused: the reason the wallet gives, else that it was
+// not saved.
+TEST_P(TemplateTasksTest, ACopyTheWalletRefusesAfterAPasswordChangeElsewhereSaysSo)
+{
+    CTemplate bank;
+    ASSERT_TRUE(LoadTemplate(kBankAccountId, bank));
+    ASSERT_TRUE(LoadTemplateFields(bank));
+    ChangePasswordElsewhere(wallet.Path());
+    prompts.answerMessage(PromptAnswer::Ok);
+    EXPECT_EQ(SaveTemplateCopy(bank), nullptr);
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(prompts.records()[0].text, ChangedElsewhereMessage());
+}
+
+TEST_P(TemplateTasksTest, ACopyTheWalletRefusesWithoutAReasonIsToldNotSaved)
+{
+    CTemplate bank;
+    ASSERT_TRUE(LoadTemplate(kBankAccountId, bank));
+    ASSERT_TRUE(LoadTemplateFields(bank));
+    wallet.Layer().Disconnect();
+    prompts.answerMessage(PromptAnswer::Ok);
+    EXPECT_EQ(SaveTemplateCopy(bank), nullptr);
+    ASSERT_EQ(prompts.records().size(), 1u);
+    EXPECT_EQ(prompts.records()[0].text, QStringLiteral("The template could not be saved."));
+    EXPECT_EQ(prompts.records()[0].icon, platform::PromptIcon::Warning);
 }
 
 TEST_P(TemplateTasksTest, ChooseTemplatePreselectsTheExactIdentifierAndReturnsTheChoice)

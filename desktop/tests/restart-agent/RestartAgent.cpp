@@ -5,7 +5,6 @@
 // (VESSIK_AGENT=wizard). What it did and saw goes to the file VESSIK_AGENT_REPORT.
 
 #include "DlgOptions.h"
-#include "MainFramePanes.h"
 #include "testsupport/ProgramAgent.h"
 #include "walletui/CommandIds.h"
 #include "walletui/ControlIds.h"
@@ -122,12 +121,12 @@ private:
     // (the details splitter inside it carries the same id).
     static QSplitter& NavigatorSplitter(const QMainWindow& frame)
     {
-        return *FindControl<QSplitter>(frame, MainFramePane::First);
+        return *FindControl<QSplitter>(frame, PaneId::First);
     }
     // Of the two with the id, the one nearest its parent.
     static QSplitter& CardsSplitter(const QMainWindow& frame)
     {
-        return *FindControl<QSplitter>(NavigatorSplitter(frame), MainFramePane::Second);
+        return *FindControl<QSplitter>(NavigatorSplitter(frame), PaneId::Second);
     }
 
     void ReportPaneSizes(const QMainWindow& frame)

@@ -57,6 +57,10 @@ inline constexpr int Up = 32789;
 inline constexpr int Cut = 57635;
 inline constexpr int Copy = 57634;
 inline constexpr int Paste = 57637;
+// The field edit's menu beside Cut, Copy and Paste.
+inline constexpr int Undo = 57643;
+inline constexpr int Clear = 57632;
+inline constexpr int SelectAll = 57642;
 inline constexpr int Delete = 32794;
 inline constexpr int NewCard = 32788;
 inline constexpr int NewCategory = 32787;
@@ -75,3 +79,11 @@ inline constexpr int CardEdit = 32799;
 inline constexpr int TogglePasswords = 32804;
 inline constexpr int ZoomField = 32805;
 } // namespace DeviceCommand
+
+// The identifiers of the panes of both main windows: the frame's first pane, and the panes
+// after it (a splitter's second pane, the device's other form).
+namespace PaneId {
+inline constexpr int First = 59648;
+inline constexpr int Second = 59649;
+inline constexpr int Third = 59650;
+} // namespace PaneId

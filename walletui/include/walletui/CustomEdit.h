@@ -1,5 +1,7 @@
 #pragma once
 
+#include "walletui/CommandIds.h"
+
 #include <QClipboard>
 #include <QColor>
 #include <QLineEdit>
@@ -41,13 +43,13 @@ public:
     // The commands of the Pocket PC edit menu, by their menu identifiers.
     enum Command
     {
-        CommandUndo = 57643,
-        CommandCut = 57635,
-        CommandCopy = 57634,
-        CommandPaste = 57637,
-        CommandClear = 57632,
-        CommandSelectAll = 57642,
-        CommandZoomField = 32805,
+        CommandUndo = DeviceCommand::Undo,
+        CommandCut = DeviceCommand::Cut,
+        CommandCopy = DeviceCommand::Copy,
+        CommandPaste = DeviceCommand::Paste,
+        CommandClear = DeviceCommand::Clear,
+        CommandSelectAll = DeviceCommand::SelectAll,
+        CommandZoomField = DeviceCommand::ZoomField,
     };
 
     explicit CCustomEdit(QWidget* parent = nullptr);

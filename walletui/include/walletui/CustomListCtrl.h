@@ -92,8 +92,8 @@ public:
 
     // The selected item into the item clipboard, with the category shown as its source.
     // False when nothing is selected or the clipboard refuses it.
-    bool CutSelected();
-    bool CopySelected();
+    [[nodiscard]] bool CutSelected();
+    [[nodiscard]] bool CopySelected();
 
     // Fills the menu with the item context menu for the current selection.
     void UpdateContextMenu(QMenu& menu) const;

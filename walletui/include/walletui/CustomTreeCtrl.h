@@ -103,8 +103,8 @@ public:
 
     // The selected item into the item clipboard, with its parent's category as the source.
     // False for the root, no selection, or when the clipboard refuses it.
-    bool CutSelected();
-    bool CopySelected();
+    [[nodiscard]] bool CutSelected();
+    [[nodiscard]] bool CopySelected();
 
     // Fills the menu with the item context menu for the current selection.
     void UpdateContextMenu(QMenu& menu) const;

@@ -69,13 +69,6 @@ inline constexpr int DesktopNameEdit = 1011;
 inline constexpr int DesktopIconButton = 1040;
 inline constexpr int TemplateCombo = 1054;
 
-inline int NameEdit()
-{
-    return IsDeviceEdition() ? DeviceNameEdit : DesktopNameEdit;
-}
-
-inline int IconButton()
-{
-    return IsDeviceEdition() ? DeviceIconButton : DesktopIconButton;
-}
+inline constexpr EditionPair NameEdit{DeviceNameEdit, DesktopNameEdit};
+inline constexpr EditionPair IconButton{DeviceIconButton, DesktopIconButton};
 } // namespace DlgCategoryControl

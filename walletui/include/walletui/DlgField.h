@@ -52,13 +52,6 @@ inline constexpr int DeviceTypeCombo = 32849;
 inline constexpr int DesktopNameEdit = 1011;
 inline constexpr int DesktopTypeCombo = 1093;
 
-inline int NameEdit()
-{
-    return IsDeviceEdition() ? DeviceNameEdit : DesktopNameEdit;
-}
-
-inline int TypeCombo()
-{
-    return IsDeviceEdition() ? DeviceTypeCombo : DesktopTypeCombo;
-}
+inline constexpr EditionPair NameEdit{DeviceNameEdit, DesktopNameEdit};
+inline constexpr EditionPair TypeCombo{DeviceTypeCombo, DesktopTypeCombo};
 } // namespace DlgFieldControl

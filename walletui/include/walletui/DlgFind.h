@@ -98,13 +98,6 @@ inline constexpr int DesktopText = 1011;
 inline constexpr int DesktopMatchCase = 1037;
 
 // The search text of the current edition.
-inline int Text()
-{
-    return IsDeviceEdition() ? DeviceText : DesktopText;
-}
-
-inline int MatchCase()
-{
-    return IsDeviceEdition() ? DeviceMatchCase : DesktopMatchCase;
-}
+inline constexpr EditionPair Text{DeviceText, DesktopText};
+inline constexpr EditionPair MatchCase{DeviceMatchCase, DesktopMatchCase};
 } // namespace DlgFindControl

@@ -48,13 +48,6 @@ inline constexpr int DeviceNumeric = 1008;
 inline constexpr int DesktopAlphanumeric = 1057;
 inline constexpr int DesktopNumeric = 1058;
 
-inline int Alphanumeric()
-{
-    return IsDeviceEdition() ? DeviceAlphanumeric : DesktopAlphanumeric;
-}
-
-inline int Numeric()
-{
-    return IsDeviceEdition() ? DeviceNumeric : DesktopNumeric;
-}
+inline constexpr EditionPair Alphanumeric{DeviceAlphanumeric, DesktopAlphanumeric};
+inline constexpr EditionPair Numeric{DeviceNumeric, DesktopNumeric};
 } // namespace DlgPasswordTypeControl

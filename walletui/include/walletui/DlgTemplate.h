@@ -96,13 +96,6 @@ inline constexpr int DesktopDeleteField = 1081;
 inline constexpr int DesktopMoveUp = 1089;
 inline constexpr int DesktopMoveDown = 1090;
 
-inline int NameEdit()
-{
-    return IsDeviceEdition() ? DeviceNameEdit : DesktopNameEdit;
-}
-
-inline int IconButton()
-{
-    return IsDeviceEdition() ? DeviceIconButton : DesktopIconButton;
-}
+inline constexpr EditionPair NameEdit{DeviceNameEdit, DesktopNameEdit};
+inline constexpr EditionPair IconButton{DeviceIconButton, DesktopIconButton};
 } // namespace DlgTemplateControl

@@ -49,6 +49,21 @@ inline bool IsDeviceEdition()
     return CurrentEdition() == Edition::Device;
 }
 
+// One thing both editions have, each under its own number: a text's string identifier, a
+// control's identifier. Called, it gives the current edition's number; it is the one place
+// where such a pair is chosen by edition.
+struct EditionPair
+{
+    int deviceId = 0;
+    int desktopId = 0;
+
+    constexpr int For(Edition edition) const
+    {
+        return edition == Edition::Device ? deviceId : desktopId;
+    }
+    int operator()() const { return For(CurrentEdition()); }
+};
+
 // Runs a scope (a test, typically) under the given edition, with that edition's default fonts.
 class ScopedEdition
 {

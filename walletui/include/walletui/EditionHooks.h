@@ -38,6 +38,17 @@ public:
     // flow began. By default the window that owns prompts shown without an owner (a device's
     // screen; none on the desktop).
     virtual QWidget* DialogOwner();
+
+    // What the shared controls (the field edit, the About box) take from the shell. They
+    // reach it through these alone, never through one edition's hooks; an edition without
+    // the thing keeps the default.
+    // Creates the copy button of a read-only field edit beside it (a child of the edit's
+    // parent, paired with the edit); null when the edition has none.
+    virtual QWidget* CreateCopyButton(QWidget& edit);
+    // Gives a copy button the background colour of its edit.
+    virtual void SetCopyButtonBackColor(QWidget& button, const QColor& color);
+    // The web address of a link number; empty when the edition has none.
+    virtual QString GetWebLink(int linkNumber);
 };
 
 // The calls the shared interface makes into the Pocket PC edition's shell only.
@@ -79,13 +90,6 @@ public:
     virtual bool Sqlite3Upgrade(const QString& walletPath);
     // The idle shutdown warning with the seconds that remain.
     virtual IdleWarningAnswer ShowIdleWarning(int remainingSeconds);
-    // Creates the copy button of a read-only field edit beside it (a child of the edit's
-    // parent, paired with the edit); null when the edition has none.
-    virtual QWidget* CreateCopyButton(QWidget& edit);
-    // Gives a copy button the background colour of its edit.
-    virtual void SetCopyButtonBackColor(QWidget& button, const QColor& color);
-    // The web address of a link number; empty when the edition has none.
-    virtual QString GetWebLink(int linkNumber);
 };
 
 // Installs a shell for as long as this lives: as the shared hooks and as the hooks of each

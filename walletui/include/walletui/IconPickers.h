@@ -171,8 +171,5 @@ namespace ObjectIconControl {
 inline constexpr int DevicePicture = 1006;
 inline constexpr int DesktopPicture = 1028;
 
-inline int Picture()
-{
-    return IsDeviceEdition() ? DevicePicture : DesktopPicture;
-}
+inline constexpr EditionPair Picture{DevicePicture, DesktopPicture};
 } // namespace ObjectIconControl

@@ -86,15 +86,8 @@ inline constexpr int DesktopObjectName = 1011;
 inline constexpr int DeviceProgress = 32848;
 inline constexpr int DesktopProgress = 1059;
 
-inline int ObjectName()
-{
-    return IsDeviceEdition() ? DeviceObjectName : DesktopObjectName;
-}
-
-inline int Progress()
-{
-    return IsDeviceEdition() ? DeviceProgress : DesktopProgress;
-}
+inline constexpr EditionPair ObjectName{DeviceObjectName, DesktopObjectName};
+inline constexpr EditionPair Progress{DeviceProgress, DesktopProgress};
 } // namespace DlgPasswordChangeStatusControl
 
 // How a password change ended.

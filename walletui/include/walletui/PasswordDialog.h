@@ -103,8 +103,5 @@ inline constexpr int Clear = 1012;
 inline constexpr int DesktopRemember = 1096;
 inline constexpr int DesktopPicture = 1028;
 
-inline int WalletPath()
-{
-    return IsDeviceEdition() ? DeviceWalletPath : DesktopWalletPath;
-}
+inline constexpr EditionPair WalletPath{DeviceWalletPath, DesktopWalletPath};
 } // namespace PasswordDialogControl

@@ -1,11 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class CTemplate;
 class QWidget;
 
 // The template operations both editions' template commands call, on the current wallet.
+
+// Frees a template made with CTemplateList::NewTemplate.
+struct TemplateDeleter
+{
+    void operator()(CTemplate* templ) const;
+};
+using OwnedTemplate = std::unique_ptr<CTemplate, TemplateDeleter>;
 
 // Loads the template's fields afresh (its held ones and their removals dropped) for the
 // editor or a copy; false when it cannot be loaded, after telling the user when the wallet
@@ -28,3 +36,15 @@ bool ChooseTemplate(QString* templateId, QWidget* parent = nullptr);
 // sameName is set; the source's icon number and icon path; copies of its fields. The target
 // keeps its own template identifier (none for a new one) and is saved by the caller.
 void CopyTemplate(const CTemplate& source, CTemplate& target, bool sameName);
+
+// Saves a copy of source (loaded with its fields, see LoadTemplateFields) as a new template,
+// named "Copy of" and the source's name, under the wait cursor. The saved copy; null when the
+// wallet refused it, after telling the user why (ReportFailedWrite, with
+// RefusedWriteText::TemplateNotSaved where the wallet names no reason), or without a current
+// wallet.
+[[nodiscard]] OwnedTemplate SaveTemplateCopy(const CTemplate& source, QWidget* parent = nullptr);
+
+// Saves a template read from a file into the current wallet, under the wait cursor: with its
+// own identifier, or a new one when it came without. False when the wallet refused it, after
+// telling the user as SaveTemplateCopy does, or without a current wallet.
+[[nodiscard]] bool SaveImportedTemplate(CTemplate& imported, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "brennic/Objects.h"
 #include "walletui/CustomListCtrl.h"
+#include "walletui/ItemClipboard.h"
 #include "walletui/ItemData.h"
 
 #include <functional>
@@ -40,6 +41,8 @@ public:
     virtual int PasteTarget() const = 0;
     // The category tree, which deletes a category's whole subtree from the wallet.
     virtual CCustomTreeCtrl& CategoryTree() = 0;
+    // Whether the item clipboard can paste into the paste target, for the selection.
+    virtual bool CanPasteHere() const;
 
     // Runs the edition's card editor on the card, in edit mode or to view it.
     virtual CardEditorEnd RunCardEditor(CCard& card, bool editMode) = 0;
@@ -53,6 +56,59 @@ public:
     // views that showed items of that subtree.
     virtual void ShowRefusedSubtreeDelete() = 0;
     virtual void ShowFavorite(int cardId, bool favorite) = 0;
+
+    // Cut (ModeCut) or copy (ModeCopy) of the selection into the item clipboard; false when
+    // nothing was held (nothing, or nothing that can be held, is selected).
+    [[nodiscard]] virtual bool HoldSelection(CItemClipboard::Mode mode) = 0;
+};
+
+// The item view a command acts on: the category tree, the card list, or none. The commands'
+// selection, targets and cut and copy follow from it alone, the same way in both programs.
+class ItemCommandTarget
+{
+public:
+    ItemCommandTarget() = default;
+    explicit ItemCommandTarget(CCustomTreeCtrl& tree) : m_tree(&tree) {}
+    explicit ItemCommandTarget(CCustomListCtrl& list) : m_list(&list) {}
+
+    // The item record of the view's selected item; null for none (or the tree's root).
+    CItemData* Selection() const;
+    // The category a new card goes into: the selected category or the category of a selected
+    // card in the tree, the category the list shows; 0 when there is none.
+    int NewCardCategory() const;
+    // The parent of a new category: the selected category in the tree (else the top level),
+    // the category the list shows.
+    int NewCategoryParent() const;
+    // The category a paste goes into: as for a new card, the top level (0) for the tree
+    // without a selection.
+    int PasteTarget() const;
+    // Whether the item clipboard can paste into the paste target of the current wallet.
+    [[nodiscard]] bool CanPaste() const;
+    // Cuts or copies the selected item into the item clipboard; false when nothing was held.
+    [[nodiscard]] bool HoldSelection(CItemClipboard::Mode mode) const;
+
+private:
+    CCustomTreeCtrl* m_tree = nullptr;
+    CCustomListCtrl* m_list = nullptr;
+};
+
+// Item command views over an edition's tree and list: everything where a command acts comes
+// from the one target the edition resolves.
+class ItemControlViews : public ItemCommandViews
+{
+public:
+    // The view the commands act on now.
+    virtual ItemCommandTarget CommandTarget() const = 0;
+
+    const CItemData* CommandSelection() const override { return CommandTarget().Selection(); }
+    int NewCardCategory() const override { return CommandTarget().NewCardCategory(); }
+    int NewCategoryParent() const override { return CommandTarget().NewCategoryParent(); }
+    int PasteTarget() const override { return CommandTarget().PasteTarget(); }
+    bool CanPasteHere() const override { return CommandTarget().CanPaste(); }
+    [[nodiscard]] bool HoldSelection(CItemClipboard::Mode mode) override
+    {
+        return CommandTarget().HoldSelection(mode);
+    }
 };
 
 // The item commands, once for both programs, over an edition's views. Each works on the
@@ -75,6 +131,9 @@ public:
     void Delete();
     // Adds the selected card to the favourites, or removes it.
     void ToggleFavorite();
+    // Holds the selected item in the item clipboard, to be moved or copied by a paste.
+    void Cut();
+    void Copy();
 
     // Runs the card editor on the card and saves what it changed; a refused save brings the
     // editor back with the edits, until the card is saved, the user gives up or every further
@@ -87,6 +146,11 @@ public:
 private:
     ItemCommandViews& m_views;
 };
+
+// Loads the card with that id in full, for the user to see or edit, as ReadForUser reads
+// (walletui/SharedWallet.h). False when the user gave up or it did not load; the caller then
+// shows nothing of it.
+[[nodiscard]] bool LoadCardForUser(CDataLayer& wallet, int cardId, CCard& card, QWidget* owner);
 
 // Shows the current wallet's recent or favourite cards in the list; false when the set could not
 // be read and the user gave up, the list then showing what it showed. A set the wallet refused

@@ -11,6 +11,17 @@ class QWidget;
 // When another program changed the wallet under this one, every further write would fail
 // the same way, so the user is told to open it again whatever the caller's own text says.
 
+// The identifiers of the messages that tell of a change the wallet refused without naming a
+// reason, in both editions' tables.
+namespace RefusedWriteText {
+inline constexpr int ItemNotDeleted = 900;
+inline constexpr int CardNotSaved = 901;
+inline constexpr int CategoryNotSaved = 904;
+inline constexpr int ItemNotPasted = 905;
+inline constexpr int FavoriteNotChanged = 906;
+inline constexpr int TemplateNotSaved = 907;
+} // namespace RefusedWriteText
+
 // Identifier of "The wallet was changed by another program..." in both editions' tables.
 constexpr int kWalletChangedElsewhereText = 910;
 // Identifier of "The wallet is damaged..." in both editions' tables.

@@ -3,6 +3,7 @@
 // A wallet that refuses changes for a reason of its own, neither a change of its password by
 // another program nor damage: what the user is then told is each command's own message.
 
+#include "walletui/WriteFailure.h"
 #include "walletui/testing/PasswordChangedElsewhere.h"
 #include "walletui/testing/WalletDamage.h"
 
@@ -23,15 +24,6 @@ inline void RefuseCardAndCategoryWrites(const QString& walletPath)
     }
     ExecuteSqlElsewhere(walletPath, sql);
 }
-
-// The identifiers of the messages that tell of a change the wallet refused, in both editions.
-namespace RefusedWriteText {
-inline constexpr int ItemNotDeleted = 900;
-inline constexpr int CardNotSaved = 901;
-inline constexpr int CategoryNotSaved = 904;
-inline constexpr int ItemNotPasted = 905;
-inline constexpr int FavoriteNotChanged = 906;
-} // namespace RefusedWriteText
 
 // Why the wallet refuses a change.
 enum class Refusal
