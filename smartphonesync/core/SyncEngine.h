@@ -48,7 +48,9 @@ public:
     // Ends a run early: a pending conflict counts as cancelled, a connect or a copy stops
     // before its next step and no further pair is handled.
     void Abort();
-    // Returns once the worker has ended; its end reaches the sink from the event loop.
+    // Returns once the worker has ended; its end reaches the sink from the event loop. Only
+    // after Abort on the user-interface thread: a run going on waits for that thread to take
+    // its last lines.
     void Wait();
     void AbortAndWait()
     {

@@ -409,7 +409,6 @@ TEST_F(SyncEngineTest, ARunTheSystemHasNoThreadForLeavesTheEngineFreeForTheNextT
     EXPECT_EQ(sink.Finished(), 0);
 
     ASSERT_TRUE(engine.StartRun());
-    engine.Wait();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return sink.Finished() == 1; }));
     EXPECT_FALSE(engine.IsBusy());
 }
