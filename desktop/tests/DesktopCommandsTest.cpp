@@ -1461,7 +1461,7 @@ class DesktopRefusedWriteTest
 {
 protected:
     // The wallet comes to refuse the command's change.
-    void Refuse() { MakeWalletRefuse(m_wallet.Path(), std::get<1>(GetParam())); }
+    void Refuse() { MakeWalletRefuse(m_wallet, std::get<1>(GetParam())); }
     // Whether the command's first read of the wallet is refused: only once another program
     // changed the password.
     bool ReadRefused() const { return std::get<1>(GetParam()) == Refusal::ChangedElsewhere; }

@@ -647,7 +647,7 @@ TEST_P(DeviceRefusedWriteTest, TellsTheUserWhatWasRefusedAndShowsNothingAsDone)
     const QStringList wallet = WalletContents(Wallet());
     const QStringList shownBefore = Shown();
     const std::size_t toldBefore = m_prompts.records().size();
-    MakeWalletRefuse(m_wallet.Path(), refusal);
+    MakeWalletRefuse(m_wallet.Path(), m_programConnection, refusal);
 
     Execute(command);
 

@@ -306,7 +306,7 @@ TEST_P(RefusedItemCommandTest, ARefusedWriteIsToldAndNothingIsShownAsDone)
     const QStringList before = WalletContents(wallet.Layer());
     const QStringList treeBefore = views.TreeTexts();
     const int heldBefore = CItemClipboard::current().GetItem().GetId();
-    MakeWalletRefuse(wallet.Path(), refusal);
+    MakeWalletRefuse(wallet, refusal);
 
     Run(command, refusal);
 

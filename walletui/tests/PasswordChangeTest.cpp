@@ -429,7 +429,7 @@ TEST_F(PasswordChangeTest, ATriggerAnotherProgramMadeIsDamageAndNothingChanges)
               PasswordChangeResult::Failed);
 
     EXPECT_EQ(Messages(), (std::vector<std::pair<QString, PromptIcon>>{
-                              {LoadResString(kWalletDamagedText), PromptIcon::Stop}}));
+                              {LoadResString(kWalletDamagedText), kWalletDamagedIcon}}));
     ExecuteOnFile(wallet.Path(), QStringLiteral("DROP TRIGGER blank"));
     ExpectOldPasswordInForce();
 }
