@@ -150,15 +150,11 @@ void CTemplatesView::DeleteSelected()
     if (selected == nullptr || wallet == nullptr) {
         return;
     }
-    int inUse = 1;
-    // A use that cannot be read is never taken for none.
-    if (!ReadForUser(*wallet, this, [&] {
-            inUse = wallet->IsTemplateInUse(selected->GetTemplateId());
-            return wallet->GetLastFailure() == CDataLayer::FailureNone;
-        })) {
+    const std::optional<bool> inUse = ReadTemplateInUse(*selected, this);
+    if (!inUse) {
         return;
     }
-    if (inUse == 1) {
+    if (*inUse) {
         Tell(this, LoadResString(kTemplateInUse), platform::PromptIcon::Information);
         return;
     }

@@ -190,15 +190,11 @@ void CDlgTemplateManager::OnDeleteTemplate()
     if (selected == nullptr || wallet == nullptr) {
         return;
     }
-    int inUse = 1;
-    // A use that cannot be read is never taken for none.
-    if (!ReadForUser(*wallet, this, [&] {
-            inUse = wallet->IsTemplateInUse(selected->GetTemplateId());
-            return wallet->GetLastFailure() == CDataLayer::FailureNone;
-        })) {
+    const std::optional<bool> inUse = ReadTemplateInUse(*selected, this);
+    if (!inUse) {
         return;
     }
-    if (inUse != 0) {
+    if (*inUse) {
         Ask(this, LoadResString(kInUse), platform::PromptIcon::Information,
             platform::PromptButtons::Ok);
         return;

@@ -1,6 +1,7 @@
 #include "platform/BackgroundTask.h"
 #include "platform/ScriptedUiPrompts.h"
 #include "platform/WindowPlacement.h"
+#include "testsupport/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -249,10 +250,10 @@ TEST_F(QtUiPromptsTest, APromptOfACancelledTaskClosesAndGivesNoAnswer)
         BackgroundTask task;
         std::optional<bool> unanswered;
         whenShown<QDialog>([&task](QDialog*) { task.cancel(); });
-        task.start(
+        ASSERT_TRUE(task.start(
             context, [this, ask = c.askUnanswered](const TaskChannel&) { return ask(prompts); },
-            [&](bool result) { unanswered = result; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return unanswered.has_value(); }, 30'000)) << c.kind;
+            [&](bool result) { unanswered = result; }));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return unanswered.has_value(); })) << c.kind;
         EXPECT_TRUE(*unanswered) << c.kind;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.kind << " left open";
     }

@@ -166,3 +166,19 @@ bool SaveImportedTemplate(CTemplate& imported, QWidget* parent)
     }
     return SaveNewTemplate(*wallet, imported, parent, write);
 }
+
+std::optional<bool> ReadTemplateInUse(const CTemplate& templ, QWidget* parent)
+{
+    CDataLayer* wallet = CurrentWallet();
+    if (wallet == nullptr) {
+        return std::nullopt;
+    }
+    int inUse = 1;
+    if (!ReadForUser(*wallet, parent, [&] {
+            inUse = wallet->IsTemplateInUse(templ.GetTemplateId());
+            return wallet->GetLastFailure() == CDataLayer::FailureNone;
+        })) {
+        return std::nullopt;
+    }
+    return inUse != 0;
+}

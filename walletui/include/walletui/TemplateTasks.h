@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class CTemplate;
 class QWidget;
@@ -48,3 +49,9 @@ void CopyTemplate(const CTemplate& source, CTemplate& target, bool sameName);
 // own identifier, or a new one when it came without. False when the wallet refused it, after
 // telling the user as SaveTemplateCopy does, or without a current wallet.
 [[nodiscard]] bool SaveImportedTemplate(CTemplate& imported, QWidget* parent = nullptr);
+
+// Whether any card of the current wallet uses the template, read for the user (a busy wallet's
+// Retry, a password changed elsewhere, damage told); none when it cannot be read, which is
+// never taken for unused, or without a current wallet.
+[[nodiscard]] std::optional<bool> ReadTemplateInUse(const CTemplate& templ,
+                                                    QWidget* parent = nullptr);
