@@ -21,9 +21,12 @@ int CDataLayer::BeginTransaction()
     // A write reads the wallet as it is now, under its own lock.
     m_heldSnapshot.reset();
     if (m_beginAtFirstWrite) {
-        // The deferred outermost level begins now, below the one asked for.
+        // The deferred outermost level begins now, below the one asked for. A lock another
+        // program held only delays it: the write tried again begins it, so that nothing
+        // inside it is ever committed on its own.
         m_beginAtFirstWrite = false;
         if (!beginWriting()) {
+            m_beginAtFirstWrite = GetLastFailure() == FailureBusy;
             return 0;
         }
     } else if (m_database->transactionDepth() == 0) {

@@ -212,5 +212,28 @@ TEST_F(BusyBoundTest, OnceTheOtherProgramLetsGoTheSameActionGoesThrough)
     EXPECT_EQ(m_clock.TakeElapsed(), CDataLayer::kBusyWait + 0ns) << "only the first wait";
 }
 
+// A transaction that begins at its first write, whose first write found the wallet held: once
+// the other program lets go, the write tried again begins it, and everything inside it is
+// still undone together; nothing was committed on its own.
+TEST_F(BusyBoundTest, ATransactionWhoseFirstWriteMetABusyWalletBeginsWithTheWriteTriedAgain)
+{
+    const std::string before = raw().text("SELECT count(*) FROM Category");
+    CTransaction transaction(m_layer, CTransaction::StartAtFirstWrite);
+    {
+        OtherProgramHolding other(m_walletPath);
+        ASSERT_TRUE(other.IsHeld());
+        EXPECT_EQ(SaveCategory(), 0);
+        EXPECT_EQ(m_layer.GetLastFailure(), CDataLayer::FailureBusy);
+        EXPECT_EQ(transaction.IsActive(), 1);
+    }
+
+    EXPECT_EQ(SaveCategory(), 1);
+    EXPECT_EQ(SaveCategory(), 1);
+    EXPECT_EQ(transaction.IsActive(), 1);
+    EXPECT_EQ(transaction.Rollback(), 1);
+
+    EXPECT_EQ(raw().text("SELECT count(*) FROM Category"), before);
+}
+
 } // namespace
 } // namespace brennic::testing

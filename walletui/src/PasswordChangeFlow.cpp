@@ -2,6 +2,7 @@
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
 #include "walletui/PasswordChange.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
 #include "walletui/WriteFailure.h"
@@ -58,24 +59,17 @@ bool RunPass(CDlgPasswordChangeStatus& dialog, CDlgPasswordChangeStatus::Mode mo
     return dialog.exec() == QDialog::Accepted;
 }
 
-// From the first read on, a write by another program makes the change fail when it is
-// written: what was read would no longer be all the wallet holds.
-class ChangeWatch
+// Ends the watch for writes by another program that the flow began, however the flow ends.
+class ChangeWatchEnd
 {
 public:
-    explicit ChangeWatch(CDataLayer& layer)
-        : m_layer(layer), m_active(layer.BeginChangeWatch() == 1)
-    {
-    }
-    ~ChangeWatch() { m_layer.EndChangeWatch(); }
-    ChangeWatch(const ChangeWatch&) = delete;
-    ChangeWatch& operator=(const ChangeWatch&) = delete;
-
-    bool IsActive() const { return m_active; }
+    explicit ChangeWatchEnd(CDataLayer& layer) : m_layer(layer) {}
+    ~ChangeWatchEnd() { m_layer.EndChangeWatch(); }
+    ChangeWatchEnd(const ChangeWatchEnd&) = delete;
+    ChangeWatchEnd& operator=(const ChangeWatchEnd&) = delete;
 
 private:
     CDataLayer& m_layer;
-    const bool m_active;
 };
 
 PasswordChangeResult SetPasswordAndReencrypt(CDataLayer& layer, CDlgPasswordChangeStatus& dialog,
@@ -86,8 +80,10 @@ PasswordChangeResult SetPasswordAndReencrypt(CDataLayer& layer, CDlgPasswordChan
         return PasswordChangeResult::Failed;
     }
     if (!setPassword(layer)) {
-        // Only a password the wallet could not take is asked for again.
-        return WalletChangedElsewhere(layer) || WalletDamaged(layer)
+        // Only a password the wallet could not take is asked for again; a wallet left busy
+        // after the user's Cancel is told as a change that did not happen.
+        return WalletChangedElsewhere(layer) || WalletDamaged(layer) ||
+                       layer.GetLastFailure() == CDataLayer::FailureBusy
                    ? PasswordChangeResult::Failed
                    : PasswordChangeResult::NoNewPassword;
     }
@@ -109,11 +105,17 @@ PasswordChangeResult ChangePasswordFlow(CDataLayer& layer, const SetNewPasswordS
                                         QWidget* parent)
 {
     CDlgPasswordChangeStatus dialog(layer, parent);
-    const ChangeWatch watch(layer);
-    const PasswordChangeResult result =
-        watch.IsActive() && RunPass(dialog, CDlgPasswordChangeStatus::DecryptPass)
-            ? SetPasswordAndReencrypt(layer, dialog, setPassword)
-            : PasswordChangeResult::Failed;
+    const ChangeWatchEnd watchEnd(layer);
+    // From the first read on, a write by another program makes the change fail when it is
+    // written: what was read would no longer be all the wallet holds. A pass tried again
+    // after a busy wallet watches from its own first read.
+    const bool decrypted = RetryWhileBusy(layer, parent, [&layer, &dialog] {
+        return layer.BeginChangeWatch() == 1 &&
+               RunPass(dialog, CDlgPasswordChangeStatus::DecryptPass);
+    });
+    const PasswordChangeResult result = decrypted
+                                            ? SetPasswordAndReencrypt(layer, dialog, setPassword)
+                                            : PasswordChangeResult::Failed;
     if (result == PasswordChangeResult::Changed) {
         Tell(LoadResString(EditionText::PasswordChanged), platform::PromptIcon::Information,
              parent);
@@ -132,8 +134,9 @@ PasswordChangeResult ChangePasswordFlow(CDataLayer& layer, CDataLayer::PasswordT
 {
     return ChangePasswordFlow(
         layer,
-        [type, &password](CDataLayer& target) {
-            return target.SetPassword(type, ToText(password)) == 1;
+        [type, &password, parent](CDataLayer& target) {
+            return RetryWhileBusy(target, parent,
+                                  [&] { return target.SetPassword(type, ToText(password)) == 1; });
         },
         parent);
 }

@@ -6,6 +6,7 @@
 #include "walletui/DlgPasswordType.h"
 #include "walletui/Edition.h"
 #include "walletui/PasswordDialog.h"
+#include "walletui/SharedWallet.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
 
@@ -75,14 +76,18 @@ bool SetPasswordFlow(CDataLayer& layer, const WritesWithPassword& writesWithPass
                         platform::PromptIcon::Warning);
             continue;
         }
-        if (StorePassword(layer, type, *first, writesWithPassword)) {
+        if (RetryWhileBusy(layer, owner, [&] {
+                return StorePassword(layer, type, *first, writesWithPassword);
+            })) {
             if (storedPassword != nullptr) {
                 *storedPassword = *first;
             }
             return true;
         }
-        // Another password would fail the same way: the caller tells the user.
-        if (layer.GetLastFailure() == CDataLayer::FailureChangedElsewhere) {
+        // Another password would fail the same way: the caller tells the user; a Cancel on a
+        // busy wallet ends the flow.
+        if (layer.GetLastFailure() == CDataLayer::FailureChangedElsewhere ||
+            layer.GetLastFailure() == CDataLayer::FailureBusy) {
             return false;
         }
         ShowMessage(owner, LoadResString(EditionStringId(EditionText::ChooseDifferentPassword)),

@@ -109,20 +109,12 @@ bool LogInAgain(CDataLayer& layer, QWidget* owner)
 bool ReadForUser(CDataLayer& layer, QWidget* owner, const std::function<bool()>& read)
 {
     for (;;) {
-        {
-            const WalletAction action(layer);
-            if (read()) {
-                return true;
-            }
+        if (RetryWhileBusy(layer, owner, read)) {
+            return true;
         }
         switch (layer.GetLastFailure()) {
         case CDataLayer::FailureBusy:
-            if (!AskRetryBusy(layer, owner)) {
-                return false;
-            }
-            // The user chose to wait again: a bound the action is in allows its whole wait anew.
-            CWaitBound(layer).Renew();
-            break;
+            return false;
         case CDataLayer::FailureChangedElsewhere:
             if (!LogInAgain(layer, owner)) {
                 return false;
@@ -135,23 +127,32 @@ bool ReadForUser(CDataLayer& layer, QWidget* owner, const std::function<bool()>&
     }
 }
 
-bool WriteForUser(CDataLayer& layer, QWidget* owner, const std::function<bool()>& write,
-                  int genericTextId, platform::PromptIcon genericIcon)
+bool RetryWhileBusy(CDataLayer& layer, QWidget* owner, const std::function<bool()>& step)
 {
     for (;;) {
         {
             const WalletAction action(layer);
-            if (write()) {
+            if (step()) {
                 return true;
             }
         }
-        if (layer.GetLastFailure() != CDataLayer::FailureBusy) {
-            ReportFailedWrite(layer, owner, genericTextId, genericIcon);
+        if (layer.GetLastFailure() != CDataLayer::FailureBusy || !AskRetryBusy(layer, owner)) {
             return false;
         }
-        if (!AskRetryBusy(layer, owner)) {
-            return false;
-        }
+        // The user chose to wait again: a bound the action is in allows its whole wait anew.
         CWaitBound(layer).Renew();
     }
+}
+
+bool WriteForUser(CDataLayer& layer, QWidget* owner, const std::function<bool()>& write,
+                  int genericTextId, platform::PromptIcon genericIcon)
+{
+    if (RetryWhileBusy(layer, owner, write)) {
+        return true;
+    }
+    // A Cancel on the question leaves the change unmade without a further word.
+    if (layer.GetLastFailure() != CDataLayer::FailureBusy) {
+        ReportFailedWrite(layer, owner, genericTextId, genericIcon);
+    }
+    return false;
 }

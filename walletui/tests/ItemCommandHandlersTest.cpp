@@ -12,6 +12,7 @@
 #include "walletui/WalletCommands.h"
 #include "walletui/WalletText.h"
 #include "walletui/testing/ItemViewTestWallet.h"
+#include "walletui/testing/PassingWaitClock.h"
 #include "walletui/testing/PasswordChangedElsewhere.h"
 #include "walletui/testing/RefusedWrites.h"
 #include "walletui/testing/WalletContents.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTreeWidgetItemIterator>
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -418,17 +418,6 @@ INSTANTIATE_TEST_SUITE_P(
         return CommandCaseName(std::get<0>(test.param), std::get<1>(test.param)) +
                RefusalName(std::get<2>(test.param));
     });
-
-// Lets the time the wallet is waited for pass at once.
-class PassingWaitClock final : public CWaitClock
-{
-public:
-    TimePoint Now() const override { return m_now; }
-    void Pause(std::chrono::milliseconds interval) override { m_now += interval; }
-
-private:
-    TimePoint m_now{};
-};
 
 // An editor that the user confirms with an edit the first time, then cancels.
 class EditOnceViews : public RecordingViews

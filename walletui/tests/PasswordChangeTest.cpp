@@ -6,21 +6,30 @@
 #include "testsupport/TemporaryRegistry.h"
 #include "walletui/AppSettings.h"
 #include "walletui/ControlIds.h"
+#include "walletui/DlgPassword1.h"
+#include "walletui/DlgPasswordType.h"
 #include "walletui/DpiScaling.h"
 #include "walletui/Edition.h"
 #include "walletui/IdleTimer.h"
+#include "walletui/SetPasswordFlow.h"
 #include "walletui/StringTable.h"
 #include "walletui/WalletText.h"
 #include "walletui/WriteFailure.h"
+#include "walletui/testing/DialogSteps.h"
+#include "walletui/testing/ObservedUiPrompts.h"
+#include "walletui/testing/PassingWaitClock.h"
 #include "walletui/testing/TestProgramServices.h"
 #include "walletui/testing/TestWalletFile.h"
 #include "walletui/testing/WalletContents.h"
+#include "walletui/testing/WalletHeldElsewhere.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTest>
 #include <dlfcn.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -91,6 +100,8 @@ public:
     }
 
     std::vector<PassSeen> passes;
+    // Runs as each pass's dialog goes, before the flow goes on.
+    std::function<void()> onPassEnd;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -122,6 +133,9 @@ protected:
                 FindControl<QProgressBar>(dialog, DlgPasswordChangeStatusControl::Progress());
             passes.back().progress = bar->value();
             passes.back().maximum = bar->maximum();
+            if (onPassEnd) {
+                onPassEnd();
+            }
         }
         return false;
     }
@@ -492,6 +506,147 @@ TEST_F(PasswordChangeTest, APassTheSystemHasNoThreadForFailsTheChangeAndKeepsThe
               (std::vector<std::pair<QString, PromptIcon>>{{kNotChanged, PromptIcon::Warning}}));
     ExpectOldPasswordInForce();
 }
+
+// When another program holds the wallet (BEGIN EXCLUSIVE in a process of its own), and how
+// the change sets its new password.
+enum class HeldAt
+{
+    DecryptPass,
+    // The password the caller already has, stored.
+    PasswordStore,
+    // The password the user typed, as the Change Password command asks for it, stored.
+    TypedPasswordStore,
+};
+
+struct BusyChange
+{
+    const char* name;
+    HeldAt heldAt;
+    platform::PromptAnswer answer;
+};
+
+void PrintTo(const BusyChange& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class PasswordChangeBusyTest : public PasswordChangeTest,
+                               public testing::WithParamInterface<BusyChange>
+{
+protected:
+    PasswordChangeBusyTest() { wallet.layer.SetWaitClock(&m_clock); }
+    ~PasswordChangeBusyTest() override { wallet.layer.SetWaitClock(nullptr); }
+
+    void Hold()
+    {
+        other.emplace(wallet.Path());
+        EXPECT_TRUE(other->IsHeld());
+    }
+
+    // The user's dialogs: the decrypt pass, the type, the password twice and, unless the
+    // change was cancelled, the encrypt pass.
+    void ScriptTypedPassword(bool changed)
+    {
+        ModalDialogScript& dialogs = m_dialogs.emplace();
+        dialogs.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
+        dialogs.Then<CDlgPasswordType>([](CDlgPasswordType& dialog) {
+            FindControl<QRadioButton>(&dialog, DlgPasswordTypeControl::DesktopAlphanumeric)
+                ->setChecked(true);
+            PressDone(dialog);
+        });
+        dialogs.Then<CDlgPassword1>(TypePassword(kTypedPassword));
+        dialogs.Then<CDlgPassword1>(TypePassword(kTypedPassword));
+        if (changed) {
+            dialogs.Then<CDlgPasswordChangeStatus>([](CDlgPasswordChangeStatus&) {});
+        }
+    }
+
+    const QString kTypedPassword = QStringLiteral("new secret");
+    const ScopedEdition m_desktop{Edition::Desktop};
+    PassingWaitClock m_clock;
+    std::optional<WalletHeldElsewhere> other;
+
+private:
+    // Only where the user types the password: it answers every dialog the flow shows.
+    std::optional<ModalDialogScript> m_dialogs;
+};
+
+TEST_P(PasswordChangeBusyTest, AsksWhetherToRetryAndEndsWhollyChangedOrWhollyAsItWas)
+{
+    const BusyChange& change = GetParam();
+    const bool retried = change.answer == platform::PromptAnswer::Retry;
+    // The other program lets go while the question shows.
+    ObservedUiPrompts observed(prompts, [this](const platform::MessagePrompt& prompt) {
+        if (prompt.buttons == platform::PromptButtons::RetryCancel && other) {
+            EXPECT_TRUE(other->Release());
+        }
+    });
+    const platform::ScopedService<platform::UiPrompts> installed(observed);
+    prompts.answerMessage(change.answer);
+    prompts.answerMessage(platform::PromptAnswer::Ok);
+    PassWatcher watcher;
+
+    PasswordChangeResult result = PasswordChangeResult::NoNewPassword;
+    switch (change.heldAt) {
+    case HeldAt::DecryptPass:
+        Hold();
+        result = ChangePasswordFlow(wallet.layer, CDataLayer::PasswordNumeric, kNewPin);
+        break;
+    case HeldAt::PasswordStore:
+        watcher.onPassEnd = [this] {
+            if (!other) {
+                Hold();
+            }
+        };
+        result = ChangePasswordFlow(wallet.layer, CDataLayer::PasswordNumeric, kNewPin);
+        break;
+    case HeldAt::TypedPasswordStore:
+        ScriptTypedPassword(retried);
+        result = ChangePasswordFlow(wallet.layer, [this](CDataLayer& layer) {
+            Hold();
+            return SetPasswordFlow(layer);
+        });
+        break;
+    }
+
+    const QString busy = LoadResString(920).replace(QStringLiteral("%s"), wallet.Path());
+    const QString newPassword =
+        change.heldAt == HeldAt::TypedPasswordStore ? kTypedPassword : kNewPin;
+    if (retried) {
+        EXPECT_EQ(result, PasswordChangeResult::Changed);
+        EXPECT_EQ(Messages(),
+                  (std::vector<std::pair<QString, PromptIcon>>{
+                      {busy, PromptIcon::Warning}, {kChanged, PromptIcon::Information}}));
+        EXPECT_EQ(watcher.Captions().count(kEncrypting), 1);
+        EXPECT_EQ(WalletContents(wallet.layer), before);
+        const auto reopened = Reopen();
+        EXPECT_EQ(reopened->Authenticate(kOldPassword), 0);
+        ASSERT_EQ(reopened->Authenticate(ToText(newPassword)), 1);
+        EXPECT_EQ(WalletContents(*reopened), before);
+    } else {
+        EXPECT_EQ(result, PasswordChangeResult::Failed);
+        EXPECT_EQ(Messages(),
+                  (std::vector<std::pair<QString, PromptIcon>>{
+                      {busy, PromptIcon::Warning}, {kNotChanged, PromptIcon::Warning}}));
+        EXPECT_EQ(watcher.Captions().count(kEncrypting), 0);
+        ExpectOldPasswordInForce();
+        EXPECT_EQ(Reopen()->Authenticate(ToText(newPassword)), 0);
+    }
+}
+
+const BusyChange kBusyChanges[] = {
+    {"DecryptPassRetried", HeldAt::DecryptPass, platform::PromptAnswer::Retry},
+    {"DecryptPassCancelled", HeldAt::DecryptPass, platform::PromptAnswer::Cancel},
+    {"PasswordStoreRetried", HeldAt::PasswordStore, platform::PromptAnswer::Retry},
+    {"PasswordStoreCancelled", HeldAt::PasswordStore, platform::PromptAnswer::Cancel},
+    {"TypedPasswordStoreRetried", HeldAt::TypedPasswordStore, platform::PromptAnswer::Retry},
+    {"TypedPasswordStoreCancelled", HeldAt::TypedPasswordStore, platform::PromptAnswer::Cancel},
+};
+
+INSTANTIATE_TEST_SUITE_P(HeldElsewhere, PasswordChangeBusyTest, testing::ValuesIn(kBusyChanges),
+                         [](const testing::TestParamInfo<BusyChange>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PasswordChangeTest, TheDecryptPassLoadsEveryObjectCompletely)
 {

@@ -39,6 +39,13 @@ private:
 [[nodiscard]] bool ReadForUser(CDataLayer& layer, QWidget* owner,
                                const std::function<bool()>& read);
 
+// Runs step, a load or write the user set off (true when it succeeded), within a WalletAction;
+// while it fails for a wallet another program holds, message 920 asks, and Retry runs it again
+// with the whole wait anew. False when step failed otherwise, not reported (the caller says
+// why), or when the user chose Cancel, where GetLastFailure() is FailureBusy.
+[[nodiscard]] bool RetryWhileBusy(CDataLayer& layer, QWidget* owner,
+                                  const std::function<bool()>& step);
+
 // Runs write, a change the user made (true when the wallet took it), within a WalletAction:
 // while the wallet is busy the user may choose Retry on message 920, which writes again; any
 // other refusal is reported as ReportFailedWrite does, with genericTextId for a failure
