@@ -161,8 +161,9 @@ void CTemplatesView::DeleteSelected()
     if (!AskYesNo(this, kAskDelete, platform::PromptIcon::Warning)) {
         return;
     }
-    if (!WriteForUser(*wallet, this,
-                      [&] { return wallet->DeleteTemplate(selected->GetTemplateId()) == 1; })) {
+    if (!WriteForUser(
+            *wallet, this, [&] { return wallet->DeleteTemplate(selected->GetTemplateId()) == 1; },
+            RefusedWriteText::TemplateNotDeleted)) {
         return;
     }
     // The template object stays in the view's list until the view goes.

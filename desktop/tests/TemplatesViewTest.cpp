@@ -19,6 +19,7 @@
 #include "walletui/WindowHelpers.h"
 #include "walletui/testing/ItemViewTestWallet.h"
 #include "walletui/testing/ObservedUiPrompts.h"
+#include "walletui/testing/RefusedWrites.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -312,6 +313,33 @@ TEST_F(TemplatesViewTest, DuplicateAsksFirstAndSavesACopyUnderANewIdentifier)
         EXPECT_EQ(record.icon, PromptIcon::Question);
         EXPECT_EQ(record.buttons, PromptButtons::YesNo);
     }
+}
+
+TEST_F(TemplatesViewTest, ATemplateTheWalletRefusesToDeleteStaysAndTheUserIsTold)
+{
+    const QStringList rows = Rows();
+    ASSERT_GE(rows.size(), 2);
+    const QMap<QString, QString> stored = StoredTemplates();
+    const QStringList fields = StoredFields(stored.value(rows[1]));
+    // The first write upgrades a wallet made from the template wallet, which changes its
+    // tables; the refusal comes after it, so that it is the connection's own.
+    m_wallet.AddCategory(QStringLiteral("Travel"));
+    m_wallet.ExecuteOnOwnConnection(RefusingTemplateDeletes());
+
+    Select(rows[1]);
+    m_prompts.answerMessage(PromptAnswer::Yes);
+    m_prompts.answerMessage(PromptAnswer::Ok);
+    ClickLink(CDlgTemplateLinks::LinkDeleteSelected);
+
+    EXPECT_EQ(StoredTemplates(), stored);
+    EXPECT_EQ(StoredFields(stored.value(rows[1])), fields);
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(SelectedName(), rows[1]);
+    const auto records = m_prompts.records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].text, QStringLiteral("The template could not be deleted. The wallet has "
+                                              "not been changed."));
+    EXPECT_EQ(records[1].icon, PromptIcon::Warning);
 }
 
 TEST_F(TemplatesViewTest, DeleteRefusesATemplateInUseAndAsksBeforeDeletingAnother)

@@ -14,6 +14,7 @@
 #include "walletui/TemplatesListCtrl.h"
 #include "walletui/WaitCursor.h"
 #include "walletui/WalletHolder.h"
+#include "walletui/WriteFailure.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -23,8 +24,6 @@ namespace {
 constexpr int kDeleteQuestion = 129;
 constexpr int kInUse = 130;
 constexpr int kCopyQuestion = 131;
-// The string tables have no text for a template that could not be deleted.
-constexpr char16_t kNotDeleted[] = u"The template could not be deleted.";
 
 platform::PromptAnswer Ask(QWidget* owner, const QString& text, platform::PromptIcon icon,
                            platform::PromptButtons buttons)
@@ -35,12 +34,6 @@ platform::PromptAnswer Ask(QWidget* owner, const QString& text, platform::Prompt
                                 .icon = icon,
                                 .buttons = buttons,
                                 .owner = owner});
-}
-
-void TellFailure(QWidget* owner, const char16_t* text)
-{
-    Ask(owner, QString::fromUtf16(text), platform::PromptIcon::Warning,
-        platform::PromptButtons::Ok);
 }
 
 QPushButton* MakeButton(int id, const QString& text, QWidget* parent)
@@ -203,11 +196,9 @@ void CDlgTemplateManager::OnDeleteTemplate()
             platform::PromptButtons::YesNo) != platform::PromptAnswer::Yes) {
         return;
     }
-    if (!WriteForUser(*wallet, this,
-                      [&] { return wallet->DeleteTemplate(selected->GetTemplateId()) == 1; })) {
-        if (wallet->GetLastFailure() == CDataLayer::FailureNone) {
-            TellFailure(this, kNotDeleted);
-        }
+    if (!WriteForUser(
+            *wallet, this, [&] { return wallet->DeleteTemplate(selected->GetTemplateId()) == 1; },
+            RefusedWriteText::TemplateNotDeleted)) {
         return;
     }
     RemoveSelectedRow();

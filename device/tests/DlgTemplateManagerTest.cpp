@@ -8,6 +8,8 @@
 #include "walletui/DpiScaling.h"
 #include "walletui/TemplatesListCtrl.h"
 #include "walletui/WalletText.h"
+#include "walletui/testing/OwnConnection.h"
+#include "walletui/testing/RefusedWrites.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -34,7 +36,9 @@ protected:
         ASSERT_EQ(m_wallet.layer.Save(&card), 1);
         m_count = templates.GetCount();
         m_app = std::make_unique<CVessikApp>(Profile(Screen()));
+        const testsupport::EngineConnectionWatch watch;
         ASSERT_TRUE(StartOn(*m_app, m_wallet.Path()));
+        m_programConnection = watch.Last();
     }
 
     virtual const char* Screen() const { return "qvga"; }
@@ -69,6 +73,7 @@ protected:
     QString m_unusedName;
     int m_count = 0;
     std::unique_ptr<CVessikApp> m_app;
+    void* m_programConnection = nullptr;
 };
 
 TEST_F(DlgTemplateManagerTest, ATemplateInUseIsNotDeletedAndAnUnusedOneAfterTheQuestion)
@@ -106,6 +111,26 @@ TEST_F(DlgTemplateManagerTest, ATemplateInUseIsNotDeletedAndAnUnusedOneAfterTheQ
                          DlgTemplateManagerControl::Copy}) {
         EXPECT_FALSE(Button(dialog, id)->isEnabled()) << id;
     }
+}
+
+TEST_F(DlgTemplateManagerTest, ATemplateTheWalletRefusesToDeleteStaysAndTheUserIsTold)
+{
+    CDlgTemplateManager dialog(m_app->MainFrame());
+    ExecuteOnConnection(m_programConnection, RefusingTemplateDeletes());
+    Select(dialog, m_unusedName);
+    m_prompts.answerMessage(platform::PromptAnswer::Yes);
+    m_prompts.answerMessage(platform::PromptAnswer::Ok);
+
+    Button(dialog, DlgTemplateManagerControl::Delete)->click();
+
+    EXPECT_TRUE(StoredNames().contains(m_unusedName));
+    EXPECT_EQ(dialog.List().count(), m_count);
+    ASSERT_NE(dialog.List().GetSelectedTemplate(), nullptr);
+    EXPECT_EQ(FromText(dialog.List().GetSelectedTemplate()->GetName()), m_unusedName);
+    ASSERT_EQ(m_prompts.records().size(), 2u);
+    EXPECT_EQ(m_prompts.records()[1].text, QStringLiteral("The template could not be deleted. The "
+                                                          "wallet has not been changed."));
+    EXPECT_EQ(m_prompts.records()[1].icon, platform::PromptIcon::Warning);
 }
 
 class DlgTemplateManagerLayoutTest : public DlgTemplateManagerTest,

@@ -80,6 +80,7 @@ constexpr StringTableEntry kDeviceStrings[] = {
     {905, u"The item could not be pasted. The wallet has not been changed."},
     {906, u"The card's favorite mark could not be changed. The wallet has not been changed."},
     {907, u"The template could not be saved."},
+    {908, u"The template could not be deleted. The wallet has not been changed."},
     {910, u"The wallet was changed by another program. Open it again to see the changes; "
           u"nothing was saved."},
     {920, u"%s is in use by another program. Vessik waited, but the wallet was not released. "

@@ -644,8 +644,8 @@ const BusyChange kBusyChanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(HeldElsewhere, PasswordChangeBusyTest, testing::ValuesIn(kBusyChanges),
-                         [](const testing::TestParamInfo<BusyChange>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<BusyChange>& test) {
+                             return std::string(test.param.name);
                          });
 
 TEST_F(PasswordChangeTest, TheDecryptPassLoadsEveryObjectCompletely)

@@ -20,6 +20,7 @@ inline constexpr int CategoryNotSaved = 904;
 inline constexpr int ItemNotPasted = 905;
 inline constexpr int FavoriteNotChanged = 906;
 inline constexpr int TemplateNotSaved = 907;
+inline constexpr int TemplateNotDeleted = 908;
 } // namespace RefusedWriteText
 
 // Identifier of "The wallet was changed by another program..." in both editions' tables.

@@ -27,6 +27,13 @@ inline QString RefusingCardAndCategoryWrites()
     return sql;
 }
 
+// Statements that make a connection turn down the removal of a template, as above.
+inline QString RefusingTemplateDeletes()
+{
+    return QStringLiteral("CREATE TEMP TRIGGER refuse_template_delete BEFORE DELETE ON Template "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+}
+
 // Why the wallet refuses a change.
 enum class Refusal
 {
