@@ -108,7 +108,9 @@ using SetNewPasswordStep = std::function<bool(CDataLayer& layer)>;
 // The Change Password command on the current wallet: the decrypt pass, the step, the encrypt
 // pass, with the idle timer suspended during each pass and restarted after it. A load that
 // fails stops before the step; a save that fails, or the commit, undoes the step and every
-// save and puts the old key back.
+// save and puts the old key back. While another program holds the wallet, message 920 asks
+// before the decrypt pass (Retry runs it again) and, in the set-password flow and the
+// overload below, when the password is stored (Retry stores the same one).
 PasswordChangeResult ChangePasswordFlow(CDataLayer& layer, const SetNewPasswordStep& setPassword,
                                         QWidget* parent = nullptr);
 
