@@ -522,9 +522,12 @@ bool CDataLayer::writeCardValues(std::int64_t cardId, const CFieldList& fields,
     // Whether the rows hold the values' fields in order is known from the rows or their
     // layout; only without either are they read.
     std::optional<std::vector<StoredValueRow>> readRows;
-    if (storedRows == nullptr && !storedLayout) {
+    const auto readStoredRows = [&] {
         readRows = readValueRows(*m_database, cardId);
         storedRows = readRows ? &*readRows : nullptr;
+    };
+    if (storedRows == nullptr && !storedLayout) {
+        readStoredRows();
     }
     const bool held = storedRows != nullptr ? rowsHoldFieldsInOrder(*storedRows, values)
                                             : storedLayout == layoutOf(values);
@@ -535,8 +538,7 @@ bool CDataLayer::writeCardValues(std::int64_t cardId, const CFieldList& fields,
         inPlace = values.empty() ? InPlace::Written : rewriteByField(*m_database, cardId, values);
     } else if (held) {
         if (storedRows == nullptr) {
-            readRows = readValueRows(*m_database, cardId);
-            storedRows = readRows ? &*readRows : nullptr;
+            readStoredRows();
         }
         if (storedRows != nullptr && rowsHoldFieldsInOrder(*storedRows, values)) {
             inPlace = rewriteByRow(*m_database, *storedRows, values, written);
